@@ -1,0 +1,40 @@
+#pragma once
+// What a long operation shares with the window that started it: an atomic progress percentage
+// the window's timer reads, and an atomic stop request the stop button sets. Inputs go in by
+// value and results come back as a value, so nothing else is shared between the threads.
+
+#include <atomic>
+#include <cstdint>
+#include <random>
+
+namespace plimora {
+
+/// Progress percentage written by a worker, read by a timer on another thread.
+class Progress {
+ public:
+  void Set(int percent) { percent_.store(percent, std::memory_order_relaxed); }
+  int Get() const { return percent_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<int> percent_{0};
+};
+
+/// Stop request set by the window, tested by a worker at its loop heads.
+class StopFlag {
+ public:
+  void Request() { stop_.store(true, std::memory_order_relaxed); }
+  void Reset() { stop_.store(false, std::memory_order_relaxed); }
+  bool Requested() const { return stop_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<bool> stop_{false};
+};
+
+/// The one random engine type of the program: seeded from the clock by the application and
+/// from --seed by the CLI and the tests.
+using RandomEngine = std::mt19937_64;
+
+/// A fresh non-negative random number, used as "r mod n" by the algorithms.
+inline uint64_t NextRandom(RandomEngine& engine) { return engine(); }
+
+}  // namespace plimora

@@ -1,0 +1,28 @@
+#pragma once
+// Every user-visible text of the workbench, in one place, exactly as the program shows it.
+
+namespace plimora::msg {
+
+inline constexpr const char* kDigitsNotSelected = "数字が正しく選択されていません。";
+inline constexpr const char* kCreatePatterns = "パターンを作成してください。";
+inline constexpr const char* kInvalidNumber = "入力された数値は正しくありません。";
+inline constexpr const char* kFewerUnits = "作成されたパターン数より少ない口数を入力してください。";
+inline constexpr const char* kAxisNotForMini = "申込タイプがミニのときは軸数字抽出はできません。";
+inline constexpr const char* kSpecifyAxis = "軸数字を指定してください。";
+inline constexpr const char* kDigitsNotEntered = "数字が正しく入力されていません。";
+inline constexpr const char* kAxisNotUsed = "パターン作成に使用していない数字は軸数字に指定できません。";
+
+inline constexpr const char* kStatusSelectDigits = "数字を選択してください";
+inline constexpr const char* kStatusGenerating = "パターン作成中";
+inline constexpr const char* kStatusGenerated = "パターン作成終了";
+inline constexpr const char* kStatusExtractingFmt = "%d口抽出中";
+inline constexpr const char* kStatusExtractedFmt = "%d口抽出完了";
+inline constexpr const char* kStatusDeletedFmt = "%d番を削除しました";
+inline constexpr const char* kStatusJudged = "結果判定終了";
+
+inline constexpr const char* kSectionHeaders[5] = {
+    "\r\n<ストレート>\r\n", "\r\n<ボックス>\r\n", "\r\n<セットストレート>\r\n",
+    "\r\n<セットボックス>\r\n", "\r\n<ミニ>\r\n"};
+inline constexpr const char* kNone = "なし\r\n";
+
+}  // namespace plimora::msg
