@@ -1,0 +1,54 @@
+#pragma once
+// The application's settings file plimorasys.ini (INI format, per-user config folder): the
+// mark-sheet print settings, the results host and the recent-files list. The start-up directory
+// is recorded here too: the draw database lives there.
+
+#include <QString>
+#include <QStringList>
+#include <string>
+
+#include "core/workbench/document.h"
+
+namespace plimora::gui {
+
+class AppSettings {
+ public:
+  /// How many recent files the File menu keeps.
+  static constexpr int kMaxRecentFiles = 4;
+
+  /// Reads and writes `iniPath`; the start-up directory is the current directory now.
+  explicit AppSettings(const QString& iniPath = DefaultPath());
+
+  /// <AppConfigLocation>/plimorasys.ini (~/.config/plimora/plimorasys.ini).
+  static QString DefaultPath();
+  QString iniPath() const { return iniPath_; }
+
+  /// Section "PS", keys PTY PPX PPY BKU BKE NKU NKE BIN; missing keys take the defaults.
+  plimora::PrintSettings printSettings() const;
+  void setPrintSettings(const plimora::PrintSettings& print);
+
+  /// Section "DL", key "resultsHost" (host or host:port); empty when not set.
+  std::string resultsHost() const;
+  void setResultsHost(const std::string& host);
+
+  /// Absolute paths, newest first, at most kMaxRecentFiles.
+  QStringList recentFiles() const;
+  /// Puts `path` first (moving it if already listed) and drops the oldest beyond the limit.
+  void addRecentFile(const QString& path);
+  void removeRecentFile(const QString& path);
+
+  /// The process's current directory when the settings were created (the main window's
+  /// start): the draw database Numbers3DB.dat lives there.
+  QString startupDirectory() const { return startupDirectory_; }
+  void setStartupDirectory(const QString& dir) { startupDirectory_ = dir; }
+  /// startupDirectory()/Numbers3DB.dat.
+  QString databasePath() const;
+
+ private:
+  void writeRecentFiles(const QStringList& files);
+
+  QString iniPath_;
+  QString startupDirectory_;
+};
+
+}  // namespace plimora::gui
