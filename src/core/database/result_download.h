@@ -1,0 +1,80 @@
+#pragma once
+// The result download: walks the monthly result pages of the results server from the current
+// month back to January of the previous era year and scans each page, as raw Shift-JIS bytes,
+// for one draw's winning number and (for the workbench) its five prizes.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/worker.h"
+
+namespace plimora {
+
+/// Which caller's title marker to look for (the two page layouts differ).
+enum class DownloadVariant { Workbench, Database };
+
+struct LocalDate {
+  int year = 0;   // calendar year, e.g. 2004
+  int month = 0;  // 1-12
+  int day = 0;    // 1-31
+};
+
+/// Today in local time.
+LocalDate TodayLocal();
+
+/// The era year used in page names: calendarYear − 1988 (2004 → 16).
+int HeiseiYear(int calendarYear);
+
+/// The page paths to try, newest first: the current month back to January of the previous era
+/// year ("/numbers/num3-h%d%02d.html").
+std::vector<std::string> MonthPagePaths(const LocalDate& today);
+
+/// Removes every "<"…">" (the first "<" through the first ">" after it), multibyte-aware on
+/// Shift-JIS bytes. An unclosed "<" is removed with the rest of the line.
+std::string StripTags(std::string_view line);
+
+/// Removes every ASCII space; full-width spaces stay.
+std::string RemoveSpaces(std::string_view line);
+
+/// The outcome of one download.
+struct ResultRequest {
+  std::string drawNumber;
+  std::string winningNumber;
+  std::array<std::string, 5> prizeAmounts;  // UTF-8; straight, box, set-straight, set-box, mini
+  bool succeeded = false;
+  bool autoUpdate = false;  // carried for the database dialog's update chain
+  bool cancelled = false;   // ended by the stop flag; nothing to report to the user
+  std::string error;        // UTF-8 text for an error box when the network failed, else ""
+};
+
+/// What one page held.
+struct PageScan {
+  bool found = false;  // the marker and a winning-number line were both on the page
+  std::string winningNumber;
+  std::array<std::string, 5> prizeAmounts;  // UTF-8
+  int prizesFound = 0;
+};
+
+/// Scans one page body (raw Shift-JIS bytes; LF ends a line, CR bytes are dropped).
+PageScan ScanResultPage(DownloadVariant variant, std::string_view body,
+                        const std::string& drawNumber);
+
+struct DownloadSettings {
+  std::string host;  // "host" or "host:port" (port 80 by default); empty = not configured
+  long connectTimeoutSeconds = 15;
+  long lowSpeedSeconds = 30;  // a transfer slower than 1 byte/s for this long is abandoned
+};
+
+/// One whole search (the month walk, the GETs, the scanning). Blocking: run it on a worker.
+/// Cancellable through `cancel` (checked between pages and during transfers); a cancelled
+/// search ends with succeeded = false and cancelled = true.
+ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& drawNumber,
+                                 const DownloadSettings& settings, const LocalDate& today,
+                                 const StopFlag& cancel);
+
+/// Initialises libcurl once; call from main() before any thread starts.
+void InitNetworking();
+
+}  // namespace plimora
