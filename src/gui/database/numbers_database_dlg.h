@@ -1,0 +1,86 @@
+#pragma once
+// The modal dialog "データベースの管理": the list of past draws with add, change, a single
+// download (DL) and the automatic update that fetches every missing recent draw.
+
+#include <QDialog>
+#include <QFutureWatcher>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/common/worker.h"
+#include "core/database/numbers_database.h"
+#include "core/database/result_download.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace plimora::gui {
+
+class MessageBoxes;
+class DrawListModel;
+
+class CNumbersDataBaseDlg : public QDialog {
+  Q_OBJECT
+ public:
+  /// Loads Numbers3DB.dat from `databaseDir`; `drawNumber` and `winningNumber` are the
+  /// workbench's fields (an empty draw number is replaced by the next draw number).
+  CNumbersDataBaseDlg(MessageBoxes& boxes, const QString& databaseDir, const QString& drawNumber,
+                      const QString& winningNumber, const std::string& resultsHost,
+                      QWidget* parent = nullptr);
+  ~CNumbersDataBaseDlg() override;
+
+  /// True once the database was changed (by hand or by the automatic update).
+  bool databaseChanged() const { return databaseChanged_; }
+  /// Replaces the clock that gives "today" to the month walk of the downloads.
+  void setClock(std::function<plimora::LocalDate()> today);
+
+  /// True while a download (single or a step of the automatic update) runs.
+  bool downloadRunning() const;
+
+  void done(int result) override;
+
+ private:
+  void BuildWidgets();
+  void LoadFromFile();
+  void FillDrawList();
+  bool Save();
+  void OnSelectionChanged();
+  void OnAdd();
+  void OnChange();
+  void OnDownload();
+  void OnAutoUpdate();
+  void StartDownload(const std::string& drawNumber, bool autoUpdate);
+  void OnDownloadFinished();
+  void EndDownload();
+  void StopDownloadAndWait();
+  int FirstSelectedRow() const;
+
+  MessageBoxes& boxes_;
+  CNumbersDataBase database_;
+  std::string databasePath_;
+  std::string resultsHost_;
+  std::function<plimora::LocalDate()> today_;
+  bool databaseChanged_ = false;
+  bool unsaved_ = false;  // changes in memory that have not reached the file yet
+  int selectedIndex_ = -1;
+
+  // The automatic update compares with the rows as they were when it began.
+  std::vector<std::string> rowsAtUpdateStart_;
+
+  StopFlag cancel_;
+  QFutureWatcher<ResultRequest> watcher_;
+
+  DrawListModel* model_ = nullptr;
+  QTableView* list_ = nullptr;
+  QLineEdit* drawNumberEdit_ = nullptr;
+  QLineEdit* winningNumberEdit_ = nullptr;
+  QPushButton* addButton_ = nullptr;
+  QPushButton* changeButton_ = nullptr;
+  QPushButton* downloadButton_ = nullptr;
+  QPushButton* autoUpdateButton_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
+};
+
+}  // namespace plimora::gui
