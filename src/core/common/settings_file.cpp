@@ -1,0 +1,295 @@
+#include "core/common/settings_file.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "core/common/file_io.h"
+
+namespace plimora {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t");
+  return s.substr(first, last - first + 1);
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// QSettings' value syntax: double quotes group text (and are dropped), backslash escapes
+// C-style characters and \xHHHH code points. A leading "@@" stands for a literal "@".
+std::string UnescapeValue(std::string_view raw) {
+  std::string out;
+  const std::string_view v = Trim(raw);
+  for (size_t i = 0; i < v.size(); ++i) {
+    const char c = v[i];
+    if (c == '"') continue;
+    if (c != '\\' || i + 1 == v.size()) {
+      out += c;
+      continue;
+    }
+    const char e = v[++i];
+    switch (e) {
+      case 'a':
+        out += '\a';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'v':
+        out += '\v';
+        break;
+      case 'x': {
+        uint32_t cp = 0;
+        int digits = 0;
+        while (i + 1 < v.size() && digits < 4 && HexValue(v[i + 1]) >= 0) {
+          cp = cp * 16 + static_cast<uint32_t>(HexValue(v[++i]));
+          ++digits;
+        }
+        AppendUtf8(out, cp);
+        break;
+      }
+      default:
+        out += e;
+        break;  // \\, \", \', \? and anything unknown stand for themselves
+    }
+  }
+  if (out.starts_with("@@")) out.erase(0, 1);
+  return out;
+}
+
+std::string EscapeValue(std::string_view value) {
+  bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ' ||
+                                  value.front() == '\t' || value.back() == '\t');
+  std::string body;
+  if (value.starts_with("@")) body += '@';
+  for (const char c : value) {
+    switch (c) {
+      case '\\':
+        body += "\\\\";
+        break;
+      case '"':
+        body += "\\\"";
+        break;
+      case '\n':
+        body += "\\n";
+        break;
+      case '\r':
+        body += "\\r";
+        break;
+      case '\t':
+        body += "\\t";
+        break;
+      case ';':
+      case ',':
+      case '=':
+        quote = true;
+        body += c;
+        break;
+      default:
+        body += c;
+        break;
+    }
+  }
+  return quote ? "\"" + body + "\"" : body;
+}
+
+std::string HomeDirectory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+    return pw->pw_dir;
+  }
+  return "/";
+}
+
+// The print settings dialog's accepted ranges; a settings value outside them is not used.
+struct PrintKey {
+  const char* key;
+  int32_t PrintSettings::*field;
+  int32_t min;
+  int32_t max;
+};
+// In the order the dialog's OK writes them.
+constexpr PrintKey kPrintKeys[] = {
+    {"PPX", &PrintSettings::PPX, -2000, 2000}, {"PPY", &PrintSettings::PPY, -3000, 3000},
+    {"PTY", &PrintSettings::PTY, 0, 1},        {"BKU", &PrintSettings::BKU, 0, 1},
+    {"BKE", &PrintSettings::BKE, 0, 1},        {"NKU", &PrintSettings::NKU, 2, 10},
+    {"NKE", &PrintSettings::NKE, 2, 10},       {"BIN", &PrintSettings::BIN, 0, 1},
+};
+
+}  // namespace
+
+SettingsFile SettingsFile::FromText(std::string_view text) {
+  SettingsFile file;
+  if (text.find("\r\n") != std::string_view::npos) file.newline_ = "\r\n";
+  std::string section;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start = end + 1;
+
+    Line entry{std::string(line), section, {}};
+    const std::string_view t = Trim(line);
+    if (t.starts_with('[')) {
+      const auto close = t.find(']');
+      if (close != std::string_view::npos) section = std::string(Trim(t.substr(1, close - 1)));
+      entry.section = section;
+    } else if (!t.empty() && t.front() != ';' && t.front() != '#') {
+      const auto eq = t.find('=');
+      if (eq != std::string_view::npos) entry.key = std::string(Trim(t.substr(0, eq)));
+    }
+    file.lines_.push_back(std::move(entry));
+  }
+  return file;
+}
+
+SettingsFile SettingsFile::Load(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {};
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return FromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::optional<std::string> SettingsFile::Value(std::string_view section,
+                                               std::string_view key) const {
+  for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+    if (!it->key.empty() && it->key == key && it->section == section) {
+      const auto eq = it->text.find('=');
+      return UnescapeValue(std::string_view(it->text).substr(eq + 1));
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int32_t> SettingsFile::IntValue(std::string_view section,
+                                              std::string_view key) const {
+  const auto text = Value(section, key);
+  if (!text) return std::nullopt;
+  std::string_view digits = Trim(*text);
+  if (digits.starts_with('+')) digits.remove_prefix(1);
+  int32_t value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+void SettingsFile::SetValue(std::string_view section, std::string_view key,
+                            std::string_view value) {
+  const std::string text = std::string(key) + "=" + EscapeValue(value);
+  for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+    if (!it->key.empty() && it->key == key && it->section == section) {
+      it->text = text;
+      return;
+    }
+  }
+  // After the section's last non-blank line, so the blank line before the next header stays.
+  std::optional<size_t> insertAt;
+  bool headerSeen = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].section != section) continue;
+    const bool isHeader = Trim(lines_[i].text).starts_with('[');
+    if (isHeader) headerSeen = true;
+    if (headerSeen && !Trim(lines_[i].text).empty()) insertAt = i + 1;
+  }
+  if (!insertAt) {
+    if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back({"", {}, {}});
+    lines_.push_back({"[" + std::string(section) + "]", std::string(section), {}});
+    insertAt = lines_.size();
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insertAt),
+                Line{text, std::string(section), std::string(key)});
+}
+
+void SettingsFile::SetIntValue(std::string_view section, std::string_view key, int64_t value) {
+  SetValue(section, key, std::to_string(value));
+}
+
+std::string SettingsFile::ToText() const {
+  std::string out;
+  for (const Line& line : lines_) {
+    out += line.text;
+    out += newline_;
+  }
+  return out;
+}
+
+void SettingsFile::Save(const std::string& path) const {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(parent, ec);
+    if (ec) throw FileError(parent.string() + ": フォルダを作成できません（" + ec.message() + "）");
+  }
+  WriteFileAtomic(path, ToText());
+}
+
+std::string DefaultSettingsPath() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0') {
+    base = xdg;
+  } else {
+    base = HomeDirectory() + "/.config";
+  }
+  return base + "/plimora/plimorasys.ini";
+}
+
+PrintSettings ReadPrintSettings(const SettingsFile& settings) {
+  PrintSettings print;
+  for (const PrintKey& k : kPrintKeys) {
+    const auto value = settings.IntValue("PS", k.key);
+    if (value && *value >= k.min && *value <= k.max) print.*k.field = *value;
+  }
+  return print;
+}
+
+void WritePrintSettings(SettingsFile& settings, const PrintSettings& print) {
+  for (const PrintKey& k : kPrintKeys) settings.SetIntValue("PS", k.key, print.*k.field);
+}
+
+std::string ReadResultsHost(const SettingsFile& settings) {
+  return std::string(Trim(settings.Value("DL", "resultsHost").value_or("")));
+}
+
+}  // namespace plimora

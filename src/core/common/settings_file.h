@@ -1,0 +1,66 @@
+#pragma once
+// The settings file plimorasys.ini, read and written without Qt in the INI dialect QSettings
+// uses: "[section]" headers and "key=value" lines. Lines this reader does not understand, and
+// every section and key it is not asked about (the GUI keeps its recent-file list in the same
+// file), are written back unchanged.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/workbench/document.h"
+
+namespace plimora {
+
+class SettingsFile {
+ public:
+  SettingsFile() = default;
+
+  /// Parses INI text. Never fails: a line that is neither a section, a key nor a comment is
+  /// kept as it stands and otherwise ignored.
+  static SettingsFile FromText(std::string_view text);
+  /// Reads the file; a missing file reads as empty. Throws FileError when it exists but cannot
+  /// be read.
+  static SettingsFile Load(const std::string& path);
+
+  /// The unescaped value of the last `key=` line of `section`, if any.
+  std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  /// The value as a 32-bit integer; nothing when missing or not an integer.
+  std::optional<int32_t> IntValue(std::string_view section, std::string_view key) const;
+
+  /// Replaces the value in place, or adds the key at the end of its section (adding the
+  /// section at the end of the file when it is new).
+  void SetValue(std::string_view section, std::string_view key, std::string_view value);
+  void SetIntValue(std::string_view section, std::string_view key, int64_t value);
+
+  /// The file's text: untouched lines byte for byte, changed and new lines in QSettings form.
+  std::string ToText() const;
+  /// Creates the folder if needed and writes the whole file atomically. Throws FileError.
+  void Save(const std::string& path) const;
+
+ private:
+  struct Line {
+    std::string text;     // the line as read or written, without its line end
+    std::string section;  // the section the line stands in ("" before the first header)
+    std::string key;      // non-empty for a key line
+  };
+  std::vector<Line> lines_;
+  std::string newline_ = "\n";
+};
+
+/// $XDG_CONFIG_HOME (or $HOME/.config) + "/plimora/plimorasys.ini" — the folder the GUI's
+/// QStandardPaths::AppConfigLocation gives for the application name "plimora".
+std::string DefaultSettingsPath();
+
+/// Section "PS": the print settings a new document starts with. A missing key, a value that is
+/// not an integer or one outside the print settings dialog's range gives that key's default.
+PrintSettings ReadPrintSettings(const SettingsFile& settings);
+/// Writes the eight "PS" keys in the order the print settings dialog's OK writes them.
+void WritePrintSettings(SettingsFile& settings, const PrintSettings& print);
+
+/// Section "DL", key "resultsHost" ("host" or "host:port"); empty when not set.
+std::string ReadResultsHost(const SettingsFile& settings);
+
+}  // namespace plimora
