@@ -7,10 +7,12 @@ namespace plimora::msg::db {
 // Database file.
 inline constexpr const char* kOutOfMemory = "メモリ不足エラーです。";
 inline constexpr const char* kFileOpenFailed = "ファイルオープン失敗";
-/// printf format: %s = the backup file's path.
-inline constexpr const char* kDatabaseDamagedFmt =
-    "データベースファイルが壊れていました。読み込めたデータだけを表示します。"
-    "元のファイルは %s に保存しました。";
+/// The damaged-file warning: prefix + database path + middle + draws kept + backup + backup
+/// path + suffix.
+inline constexpr const char* kDatabaseDamagedPrefix = "データベースファイル ";
+inline constexpr const char* kDatabaseDamagedMiddle = " は壊れていました。読み込めた ";
+inline constexpr const char* kDatabaseDamagedBackup = " 件の当選データだけを使います。\n元のファイルは ";
+inline constexpr const char* kDatabaseDamagedSuffix = " に保存しました。";
 
 // Download from the workbench.
 inline constexpr const char* kEnterDrawNumber = "開催回を入力してください。";
@@ -19,12 +21,19 @@ inline constexpr const char* kStatusConnecting = "接続中";
 inline constexpr const char* kStatusDownloaded = "ダウンロード完了";
 inline constexpr const char* kStatusDownloadFailed = "ダウンロード失敗";
 
-// Download errors. printf formats: %s = host, %s = libcurl's error text.
+// Download errors.
 inline constexpr const char* kNoResultsHost =
     "結果サーバーが設定されていません。plimorasys.ini の [DL] セクションに resultsHost "
     "を設定してください。";
-inline constexpr const char* kNetworkErrorFmt = "サーバー %s との通信でエラーが発生しました。\n%s";
-inline constexpr const char* kDownloadCancelled = "ダウンロードを中止しました。";
+/// prefix + host + suffix.
+inline constexpr const char* kBadResultsHostPrefix = "結果サーバーの設定 \"";
+inline constexpr const char* kBadResultsHostSuffix =
+    "\" は正しくありません。plimorasys.ini の [DL] セクションの resultsHost "
+    "にはホスト名（必要ならホスト名:ポート番号）だけを書いてください。";
+/// prefix + host + middle + libcurl's error text.
+inline constexpr const char* kNetworkErrorPrefix = "結果サーバー ";
+inline constexpr const char* kNetworkErrorMiddle = " との通信でエラーが発生しました。\n";
+inline constexpr const char* kPageTooLarge = "ページが大きすぎます。";
 
 // Database dialog.
 inline constexpr const char* kDatabaseDialogTitle = "データベースの管理";

@@ -1,0 +1,201 @@
+#include "core/database/numbers_database.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/common/archive.h"
+#include "core/common/cp932.h"
+#include "core/common/file_io.h"
+#include "core/database/messages.h"
+
+namespace plimora {
+
+int DrawValue(std::string_view text) {
+  size_t i = 0;
+  auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (i < text.size() && isSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Accumulate as a negative number so INT_MIN is reachable; clamp instead of overflowing.
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) return static_cast<int>(-value);
+  return static_cast<int>(std::min<long long>(value, INT_MAX));
+}
+
+void CNumbersDataBase::InsertDraw(const std::string& draw, const std::string& winning) {
+  const int value = DrawValue(draw);
+  auto at = std::find_if(drawNumbers.begin(), drawNumbers.end(),
+                         [value](const std::string& d) { return DrawValue(d) > value; });
+  const auto index = at - drawNumbers.begin();
+  drawNumbers.insert(at, draw);
+  winningNumbers.insert(winningNumbers.begin() + index, winning);
+}
+
+void CNumbersDataBase::ReplaceDraw(size_t index, const std::string& draw,
+                                   const std::string& winning) {
+  drawNumbers.at(index) = draw;
+  winningNumbers.at(index) = winning;
+}
+
+std::string CNumbersDataBase::NextDrawNumber() const {
+  if (drawNumbers.empty()) return {};
+  const int value = DrawValue(drawNumbers.back());
+  return std::to_string(value == INT_MAX ? value : value + 1);
+}
+
+std::optional<size_t> CNumbersDataBase::FindDraw(std::string_view draw) const {
+  for (size_t i = 0; i < drawNumbers.size(); ++i) {
+    if (drawNumbers[i] == draw) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> CNumbersDataBase::FindDrawByValue(int value) const {
+  for (size_t i = 0; i < drawNumbers.size(); ++i) {
+    if (DrawValue(drawNumbers[i]) == value) return i;
+  }
+  return std::nullopt;
+}
+
+std::vector<uint8_t> CNumbersDataBase::Serialize() const {
+  ArchiveWriter writer;
+  size_t total = 8;
+  for (const auto& s : drawNumbers) total += s.size() + 1;
+  for (const auto& s : winningNumbers) total += s.size() + 1;
+  writer.Reserve(total);
+  for (const auto* array : {&drawNumbers, &winningNumbers}) {
+    writer.WriteCount(array->size());
+    for (const auto& text : *array) writer.WriteString(text);
+  }
+  return writer.TakeBytes();
+}
+
+namespace {
+
+// Reads one string array and keeps every string read whole, even when the array ends early.
+// Returns false when the data ended or was invalid before the announced count was reached.
+bool ReadStringArray(ArchiveReader& reader, std::vector<std::string>& out) {
+  try {
+    uint64_t count = reader.ReadUInt16();
+    if (count == 0xFFFF) count = reader.ReadUInt32();
+    // Every string takes at least its one-byte prefix: never reserve from an unchecked count.
+    out.reserve(static_cast<size_t>(std::min<uint64_t>(count, reader.remaining())));
+    for (uint64_t i = 0; i < count; ++i) out.push_back(reader.ReadString());
+    return true;
+  } catch (const ArchiveError&) {
+    return false;
+  }
+}
+
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Copies the bytes to a new file; O_EXCL so an earlier backup is never overwritten.
+std::string WriteBackup(const std::string& path, const std::vector<uint8_t>& bytes) {
+  const std::string base = path + ".damaged-" + Timestamp();
+  for (int attempt = 1; attempt < 1000; ++attempt) {
+    const std::string name = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      throw FileError(name + ": バックアップを作成できません（" + std::strerror(errno) + "）");
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      done += static_cast<size_t>(n);
+    }
+    const int err = errno;
+    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok) {
+      ::unlink(name.c_str());
+      throw FileError(name + ": バックアップを書き込めません（" + std::strerror(ok ? errno : err) +
+                      "）");
+    }
+    return name;
+  }
+  throw FileError(base + ": バックアップを作成できません");
+}
+
+}  // namespace
+
+DatabaseParse ParseDatabase(std::span<const uint8_t> bytes) {
+  DatabaseParse result;
+  if (bytes.empty()) return result;  // a 0-byte file is an empty database
+  ArchiveReader reader(bytes);
+  auto& db = result.database;
+  const bool whole = ReadStringArray(reader, db.drawNumbers) &&
+                     ReadStringArray(reader, db.winningNumbers) && reader.AtEnd();
+  result.damaged = !whole || db.drawNumbers.size() != db.winningNumbers.size();
+  const size_t common = std::min(db.drawNumbers.size(), db.winningNumbers.size());
+  db.drawNumbers.resize(common);
+  db.winningNumbers.resize(common);
+  return result;
+}
+
+std::string DatabasePath(const std::string& directory) {
+  if (directory.empty()) return "Numbers3DB.dat";
+  if (directory.back() == '/') return directory + "Numbers3DB.dat";
+  return directory + "/Numbers3DB.dat";
+}
+
+DatabaseLoadResult LoadDatabase(CNumbersDataBase& db, const std::string& path) {
+  DatabaseLoadResult result;
+  // Create-if-missing without truncation, as the first use of the dialog expects.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    result.created = true;
+    db = CNumbersDataBase{};
+    return result;
+  }
+  if (errno != EEXIST) {
+    throw FileError(path + ": ファイルを作成できません（" + std::strerror(errno) + "）");
+  }
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  DatabaseParse parsed = ParseDatabase(bytes);
+  if (parsed.damaged) {
+    // The next save writes only what was read: keep the user's original bytes first.
+    result.damaged = true;
+    result.backupPath = WriteBackup(path, bytes);
+    result.warning = std::string(msg::db::kDatabaseDamagedPrefix) + path +
+                     msg::db::kDatabaseDamagedMiddle + std::to_string(parsed.database.size()) +
+                     msg::db::kDatabaseDamagedBackup + result.backupPath +
+                     msg::db::kDatabaseDamagedSuffix;
+  }
+  db = std::move(parsed.database);
+  return result;
+}
+
+void SaveDatabase(const CNumbersDataBase& db, const std::string& path) {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = db.Serialize();
+  } catch (const std::runtime_error& e) {  // EncodingError, ArchiveError
+    throw FileError(path + ": " + e.what());
+  }
+  WriteFileAtomic(path, bytes);
+}
+
+}  // namespace plimora

@@ -1,0 +1,351 @@
+#include "core/database/result_download.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+#include "core/common/cp932.h"
+#include "core/database/messages.h"
+
+namespace plimora {
+
+LocalDate TodayLocal() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+int HeiseiYear(int calendarYear) { return calendarYear - 1988; }
+
+std::vector<std::string> MonthPagePaths(const LocalDate& today) {
+  std::vector<std::string> paths;
+  const int firstYear = HeiseiYear(today.year);
+  // From the current month back to January of the previous era year.
+  for (int year = firstYear, month = today.month; year >= firstYear - 1;) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/numbers/num3-h%d%02d.html", year, month);
+    paths.emplace_back(path);
+    if (--month == 0) {
+      month = 12;
+      --year;
+    }
+  }
+  return paths;
+}
+
+namespace {
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Byte length of the Shift-JIS character at `i` (a lead byte at the very end counts as one).
+size_t CharLength(std::string_view s, size_t i) {
+  return IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+// Finds `needle` only where a character starts, so a trail byte never matches.
+bool ContainsChar(std::string_view haystack, std::string_view needle) {
+  for (size_t i = 0; i + needle.size() <= haystack.size(); i += CharLength(haystack, i)) {
+    if (haystack.compare(i, needle.size(), needle) == 0) return true;
+  }
+  return false;
+}
+
+size_t FindChar(std::string_view haystack, std::string_view needle) {
+  for (size_t i = 0; i + needle.size() <= haystack.size(); i += CharLength(haystack, i)) {
+    if (haystack.compare(i, needle.size(), needle) == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The page keywords in the pages' own encoding, converted once.
+struct Keywords {
+  std::string units = Utf8ToCp932("口");
+  std::string yen = Utf8ToCp932("円");
+  std::string noWinner = Utf8ToCp932("該当なし");
+  std::string drawPrefix = Utf8ToCp932("第");
+  std::string drawSuffix = Utf8ToCp932("回");
+};
+
+const Keywords& PageKeywords() {
+  static const Keywords keywords;
+  return keywords;
+}
+
+std::string Marker(DownloadVariant variant, const std::string& drawNumber) {
+  const Keywords& k = PageKeywords();
+  if (variant == DownloadVariant::Workbench) {
+    return "<B>" + k.drawPrefix + drawNumber + k.drawSuffix + "</b>";
+  }
+  return ">" + k.drawPrefix + drawNumber + k.drawSuffix + "<";
+}
+
+// Hands out the body's lines: LF ends a line, CR bytes are dropped.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view body) : body_(body) {}
+
+  bool Next(std::string_view& line) {
+    if (pos_ >= body_.size()) return false;
+    size_t end = body_.find('\n', pos_);
+    if (end == std::string_view::npos) end = body_.size();
+    line = body_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (line.find('\r') != std::string_view::npos) {
+      clean_.clear();
+      for (char c : line) {
+        if (c != '\r') clean_.push_back(c);
+      }
+      line = clean_;
+    }
+    return true;
+  }
+
+ private:
+  std::string_view body_;
+  size_t pos_ = 0;
+  std::string clean_;
+};
+
+std::string CleanLine(std::string_view line) { return RemoveSpaces(StripTags(line)); }
+
+}  // namespace
+
+std::string StripTags(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (size_t i = 0; i < line.size();) {
+    const size_t len = CharLength(line, i);
+    if (len == 1 && line[i] == '<') {
+      // Skip through the first ">" after the "<"; an unclosed tag runs to the end of the line.
+      size_t j = i + 1;
+      while (j < line.size() && !(line[j] == '>' && CharLength(line, j) == 1)) {
+        j += CharLength(line, j);
+      }
+      i = j < line.size() ? j + 1 : line.size();
+      continue;
+    }
+    out.append(line.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+std::string RemoveSpaces(std::string_view line) {
+  std::string out;
+  out.reserve(line.size());
+  for (char c : line) {
+    if (c != ' ') out.push_back(c);
+  }
+  return out;
+}
+
+PageScan ScanResultPage(DownloadVariant variant, std::string_view body,
+                        const std::string& drawNumber) {
+  PageScan scan;
+  const Keywords& k = PageKeywords();
+  const std::string marker = Marker(variant, drawNumber);
+  LineReader reader(body);
+  std::string_view line;
+
+  // Title: the marker in the raw line, tags included. The marker starts with '<' or '>', which
+  // are never trail bytes, so a plain byte search is exact.
+  bool titleFound = false;
+  while (!titleFound && reader.Next(line)) titleFound = line.find(marker) != std::string_view::npos;
+  if (!titleFound) return scan;
+
+  // Winning number: the first cleaned line of exactly three bytes that names no units and no
+  // date. A page that ends first does not hold the draw.
+  while (reader.Next(line)) {
+    const std::string text = CleanLine(line);
+    if (ContainsChar(text, k.units) || ContainsChar(text, "H")) continue;
+    if (text.size() != 3) continue;
+    try {
+      scan.winningNumber = Cp932ToUtf8(text);
+    } catch (const EncodingError&) {
+      return scan;  // three bytes that are no text: not a winning number we could store
+    }
+    scan.found = true;
+    break;
+  }
+  if (!scan.found || variant != DownloadVariant::Workbench) return scan;
+
+  // Prizes: up to five; a page that ends early leaves the rest empty.
+  while (scan.prizesFound < 5 && reader.Next(line)) {
+    const std::string text = CleanLine(line);
+    std::string prize;
+    const size_t yen = FindChar(text, k.yen);
+    if (yen != std::string_view::npos) {
+      prize = text.substr(0, yen);
+    } else if (ContainsChar(text, k.noWinner)) {
+      prize = text;
+    } else {
+      continue;
+    }
+    try {
+      scan.prizeAmounts[static_cast<size_t>(scan.prizesFound)] = Cp932ToUtf8(prize);
+    } catch (const EncodingError&) {
+      // Left empty: an unreadable amount must not shift the later prizes into its place.
+    }
+    ++scan.prizesFound;
+  }
+  return scan;
+}
+
+void InitNetworking() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+namespace {
+
+// Letters, digits, '-', '.', '_', an optional ":port", or a bracketed IPv6 address: nothing
+// that could turn the URL into one for another host (no '@', '/', '?', '#', spaces).
+bool IsPlainHost(const std::string& host) {
+  if (host.empty()) return false;
+  for (char c : host) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '-' || c == '.' || c == '_' || c == ':' || c == '[' || c == ']';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Loopback never goes through a proxy; the user's own exceptions are kept.
+std::string NoProxyList() {
+  std::string list = "127.0.0.1,localhost,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      list += ',';
+      list += value;
+      break;
+    }
+  }
+  return list;
+}
+
+// Pages are small; a body this large is not a result page and is not read further.
+constexpr size_t kMaxBodyBytes = 32u << 20;
+
+struct Transfer {
+  std::string body;
+  const StopFlag* cancel = nullptr;
+  bool tooLarge = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (transfer->body.size() + n > kMaxBodyBytes) {
+    transfer->tooLarge = true;
+    return 0;
+  }
+  transfer->body.append(data, n);
+  return n;
+}
+
+int OnTransferProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<Transfer*>(user)->cancel->Requested() ? 1 : 0;
+}
+
+struct EasyHandle {
+  CURL* curl = curl_easy_init();
+  ~EasyHandle() {
+    if (curl != nullptr) curl_easy_cleanup(curl);
+  }
+};
+
+std::string NetworkError(const std::string& host, const std::string& detail) {
+  const std::string text = std::string(msg::db::kNetworkErrorPrefix) + host +
+                           msg::db::kNetworkErrorMiddle + detail;
+  return text;
+}
+
+bool IsEndOfSearch(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 401;
+}
+
+}  // namespace
+
+ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& drawNumber,
+                                 const DownloadSettings& settings, const LocalDate& today,
+                                 const StopFlag& cancel) {
+  ResultRequest request;
+  request.drawNumber = drawNumber;
+  if (settings.host.empty()) {
+    request.error = msg::db::kNoResultsHost;
+    return request;
+  }
+  if (!IsPlainHost(settings.host)) {
+    request.error = msg::db::kBadResultsHostPrefix + settings.host + msg::db::kBadResultsHostSuffix;
+    return request;
+  }
+  InitNetworking();
+  EasyHandle easy;
+  if (easy.curl == nullptr) {
+    request.error = NetworkError(settings.host, "curl_easy_init");
+    return request;
+  }
+  CURL* curl = easy.curl;
+  Transfer transfer;
+  transfer.cancel = &cancel;
+  char errorText[CURL_ERROR_SIZE] = {};
+  const std::string noProxy = NoProxyList();
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "ResultDL");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedSeconds);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+
+  for (const std::string& path : MonthPagePaths(today)) {
+    if (cancel.Requested()) {
+      request.cancelled = true;
+      return request;
+    }
+    const std::string url = "http://" + settings.host + path;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    transfer.body.clear();
+    errorText[0] = '\0';
+    const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+      request.cancelled = true;
+      return request;
+    }
+    if (code == CURLE_WRITE_ERROR && transfer.tooLarge) {
+      request.error = NetworkError(settings.host, url + ": " + msg::db::kPageTooLarge);
+      return request;
+    }
+    if (code != CURLE_OK) {
+      const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+      request.error = NetworkError(settings.host, detail);
+      return request;
+    }
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    // Redirects and authentication requests mean the pages moved: the search ends, not found.
+    if (IsEndOfSearch(status)) return request;
+    PageScan scan = ScanResultPage(variant, transfer.body, drawNumber);
+    if (scan.found) {
+      request.winningNumber = std::move(scan.winningNumber);
+      request.prizeAmounts = std::move(scan.prizeAmounts);
+      request.succeeded = true;
+      return request;
+    }
+  }
+  return request;
+}
+
+}  // namespace plimora
