@@ -1,26 +1,383 @@
 #include "gui/database/numbers_database_dlg.h"
 
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QtConcurrent>
+#include <exception>
+
+#include "core/common/file_io.h"
+#include "core/database/auto_update.h"
+#include "core/database/messages.h"
 #include "gui/app/message_box.h"
 
 namespace plimora::gui {
+
+namespace m = plimora::msg::db;
+
+/// The rows the list shows. It holds its own copy of the texts: during an automatic update the
+/// database grows while the list keeps the rows it had when the update began.
+class DrawListModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void setRows(const std::vector<std::string>& draws, const std::vector<std::string>& winnings) {
+    beginResetModel();
+    draws_ = draws;
+    winnings_ = winnings;
+    endResetModel();
+  }
+  const std::vector<std::string>& draws() const { return draws_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(draws_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    const auto& column = index.column() == 0 ? draws_ : winnings_;
+    return QString::fromStdString(column.at(static_cast<size_t>(index.row())));
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    return QString::fromUtf8(section == 0 ? m::kColumnDrawNumber : m::kColumnWinningNumber);
+  }
+
+ private:
+  std::vector<std::string> draws_;
+  std::vector<std::string> winnings_;
+};
+
+namespace {
+
+// The arrangement is given in dialog units of a 9-point font; these factors turn them into
+// pixels for the application font.
+constexpr double kUnitX = 1.75;
+constexpr double kUnitY = 1.5;
+
+QRect Units(int x, int y, int w, int h) {
+  return QRect(qRound(x * kUnitX), qRound(y * kUnitY), qRound(w * kUnitX), qRound(h * kUnitY));
+}
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A label at its place; never narrower than its text so nothing is clipped.
+QLabel* PlaceLabel(QWidget* parent, const char* text, QRect rect, Qt::Alignment align) {
+  auto* label = new QLabel(Text(text), parent);
+  label->setAlignment(align | Qt::AlignVCenter);
+  const int needed = label->sizeHint().width();
+  if (rect.width() < needed) {
+    // Right-aligned labels grow to the left, towards the free space.
+    if (align & Qt::AlignRight) rect.setLeft(rect.right() - needed + 1);
+    else rect.setWidth(needed);
+  }
+  rect.setHeight(std::max(rect.height(), label->sizeHint().height()));
+  label->setGeometry(rect);
+  return label;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* text, const char* name, QRect rect) {
+  auto* button = new QPushButton(Text(text), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  rect.setWidth(std::max(rect.width(), button->sizeHint().width()));
+  rect.setHeight(std::max(rect.height(), button->sizeHint().height()));
+  button->setGeometry(rect);
+  return button;
+}
+
+QLineEdit* PlaceDigitsEdit(QWidget* parent, const char* name, QRect rect) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  rect.setHeight(std::max(rect.height(), edit->sizeHint().height()));
+  edit->setGeometry(rect);
+  return edit;
+}
+
+}  // namespace
 
 CNumbersDataBaseDlg::CNumbersDataBaseDlg(MessageBoxes& boxes, const QString& databaseDir,
                                          const QString& drawNumber, const QString& winningNumber,
                                          const std::string& resultsHost, QWidget* parent)
     : QDialog(parent), boxes_(boxes), resultsHost_(resultsHost), today_(&TodayLocal) {
-  (void)databaseDir;
-  (void)drawNumber;
-  (void)winningNumber;
+  BuildWidgets();
+  connect(&watcher_, &QFutureWatcher<ResultRequest>::finished, this,
+          &CNumbersDataBaseDlg::OnDownloadFinished);
+
+  databasePath_ = DatabasePath(databaseDir.toStdString());
+  LoadFromFile();
+  FillDrawList();
+  drawNumberEdit_->setText(drawNumber);
+  winningNumberEdit_->setText(winningNumber);
+  if (drawNumber.isEmpty()) {
+    drawNumberEdit_->setText(QString::fromStdString(database_.NextDrawNumber()));
+  }
 }
 
-CNumbersDataBaseDlg::~CNumbersDataBaseDlg() = default;
+CNumbersDataBaseDlg::~CNumbersDataBaseDlg() {
+  // Normally done() has already stopped the download; this covers a dialog deleted while open.
+  StopDownloadAndWait();
+  if (unsaved_) {
+    try {
+      SaveDatabase(database_, databasePath_);
+    } catch (const std::exception&) {
+      // No window is left to report to.
+    }
+  }
+}
 
 void CNumbersDataBaseDlg::setClock(std::function<plimora::LocalDate()> today) {
   today_ = std::move(today);
 }
 
-bool CNumbersDataBaseDlg::downloadRunning() const { return watcher_.isRunning(); }
+bool CNumbersDataBaseDlg::downloadRunning() const { return downloading_; }
 
-void CNumbersDataBaseDlg::done(int result) { QDialog::done(result); }
+void CNumbersDataBaseDlg::BuildWidgets() {
+  setWindowTitle(Text(m::kDatabaseDialogTitle));
+  setObjectName(QStringLiteral("numbersDataBaseDlg"));
+  setFixedSize(Units(0, 0, 179, 239).size());
+
+  QPalette background = palette();
+  background.setColor(QPalette::Window, QColor(255, 255, 153));
+  setPalette(background);
+  setAutoFillBackground(true);
+
+  // The list of draws.
+  model_ = new DrawListModel(this);
+  list_ = new QTableView(this);
+  list_->setObjectName(QStringLiteral("drawList"));
+  list_->setModel(model_);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setShowGrid(true);
+  list_->setSortingEnabled(false);
+  list_->setWordWrap(false);
+  list_->verticalHeader()->hide();
+  list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+  list_->horizontalHeader()->setSectionsClickable(false);
+  list_->horizontalHeader()->setHighlightSections(false);
+  list_->setColumnWidth(0, 55);
+  list_->setColumnWidth(1, 70);
+  list_->setGeometry(Units(42, 24, 90, 138));
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &CNumbersDataBaseDlg::OnSelectionChanged);
+
+  PlaceLabel(this, m::kLabelWinningNumber, Units(42, 12, 32, 8), Qt::AlignLeft);
+
+  // Draw number: "第" [edit] "回".
+  drawNumberEdit_ = PlaceDigitsEdit(this, "drawNumberEdit", Units(36, 174, 30, 14));
+  const int labelY = drawNumberEdit_->y();
+  const int labelH = drawNumberEdit_->height();
+  PlaceLabel(this, m::kLabelDrawPrefix, QRect(qRound(24 * kUnitX), labelY, qRound(10 * kUnitX), labelH),
+             Qt::AlignLeft);
+  PlaceLabel(this, m::kLabelDrawSuffix, QRect(qRound(72 * kUnitX), labelY, qRound(10 * kUnitX), labelH),
+             Qt::AlignLeft);
+
+  // Winning number: "当選数字：" [edit], the label ending where the edit begins.
+  winningNumberEdit_ = PlaceDigitsEdit(this, "winningNumberEdit", Units(129, 174, 24, 14));
+  const int labelLeft = qRound(93 * kUnitX);
+  PlaceLabel(this, m::kLabelWinningNumber,
+             QRect(labelLeft, labelY, winningNumberEdit_->x() - 2 - labelLeft, labelH),
+             Qt::AlignRight);
+
+  addButton_ = PlaceButton(this, m::kButtonAdd, "addButton", Units(12, 198, 30, 14));
+  changeButton_ = PlaceButton(this, m::kButtonChange, "changeButton", Units(48, 198, 30, 14));
+  downloadButton_ = PlaceButton(this, m::kButtonDownload, "downloadButton", Units(84, 198, 30, 14));
+  autoUpdateButton_ =
+      PlaceButton(this, m::kButtonAutoUpdate, "autoUpdateButton", Units(120, 198, 50, 14));
+  closeButton_ = PlaceButton(this, m::kButtonClose, "closeButton", Units(120, 216, 50, 14));
+  closeButton_->setAutoDefault(true);
+  closeButton_->setDefault(true);
+
+  connect(addButton_, &QPushButton::clicked, this, &CNumbersDataBaseDlg::OnAdd);
+  connect(changeButton_, &QPushButton::clicked, this, &CNumbersDataBaseDlg::OnChange);
+  connect(downloadButton_, &QPushButton::clicked, this, &CNumbersDataBaseDlg::OnDownload);
+  connect(autoUpdateButton_, &QPushButton::clicked, this, &CNumbersDataBaseDlg::OnAutoUpdate);
+  connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void CNumbersDataBaseDlg::LoadFromFile() {
+  try {
+    const DatabaseLoadResult loaded = LoadDatabase(database_, databasePath_);
+    if (loaded.damaged) boxes_.Warning(this, QString::fromStdString(loaded.warning));
+  } catch (const std::exception& e) {
+    // The database stays empty; the path is kept so a later save can still create the file.
+    boxes_.Warning(this, Text(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+  }
+}
+
+void CNumbersDataBaseDlg::FillDrawList() {
+  model_->setRows(database_.drawNumbers, database_.winningNumbers);
+  selectedIndex_ = -1;
+}
+
+bool CNumbersDataBaseDlg::Save() {
+  try {
+    SaveDatabase(database_, databasePath_);
+    unsaved_ = false;
+    return true;
+  } catch (const std::exception& e) {
+    // The draws stay in memory and in the list; the next change or the close tries again.
+    unsaved_ = true;
+    boxes_.Warning(this, Text(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+int CNumbersDataBaseDlg::FirstSelectedRow() const {
+  const QModelIndexList rows = list_->selectionModel()->selectedRows();
+  int first = -1;
+  for (const QModelIndex& index : rows) {
+    if (first < 0 || index.row() < first) first = index.row();
+  }
+  return first;
+}
+
+void CNumbersDataBaseDlg::OnSelectionChanged() {
+  selectedIndex_ = FirstSelectedRow();
+  if (selectedIndex_ < 0) return;
+  drawNumberEdit_->setText(model_->index(selectedIndex_, 0).data().toString());
+  winningNumberEdit_->setText(model_->index(selectedIndex_, 1).data().toString());
+}
+
+void CNumbersDataBaseDlg::OnAdd() {
+  if (auto refusal = AddDraw(database_, drawNumberEdit_->text().toStdString(),
+                             winningNumberEdit_->text().toStdString())) {
+    boxes_.Warning(this, QString::fromStdString(*refusal));
+    return;
+  }
+  CommitChange();
+}
+
+void CNumbersDataBaseDlg::OnChange() {
+  selectedIndex_ = FirstSelectedRow();
+  if (selectedIndex_ < 0) {
+    boxes_.Warning(this, Text(m::kSelectDataToUpdate));
+    return;
+  }
+  if (auto refusal = ChangeDraw(database_, static_cast<size_t>(selectedIndex_),
+                                drawNumberEdit_->text().toStdString(),
+                                winningNumberEdit_->text().toStdString())) {
+    boxes_.Warning(this, QString::fromStdString(*refusal));
+    return;
+  }
+  CommitChange();
+}
+
+void CNumbersDataBaseDlg::CommitChange() {
+  databaseChanged_ = true;
+  unsaved_ = true;
+  drawNumberEdit_->clear();
+  winningNumberEdit_->clear();
+  FillDrawList();
+  Save();
+}
+
+void CNumbersDataBaseDlg::OnDownload() {
+  const QString draw = drawNumberEdit_->text();
+  if (draw.isEmpty()) {
+    boxes_.Warning(this, Text(m::kEnterDrawNumber));
+    return;
+  }
+  winningNumberEdit_->clear();
+  StartDownload(draw.toStdString(), false);
+}
+
+void CNumbersDataBaseDlg::OnAutoUpdate() {
+  rowsAtUpdateStart_ = model_->draws();
+  const std::string first = FirstAutoUpdateDraw(rowsAtUpdateStart_);
+  drawNumberEdit_->setText(QString::fromStdString(first));
+  winningNumberEdit_->clear();
+  StartDownload(first, true);
+}
+
+void CNumbersDataBaseDlg::SetCommandsEnabled(bool enabled) {
+  for (QPushButton* button : {addButton_, changeButton_, downloadButton_, autoUpdateButton_}) {
+    button->setEnabled(enabled);
+  }
+}
+
+void CNumbersDataBaseDlg::StartDownload(const std::string& drawNumber, bool autoUpdate) {
+  SetCommandsEnabled(false);
+  cancel_.Reset();
+  downloading_ = true;
+  const DownloadSettings settings{resultsHost_};
+  const LocalDate today = today_();
+  const StopFlag* cancel = &cancel_;  // outlives the worker: the dialog waits for it on close
+  watcher_.setFuture(QtConcurrent::run([drawNumber, settings, today, cancel, autoUpdate] {
+    ResultRequest result =
+        DownloadDrawResult(DownloadVariant::Database, drawNumber, settings, today, *cancel);
+    result.autoUpdate = autoUpdate;
+    return result;
+  }));
+}
+
+void CNumbersDataBaseDlg::OnDownloadFinished() {
+  if (!downloading_) return;  // abandoned when the dialog closed
+  downloading_ = false;
+  const ResultRequest result = watcher_.result();
+  if (!result.error.empty()) boxes_.Warning(this, QString::fromStdString(result.error));
+
+  if (result.succeeded && result.autoUpdate) {
+    // One more draw of the chain: stored at once, listed and saved when the chain ends.
+    drawNumberEdit_->setText(QString::fromStdString(result.drawNumber));
+    winningNumberEdit_->setText(QString::fromStdString(result.winningNumber));
+    database_.InsertDraw(result.drawNumber, result.winningNumber);
+    databaseChanged_ = true;
+    unsaved_ = true;
+    StartDownload(NextAutoUpdateDraw(result.drawNumber, rowsAtUpdateStart_), true);
+    return;
+  }
+
+  if (result.succeeded) {
+    // The draw is only shown; the user stores it with the add button.
+    drawNumberEdit_->setText(QString::fromStdString(result.drawNumber));
+    winningNumberEdit_->setText(QString::fromStdString(result.winningNumber));
+    boxes_.Information(this, Text(m::kDownloadComplete));
+  } else if (result.autoUpdate) {
+    // The first draw not found ends the chain: everything found so far is listed and saved.
+    FillDrawList();
+    const bool saved = Save();
+    drawNumberEdit_->clear();
+    winningNumberEdit_->clear();
+    if (saved) boxes_.Information(this, Text(m::kUpdateComplete));
+  } else {
+    boxes_.Warning(this, Text(m::kDownloadFailed));
+  }
+  SetCommandsEnabled(true);
+}
+
+void CNumbersDataBaseDlg::StopDownloadAndWait() {
+  if (!downloading_) return;
+  downloading_ = false;
+  cancel_.Request();
+  // The download notices the request within its transfer callback, so this wait is short.
+  watcher_.waitForFinished();
+}
+
+void CNumbersDataBaseDlg::done(int result) {
+  StopDownloadAndWait();
+  // Draws found by an automatic update that did not reach its end, or a change whose save failed.
+  if (unsaved_) {
+    FillDrawList();
+    Save();
+  }
+  SetCommandsEnabled(true);
+  QDialog::done(result);
+}
 
 }  // namespace plimora::gui

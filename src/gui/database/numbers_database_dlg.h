@@ -51,9 +51,10 @@ class CNumbersDataBaseDlg : public QDialog {
   void OnChange();
   void OnDownload();
   void OnAutoUpdate();
+  void CommitChange();
+  void SetCommandsEnabled(bool enabled);
   void StartDownload(const std::string& drawNumber, bool autoUpdate);
   void OnDownloadFinished();
-  void EndDownload();
   void StopDownloadAndWait();
   int FirstSelectedRow() const;
 
@@ -65,6 +66,7 @@ class CNumbersDataBaseDlg : public QDialog {
   bool databaseChanged_ = false;
   bool unsaved_ = false;  // changes in memory that have not reached the file yet
   int selectedIndex_ = -1;
+  bool downloading_ = false;  // a download was started and its result is still awaited
 
   // The automatic update compares with the rows as they were when it began.
   std::vector<std::string> rowsAtUpdateStart_;
