@@ -28,8 +28,8 @@ void CheckRange(int64_t value, int64_t low, int64_t high, const std::string& fie
 
 void CheckDigit(int32_t digit, size_t number, const char* list) {
   if (digit < 0 || digit > 9) {
-    Refuse(std::string(list) + "の" + std::to_string(number) + "番の数字 " +
-           std::to_string(digit) + " が0～9の範囲外です");
+    Refuse(std::string(list) + "の" + std::to_string(number) + "番の数字 " + std::to_string(digit) +
+           " が0～9の範囲外です");
   }
 }
 
@@ -154,7 +154,8 @@ std::vector<uint8_t> CPlimoraDoc::Serialize() const {
   for (int32_t v : {BKU, BKE, NKU, NKE, BIN}) w.WriteInt32(v);
   for (int32_t flag : m_nSelect) w.WriteInt32(flag);
   w.WriteInt32(m_nBetType);
-  for (int32_t v : {m_bKReduceBox, m_bKReduceSet, m_bExcludeAll, m_bExcludeDouble, m_bExcludeSingle}) {
+  for (int32_t v :
+       {m_bKReduceBox, m_bKReduceSet, m_bExcludeAll, m_bExcludeDouble, m_bExcludeSingle}) {
     w.WriteInt32(v);
   }
   w.WriteString(m_strWinNumber);
