@@ -1,0 +1,161 @@
+#pragma once
+// The workbench form: the main window's central widget. It moves values between its widgets and
+// the document and starts the workers; every decision and algorithm lives in the core
+// (workbench_actions.h and the generation / extraction / judgement / download functions).
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/common/worker.h"
+#include "core/database/result_download.h"
+#include "core/workbench/extraction.h"
+#include "core/workbench/generation.h"
+#include "core/workbench/judgement.h"
+#include "core/workbench/lottery.h"
+
+class QTimer;
+
+namespace plimora {
+class CPlimoraDoc;
+}
+
+namespace plimora::gui {
+
+class AppSettings;
+class MessageBoxes;
+class WorkbenchWorkers;
+struct WorkbenchUi;
+
+class WorkbenchForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// The form works on `doc`; every box goes through `boxes`; the results host comes from
+  /// `settings`.
+  WorkbenchForm(plimora::CPlimoraDoc& doc, MessageBoxes& boxes, AppSettings& settings,
+                QWidget* parent = nullptr);
+  /// Stops what can be stopped and waits for running workers: no result reaches a dead form.
+  ~WorkbenchForm() override;
+
+  /// Reloads every control from the document (after new and open).
+  void InitialUpdate();
+  /// A worker (generation, extraction, judgement or download) runs.
+  bool IsBusy() const;
+
+  QString drawNumberText() const;
+  QString winningNumberText() const;
+
+  /// Statistics of the last analysis are usable by the prediction commands.
+  bool analysisAvailable() const { return analysisAvailable_; }
+  void setAnalysisAvailable(bool available) { analysisAvailable_ = available; }
+  /// Clears analysisAvailable and hasLastPrediction (the database changed).
+  void clearAnalysisFlags();
+
+  /// The last number-prediction result (position-digit indexes) and whether there is one.
+  bool hasLastPrediction() const { return hasLastPrediction_; }
+  const std::vector<int>& lastPrediction() const { return lastPrediction_; }
+  void setLastPrediction(std::vector<int> indexes);
+
+  /// Texts that pre-fill the axis dialog (hundreds, tens, ones); the prediction may set them.
+  const std::array<QString, 3>& axisTexts() const { return axisTexts_; }
+  void setAxisTexts(const std::array<QString, 3>& texts) { axisTexts_ = texts; }
+
+  /// Menu "抽選結果のダウンロード": fetch the draw typed in the draw-number edit.
+  void DownloadResult();
+
+  // ---- test hooks ----
+  /// Reseeds the form's random engine (the form seeds it from the clock).
+  void setRandomSeed(uint64_t seed);
+  /// The date the download walks back from (today by default).
+  void setClock(std::function<plimora::LocalDate()> clock) { clock_ = std::move(clock); }
+  /// Runs on the worker thread before each worker's computation; tests use it to hold a worker
+  /// until they have pressed a button.
+  void setWorkerGate(std::function<void()> gate);
+
+ signals:
+  /// The document changed through the form.
+  void documentModified();
+  /// A worker started (true) or the last one ended (false).
+  void busyChanged(bool busy);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  // Button and edit handlers.
+  void OnGenerate();
+  void OnStop();
+  void OnRandomDigits(int position);
+  void OnFormReset();
+  void OnBetType(int bet);
+  void OnExtract();
+  void OnAxisExtract();
+  void OnDelete();
+  void OnJudge();
+  void OnJudgeReset();
+  void OnDisplayChoice();
+  void OnPrizeEdited(int kind);
+  void OnDrawNumberEdited();
+  void OnWinningNumberEdited();
+
+  // Worker completions (on the GUI thread).
+  void OnGenerationFinished(const plimora::GenerationInput& input,
+                            const plimora::GenerationResult& result);
+  void OnExtractionFinished(const plimora::PatternList3& extracted);
+  void OnJudgementFinished(const std::string& winning, const std::string& drawNumber,
+                           const plimora::JudgementResult& result);
+  void OnDownloadFinished(const plimora::ResultRequest& request);
+
+  void StartJudgement(const std::string& winning);
+  void StartExtraction(const plimora::ExtractionInput& input, int wanted);
+  void OnProgressTick();
+  void OnAnimationTick();
+  void OnWorkersBusy(bool busy);
+
+  // Mirrors of the document in the widgets.
+  void ShowSelection(const plimora::DigitSelection& selection);
+  plimora::DigitSelection ReadSelection() const;
+  plimora::GenerationOptions ReadOptions() const;
+  void ShowOptions();
+  void ShowBetType();
+  void ApplyBetTypeEnabling(int bet);
+  void ShowCounts();
+  void ShowJudgementFields();
+  void ShowDisplayChoice(int choice);
+  void SetStatus(const QString& text);
+  void UpdateButtons();
+  void Warn(const std::string& message);
+  void MarkModified();
+
+  plimora::CPlimoraDoc& doc_;
+  MessageBoxes& boxes_;
+  AppSettings& settings_;
+  std::unique_ptr<WorkbenchUi> ui_;
+  WorkbenchWorkers* workers_ = nullptr;
+  QTimer* progressTimer_ = nullptr;
+  QTimer* animationTimer_ = nullptr;
+
+  plimora::RandomEngine random_;
+  std::function<plimora::LocalDate()> clock_;
+
+  /// Count before reduction of the last generation since start; add mode builds on it.
+  int32_t countBeforeReduction_ = 0;
+  std::array<QString, 3> axisTexts_;
+  bool analysisAvailable_ = false;
+  bool hasLastPrediction_ = false;
+  std::vector<int> lastPrediction_;
+  /// The judge button asked for a download; judge when it succeeds.
+  bool judgeAfterDownload_ = false;
+  /// Prizes of the last successful download since start (a failed one shows them again).
+  std::array<std::string, plimora::kPrizeKinds> lastDownloadedPrizes_;
+};
+
+}  // namespace plimora::gui
