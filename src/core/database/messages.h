@@ -11,7 +11,8 @@ inline constexpr const char* kFileOpenFailed = "ファイルオープン失敗";
 /// path + suffix.
 inline constexpr const char* kDatabaseDamagedPrefix = "データベースファイル ";
 inline constexpr const char* kDatabaseDamagedMiddle = " は壊れていました。読み込めた ";
-inline constexpr const char* kDatabaseDamagedBackup = " 件の当選データだけを使います。\n元のファイルは ";
+inline constexpr const char* kDatabaseDamagedBackup =
+    " 件の当選データだけを使います。\n元のファイルは ";
 inline constexpr const char* kDatabaseDamagedSuffix = " に保存しました。";
 
 // Download from the workbench.

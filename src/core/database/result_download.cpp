@@ -260,8 +260,8 @@ struct EasyHandle {
 };
 
 std::string NetworkError(const std::string& host, const std::string& detail) {
-  const std::string text = std::string(msg::db::kNetworkErrorPrefix) + host +
-                           msg::db::kNetworkErrorMiddle + detail;
+  const std::string text =
+      std::string(msg::db::kNetworkErrorPrefix) + host + msg::db::kNetworkErrorMiddle + detail;
   return text;
 }
 

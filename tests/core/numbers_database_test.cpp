@@ -1,0 +1,270 @@
+#include "core/database/numbers_database.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/common/file_io.h"
+
+namespace plimora {
+namespace {
+
+namespace fs = std::filesystem;
+
+CNumbersDataBase MakeDatabase(std::vector<std::pair<std::string, std::string>> draws) {
+  CNumbersDataBase db;
+  for (auto& [draw, winning] : draws) {
+    db.drawNumbers.push_back(draw);
+    db.winningNumbers.push_back(winning);
+  }
+  return db;
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<fs::path> Backups(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("Numbers3DB.dat.damaged-", 0) == 0) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+class DatabaseFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("plimora_db_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = DatabasePath(dir_.string());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST(DrawValueTest, FollowsAtoiAndSaturates) {
+  const std::vector<std::pair<std::string, int>> cases = {{"1746", 1746},
+                                                          {"01746", 1746},
+                                                          {"", 0},
+                                                          {"abc", 0},
+                                                          {"12ab", 12},
+                                                          {"  7", 7},
+                                                          {"+5", 5},
+                                                          {"-3", -3},
+                                                          {"1 2", 1},
+                                                          {"99999999999", INT_MAX},
+                                                          {"-99999999999", INT_MIN},
+                                                          {"2147483648", INT_MAX}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(DrawValue(text), value) << "'" << text << "'";
+}
+
+TEST(NumbersDataBaseTest, InsertDrawKeepsOrderAndPairs) {
+  struct Case {
+    std::string draw;
+    size_t index;
+  };
+  // Equal values go after the existing entry; a value-0 text goes first.
+  for (const Case& c : {Case{"1750", 2}, Case{"1800", 3}, Case{"1746", 2}, Case{"1000", 0},
+                        Case{"", 0}, Case{"01746", 2}}) {
+    CNumbersDataBase db = MakeDatabase({{"1745", "111"}, {"1746", "222"}, {"1760", "333"}});
+    db.InsertDraw(c.draw, "999");
+    ASSERT_EQ(db.size(), 4u) << c.draw;
+    ASSERT_EQ(db.winningNumbers.size(), 4u) << c.draw;
+    EXPECT_EQ(db.drawNumbers[c.index], c.draw);
+    EXPECT_EQ(db.winningNumbers[c.index], "999") << c.draw;
+  }
+  CNumbersDataBase empty;
+  empty.InsertDraw("5", "005");
+  EXPECT_EQ(empty.drawNumbers, std::vector<std::string>{"5"});
+}
+
+TEST(NumbersDataBaseTest, NextDrawNumberAndLookups) {
+  EXPECT_EQ(CNumbersDataBase{}.NextDrawNumber(), "");
+  CNumbersDataBase db = MakeDatabase({{"1745", "123"}, {"1746", "908"}});
+  EXPECT_EQ(db.NextDrawNumber(), "1747");
+  EXPECT_EQ(MakeDatabase({{"x", "123"}}).NextDrawNumber(), "1");
+  EXPECT_EQ(MakeDatabase({{"99999999999", "123"}}).NextDrawNumber(), std::to_string(INT_MAX));
+
+  EXPECT_EQ(db.FindDraw("1746"), 1u);
+  EXPECT_EQ(db.FindDraw("01746"), std::nullopt);  // identity is the exact text
+  EXPECT_EQ(db.FindDrawByValue(1746), 1u);
+
+  db.ReplaceDraw(0, "1800", "777");  // no re-sorting
+  EXPECT_EQ(db.drawNumbers, (std::vector<std::string>{"1800", "1746"}));
+  EXPECT_EQ(db.winningNumbers, (std::vector<std::string>{"777", "908"}));
+  EXPECT_THROW(db.ReplaceDraw(2, "1", "1"), std::out_of_range);
+}
+
+TEST(NumbersDataBaseTest, SerializeIsByteExact) {
+  const CNumbersDataBase db = MakeDatabase({{"1745", "123"}, {"1746", "908"}});
+  const std::vector<uint8_t> expected = {0x02, 0x00, 0x04, 0x31, 0x37, 0x34, 0x35, 0x04,
+                                         0x31, 0x37, 0x34, 0x36, 0x02, 0x00, 0x03, 0x31,
+                                         0x32, 0x33, 0x03, 0x39, 0x30, 0x38};
+  EXPECT_EQ(db.Serialize(), expected);
+  const DatabaseParse parsed = ParseDatabase(expected);
+  EXPECT_FALSE(parsed.damaged);
+  EXPECT_EQ(parsed.database.drawNumbers, db.drawNumbers);
+  EXPECT_EQ(parsed.database.winningNumbers, db.winningNumbers);
+
+  EXPECT_EQ(CNumbersDataBase{}.Serialize(), (std::vector<uint8_t>{0, 0, 0, 0}));
+  const DatabaseParse empty = ParseDatabase(std::vector<uint8_t>{});
+  EXPECT_FALSE(empty.damaged);
+  EXPECT_EQ(empty.database.size(), 0u);
+}
+
+TEST(NumbersDataBaseTest, LargeCountsUseTheLongForm) {
+  struct Case {
+    size_t count;
+    std::vector<uint8_t> prefix;
+  };
+  for (const Case& c :
+       {Case{65534, {0xFE, 0xFF, 0x01}}, Case{65535, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01}},
+        Case{70000, {0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 0x01}}}) {
+    CNumbersDataBase db;
+    for (size_t i = 0; i < c.count; ++i) {
+      db.drawNumbers.push_back(std::to_string(i % 10));
+      db.winningNumbers.push_back("123");
+    }
+    const std::vector<uint8_t> bytes = db.Serialize();
+    ASSERT_GE(bytes.size(), c.prefix.size());
+    EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin())) << c.count;
+    const DatabaseParse parsed = ParseDatabase(bytes);
+    EXPECT_FALSE(parsed.damaged) << c.count;
+    EXPECT_EQ(parsed.database.drawNumbers, db.drawNumbers) << c.count;
+    EXPECT_EQ(parsed.database.winningNumbers, db.winningNumbers) << c.count;
+  }
+}
+
+TEST(NumbersDataBaseTest, DamagedBytesKeepEqualLengths) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> draws;
+  };
+  const std::vector<Case> cases = {
+      {"counts far beyond the data", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x01, 0x31}, {}},
+      {"second array shorter",
+       {0x02, 0x00, 0x01, 0x31, 0x01, 0x32, 0x01, 0x00, 0x03, 0x31, 0x32, 0x33},
+       {"1"}},
+      {"second array longer",
+       {0x01, 0x00, 0x01, 0x31, 0x02, 0x00, 0x03, 0x31, 0x32, 0x33, 0x01, 0x34},
+       {"1"}},
+      {"string length beyond the data", {0x01, 0x00, 0xFF, 0x00, 0x10, 0x31}, {}},
+      {"bytes after the records", {0x00, 0x00, 0x00, 0x00, 0x00}, {}},
+      {"invalid Shift-JIS text", {0x01, 0x00, 0x02, 0x81, 0x20, 0x01, 0x00, 0x01, 0x31}, {}},
+  };
+  for (const Case& c : cases) {
+    const DatabaseParse parsed = ParseDatabase(c.bytes);
+    EXPECT_TRUE(parsed.damaged) << c.what;
+    EXPECT_EQ(parsed.database.drawNumbers, c.draws) << c.what;
+    EXPECT_EQ(parsed.database.winningNumbers.size(), c.draws.size()) << c.what;
+  }
+}
+
+TEST_F(DatabaseFileTest, MissingFileIsCreatedEmpty) {
+  CNumbersDataBase db = MakeDatabase({{"1", "111"}});
+  const DatabaseLoadResult result = LoadDatabase(db, path_);
+  EXPECT_TRUE(result.created);
+  EXPECT_FALSE(result.damaged);
+  EXPECT_EQ(db.size(), 0u);
+  EXPECT_EQ(db.winningNumbers.size(), 0u);
+  ASSERT_TRUE(fs::exists(path_));
+  EXPECT_EQ(fs::file_size(path_), 0u);
+
+  // The 0-byte file it made reads as empty again, without being taken for damage.
+  const DatabaseLoadResult again = LoadDatabase(db, path_);
+  EXPECT_FALSE(again.created);
+  EXPECT_FALSE(again.damaged);
+  EXPECT_TRUE(Backups(dir_).empty());
+}
+
+TEST_F(DatabaseFileTest, SaveThenLoadRoundTrips) {
+  CNumbersDataBase db = MakeDatabase({{"1745", "123"}, {"1746", "908"}});
+  SaveDatabase(db, path_);
+  EXPECT_EQ(ReadBytes(path_), db.Serialize());
+  CNumbersDataBase loaded;
+  const DatabaseLoadResult result = LoadDatabase(loaded, path_);
+  EXPECT_FALSE(result.created);
+  EXPECT_FALSE(result.damaged);
+  EXPECT_EQ(loaded.drawNumbers, db.drawNumbers);
+  EXPECT_EQ(loaded.winningNumbers, db.winningNumbers);
+}
+
+TEST_F(DatabaseFileTest, EveryTruncationLoadsAPrefixAndKeepsABackup) {
+  const CNumbersDataBase full = MakeDatabase({{"1744", "045"}, {"1745", "123"}, {"1746", "908"}});
+  const std::vector<uint8_t> bytes = full.Serialize();
+  for (size_t length = 1; length < bytes.size(); ++length) {
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
+    WriteBytes(path_, cut);
+    CNumbersDataBase db;
+    const DatabaseLoadResult result = LoadDatabase(db, path_);
+    ASSERT_TRUE(result.damaged) << length;
+    ASSERT_EQ(db.drawNumbers.size(), db.winningNumbers.size()) << length;
+    for (size_t i = 0; i < db.size(); ++i) {
+      EXPECT_EQ(db.drawNumbers[i], full.drawNumbers[i]) << length;
+      EXPECT_EQ(db.winningNumbers[i], full.winningNumbers[i]) << length;
+    }
+    EXPECT_EQ(ReadBytes(result.backupPath), cut) << length;
+    EXPECT_EQ(ReadBytes(path_), cut) << "loading must not rewrite the damaged file";
+    EXPECT_NE(result.warning.find(result.backupPath), std::string::npos) << result.warning;
+    fs::remove(result.backupPath);
+  }
+}
+
+TEST_F(DatabaseFileTest, BackupsAreNeverOverwritten) {
+  WriteBytes(path_, {0x05, 0x00, 0x01});
+  CNumbersDataBase db;
+  const DatabaseLoadResult first = LoadDatabase(db, path_);
+  WriteBytes(path_, {0x07, 0x00});
+  const DatabaseLoadResult second = LoadDatabase(db, path_);
+  ASSERT_TRUE(first.damaged && second.damaged);
+  EXPECT_NE(first.backupPath, second.backupPath);
+  EXPECT_EQ(ReadBytes(first.backupPath), (std::vector<uint8_t>{0x05, 0x00, 0x01}));
+  EXPECT_EQ(ReadBytes(second.backupPath), (std::vector<uint8_t>{0x07, 0x00}));
+  EXPECT_EQ(Backups(dir_).size(), 2u);
+}
+
+TEST_F(DatabaseFileTest, FailedLoadLeavesTheDatabaseUnchanged) {
+  CNumbersDataBase db = MakeDatabase({{"1745", "123"}});
+  fs::create_directory(path_);  // a folder where the file should be
+  EXPECT_THROW(LoadDatabase(db, path_), FileError);
+  EXPECT_THROW(LoadDatabase(db, (dir_ / "missing" / "Numbers3DB.dat").string()), FileError);
+  EXPECT_EQ(db.drawNumbers, std::vector<std::string>{"1745"});
+  EXPECT_EQ(db.winningNumbers, std::vector<std::string>{"123"});
+}
+
+TEST_F(DatabaseFileTest, FailedSaveKeepsThePreviousFile) {
+  const CNumbersDataBase good = MakeDatabase({{"1745", "123"}});
+  SaveDatabase(good, path_);
+  const CNumbersDataBase unencodable = MakeDatabase({{"1746", "\xF0\x9F\x98\x80"}});  // an emoji
+  EXPECT_THROW(SaveDatabase(unencodable, path_), FileError);
+  EXPECT_EQ(ReadBytes(path_), good.Serialize());
+  EXPECT_THROW(SaveDatabase(good, (dir_ / "missing" / "Numbers3DB.dat").string()), FileError);
+}
+
+TEST(DatabasePathTest, JoinsTheFileName) {
+  EXPECT_EQ(DatabasePath("/home/u/plimora"), "/home/u/plimora/Numbers3DB.dat");
+  EXPECT_EQ(DatabasePath("/home/u/"), "/home/u/Numbers3DB.dat");
+  EXPECT_EQ(DatabasePath(""), "Numbers3DB.dat");
+}
+
+}  // namespace
+}  // namespace plimora
