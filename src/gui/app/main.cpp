@@ -1,7 +1,49 @@
+// The desktop application: Japanese Qt texts and font, the settings file, the main window and
+// the document named on the command line.
+
 #include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "core/database/result_download.h"
+#include "gui/app/app_settings.h"
+#include "gui/app/file_dialogs.h"
+#include "gui/app/icons.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/message_box.h"
 
 int main(int argc, char* argv[]) {
+  // Before any thread exists: the download library's global set-up is not thread-safe.
+  plimora::InitNetworking();
+
   QApplication app(argc, argv);
+  // No organisation: the settings file is <config>/plimora/plimorasys.ini.
   QCoreApplication::setApplicationName(QStringLiteral("plimora"));
-  return 0;
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Plimora"));
+  QGuiApplication::setWindowIcon(plimora::gui::AppIcon());
+
+  // Qt's own buttons and dialogs in Japanese ("はい", "キャンセル").
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                        QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qtTranslator);
+  }
+
+  const QString family = QStringLiteral("Noto Sans CJK JP");
+  if (QFontDatabase::families().contains(family)) {
+    QFont font(family);
+    font.setPointSize(9);
+    QApplication::setFont(font);
+  }
+
+  plimora::gui::AppSettings settings;
+  plimora::gui::QtMessageBoxes boxes;
+  plimora::gui::QtFileDialogs dialogs;
+  plimora::gui::CMainFrame frame(settings, boxes, dialogs);
+  frame.ProcessCommandLine(QCoreApplication::arguments().mid(1));
+  frame.show();
+  return app.exec();
 }

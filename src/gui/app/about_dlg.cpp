@@ -1,0 +1,47 @@
+#include "gui/app/about_dlg.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/app/icons.h"
+#include "gui/app/messages.h"
+
+namespace plimora::gui {
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("aboutDialog"));
+  setWindowTitle(QString::fromUtf8(shell::kAboutCaption));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+  // Labels are transparent by default, so the dialog's brush shows behind the texts.
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(255, 255, 153));
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  auto* icon = new QLabel(this);
+  icon->setObjectName(QStringLiteral("aboutIcon"));
+  icon->setPixmap(AppIcon().pixmap(32, 32));
+  auto* version = new QLabel(QString::fromUtf8(shell::kAboutVersion), this);
+  version->setObjectName(QStringLiteral("aboutVersion"));
+
+  auto* ok = new QPushButton(QString::fromUtf8(shell::kOk), this);
+  ok->setObjectName(QStringLiteral("aboutOk"));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(icon, 0, Qt::AlignTop);
+  row->addSpacing(12);
+  row->addWidget(version, 1, Qt::AlignVCenter);
+  row->addSpacing(12);
+  row->addWidget(ok, 0, Qt::AlignTop);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace plimora::gui

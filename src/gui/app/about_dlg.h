@@ -1,0 +1,15 @@
+#pragma once
+// The version dialog: the application icon, the version text and OK on the pale yellow of the
+// program's dialogs.
+
+#include <QDialog>
+
+namespace plimora::gui {
+
+class CAboutDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CAboutDlg(QWidget* parent = nullptr);
+};
+
+}  // namespace plimora::gui

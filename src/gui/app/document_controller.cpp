@@ -1,0 +1,139 @@
+#include "gui/app/document_controller.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+#include "gui/app/app_settings.h"
+#include "gui/app/file_dialogs.h"
+#include "gui/app/message_box.h"
+#include "gui/app/messages.h"
+
+namespace plimora::gui {
+
+namespace {
+
+std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+DocumentController::DocumentController(AppSettings& settings, MessageBoxes& boxes,
+                                       FileDialogs& dialogs, QWidget* dialogParent)
+    : settings_(settings), boxes_(boxes), dialogs_(dialogs), dialogParent_(dialogParent) {
+  doc_.OnNewDocument(settings_.printSettings());
+}
+
+QString DocumentController::displayName() const {
+  return path_.isEmpty() ? QString::fromUtf8(shell::kUntitled) : QFileInfo(path_).fileName();
+}
+
+void DocumentController::setModified(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  emit stateChanged();
+}
+
+bool DocumentController::maybeSave() {
+  if (!modified_) return true;
+  const QString question = QString::fromUtf8(shell::kAskToSaveFmt).arg(displayName());
+  switch (boxes_.Question(dialogParent_, question)) {
+    case MessageBoxes::Answer::Yes:
+      return save();
+    case MessageBoxes::Answer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool DocumentController::newDocument() {
+  if (!maybeSave()) return false;
+  doc_.DeleteContents();
+  doc_.OnNewDocument(settings_.printSettings());
+  path_.clear();
+  modified_ = false;
+  emit documentReset();
+  emit stateChanged();
+  return true;
+}
+
+bool DocumentController::open() {
+  const QString directory = path_.isEmpty() ? QDir::currentPath() : QFileInfo(path_).path();
+  const QString chosen =
+      dialogs_.OpenFileName(dialogParent_, directory, QString::fromUtf8(shell::kFileFilter));
+  if (chosen.isEmpty()) return false;
+  return openFile(chosen);
+}
+
+bool DocumentController::openFile(const QString& path) {
+  // The open document's own file is read again too, so its unsaved changes can be dropped.
+  if (!maybeSave()) return false;
+  return load(path);
+}
+
+bool DocumentController::openRecent(int index) {
+  const QStringList files = settings_.recentFiles();
+  if (index < 0 || index >= files.size()) return false;
+  const QString path = files[index];
+  if (!maybeSave()) return false;
+  if (load(path)) return true;
+  settings_.removeRecentFile(path);
+  emit recentFilesChanged();
+  return false;
+}
+
+bool DocumentController::load(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  try {
+    // The core reads into a fresh document first: a damaged file leaves this one as it was.
+    doc_.LoadFile(NativePath(absolute));
+  } catch (const std::exception& e) {
+    boxes_.Critical(dialogParent_, QString::fromUtf8(e.what()));
+    return false;
+  }
+  path_ = absolute;
+  modified_ = false;
+  settings_.addRecentFile(absolute);
+  emit documentReset();
+  emit stateChanged();
+  emit recentFilesChanged();
+  return true;
+}
+
+bool DocumentController::save() {
+  if (path_.isEmpty()) return saveAs();
+  return saveTo(path_);
+}
+
+bool DocumentController::saveAs() {
+  const QString suggested = path_.isEmpty()
+                                ? QString::fromUtf8(shell::kUntitled) + shell::kFileExtension
+                                : path_;
+  QString chosen =
+      dialogs_.SaveFileName(dialogParent_, suggested, QString::fromUtf8(shell::kFileFilter));
+  if (chosen.isEmpty()) return false;
+  if (!chosen.endsWith(QLatin1String(shell::kFileExtension), Qt::CaseInsensitive)) {
+    chosen += QLatin1String(shell::kFileExtension);
+  }
+  return saveTo(chosen);
+}
+
+bool DocumentController::saveTo(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  try {
+    // Atomic: a failed write leaves the previous file and the open document untouched.
+    doc_.SaveFile(NativePath(absolute));
+  } catch (const std::exception& e) {
+    boxes_.Critical(dialogParent_, QString::fromUtf8(e.what()));
+    return false;
+  }
+  path_ = absolute;
+  modified_ = false;
+  settings_.addRecentFile(absolute);
+  emit stateChanged();
+  emit recentFilesChanged();
+  return true;
+}
+
+}  // namespace plimora::gui

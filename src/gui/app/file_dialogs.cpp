@@ -1,0 +1,23 @@
+#include "gui/app/file_dialogs.h"
+
+#include <QFileDialog>
+
+namespace plimora::gui {
+
+QString QtFileDialogs::OpenFileName(QWidget* parent, const QString& directory,
+                                    const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, QString(), directory, filter);
+}
+
+QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& suggested,
+                                    const QString& filter) {
+  QFileDialog dialog(parent, QString(), suggested, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // With the suffix added by the dialog itself, its overwrite question sees the real name.
+  dialog.setDefaultSuffix(QStringLiteral("plm"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+}  // namespace plimora::gui

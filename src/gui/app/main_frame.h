@@ -1,0 +1,91 @@
+#pragma once
+// The main window: fixed 800 × 600, menu, toolbar, status bar, the workbench form as its central
+// widget, and the document commands (through DocumentController), files dropped on it and the
+// command line.
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QUrl;
+
+namespace plimora::gui {
+
+class AppSettings;
+class DocumentController;
+class FileDialogs;
+class MessageBoxes;
+class WorkbenchForm;
+namespace shell {
+struct CommandText;
+}
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  /// Records the current directory as the start-up directory (into `settings` too): the draw
+  /// database of that directory is used whatever document is opened later.
+  CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& dialogs,
+             QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  DocumentController& controller() { return *controller_; }
+  QString startupDirectory() const { return startupDirectory_; }
+
+  /// The arguments after the program name: none gives a new document, the first one is a
+  /// document to open. A file that cannot be opened is reported and a new document remains.
+  void ProcessCommandLine(const QStringList& arguments);
+
+  /// Opens the first ".plm" file of the dropped URLs; false when there is none.
+  bool OpenDroppedFiles(const QList<QUrl>& urls);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QAction* MakeAction(const char* objectName, const shell::CommandText& text);
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void RebuildRecentFiles();
+  void UpdateTitle();
+  void UpdateCommands();
+  void OnDocumentReset();
+  void OnBusyChanged(bool busy);
+  void OnDatabaseManage();
+  void OnDownloadResult();
+  void OnAbout();
+
+  AppSettings& settings_;
+  MessageBoxes& boxes_;
+  QString startupDirectory_;
+  DocumentController* controller_ = nullptr;
+  WorkbenchForm* form_ = nullptr;
+  bool busy_ = false;
+
+  QAction* newAction_ = nullptr;
+  QAction* openAction_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  QAction* saveAsAction_ = nullptr;
+  QAction* exitAction_ = nullptr;
+  QAction* databaseManageAction_ = nullptr;
+  QAction* downloadResultAction_ = nullptr;
+  QAction* aboutAction_ = nullptr;
+  // Commands whose windows come with later work: present, disabled.
+  QList<QAction*> pendingActions_;
+
+  QMenu* fileMenu_ = nullptr;
+  QAction* recentStart_ = nullptr;  // separator before the recent files
+  QAction* recentEnd_ = nullptr;    // separator after them
+  QList<QAction*> recentActions_;
+};
+
+}  // namespace plimora::gui
