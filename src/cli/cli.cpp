@@ -1,0 +1,177 @@
+#include "cli/cli.h"
+
+#include <chrono>
+#include <iostream>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "core/common/archive.h"
+#include "core/common/cp932.h"
+#include "core/common/file_io.h"
+#include "core/database/numbers_database.h"
+
+namespace plimora::cli {
+namespace {
+
+constexpr const char* kTopHelp =
+    "usage: plimora-cli [--db FILE] [--settings FILE] [--host HOST[:PORT]] [--seed N]\n"
+    "                   COMMAND [ARGS] [OPTIONS]\n"
+    "\n"
+    "Does from a shell what the Plimora workbench does from its windows, on the same files.\n"
+    "Exit status: 0 success, 1 refused (the application's message on standard error),\n"
+    "2 bad usage, 3 file or network error. Every command takes --help.\n"
+    "\n"
+    "Global options:\n"
+    "  --db FILE          the draw database (default Numbers3DB.dat in the current directory)\n"
+    "  --settings FILE    another settings file than the application's plimorasys.ini\n"
+    "  --host HOST[:PORT] the results server, overriding the settings\n"
+    "  --seed N           make every random choice reproducible (64-bit unsigned)\n"
+    "\n"
+    "Commands:\n";
+
+constexpr const char* kDbHelp =
+    "usage: plimora-cli db SUBCOMMAND [ARGS] [--db FILE]\n"
+    "\n"
+    "The draw database (default Numbers3DB.dat in the current directory).\n"
+    "\n"
+    "Subcommands:\n";
+
+std::string CommandList(std::span<const Command> commands, const char* indent) {
+  std::string out;
+  for (const Command& c : commands) {
+    std::string name = c.name;
+    name.resize(std::max<size_t>(name.size() + 2, 10), ' ');
+    out += indent + name + c.summary + "\n";
+  }
+  return out;
+}
+
+std::string TopHelp() {
+  return kTopHelp + CommandList(WorkbenchCommands(), "  ") +
+         "  db        the draw database: list, add, change, download, update\n";
+}
+
+std::string DbHelp() { return kDbHelp + CommandList(DatabaseCommands(), "  "); }
+
+const Command* FindCommand(std::span<const Command> commands, const std::string& name) {
+  for (const Command& c : commands) {
+    if (name == c.name) return &c;
+  }
+  return nullptr;
+}
+
+int Run(std::span<const std::string> args) {
+  // Global options may also stand before the command word.
+  std::vector<std::string> leading;
+  size_t i = 0;
+  while (i < args.size() && args[i].starts_with("--") && args[i] != "--help") {
+    leading.push_back(args[i]);
+    const bool inlineValue = args[i].find('=') != std::string::npos;
+    ++i;
+    if (!inlineValue && i < args.size()) leading.push_back(args[i++]);
+  }
+  if (i == args.size()) {
+    if (!leading.empty()) ParseArguments(leading, {});  // reports a bad global option
+    std::cerr << TopHelp();
+    return kExitUsage;
+  }
+  if (args[i] == "--help" || args[i] == "-h" || args[i] == "help") {
+    std::cout << TopHelp();
+    return kExitOk;
+  }
+
+  std::span<const Command> table = WorkbenchCommands();
+  const std::string word = args[i++];
+  std::string helpPrefix;
+  if (word == "db") {
+    if (i == args.size()) {
+      std::cerr << DbHelp();
+      return kExitUsage;
+    }
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::cout << DbHelp();
+      return kExitOk;
+    }
+    table = DatabaseCommands();
+    const Command* sub = FindCommand(table, args[i]);
+    if (sub == nullptr) throw UsageError("unknown db subcommand '" + args[i] + "'");
+  }
+  const Command* command = FindCommand(table, word == "db" ? args[i++] : word);
+  if (command == nullptr) throw UsageError("unknown command '" + word + "'");
+
+  std::vector<std::string> rest(leading);
+  rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  const ParsedArgs parsed = ParseArguments(rest, command->options);
+  if (parsed.help) {
+    std::cout << command->help;
+    return kExitOk;
+  }
+  command->run(parsed, Context::FromArgs(parsed));
+  return kExitOk;
+}
+
+}  // namespace
+
+Context Context::FromArgs(const ParsedArgs& args) {
+  Context c;
+  c.settingsPath = args.Get("--settings").value_or(DefaultSettingsPath());
+  c.host = args.Get("--host");
+  c.databasePath = args.Get("--db").value_or(DatabasePath(""));
+  if (const auto seed = args.Get("--seed")) c.seed = ParseUInt64(*seed, "--seed");
+  return c;
+}
+
+SettingsFile Context::LoadSettings() const { return SettingsFile::Load(settingsPath); }
+
+RandomEngine Context::MakeRandom() const {
+  if (seed) return RandomEngine(*seed);
+  return RandomEngine(
+      static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+DownloadSettings Context::MakeDownloadSettings() const {
+  DownloadSettings settings;
+  settings.host = host ? *host : ReadResultsHost(LoadSettings());
+  return settings;
+}
+
+ResultRequest Download(DownloadVariant variant, const std::string& drawNumber,
+                       const Context& context) {
+  StopFlag never;
+  ResultRequest result =
+      DownloadDrawResult(variant, drawNumber, context.MakeDownloadSettings(), TodayLocal(), never);
+  if (!result.error.empty()) throw NetworkError(result.error);
+  return result;
+}
+
+int RunCli(std::span<const std::string> args) {
+  try {
+    return Run(args);
+  } catch (const Refusal& e) {
+    PrintError(e.what());
+    return kExitRefused;
+  } catch (const UsageError& e) {
+    PrintError(std::string("plimora-cli: ") + e.what() + " (see --help)");
+    return kExitUsage;
+  } catch (const NetworkError& e) {
+    PrintError(e.what());
+    return kExitFileOrNetwork;
+  } catch (const FileError& e) {
+    PrintError(e.what());
+    return kExitFileOrNetwork;
+  } catch (const ArchiveError& e) {
+    PrintError(e.what());
+    return kExitFileOrNetwork;
+  } catch (const EncodingError& e) {
+    PrintError(e.what());
+    return kExitFileOrNetwork;
+  } catch (const std::exception& e) {
+    PrintError(e.what());
+    return kExitFileOrNetwork;
+  }
+}
+
+}  // namespace plimora::cli

@@ -1,0 +1,52 @@
+#pragma once
+// The commands of plimora-cli. Each reproduces one button or menu command of the application
+// through the core, prints its output, and throws Refusal / UsageError / a file or network error
+// when it cannot finish.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "cli/arguments.h"
+#include "core/common/settings_file.h"
+#include "core/common/worker.h"
+#include "core/database/result_download.h"
+
+namespace plimora::cli {
+
+/// The global options, resolved.
+struct Context {
+  std::string settingsPath;         // --settings, else the application's plimorasys.ini
+  std::optional<std::string> host;  // --host, overriding the settings' results host
+  std::string databasePath;         // --db, else Numbers3DB.dat in the current directory
+  std::optional<uint64_t> seed;     // --seed
+
+  static Context FromArgs(const ParsedArgs& args);
+  SettingsFile LoadSettings() const;
+  /// Seeded from --seed, else from the clock as the application does.
+  RandomEngine MakeRandom() const;
+  DownloadSettings MakeDownloadSettings() const;
+};
+
+/// One command: its options, its help text and what it does.
+struct Command {
+  const char* name;
+  const char* summary;
+  const char* help;
+  std::span<const OptionSpec> options;
+  void (*run)(const ParsedArgs& args, const Context& context);
+};
+
+std::span<const Command> WorkbenchCommands();
+std::span<const Command> DatabaseCommands();
+
+}  // namespace plimora::cli
+
+namespace plimora::cli {
+
+/// One whole download with the context's host; a network error becomes a NetworkError.
+ResultRequest Download(DownloadVariant variant, const std::string& drawNumber,
+                       const Context& context);
+
+}  // namespace plimora::cli

@@ -1,0 +1,129 @@
+// The draw-database commands: the database dialog's buttons on the file named by --db.
+
+#include <string>
+
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "core/database/auto_update.h"
+#include "core/database/messages.h"
+#include "core/database/numbers_database.h"
+
+namespace plimora::cli {
+namespace {
+
+void Refuse(const std::optional<std::string>& message) {
+  if (message) throw Refusal(*message);
+}
+
+/// Loads as the dialog does: a missing file is created empty; a damaged one is backed up by the
+/// core, its warning shown, and what could be read is used.
+CNumbersDataBase LoadDb(const Context& context) {
+  CNumbersDataBase db;
+  const DatabaseLoadResult load = LoadDatabase(db, context.databasePath);
+  if (load.damaged) PrintError(load.warning);
+  return db;
+}
+
+constexpr OptionSpec kJsonOption[] = {{"--json", false}};
+
+void List(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  const CNumbersDataBase db = LoadDb(context);
+  if (args.Has("--json")) {
+    PrintJson(DrawListJson(db));
+  } else {
+    PrintText(DrawListText(db));
+  }
+}
+
+void Add(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(2, "DRAW WIN");
+  CNumbersDataBase db = LoadDb(context);
+  Refuse(AddDraw(db, args.positionals[0], args.positionals[1]));
+  SaveDatabase(db, context.databasePath);
+}
+
+void Change(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(3, "ROW DRAW WIN");
+  const int32_t row = ParseInt32(args.positionals[0], "ROW");
+  CNumbersDataBase db = LoadDb(context);
+  // Rows are numbered from 1 as listed; row 0 or one past the end selects nothing.
+  const size_t index = row >= 1 ? static_cast<size_t>(row - 1) : db.size();
+  Refuse(ChangeDraw(db, index, args.positionals[1], args.positionals[2]));
+  SaveDatabase(db, context.databasePath);
+}
+
+void DownloadOne(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "DRAW");
+  const std::string& draw = args.positionals[0];
+  if (draw.empty()) throw Refusal(msg::db::kEnterDrawNumber);
+  const ResultRequest result = Download(DownloadVariant::Database, draw, context);
+  if (!result.succeeded) throw Refusal(msg::db::kDownloadFailed);
+  if (args.Has("--json")) {
+    PrintJson(DownloadJson(result, false));
+  } else {
+    PrintText(result.winningNumber + "\n");
+  }
+}
+
+void Update(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  CNumbersDataBase db = LoadDb(context);
+  // The skips compare with the rows as they were when the update began.
+  const std::vector<std::string> rowsAtStart = db.drawNumbers;
+  std::string draw = FirstAutoUpdateDraw(rowsAtStart);
+  std::string networkError;
+  for (;;) {
+    try {
+      const ResultRequest result = Download(DownloadVariant::Database, draw, context);
+      if (!result.succeeded) break;
+      db.InsertDraw(draw, result.winningNumber);
+      PrintText(draw + " " + result.winningNumber + "\n");
+    } catch (const NetworkError& e) {
+      networkError = e.what();
+      break;
+    }
+    draw = NextAutoUpdateDraw(draw, rowsAtStart);
+  }
+  // Whatever was found is saved, also when the chain ended on a network error; a chain that
+  // failed before finding anything leaves the file as it was.
+  if (networkError.empty() || db.size() != rowsAtStart.size()) {
+    SaveDatabase(db, context.databasePath);
+  }
+  if (!networkError.empty()) throw NetworkError(networkError);
+  PrintText(std::string(msg::db::kUpdateComplete) + "\n");
+}
+
+constexpr Command kCommands[] = {
+    {"list", "print every draw",
+     "usage: plimora-cli db list [--json] [--db FILE]\n"
+     "\n"
+     "Prints \"draw winning\" per line in stored order, or {\"draws\":[[\"1745\",\"123\"],...]}.\n",
+     kJsonOption, List},
+    {"add", "add a draw (\"追加\")", "usage: plimora-cli db add DRAW WIN [--db FILE]\n", {}, Add},
+    {"change",
+     "change row ROW (\"変更\")",
+     "usage: plimora-cli db change ROW DRAW WIN [--db FILE]\n"
+     "\n"
+     "ROW is 1-based as db list prints the rows.\n",
+     {},
+     Change},
+    {"download", "download one draw's winning number (\"DL\"); stores nothing",
+     "usage: plimora-cli db download DRAW [--json] [--host HOST[:PORT]] [--settings FILE]\n",
+     kJsonOption, DownloadOne},
+    {"update",
+     "fill in the missing draws (\"自動更新\")",
+     "usage: plimora-cli db update [--db FILE] [--host HOST[:PORT]] [--settings FILE]\n"
+     "\n"
+     "Downloads the draws after the stored run, saves once, prints each draw added, then\n"
+     "\"更新完了。\".\n",
+     {},
+     Update},
+};
+
+}  // namespace
+
+std::span<const Command> DatabaseCommands() { return kCommands; }
+
+}  // namespace plimora::cli

@@ -1,0 +1,147 @@
+#include "cli/output.h"
+
+#include <iostream>
+
+namespace plimora::cli {
+namespace {
+
+template <typename List>
+Json PatternKeys(const List& patterns) {
+  Json keys = Json::array();
+  for (const auto& p : patterns) keys.push_back(PatternKey(p));
+  return keys;
+}
+
+}  // namespace
+
+const std::array<const char*, kPrizeKinds> kPrizeKindNames = {"straight", "box", "set-straight",
+                                                              "set-box", "mini"};
+
+std::optional<PrizeKind> PrizeKindFromName(std::string_view name) {
+  for (int kind = 0; kind < kPrizeKinds; ++kind) {
+    if (name == kPrizeKindNames[kind]) return static_cast<PrizeKind>(kind);
+  }
+  return std::nullopt;
+}
+
+std::string ToLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+void PrintText(std::string_view text) { std::cout << ToLf(text) << std::flush; }
+
+void PrintJson(const Json& json) {
+  // Texts come from CP932 files and are valid UTF-8; a stray byte from a typed argument must
+  // not abort the output.
+  std::cout << json.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+}
+
+void PrintError(std::string_view message) {
+  std::string line = ToLf(message);
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  std::cerr << line << '\n' << std::flush;
+}
+
+Json DocumentJson(const CPlimoraDoc& doc) {
+  Json j;
+  j["PPX"] = doc.PPX;
+  j["PPY"] = doc.PPY;
+  j["m_nPrintAdjustX"] = doc.m_nPrintAdjustX;
+  j["m_nPrintAdjustY"] = doc.m_nPrintAdjustY;
+  j["PTY"] = doc.PTY;
+  j["m_strPatternText"] = doc.m_strPatternText;
+  j["m_strResultText"] = doc.m_strResultText;
+  j["m_nCountBefore"] = doc.m_nCountBefore;
+  j["m_nCountAfter"] = doc.m_nCountAfter;
+  j["m_strDrawNumber"] = doc.m_strDrawNumber;
+  j["m_strPrize"] = doc.m_strPrize;
+  j["m_nHit"] = doc.m_nHit;
+  j["m_strAmount"] = doc.m_strAmount;
+  j["m_strTotal"] = doc.m_strTotal;
+  j["BKU"] = doc.BKU;
+  j["BKE"] = doc.BKE;
+  j["NKU"] = doc.NKU;
+  j["NKE"] = doc.NKE;
+  j["BIN"] = doc.BIN;
+  j["m_nSelect"] = doc.m_nSelect;
+  j["m_nBetType"] = doc.m_nBetType;
+  j["m_bKReduceBox"] = doc.m_bKReduceBox;
+  j["m_bKReduceSet"] = doc.m_bKReduceSet;
+  j["m_bExcludeAll"] = doc.m_bExcludeAll;
+  j["m_bExcludeDouble"] = doc.m_bExcludeDouble;
+  j["m_bExcludeSingle"] = doc.m_bExcludeSingle;
+  j["m_strWinNumber"] = doc.m_strWinNumber;
+  j["m_patterns"] = PatternKeys(doc.m_patterns);
+  j["m_miniPatterns"] = PatternKeys(doc.m_miniPatterns);
+  j["m_hitList"] = doc.m_hitList;
+  return j;
+}
+
+std::string DocumentText(const CPlimoraDoc& doc) {
+  std::string out;
+  out += std::string("bet: ") + BetTypeLabel(doc.m_nBetType) + "\n";
+  out += "count before reduction: " + std::to_string(doc.m_nCountBefore) + "\n";
+  out += "count after reduction: " + std::to_string(doc.m_nCountAfter) + "\n";
+  out += "draw number: " + doc.m_strDrawNumber + "\n";
+  out += "winning number: " + doc.m_strWinNumber + "\n";
+  out += "patterns:\n" + ToLf(doc.m_strPatternText);
+  if (!doc.m_hitList.empty()) out += "result:" + ToLf(doc.m_strResultText);
+  out += AmountLines(doc);
+  return out;
+}
+
+std::string AmountLines(const CPlimoraDoc& doc) {
+  std::string out;
+  for (int kind = 0; kind < kPrizeKinds; ++kind) {
+    const std::string& prize = doc.m_strPrize[kind];
+    out += std::string(kPrizeKindNames[kind]) + " " + (prize.empty() ? "0" : prize) + " x " +
+           std::to_string(doc.m_nHit[kind]) + " = " + doc.m_strAmount[kind] + "\n";
+  }
+  out += "total " + doc.m_strTotal + "\n";
+  return out;
+}
+
+std::string DownloadText(const ResultRequest& result) {
+  std::string out = result.winningNumber + "\n";
+  for (int kind = 0; kind < kPrizeKinds; ++kind) {
+    out += std::string(kPrizeKindNames[kind]) + " " + result.prizeAmounts[kind] + "\n";
+  }
+  return out;
+}
+
+Json DownloadJson(const ResultRequest& result, bool withPrizes) {
+  Json j;
+  j["drawNumber"] = result.drawNumber;
+  j["winningNumber"] = result.winningNumber;
+  if (withPrizes) j["prizeAmounts"] = result.prizeAmounts;
+  j["succeeded"] = result.succeeded;
+  return j;
+}
+
+std::string DrawListText(const CNumbersDataBase& db) {
+  std::string out;
+  for (size_t i = 0; i < db.size(); ++i) {
+    out += db.drawNumbers[i] + " " + db.winningNumbers[i] + "\n";
+  }
+  return out;
+}
+
+Json DrawListJson(const CNumbersDataBase& db) {
+  Json draws = Json::array();
+  for (size_t i = 0; i < db.size(); ++i) {
+    draws.push_back(Json::array({db.drawNumbers[i], db.winningNumbers[i]}));
+  }
+  return Json{{"draws", draws}};
+}
+
+}  // namespace plimora::cli

@@ -1,0 +1,50 @@
+#pragma once
+// Everything plimora-cli prints, in one place: texts with LF line ends, the document as JSON,
+// the judgement's amount lines, download results and draw lists.
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/database/numbers_database.h"
+#include "core/database/result_download.h"
+#include "core/workbench/document.h"
+#include "core/workbench/lottery.h"
+
+namespace plimora::cli {
+
+using Json = nlohmann::ordered_json;
+
+/// The five prize kinds as the command line names them: straight, box, set-straight, set-box,
+/// mini (index = PrizeKind).
+extern const std::array<const char*, kPrizeKinds> kPrizeKindNames;
+std::optional<PrizeKind> PrizeKindFromName(std::string_view name);
+
+/// "\r\n" (and a lone "\r") become "\n".
+std::string ToLf(std::string_view text);
+
+/// Writes text to standard output with LF line ends.
+void PrintText(std::string_view text);
+/// Writes one JSON object and a line end to standard output.
+void PrintJson(const Json& json);
+/// One message line on standard error; line breaks inside it stay line breaks.
+void PrintError(std::string_view message);
+
+/// One key per document member, named as the members; patterns as their keys, texts as stored.
+Json DocumentJson(const CPlimoraDoc& doc);
+/// The document for a person: bet, counts, judgement fields, the pattern and result texts.
+std::string DocumentText(const CPlimoraDoc& doc);
+/// "straight 10,000 x 2 = 20,000" for the five kinds, then "total 20,000".
+std::string AmountLines(const CPlimoraDoc& doc);
+
+/// The workbench download: the winning number, then one "KIND TEXT" line per prize.
+std::string DownloadText(const ResultRequest& result);
+Json DownloadJson(const ResultRequest& result, bool withPrizes);
+
+/// "draw winning" per line.
+std::string DrawListText(const CNumbersDataBase& db);
+Json DrawListJson(const CNumbersDataBase& db);
+
+}  // namespace plimora::cli

@@ -1,0 +1,298 @@
+// The workbench commands: each loads or creates a document, runs the same button sequence the
+// form runs (core/workbench/workbench_actions.h), and writes the document back whole.
+
+#include <string>
+
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "core/database/messages.h"
+#include "core/workbench/document.h"
+#include "core/workbench/messages.h"
+#include "core/workbench/workbench_actions.h"
+#include "core/workbench/workbench_download.h"
+
+namespace plimora::cli {
+namespace {
+
+void Refuse(const std::optional<std::string>& message) {
+  if (message) throw Refusal(*message);
+}
+
+CPlimoraDoc LoadDocument(const std::string& path) {
+  CPlimoraDoc doc;
+  doc.LoadFile(path);
+  return doc;
+}
+
+/// A command that changes a document writes it to -o, else back to the file it read.
+void SaveDocument(const CPlimoraDoc& doc, const ParsedArgs& args, const std::string& inputPath) {
+  doc.SaveFile(args.Get("-o").value_or(inputPath));
+}
+
+int32_t ParseBetType(const std::string& name) {
+  static constexpr const char* kNames[] = {"straight", "box", "set", "mini"};
+  for (int32_t bet = BET_STRAIGHT; bet <= BET_MINI; ++bet) {
+    if (name == kNames[bet]) return bet;
+  }
+  throw UsageError("unknown bet type '" + name + "' (straight, box, set or mini)");
+}
+
+/// "0123456789", "135" or "" for none → the ticks of one position.
+void TickDigits(DigitSelection& selection, int position, const std::string& digits,
+                const char* option) {
+  for (const char c : digits) {
+    if (c < '0' || c > '9') {
+      throw UsageError(std::string(option) + ": digits 0-9 expected, got '" + digits + "'");
+    }
+    selection[SelectionIndex(position, c - '0')] = 1;
+  }
+}
+
+// ---- generate ----
+
+constexpr OptionSpec kGenerateOptions[] = {{"-o", true},
+                                           {"--hundreds", true},
+                                           {"--tens", true},
+                                           {"--ones", true},
+                                           {"--bet", true},
+                                           {"--k-reduce", false},
+                                           {"--exclude-all", false},
+                                           {"--exclude-double", false},
+                                           {"--exclude-single", false},
+                                           {"--add-to", true}};
+
+void Generate(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  const std::string out = args.Required("-o");
+  DigitSelection selection{};
+  TickDigits(selection, 0, args.Get("--hundreds").value_or(""), "--hundreds");
+  TickDigits(selection, 1, args.Get("--tens").value_or(""), "--tens");
+  TickDigits(selection, 2, args.Get("--ones").value_or(""), "--ones");
+  GenerationOptions ticked;
+  ticked.betType = ParseBetType(args.Get("--bet").value_or("straight"));
+  // One flag for both K boxes; the bet type forces off the one that does not apply.
+  ticked.kReduceBox = ticked.kReduceSet = args.Has("--k-reduce");
+  ticked.excludeAll = args.Has("--exclude-all");
+  ticked.excludeDouble = args.Has("--exclude-double");
+  ticked.excludeSingle = args.Has("--exclude-single");
+  ticked.addMode = args.Has("--add-to");
+
+  // Add mode continues the named document as the form continues the open one: its lists, its
+  // count before reduction and its other fields.
+  CPlimoraDoc doc;
+  if (ticked.addMode) {
+    doc.LoadFile(*args.Get("--add-to"));
+  } else {
+    doc.OnNewDocument(ReadPrintSettings(context.LoadSettings()));
+  }
+  GenerationStart start = BeginGeneration(doc, selection, ticked, doc.m_nCountBefore);
+  Refuse(start.error);
+  RandomEngine random = context.MakeRandom();
+  Progress progress;
+  StopFlag stop;
+  const GenerationResult result = GeneratePatterns(start.input, random, progress, stop);
+  ApplyGeneration(doc, start.input, result);
+  doc.SaveFile(out);
+  PrintText(doc.m_strPatternText);
+}
+
+// ---- show ----
+
+constexpr OptionSpec kShowOptions[] = {{"--json", false}};
+
+void Show(const ParsedArgs& args, const Context&) {
+  args.ExpectPositionals(1, "FILE.plm");
+  const CPlimoraDoc doc = LoadDocument(args.positionals[0]);
+  if (args.Has("--json")) {
+    PrintJson(DocumentJson(doc));
+  } else {
+    PrintText(DocumentText(doc));
+  }
+}
+
+// ---- extract ----
+
+constexpr OptionSpec kExtractOptions[] = {{"--count", true}, {"--axis", true}, {"-o", true}};
+
+std::array<std::string, 3> SplitAxisTexts(const std::string& text) {
+  std::array<std::string, 3> texts;
+  size_t field = 0;
+  for (const char c : text) {
+    if (c != ',') {
+      texts[field] += c;
+    } else if (++field == texts.size()) {
+      break;
+    }
+  }
+  if (field != 2) throw UsageError("--axis: three texts H,T,O expected, got '" + text + "'");
+  return texts;
+}
+
+void Extract(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "FILE.plm");
+  const int32_t wanted = ParseInt32(args.Required("--count"), "--count");
+  CPlimoraDoc doc = LoadDocument(args.positionals[0]);
+  ExtractionStart start;
+  if (const auto axis = args.Get("--axis")) {
+    const std::array<std::string, 3> texts = SplitAxisTexts(*axis);
+    // The checks before the axis dialog opens, then those of its answer.
+    Refuse(CheckAxisExtraction(doc, wanted));
+    start = BeginAxisExtraction(doc, wanted, texts);
+  } else {
+    start = BeginExtraction(doc, wanted);
+  }
+  Refuse(start.error);
+  RandomEngine random = context.MakeRandom();
+  Progress progress;
+  ApplyExtraction(doc, ExtractPatterns(start.input, random, progress));
+  SaveDocument(doc, args, args.positionals[0]);
+  PrintText(doc.m_strPatternText);
+}
+
+// ---- delete ----
+
+constexpr OptionSpec kDeleteOptions[] = {{"--number", true}, {"-o", true}};
+
+void Delete(const ParsedArgs& args, const Context&) {
+  args.ExpectPositionals(1, "FILE.plm");
+  const int32_t number = ParseInt32(args.Required("--number"), "--number");
+  CPlimoraDoc doc = LoadDocument(args.positionals[0]);
+  Refuse(DeleteByNumber(doc, number));
+  SaveDocument(doc, args, args.positionals[0]);
+  PrintText(doc.m_strPatternText);
+}
+
+// ---- bet ----
+
+constexpr OptionSpec kBetOptions[] = {{"-o", true}};
+
+void Bet(const ParsedArgs& args, const Context&) {
+  args.ExpectPositionals(2, "FILE.plm and straight|box|set|mini");
+  const int32_t bet = ParseBetType(args.positionals[1]);
+  CPlimoraDoc doc = LoadDocument(args.positionals[0]);
+  SwitchBetType(doc, bet);
+  SaveDocument(doc, args, args.positionals[0]);
+  PrintText(doc.m_strPatternText);
+}
+
+// ---- judge ----
+
+constexpr OptionSpec kJudgeOptions[] = {
+    {"--winning", true}, {"--draw", true}, {"--prize", true, true}, {"-o", true}};
+
+void Judge(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "FILE.plm");
+  // The prize texts, checked as the prize edits check them, before anything else happens.
+  std::vector<std::pair<PrizeKind, std::string>> prizes;
+  for (const std::string& spec : args.All("--prize")) {
+    const auto eq = spec.find('=');
+    const auto kind = PrizeKindFromName(spec.substr(0, eq));
+    if (eq == std::string::npos || !kind) {
+      throw UsageError(
+          "--prize: KIND=TEXT expected (straight, box, set-straight, set-box, "
+          "mini), got '" +
+          spec + "'");
+    }
+    prizes.emplace_back(*kind, spec.substr(eq + 1));
+  }
+  CPlimoraDoc doc = LoadDocument(args.positionals[0]);
+  {
+    CPlimoraDoc scratch = doc;
+    for (const auto& [kind, text] : prizes) Refuse(SetPrize(scratch, kind, text));
+  }
+
+  // The form's fields: what the options typed, else what the document holds.
+  if (const auto draw = args.Get("--draw")) doc.m_strDrawNumber = *draw;
+  const std::string drawNumber = doc.m_strDrawNumber;
+  if (const auto winning = args.Get("--winning")) {
+    Refuse(SetWinningNumberText(doc, *winning));
+  } else if (args.Has("--draw")) {
+    doc.m_strWinNumber.clear();
+  }
+
+  const JudgeDecision decision = DecideJudge(doc, drawNumber, doc.m_strWinNumber);
+  Refuse(decision.error);
+  if (decision.needsDownload) {
+    Refuse(CheckWorkbenchDownload(drawNumber));
+    const ResultRequest result = Download(DownloadVariant::Workbench, drawNumber, context);
+    if (!result.succeeded) throw Refusal(msg::db::kStatusDownloadFailed);
+    ApplyDownloadedResult(doc, result.winningNumber, result.prizeAmounts);
+    Refuse(CheckJudge(doc, doc.m_strWinNumber));
+  }
+  // Prizes typed by the user come after a download, as edits after the download would.
+  for (const auto& [kind, text] : prizes) SetPrize(doc, kind, text);
+
+  const std::string winning = doc.m_strWinNumber;
+  ApplyJudgement(doc, winning, drawNumber, JudgePatterns(MakeJudgementInput(doc, winning)));
+  SaveDocument(doc, args, args.positionals[0]);
+  PrintText(doc.m_strResultText);
+  PrintText(AmountLines(doc));
+}
+
+// ---- download ----
+
+constexpr OptionSpec kDownloadOptions[] = {{"--json", false}};
+
+void DownloadCommand(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "DRAW");
+  const std::string& draw = args.positionals[0];
+  Refuse(CheckWorkbenchDownload(draw));
+  const ResultRequest result = Download(DownloadVariant::Workbench, draw, context);
+  if (!result.succeeded) throw Refusal(msg::db::kStatusDownloadFailed);
+  if (args.Has("--json")) {
+    PrintJson(DownloadJson(result, true));
+  } else {
+    PrintText(DownloadText(result));
+  }
+}
+
+constexpr Command kCommands[] = {
+    {"generate", "create a document with generated patterns (\"パターン作成\")",
+     "usage: plimora-cli generate -o OUT.plm --hundreds D --tens D --ones D\n"
+     "         [--bet straight|box|set|mini] [--k-reduce] [--exclude-all] [--exclude-double]\n"
+     "         [--exclude-single] [--add-to IN.plm] [--seed N] [--settings FILE]\n"
+     "\n"
+     "Ticks the digits D of each position (e.g. 0123456789, 135, or \"\" for none), generates the\n"
+     "patterns of the bet and writes a new document to OUT.plm (print settings from the settings\n"
+     "file). --k-reduce is the K reduction of the bet (off where the bet forces it off).\n"
+     "--add-to continues IN.plm in add mode: its lists and count before reduction are kept and\n"
+     "the new patterns appended. Prints the numbered pattern lines.\n",
+     kGenerateOptions, Generate},
+    {"show", "print a document",
+     "usage: plimora-cli show FILE.plm [--json]\n"
+     "\n"
+     "Prints the document; --json prints one JSON object with one key per document member\n"
+     "(patterns as their keys such as \"012\", texts as stored with their CR LF).\n",
+     kShowOptions, Show},
+    {"extract", "keep N patterns (\"抽出\", \"軸数字抽出\")",
+     "usage: plimora-cli extract FILE.plm --count N [--axis H,T,O] [--seed N] [-o OUT.plm]\n"
+     "\n"
+     "Keeps N patterns chosen at random; with --axis, prefers the patterns holding the axis\n"
+     "digits (the three texts of the axis dialog; \",2,3\" leaves the hundreds text empty).\n"
+     "Prints the numbered pattern lines.\n",
+     kExtractOptions, Extract},
+    {"delete", "delete pattern number M (\"削除\")",
+     "usage: plimora-cli delete FILE.plm --number M [-o OUT.plm]\n", kDeleteOptions, Delete},
+    {"bet", "switch the bet type (mini derives the mini list)",
+     "usage: plimora-cli bet FILE.plm straight|box|set|mini [-o OUT.plm]\n", kBetOptions, Bet},
+    {"judge", "judge the patterns against a draw (\"結果判定\")",
+     "usage: plimora-cli judge FILE.plm [--winning NNN] [--draw N] [--prize KIND=TEXT]...\n"
+     "         [-o OUT.plm] [--host HOST[:PORT]] [--settings FILE]\n"
+     "\n"
+     "KIND is straight, box, set-straight, set-box or mini. With --draw and no --winning the\n"
+     "draw is downloaded first. Prints the result text, the five amounts and the total.\n",
+     kJudgeOptions, Judge},
+    {"download", "download a draw's winning number and prizes",
+     "usage: plimora-cli download DRAW [--json] [--host HOST[:PORT]] [--settings FILE]\n"
+     "\n"
+     "Prints the winning number and the five prize texts, or with --json\n"
+     "{\"drawNumber\":…, \"winningNumber\":…, \"prizeAmounts\":[…], \"succeeded\":true}.\n",
+     kDownloadOptions, DownloadCommand},
+};
+
+}  // namespace
+
+std::span<const Command> WorkbenchCommands() { return kCommands; }
+
+}  // namespace plimora::cli
