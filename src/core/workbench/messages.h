@@ -12,6 +12,9 @@ inline constexpr const char* kSpecifyAxis = "軸数字を指定してくださ�
 inline constexpr const char* kDigitsNotEntered = "数字が正しく入力されていません。";
 inline constexpr const char* kAxisNotUsed = "パターン作成に使用していない数字は軸数字に指定できません。";
 
+/// Bet type labels in the order of BetType.
+inline constexpr const char* kBetLabels[4] = {"ストレート", "ボックス", "セット", "ミニ"};
+
 inline constexpr const char* kStatusSelectDigits = "数字を選択してください";
 inline constexpr const char* kStatusGenerating = "パターン作成中";
 inline constexpr const char* kStatusGenerated = "パターン作成終了";
