@@ -1,0 +1,634 @@
+// Runs the built plimora-cli on real files in a temporary folder and checks its output, its exit
+// status and the files it leaves behind.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "core/common/cp932.h"
+#include "core/common/file_io.h"
+#include "core/database/numbers_database.h"
+#include "core/database/result_download.h"
+#include "core/workbench/document.h"
+#include "core/workbench/lottery.h"
+
+extern char** environ;
+
+namespace plimora {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using Json = nlohmann::json;
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+size_t CountLines(const std::string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("plimora_cli_") + info->name() + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+
+  // Runs plimora-cli in the test folder with a clean environment: the user's settings folder is
+  // the test folder, and no proxy can redirect loopback requests.
+  RunResult Run(const std::vector<std::string>& args) const {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string var = *e;
+      const std::string name = var.substr(0, var.find('='));
+      std::string lower = name;
+      std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+      if (lower.find("proxy") != std::string::npos || name == "HOME" || name == "XDG_CONFIG_HOME") {
+        continue;
+      }
+      env.push_back(var);
+    }
+    env.push_back("HOME=" + dir_.string());
+    env.push_back("XDG_CONFIG_HOME=" + (dir_ / "config").string());
+    env.push_back("NO_PROXY=127.0.0.1,localhost");
+    env.push_back("no_proxy=127.0.0.1,localhost");
+
+    std::vector<char*> argv{const_cast<char*>(PLIMORA_CLI_PATH)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int outPipe[2];
+    int errPipe[2];
+    EXPECT_EQ(::pipe2(outPipe, O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(errPipe, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    pid_t pid = 0;
+    const int spawned =
+        ::posix_spawn(&pid, PLIMORA_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    RunResult result;
+    EXPECT_EQ(spawned, 0) << std::strerror(spawned);
+    if (spawned == 0) {
+      pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+      std::string* sinks[2] = {&result.out, &result.err};
+      int open = 2;
+      while (open > 0 && ::poll(fds, 2, -1) > 0) {
+        for (int i = 0; i < 2; ++i) {
+          if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+          char buffer[4096];
+          const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+          if (n > 0) {
+            sinks[i]->append(buffer, static_cast<size_t>(n));
+          } else {
+            fds[i].fd = -1;
+            --open;
+          }
+        }
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    ::close(outPipe[0]);
+    ::close(errPipe[0]);
+    return result;
+  }
+
+  // A run that must succeed; its standard output.
+  std::string Ok(const std::vector<std::string>& args) const {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args) << "\n" << r.err;
+    return r.out;
+  }
+
+  CPlimoraDoc LoadDoc(const std::string& name) const {
+    CPlimoraDoc doc;
+    doc.LoadFile(Path(name).string());
+    return doc;
+  }
+
+  fs::path dir_;
+};
+
+constexpr const char* kAll = "0123456789";
+
+TEST_F(CliTest, BoxWithKReductionKeepsOneOrderingOfEachCombination) {
+  const std::string text = Ok({"generate", "-o", "a.plm", "--hundreds", kAll, "--tens", kAll,
+                               "--ones", kAll, "--bet", "box", "--k-reduce"});
+  EXPECT_EQ(CountLines(text), 210u);
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_THAT(text, ::testing::StartsWith("00001:   [ "));
+
+  const Json doc = Json::parse(Ok({"show", "a.plm", "--json"}));
+  const std::vector<std::string> keys = {"PPX",
+                                         "PPY",
+                                         "m_nPrintAdjustX",
+                                         "m_nPrintAdjustY",
+                                         "PTY",
+                                         "m_strPatternText",
+                                         "m_strResultText",
+                                         "m_nCountBefore",
+                                         "m_nCountAfter",
+                                         "m_strDrawNumber",
+                                         "m_strPrize",
+                                         "m_nHit",
+                                         "m_strAmount",
+                                         "m_strTotal",
+                                         "BKU",
+                                         "BKE",
+                                         "NKU",
+                                         "NKE",
+                                         "BIN",
+                                         "m_nSelect",
+                                         "m_nBetType",
+                                         "m_bKReduceBox",
+                                         "m_bKReduceSet",
+                                         "m_bExcludeAll",
+                                         "m_bExcludeDouble",
+                                         "m_bExcludeSingle",
+                                         "m_strWinNumber",
+                                         "m_patterns",
+                                         "m_miniPatterns",
+                                         "m_hitList"};
+  std::vector<std::string> seen;
+  for (const auto& [key, value] : doc.items()) seen.push_back(key);
+  EXPECT_THAT(seen, ::testing::UnorderedElementsAreArray(keys));
+
+  ASSERT_EQ(doc["m_patterns"].size(), 210u);
+  std::set<std::string> combinations;
+  for (const auto& key : doc["m_patterns"]) {
+    std::string sorted = key.get<std::string>();
+    ASSERT_EQ(sorted.size(), 3u);
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_FALSE(sorted[0] == sorted[2]) << "no all-same numbers under box";
+    combinations.insert(sorted);
+  }
+  EXPECT_EQ(combinations.size(), 210u);
+  EXPECT_EQ(doc["m_nCountBefore"], 990);
+  EXPECT_EQ(doc["m_nCountAfter"], 210);
+  EXPECT_EQ(doc["m_nBetType"], 1);
+  EXPECT_EQ(doc["m_bKReduceBox"], 1);
+  EXPECT_EQ(doc["m_bExcludeAll"], 1);
+  EXPECT_EQ(doc["m_nSelect"], Json(std::vector<int>(30, 1)));
+  EXPECT_EQ(doc["m_strAmount"], Json(std::vector<std::string>(5, "0")));
+  // Texts as stored: the pattern text keeps its CR LF.
+  const std::string stored = doc["m_strPatternText"];
+  EXPECT_THAT(stored, ::testing::EndsWith(" ]\r\n"));
+  // The JSON shows what the file holds.
+  const CPlimoraDoc file = LoadDoc("a.plm");
+  EXPECT_EQ(stored, file.m_strPatternText);
+  EXPECT_EQ(doc["m_patterns"][0], PatternKey(file.m_patterns[0]));
+}
+
+TEST_F(CliTest, GenerateTakesPrintSettingsAndAddMode) {
+  fs::create_directories(Path("config/plimora"));
+  WriteAll(Path("config/plimora/plimorasys.ini"), "[PS]\nNKU=5\nPPX=-20\n");
+  WriteAll(Path("other.ini"), "[PS]\nBIN=0\n");
+  Ok({"generate", "-o", "a.plm", "--tens", "12", "--ones", "23", "--bet", "mini"});
+  Ok({"generate", "-o", "b.plm", "--hundreds", "1", "--tens", "1", "--ones", "1", "--settings",
+      "other.ini"});
+  const CPlimoraDoc a = LoadDoc("a.plm");
+  EXPECT_EQ(a.NKU, 5);
+  EXPECT_EQ(a.PPX, -20);
+  EXPECT_EQ(a.BIN, 1);
+  EXPECT_EQ(LoadDoc("b.plm").BIN, 0);
+  EXPECT_EQ(LoadDoc("b.plm").NKU, 2);
+  EXPECT_EQ(a.m_miniPatterns, (PatternList2{{1, 2}, {1, 3}, {2, 2}, {2, 3}}));
+
+  // Add mode appends a second run of the same selection and adds up the counts before reduction.
+  const std::string text = Ok({"generate", "-o", "c.plm", "--add-to", "a.plm", "--tens", "12",
+                               "--ones", "23", "--bet", "mini", "--exclude-double"});
+  const CPlimoraDoc c = LoadDoc("c.plm");
+  EXPECT_EQ(c.m_miniPatterns,
+            (PatternList2{{1, 2}, {1, 3}, {2, 2}, {2, 3}, {1, 2}, {1, 3}, {2, 3}}));
+  EXPECT_EQ(c.m_nCountBefore, 8);
+  EXPECT_EQ(c.m_nCountAfter, 7);
+  EXPECT_EQ(c.NKU, 5);
+  EXPECT_THAT(text, HasSubstr("00007:   [ 23 ]\n"));
+}
+
+TEST_F(CliTest, SeedsReproduceRandomChoices) {
+  auto generate = [&](const std::string& out, const std::string& seed) {
+    Ok({"generate", "-o", out, "--hundreds", kAll, "--tens", kAll, "--ones", kAll, "--bet", "set",
+        "--k-reduce", "--seed", seed});
+    return ReadAll(Path(out));
+  };
+  EXPECT_EQ(generate("s1.plm", "1"), generate("s1b.plm", "1"));
+  EXPECT_NE(generate("s1.plm", "1"), generate("s2.plm", "18446744073709551615"));
+
+  auto extract = [&](const std::vector<std::string>& extra, const std::string& out) {
+    std::vector<std::string> args = {"extract", "s1.plm", "-o", out};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Ok(args);
+  };
+  const std::string input = ReadAll(Path("s1.plm"));
+  const std::string first = extract({"--count", "20", "--seed", "7"}, "e1.plm");
+  EXPECT_EQ(first, extract({"--count", "20", "--seed", "7"}, "e2.plm"));
+  EXPECT_EQ(ReadAll(Path("e1.plm")), ReadAll(Path("e2.plm")));
+  EXPECT_NE(first, extract({"--count", "20", "--seed", "8"}, "e3.plm"));
+  EXPECT_EQ(CountLines(first), 20u);
+  EXPECT_EQ(ReadAll(Path("s1.plm")), input) << "-o leaves the input alone";
+
+  // Axis digits 1, 2, 3 on every number, one pattern to keep: one holding at least two of them.
+  Ok({"generate", "-o", "s1.plm", "--hundreds", kAll, "--tens", kAll, "--ones", kAll});
+  const std::string axis = extract({"--axis", "1,2,3", "--seed", "3", "--count", "1"}, "x.plm");
+  ASSERT_EQ(CountLines(axis), 1u);
+  const Pattern3 kept = LoadDoc("x.plm").m_patterns.at(0);
+  EXPECT_GE((kept.hundreds == 1) + (kept.tens == 2) + (kept.ones == 3), 2) << axis;
+}
+
+TEST_F(CliTest, DeleteAndBetSwitchKeepNumbering) {
+  Ok({"generate", "-o", "a.plm", "--hundreds", "1", "--tens", "23", "--ones", "45"});
+  // 124 125 134 135 → deleting number 1 renumbers the rest.
+  EXPECT_EQ(Ok({"delete", "a.plm", "--number", "1"}),
+            "00001:   [ 125 ]\n00002:   [ 134 ]\n00003:   [ 135 ]\n");
+  EXPECT_EQ(Ok({"bet", "a.plm", "mini"}), "00001:   [ 25 ]\n00002:   [ 34 ]\n00003:   [ 35 ]\n");
+  const CPlimoraDoc doc = LoadDoc("a.plm");
+  EXPECT_EQ(doc.m_nBetType, BET_MINI);
+  EXPECT_EQ(doc.m_patterns.size(), 3u) << "the 3-digit list stays";
+  EXPECT_EQ(Ok({"bet", "a.plm", "straight", "-o", "b.plm"}),
+            "00001:   [ 125 ]\n00002:   [ 134 ]\n00003:   [ 135 ]\n");
+  EXPECT_EQ(LoadDoc("a.plm").m_nBetType, BET_MINI);
+}
+
+TEST_F(CliTest, JudgeWithPrizesAndAmounts) {
+  // Box list 122 123 132 133.
+  Ok({"generate", "-o", "a.plm", "--hundreds", "1", "--tens", "23", "--ones", "23", "--bet",
+      "box"});
+  const std::string out = Ok({"judge", "a.plm", "--winning", "321", "--draw", "1746", "--prize",
+                              "box=10,000", "--prize", "straight=1,5"});
+  EXPECT_EQ(out,
+            "\n<ストレート>\nなし\n"
+            "\n<ボックス>\n00002:   [ 123 ]\n00003:   [ 132 ]\n"
+            "\n<セットストレート>\nなし\n"
+            "\n<セットボックス>\nなし\n"
+            "\n<ミニ>\nなし\n"
+            "straight 1,5 x 0 = 0\n"
+            "box 10,000 x 2 = 20,000\n"
+            "set-straight 0 x 0 = 0\n"
+            "set-box 0 x 0 = 0\n"
+            "mini 0 x 0 = 0\n"
+            "total 20,000\n");
+  const CPlimoraDoc doc = LoadDoc("a.plm");
+  EXPECT_EQ(doc.m_hitList, (std::vector<int32_t>{0, 2, 2, 0}));
+  EXPECT_EQ(doc.m_strWinNumber, "321");
+  EXPECT_EQ(doc.m_strDrawNumber, "1746");
+  EXPECT_EQ(doc.m_strAmount[PRIZE_BOX], "20,000");
+  EXPECT_EQ(doc.m_strTotal, "20,000");
+
+  // Switching to mini changes the shown list, so the judgement goes; a mini prize at its limit.
+  Ok({"bet", "a.plm", "mini"});
+  EXPECT_TRUE(LoadDoc("a.plm").m_hitList.empty());
+  const std::string mini =
+      Ok({"judge", "a.plm", "--winning", "923", "--prize", "mini=4,000,000", "-o", "m.plm"});
+  EXPECT_THAT(mini, HasSubstr("\n<ミニ>\n00002:   [ 23 ]\n"));
+  EXPECT_THAT(mini, HasSubstr("mini 4,000,000 x 1 = 4,000,000\ntotal 4,000,000\n"));
+  EXPECT_EQ(LoadDoc("m.plm").m_hitList, (std::vector<int32_t>{0, 5, 0, 0}));
+  // Without options the judge takes the document's own winning number again.
+  EXPECT_THAT(Ok({"judge", "m.plm"}), HasSubstr("00002:   [ 23 ]"));
+}
+
+// Every refusal and usage error: the exit status, the exact message, and the files untouched.
+TEST_F(CliTest, RefusalsAndUsageErrors) {
+  Ok({"generate", "-o", "full.plm", "--hundreds", kAll, "--tens", kAll, "--ones", kAll});
+  Ok({"generate", "-o", "mini.plm", "--tens", "1", "--ones", "2", "--bet", "mini"});
+  Ok({"generate", "-o", "empty.plm", "--hundreds", "1", "--tens", "1", "--ones", "2",
+      "--exclude-double"});
+  WriteAll(Path("damaged.plm"), ReadAll(Path("full.plm")).substr(0, 100));
+  Ok({"db", "add", "1745", "123"});
+  const std::map<std::string, std::string> before = {
+      {"full.plm", ReadAll(Path("full.plm"))},
+      {"mini.plm", ReadAll(Path("mini.plm"))},
+      {"empty.plm", ReadAll(Path("empty.plm"))},
+      {"damaged.plm", ReadAll(Path("damaged.plm"))},
+      {"Numbers3DB.dat", ReadAll(Path("Numbers3DB.dat"))}};
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // exact for refusals; a part of it otherwise
+  };
+  const Case cases[] = {
+      {{"generate", "-o", "n.plm", "--hundreds", "1", "--ones", "2"},
+       1,
+       "数字が正しく選択されていません。"},
+      {{"generate", "-o", "n.plm", "--tens", "1", "--ones", "2", "--bet", "box"},
+       1,
+       "数字が正しく選択されていません。"},
+      {{"extract", "full.plm", "--count", "0"}, 1, "入力された数値は正しくありません。"},
+      {{"extract", "full.plm", "--count", "1000"},
+       1,
+       "作成されたパターン数より少ない口数を入力してください。"},
+      {{"extract", "empty.plm", "--count", "1"}, 1, "パターンを作成してください。"},
+      {{"extract", "full.plm", "--count", "5", "--axis", ",2,3"}, 1, "軸数字を指定してください。"},
+      {{"extract", "full.plm", "--count", "5", "--axis", "10,2,3"},
+       1,
+       "数字が正しく入力されていません。"},
+      {{"extract", "mini.plm", "--count", "1", "--axis", "1,1,2"},
+       1,
+       "申込タイプがミニのときは軸数字抽出はできません。"},
+      {{"extract", "empty.plm", "--count", "1", "--axis", "1,1,2"},
+       1,
+       "パターンを作成してください。"},
+      {{"delete", "full.plm", "--number", "1001"}, 1, "入力された数値は正しくありません。"},
+      {{"delete", "empty.plm", "--number", "1"}, 1, "パターンを作成してください。"},
+      {{"judge", "full.plm", "--winning", "12"}, 1, "数字が正しく入力されていません。"},
+      {{"judge", "full.plm", "--winning", "1234"}, 1, "数字が正しく入力されていません。"},
+      {{"judge", "full.plm", "--winning", "123", "--prize", "box=abc"},
+       1,
+       "入力された数値は正しくありません。"},
+      {{"judge", "full.plm", "--winning", "123", "--prize", "mini=4,000,001"},
+       1,
+       "入力された数値は正しくありません。"},
+      {{"judge", "empty.plm", "--winning", "123"}, 1, "パターンを作成してください。"},
+      {{"judge", "full.plm", "--draw", "0"}, 1, "入力された値は正しくありません。"},
+      {{"download", ""}, 1, "開催回を入力してください。"},
+      {{"download", "abc"}, 1, "入力された値は正しくありません。"},
+      {{"db", "download", ""}, 1, "開催回を入力してください。"},
+      {{"db", "add", "1746", "12"}, 1, "数字が正しく入力されていません。"},
+      {{"db", "add", "1746", "1234"}, 1, "数字が正しく入力されていません。"},
+      {{"db", "add", "1745", "999"}, 1, "開催回が重複しています。"},
+      {{"db", "change", "2", "1746", "999"}, 1, "更新するデータを選択してください。"},
+      {{"db", "change", "0", "1746", "999"}, 1, "更新するデータを選択してください。"},
+      // Usage errors.
+      {{}, 2, "usage:"},
+      {{"frobnicate"}, 2, "unknown command"},
+      {{"db", "drop"}, 2, "unknown db subcommand"},
+      {{"generate", "--tens", "1", "--ones", "1"}, 2, "-o"},
+      {{"generate", "-o", "n.plm", "--tens", "1a", "--ones", "1"}, 2, "--tens"},
+      {{"generate", "-o", "n.plm", "--bet", "lucky"}, 2, "lucky"},
+      {{"show", "full.plm", "--color"}, 2, "--color"},
+      {{"show"}, 2, "FILE.plm"},
+      {{"extract", "full.plm", "--count"}, 2, "--count"},
+      {{"extract", "full.plm", "--count", "x"}, 2, "--count"},
+      {{"extract", "full.plm", "--count", "5", "--axis", "1,2"}, 2, "--axis"},
+      {{"extract", "full.plm", "--count", "5", "--seed", "-1"}, 2, "--seed"},
+      {{"judge", "full.plm", "--prize", "jackpot=1"}, 2, "jackpot"},
+      {{"bet", "full.plm"}, 2, "straight|box|set|mini"},
+      {{"db", "change", "x", "1746", "123"}, 2, "ROW"},
+      {{"db", "add", "1746"}, 2, "DRAW WIN"},
+      // Files that cannot be read.
+      {{"show", "missing.plm"}, 3, "missing.plm"},
+      {{"show", "damaged.plm"}, 3, ""},
+      {{"judge", "damaged.plm", "--winning", "123"}, 3, ""},
+      {{"db", "list", "--db", "nowhere/Numbers3DB.dat"}, 3, "nowhere"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args);
+    const std::string what = ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.status, c.status) << what << "\n" << r.err;
+    if (c.status == 1) {
+      EXPECT_EQ(r.err, c.message + "\n") << what;
+      EXPECT_EQ(r.out, "") << what;
+    } else {
+      EXPECT_THAT(r.err, HasSubstr(c.message)) << what;
+      EXPECT_FALSE(r.err.empty()) << what;
+    }
+  }
+  for (const auto& [name, bytes] : before) EXPECT_EQ(ReadAll(Path(name)), bytes) << name;
+  EXPECT_FALSE(fs::exists(Path("n.plm")));
+}
+
+TEST_F(CliTest, HelpOnEveryLevel) {
+  const std::vector<std::vector<std::string>> levels = {
+      {"--help"},
+      {"generate", "--help"},
+      {"show", "--help"},
+      {"extract", "--help"},
+      {"delete", "--help"},
+      {"bet", "--help"},
+      {"judge", "--help"},
+      {"download", "--help"},
+      {"db", "--help"},
+      {"db", "list", "--help"},
+      {"db", "add", "--help"},
+      {"db", "change", "--help"},
+      {"db", "download", "--help"},
+      {"db", "update", "--help"},
+      // --help wins over mistakes in the rest of the line.
+      {"extract", "--count", "x", "--help"}};
+  for (const auto& args : levels) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args);
+    EXPECT_THAT(r.out, ::testing::StartsWith("usage: plimora-cli"))
+        << ::testing::PrintToString(args);
+  }
+  EXPECT_THAT(Run({"--help"}).out, HasSubstr("  db "));
+  EXPECT_THAT(Run({"db", "--help"}).out, HasSubstr("  update "));
+}
+
+TEST_F(CliTest, DatabaseAddChangeListRoundTrip) {
+  EXPECT_EQ(Ok({"db", "list"}), "");
+  EXPECT_EQ(fs::file_size(Path("Numbers3DB.dat")), 0u) << "a missing database is created empty";
+  Ok({"db", "add", "1746", "908"});
+  Ok({"db", "add", "1745", "123"});
+  const std::string example = {0x02, 0x00, 0x04, '1',  '7', '4', '5', 0x04, '1', '7', '4',
+                               '6',  0x02, 0x00, 0x03, '1', '2', '3', 0x03, '9', '0', '8'};
+  EXPECT_EQ(ReadAll(Path("Numbers3DB.dat")), example);
+  EXPECT_EQ(Ok({"db", "list"}), "1745 123\n1746 908\n");
+
+  // A row changed to its own draw number is allowed; the order is not restored.
+  Ok({"db", "change", "2", "1746", "007"});
+  Ok({"db", "change", "1", "1750", "999"});
+  EXPECT_EQ(Ok({"db", "list", "--json"}), "{\"draws\":[[\"1750\",\"999\"],[\"1746\",\"007\"]]}\n");
+  EXPECT_EQ(Run({"db", "change", "1", "1746", "111"}).err, "開催回が重複しています。\n");
+
+  // Another file with --db, given before the command word.
+  Ok({"--db", "other.dat", "db", "add", "7", "000"});
+  EXPECT_EQ(Ok({"db", "list", "--db=other.dat"}), "7 000\n");
+
+  // A damaged database: the core's warning, what could be read, and a backup of the bytes.
+  WriteAll(Path("bad.dat"), example.substr(0, 12));
+  const RunResult r = Run({"db", "list", "--db", "bad.dat"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(r.err.empty());
+  EXPECT_EQ(r.out, "");
+  size_t backups = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    if (entry.path().filename().string().starts_with("bad.dat.")) {
+      ++backups;
+      EXPECT_EQ(ReadAll(entry.path()), example.substr(0, 12));
+    }
+  }
+  EXPECT_EQ(backups, 1u);
+}
+
+// A results server on 127.0.0.1 serving the current month's page with the draws it knows; every
+// other month is missing (404), as after the latest published draw.
+class ResultServer {
+ public:
+  ResultServer() {
+    server_.Get(R"(/numbers/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);
+      ++requests_;
+      if (req.path != MonthPagePaths(TodayLocal()).front()) {
+        res.status = 404;
+        return;
+      }
+      std::string page = "<html><body>\n";
+      for (const auto& [draw, block] : draws_) page += block;
+      page += "</body></html>\n";
+      res.set_content(Utf8ToCp932(page), "text/html; charset=Shift_JIS");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_.wait_until_ready();
+  }
+  ~ResultServer() {
+    server_.stop();
+    thread_.join();
+  }
+
+  // One draw in the layout both downloads read: the title cell, the date, the winning number,
+  // then the five prizes.
+  void AddDraw(const std::string& draw, const std::string& winning,
+               const std::array<std::string, 5>& prizes) {
+    std::string block = "<tr><td><B>第" + draw + "回</b></td></tr>\n<tr><td>H30.1.5</td></tr>\n" +
+                        "<tr><td>12口</td></tr>\n<tr><td><b> " + winning + " </b></td></tr>\n";
+    for (const auto& prize : prizes) block += "<tr><td>" + prize + "</td></tr>\n";
+    std::lock_guard lock(mutex_);
+    draws_[draw] = block;
+  }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+  int Requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::map<std::string, std::string> draws_;
+  int requests_ = 0;
+  int port_ = 0;
+};
+
+TEST_F(CliTest, DownloadsFromTheResultsServer) {
+  ResultServer server;
+  server.AddDraw("1032", "518", {"94,100円", "15,600円", "55,000円", "7,800円", "9,400円"});
+  server.AddDraw("1033", "045", {"該当なし", "37,800円", "該当なし", "18,900円", "4,500円"});
+  const std::string host = server.Host();
+
+  EXPECT_EQ(Ok({"download", "1033", "--host", host}),
+            "045\nstraight 該当なし\nbox 37,800\nset-straight 該当なし\nset-box 18,900\n"
+            "mini 4,500\n");
+  const Json j = Json::parse(Ok({"download", "1032", "--json", "--host", host}));
+  EXPECT_EQ(j, Json::parse(R"({"drawNumber":"1032","winningNumber":"518",
+      "prizeAmounts":["94,100","15,600","55,000","7,800","9,400"],"succeeded":true})"));
+  EXPECT_EQ(Ok({"db", "download", "1032", "--host", host}), "518\n");
+  EXPECT_EQ(Ok({"db", "download", "1033", "--json", "--host", host}),
+            "{\"drawNumber\":\"1033\",\"winningNumber\":\"045\",\"succeeded\":true}\n");
+
+  // The host from the settings file.
+  fs::create_directories(Path("config/plimora"));
+  WriteAll(Path("config/plimora/plimorasys.ini"), "[DL]\nresultsHost=" + host + "\n");
+  EXPECT_THAT(Ok({"download", "1032"}), ::testing::StartsWith("518\n"));
+
+  const int before = server.Requests();
+  EXPECT_EQ(Run({"download", "1999", "--host", host}).err, "ダウンロード失敗\n");
+  EXPECT_EQ(Run({"db", "download", "1999", "--host", host}).err, "ダウンロードに失敗しました。\n");
+  EXPECT_EQ(Run({"download", "1999", "--host", host}).status, 1);
+  EXPECT_GT(server.Requests() - before, 3) << "a missing draw walks back through the months";
+
+  // Judging with only a draw number downloads first, then judges with the downloaded prizes.
+  Ok({"generate", "-o", "a.plm", "--hundreds", "05", "--tens", "04", "--ones", "5", "--bet",
+      "box"});
+  const std::string judged = Ok({"judge", "a.plm", "--draw", "1033", "--host", host});
+  EXPECT_THAT(judged, HasSubstr("\n<ボックス>\n00002:   [ 045 ]\n00003:   [ 405 ]\n"));
+  EXPECT_THAT(judged, HasSubstr("box 37,800 x 2 = 75,600\n"));
+  EXPECT_THAT(judged, HasSubstr("straight 該当なし x 0 = 0\n"));
+  const CPlimoraDoc doc = LoadDoc("a.plm");
+  EXPECT_EQ(doc.m_strWinNumber, "045");
+  EXPECT_EQ(doc.m_strDrawNumber, "1033");
+  EXPECT_EQ(doc.m_strTotal, "75,600");
+  // A draw the server does not have: refused, the document untouched.
+  const std::string saved = ReadAll(Path("a.plm"));
+  EXPECT_EQ(Run({"judge", "a.plm", "--draw", "1999", "--host", host}).err, "ダウンロード失敗\n");
+  EXPECT_EQ(ReadAll(Path("a.plm")), saved);
+}
+
+TEST_F(CliTest, AutomaticUpdateFillsTheMissingDraws) {
+  ResultServer server;
+  server.AddDraw("1032", "518", {"1円", "2円", "3円", "4円", "5円"});
+  server.AddDraw("1033", "045", {"1円", "2円", "3円", "4円", "5円"});
+  server.AddDraw("1035", "999", {"1円", "2円", "3円", "4円", "5円"});  // after the gap: not reached
+  Ok({"db", "add", "1030", "111"});
+  Ok({"db", "add", "1031", "222"});
+
+  EXPECT_EQ(Ok({"db", "update", "--host", server.Host()}), "1032 518\n1033 045\n更新完了。\n");
+  EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518\n1033 045\n");
+  // Nothing new: the file is saved as it was.
+  EXPECT_EQ(Ok({"db", "update", "--host", server.Host()}), "更新完了。\n");
+  EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518\n1033 045\n");
+}
+
+TEST_F(CliTest, NetworkErrorsAreFileOrNetworkFailures) {
+  Ok({"db", "add", "1030", "111"});
+  Ok({"generate", "-o", "a.plm", "--hundreds", "1", "--tens", "2", "--ones", "3"});
+  const std::string db = ReadAll(Path("Numbers3DB.dat"));
+  const std::string docBytes = ReadAll(Path("a.plm"));
+  // Port 1 on loopback: nothing listens, the connection is refused at once.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"download", "1033", "--host", "127.0.0.1:1"},
+           {"db", "download", "1033", "--host", "127.0.0.1:1"},
+           {"db", "update", "--host", "127.0.0.1:1"},
+           {"judge", "a.plm", "--draw", "5", "--host", "127.0.0.1:1"},
+           {"download", "1033"}}) {  // no host configured
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 3) << ::testing::PrintToString(args);
+    EXPECT_FALSE(r.err.empty()) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.out, "") << ::testing::PrintToString(args);
+  }
+  EXPECT_THAT(Run({"download", "1033"}).err, HasSubstr("resultsHost"));
+  EXPECT_EQ(ReadAll(Path("Numbers3DB.dat")), db);
+  EXPECT_EQ(ReadAll(Path("a.plm")), docBytes);
+}
+
+}  // namespace
+}  // namespace plimora
