@@ -20,6 +20,7 @@
 #include "core/workbench/judgement.h"
 #include "core/workbench/lottery.h"
 
+class QMenu;
 class QTimer;
 
 namespace plimora {
@@ -78,6 +79,9 @@ class WorkbenchForm : public QWidget {
   /// Runs on the worker thread before each worker's computation; tests use it to hold a worker
   /// until they have pressed a button.
   void setWorkerGate(std::function<void()> gate);
+  /// The text box's context menu ("コピー", "すべて選択") as it would open at `globalPos`;
+  /// the caller owns it.
+  QMenu* createContextMenu(const QPoint& globalPos);
 
  signals:
   /// The document changed through the form.
