@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <vector>
@@ -8,9 +9,6 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "core/common/archive.h"
-#include "core/common/cp932.h"
-#include "core/common/file_io.h"
 #include "core/database/numbers_database.h"
 
 namespace plimora::cli {
@@ -68,6 +66,12 @@ int Run(std::span<const std::string> args) {
   std::vector<std::string> leading;
   size_t i = 0;
   while (i < args.size() && args[i].starts_with("--") && args[i] != "--help") {
+    const std::string name = args[i].substr(0, args[i].find('='));
+    const auto globals = GlobalOptions();
+    if (std::none_of(globals.begin(), globals.end(),
+                     [&](const OptionSpec& spec) { return name == spec.name; })) {
+      throw UsageError("unknown option " + name + " before the command");
+    }
     leading.push_back(args[i]);
     const bool inlineValue = args[i].find('=') != std::string::npos;
     ++i;
@@ -156,19 +160,8 @@ int RunCli(std::span<const std::string> args) {
   } catch (const UsageError& e) {
     PrintError(std::string("plimora-cli: ") + e.what() + " (see --help)");
     return kExitUsage;
-  } catch (const NetworkError& e) {
-    PrintError(e.what());
-    return kExitFileOrNetwork;
-  } catch (const FileError& e) {
-    PrintError(e.what());
-    return kExitFileOrNetwork;
-  } catch (const ArchiveError& e) {
-    PrintError(e.what());
-    return kExitFileOrNetwork;
-  } catch (const EncodingError& e) {
-    PrintError(e.what());
-    return kExitFileOrNetwork;
   } catch (const std::exception& e) {
+    // File, archive, encoding and network errors alike.
     PrintError(e.what());
     return kExitFileOrNetwork;
   }

@@ -101,23 +101,23 @@ constexpr Command kCommands[] = {
      "\n"
      "Prints \"draw winning\" per line in stored order, or {\"draws\":[[\"1745\",\"123\"],...]}.\n",
      kJsonOption, List},
-    {"add", "add a draw (\"追加\")", "usage: plimora-cli db add DRAW WIN [--db FILE]\n", {}, Add},
+    {"add", "add a draw", "usage: plimora-cli db add DRAW WIN [--db FILE]\n", {}, Add},
     {"change",
-     "change row ROW (\"変更\")",
+     "change row ROW",
      "usage: plimora-cli db change ROW DRAW WIN [--db FILE]\n"
      "\n"
      "ROW is 1-based as db list prints the rows.\n",
      {},
      Change},
-    {"download", "download one draw's winning number (\"DL\"); stores nothing",
+    {"download", "download one draw's winning number; stores nothing",
      "usage: plimora-cli db download DRAW [--json] [--host HOST[:PORT]] [--settings FILE]\n",
      kJsonOption, DownloadOne},
     {"update",
-     "fill in the missing draws (\"自動更新\")",
+     "fill in the missing draws",
      "usage: plimora-cli db update [--db FILE] [--host HOST[:PORT]] [--settings FILE]\n"
      "\n"
-     "Downloads the draws after the stored run, saves once, prints each draw added, then\n"
-     "\"更新完了。\".\n",
+     "Downloads the draws after the stored run, saves once, prints each draw added and a\n"
+     "closing line.\n",
      {},
      Update},
 };

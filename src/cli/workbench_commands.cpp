@@ -248,7 +248,7 @@ void DownloadCommand(const ParsedArgs& args, const Context& context) {
 }
 
 constexpr Command kCommands[] = {
-    {"generate", "create a document with generated patterns (\"パターン作成\")",
+    {"generate", "create a document with generated patterns",
      "usage: plimora-cli generate -o OUT.plm --hundreds D --tens D --ones D\n"
      "         [--bet straight|box|set|mini] [--k-reduce] [--exclude-all] [--exclude-double]\n"
      "         [--exclude-single] [--add-to IN.plm] [--seed N] [--settings FILE]\n"
@@ -265,18 +265,18 @@ constexpr Command kCommands[] = {
      "Prints the document; --json prints one JSON object with one key per document member\n"
      "(patterns as their keys such as \"012\", texts as stored with their CR LF).\n",
      kShowOptions, Show},
-    {"extract", "keep N patterns (\"抽出\", \"軸数字抽出\")",
+    {"extract", "keep N patterns, at random or by axis digits",
      "usage: plimora-cli extract FILE.plm --count N [--axis H,T,O] [--seed N] [-o OUT.plm]\n"
      "\n"
      "Keeps N patterns chosen at random; with --axis, prefers the patterns holding the axis\n"
      "digits (the three texts of the axis dialog; \",2,3\" leaves the hundreds text empty).\n"
      "Prints the numbered pattern lines.\n",
      kExtractOptions, Extract},
-    {"delete", "delete pattern number M (\"削除\")",
+    {"delete", "delete pattern number M",
      "usage: plimora-cli delete FILE.plm --number M [-o OUT.plm]\n", kDeleteOptions, Delete},
     {"bet", "switch the bet type (mini derives the mini list)",
      "usage: plimora-cli bet FILE.plm straight|box|set|mini [-o OUT.plm]\n", kBetOptions, Bet},
-    {"judge", "judge the patterns against a draw (\"結果判定\")",
+    {"judge", "judge the patterns against a draw",
      "usage: plimora-cli judge FILE.plm [--winning NNN] [--draw N] [--prize KIND=TEXT]...\n"
      "         [-o OUT.plm] [--host HOST[:PORT]] [--settings FILE]\n"
      "\n"

@@ -516,10 +516,12 @@ class ResultServer {
       res.set_content(Utf8ToCp932(page), "text/html; charset=Shift_JIS");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
+    // The socket already listens: requests queue until the accept loop runs.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    server_.wait_until_ready();
   }
   ~ResultServer() {
+    // stop() only ends an accept loop that has started.
+    while (!server_.is_running()) std::this_thread::yield();
     server_.stop();
     thread_.join();
   }
@@ -577,7 +579,7 @@ TEST_F(CliTest, DownloadsFromTheResultsServer) {
   EXPECT_GT(server.Requests() - before, 3) << "a missing draw walks back through the months";
 
   // Judging with only a draw number downloads first, then judges with the downloaded prizes.
-  Ok({"generate", "-o", "a.plm", "--hundreds", "05", "--tens", "04", "--ones", "5", "--bet",
+  Ok({"generate", "-o", "a.plm", "--hundreds", "04", "--tens", "04", "--ones", "5", "--bet",
       "box"});
   const std::string judged = Ok({"judge", "a.plm", "--draw", "1033", "--host", host});
   EXPECT_THAT(judged, HasSubstr("\n<ボックス>\n00002:   [ 045 ]\n00003:   [ 405 ]\n"));
