@@ -107,8 +107,9 @@ void CPlimoraDoc::OnNewDocument(const PrintSettings& print) {
   m_nCountAfter = 0;
   m_strPatternText.clear();
   m_strResultText.clear();
-  for (auto& amount : m_strAmount) amount = "0";
-  m_strTotal = "0";
+  // assign(1, '0') rather than = "0": GCC 12 -O3 raises a false -Wrestrict on the literal form.
+  for (auto& amount : m_strAmount) amount.assign(1, '0');
+  m_strTotal.assign(1, '0');
   m_strWinNumber.clear();
   SetPrintSettings(print);
   m_nPrintAdjustX = 0;
