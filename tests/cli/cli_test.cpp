@@ -571,6 +571,7 @@ TEST_F(CliTest, DownloadsFromTheResultsServer) {
   fs::create_directories(Path("config/plimora"));
   WriteAll(Path("config/plimora/plimorasys.ini"), "[DL]\nresultsHost=" + host + "\n");
   EXPECT_THAT(Ok({"download", "1032"}), ::testing::StartsWith("518\n"));
+  EXPECT_EQ(Run({"download", "1032", "--host", "127.0.0.1:1"}).status, 3) << "--host wins";
 
   const int before = server.Requests();
   EXPECT_EQ(Run({"download", "1999", "--host", host}).err, "ダウンロード失敗\n");
