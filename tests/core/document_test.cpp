@@ -271,6 +271,20 @@ TEST(DocumentFileTest, SaveThenLoadGivesBackEveryField) {
   EXPECT_EQ(dir.EntryCount(), 1u);  // no temporary file left beside it
 }
 
+TEST(DocumentFileTest, SavingOverAFileKeepsItsPermissions) {
+  TempDir dir;
+  const std::string path = dir.File("private.plm");
+  FullDocument().SaveFile(path);
+  std::filesystem::permissions(
+      path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  CPlimoraDoc().SaveFile(path);
+  EXPECT_EQ(std::filesystem::status(path).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  CPlimoraDoc reread;
+  reread.LoadFile(path);
+  EXPECT_TRUE(reread.m_patterns.empty());
+}
+
 TEST(DocumentFileTest, ReadsUtf16StringsWrittenByOtherPrograms) {
   CPlimoraDoc d;
   d.m_strWinNumber = "123";

@@ -12,13 +12,15 @@ void ArchiveWriter::WriteUInt16(uint16_t value) {
 }
 
 void ArchiveWriter::WriteUInt32(uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<uint8_t>(value >> shift));
+  for (int shift = 0; shift < 32; shift += 8)
+    bytes_.push_back(static_cast<uint8_t>(value >> shift));
 }
 
 void ArchiveWriter::WriteInt32(int32_t value) { WriteUInt32(static_cast<uint32_t>(value)); }
 
 void ArchiveWriter::WriteCount(uint64_t count) {
-  if (count > 0xFFFFFFFFull) throw ArchiveError("配列が大きすぎて保存できません。");
+  // 0xFFFFFFFF after the escape announces a 64-bit count, which readers refuse.
+  if (count >= 0xFFFFFFFFull) throw ArchiveError("配列が大きすぎて保存できません。");
   if (count < 0xFFFF) {
     WriteUInt16(static_cast<uint16_t>(count));
   } else {
@@ -81,7 +83,8 @@ uint16_t ArchiveReader::ReadUInt16() {
 
 uint32_t ArchiveReader::ReadUInt32() {
   Need(4, "整数");
-  const uint32_t v = static_cast<uint32_t>(data_[pos_]) | (static_cast<uint32_t>(data_[pos_ + 1]) << 8) |
+  const uint32_t v = static_cast<uint32_t>(data_[pos_]) |
+                     (static_cast<uint32_t>(data_[pos_ + 1]) << 8) |
                      (static_cast<uint32_t>(data_[pos_ + 2]) << 16) |
                      (static_cast<uint32_t>(data_[pos_ + 3]) << 24);
   pos_ += 4;
@@ -157,7 +160,8 @@ std::vector<int32_t> ArchiveReader::ReadInt32Records(size_t fields_per_record) {
   const uint8_t* in = data_.data() + pos_;
   for (auto& v : fields) {
     v = static_cast<int32_t>(static_cast<uint32_t>(in[0]) | (static_cast<uint32_t>(in[1]) << 8) |
-                             (static_cast<uint32_t>(in[2]) << 16) | (static_cast<uint32_t>(in[3]) << 24));
+                             (static_cast<uint32_t>(in[2]) << 16) |
+                             (static_cast<uint32_t>(in[3]) << 24));
     in += 4;
   }
   pos_ += fields.size() * 4;
