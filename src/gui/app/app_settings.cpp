@@ -18,7 +18,7 @@ constexpr char kDatabaseFileName[] = "Numbers3DB.dat";
 // One row per print setting: its key and where it lives in PrintSettings.
 struct PrintKey {
   const char* key;
-  int32_t plimora::PrintSettings::* field;
+  int32_t plimora::PrintSettings::*field;
 };
 constexpr PrintKey kPrintKeys[] = {
     {"PTY", &plimora::PrintSettings::PTY}, {"PPX", &plimora::PrintSettings::PPX},

@@ -107,9 +107,8 @@ bool DocumentController::save() {
 }
 
 bool DocumentController::saveAs() {
-  const QString suggested = path_.isEmpty()
-                                ? QString::fromUtf8(shell::kUntitled) + shell::kFileExtension
-                                : path_;
+  const QString suggested =
+      path_.isEmpty() ? QString::fromUtf8(shell::kUntitled) + shell::kFileExtension : path_;
   QString chosen =
       dialogs_.SaveFileName(dialogParent_, suggested, QString::fromUtf8(shell::kFileFilter));
   if (chosen.isEmpty()) return false;

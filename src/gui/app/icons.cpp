@@ -65,16 +65,16 @@ QPixmap PaintAppIcon(int size) {
 void DrawPage(QPainter& p) {
   p.setPen(Qt::black);
   p.setBrush(Qt::white);
-  p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 13),
-                          QPoint(3, 13)}));
+  p.drawPolygon(
+      QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 13), QPoint(3, 13)}));
   p.drawPolyline(QPolygon({QPoint(10, 1), QPoint(10, 4), QPoint(13, 4)}));
 }
 
 void DrawFolder(QPainter& p) {
   p.setPen(Qt::black);
   p.setBrush(QColor(255, 255, 0));
-  p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(5, 3), QPoint(6, 4), QPoint(12, 4),
-                          QPoint(12, 13), QPoint(1, 13)}));
+  p.drawPolygon(QPolygon(
+      {QPoint(1, 3), QPoint(5, 3), QPoint(6, 4), QPoint(12, 4), QPoint(12, 13), QPoint(1, 13)}));
   p.setBrush(QColor(204, 153, 0));
   p.drawPolygon(QPolygon({QPoint(1, 13), QPoint(4, 7), QPoint(15, 7), QPoint(12, 13)}));
 }
@@ -150,8 +150,8 @@ void DrawFunnel(QPainter& p) {
 void DrawDownArrow(QPainter& p) {
   p.setPen(Qt::black);
   p.setBrush(QColor(0, 176, 0));
-  p.drawPolygon(QPolygon({QPoint(6, 1), QPoint(9, 1), QPoint(9, 6), QPoint(12, 6),
-                          QPoint(7, 11), QPoint(7, 11), QPoint(3, 6), QPoint(6, 6)}));
+  p.drawPolygon(QPolygon({QPoint(6, 1), QPoint(9, 1), QPoint(9, 6), QPoint(12, 6), QPoint(7, 11),
+                          QPoint(7, 11), QPoint(3, 6), QPoint(6, 6)}));
   p.drawLine(1, 10, 1, 13);
   p.drawLine(1, 13, 14, 13);
   p.drawLine(14, 13, 14, 10);

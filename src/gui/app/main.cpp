@@ -27,8 +27,7 @@ int main(int argc, char* argv[]) {
   // Qt's own buttons and dialogs in Japanese ("はい", "キャンセル").
   QTranslator qtTranslator;
   if (qtTranslator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                        QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(&qtTranslator);
   }
 

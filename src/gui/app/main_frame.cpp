@@ -148,8 +148,7 @@ void CMainFrame::CreateActions() {
       {"analysisAction", shell::kAnalysis, ToolIcon::Analysis},
       {"digitPredictionAction", shell::kDigitPrediction, ToolIcon::DigitPrediction},
       {"patternPredictionAction", shell::kPatternPrediction, ToolIcon::PatternPrediction},
-      {"predictionExtractionAction", shell::kPredictionExtraction,
-       ToolIcon::PredictionExtraction},
+      {"predictionExtractionAction", shell::kPredictionExtraction, ToolIcon::PredictionExtraction},
       {"printSettingsAction", shell::kPrintSettings, std::nullopt},
   };
   for (const Pending& p : pending) {
@@ -254,6 +253,8 @@ void CMainFrame::CreateStatusBar() {
 void CMainFrame::RebuildRecentFiles() {
   for (QAction* action : recentActions_) {
     fileMenu_->removeAction(action);
+    // Later: the action may be the one whose trigger got us here.
+    action->setObjectName(QString());
     action->deleteLater();
   }
   recentActions_.clear();
@@ -266,8 +267,8 @@ void CMainFrame::RebuildRecentFiles() {
     recentActions_ << empty;
   }
   for (int i = 0; i < files.size(); ++i) {
-    const QString shown = fontMetrics().elidedText(QDir::toNativeSeparators(files[i]),
-                                                   Qt::ElideMiddle, 360);
+    const QString shown =
+        fontMetrics().elidedText(QDir::toNativeSeparators(files[i]), Qt::ElideMiddle, 360);
     auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
     action->setObjectName(QStringLiteral("recentFileAction%1").arg(i + 1));
     action->setStatusTip(files[i]);

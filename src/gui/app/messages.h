@@ -31,29 +31,30 @@ struct CommandText {
 };
 inline constexpr CommandText kNew = {"新規作成(&N)", "新規にファイルを作成します", "新規作成"};
 inline constexpr CommandText kOpen = {"開く...(&O)", "既存のファイルを開きます", "開く"};
-inline constexpr CommandText kSave = {"上書き保存(&S)", "開いているドキュメントを上書きして保存します",
-                                      "上書き保存"};
+inline constexpr CommandText kSave = {"上書き保存(&S)",
+                                      "開いているドキュメントを上書きして保存します", "上書き保存"};
 inline constexpr CommandText kSaveAs = {"名前を付けて保存(&A)...",
                                         "開いているドキュメントを新しい名前で保存します",
                                         "名前を付けて保存"};
 inline constexpr CommandText kMarkSheetPrint = {"マークシート印刷(&P)", "マークシート印刷",
                                                 "マークシート印刷"};
-inline constexpr CommandText kPatternListPrint = {"購入パターンリスト印刷(&B)",
-                                                  "購入パターンリスト印刷", "購入パターンリスト印刷"};
+inline constexpr CommandText kPatternListPrint = {
+    "購入パターンリスト印刷(&B)", "購入パターンリスト印刷", "購入パターンリスト印刷"};
 inline constexpr CommandText kResultPrint = {"結果印刷(&R)", "結果印刷", "結果印刷"};
 inline constexpr CommandText kPatternListText = {"購入パターンリスト(&B)", "テキストファイルに出力",
                                                  "テキストファイルに出力"};
 inline constexpr CommandText kResultText = {"結果(&R)", "テキストファイルに出力",
                                             "テキストファイルに出力"};
-inline constexpr CommandText kExit = {"アプリケーションの終了(&X)",
-                                      "アプリケーションを終了し、ファイルの保存を指示します",
-                                      "終了"};
-inline constexpr CommandText kDatabaseManage = {"管理(&E)", "データベースの管理", "データベースの管理"};
+inline constexpr CommandText kExit = {
+    "アプリケーションの終了(&X)", "アプリケーションを終了し、ファイルの保存を指示します", "終了"};
+inline constexpr CommandText kDatabaseManage = {"管理(&E)", "データベースの管理",
+                                                "データベースの管理"};
 inline constexpr CommandText kAnalysis = {"データ分析(&A)", "データ分析", "データ分析"};
 inline constexpr CommandText kDigitPrediction = {"数字予想(&N)", "数字予想", "数字予想"};
-inline constexpr CommandText kPatternPrediction = {"パターン予想(&P)", "パターン予想", "パターン予想"};
-inline constexpr CommandText kPredictionExtraction = {"予想データによる抽出(&S)",
-                                                      "予想データによる抽出", "予想データによる抽出"};
+inline constexpr CommandText kPatternPrediction = {"パターン予想(&P)", "パターン予想",
+                                                   "パターン予想"};
+inline constexpr CommandText kPredictionExtraction = {
+    "予想データによる抽出(&S)", "予想データによる抽出", "予想データによる抽出"};
 inline constexpr CommandText kDownloadResult = {"抽選結果のダウンロード(&R)",
                                                 "抽選結果のダウンロード", "抽選結果のダウンロード"};
 inline constexpr CommandText kPrintSettings = {"印刷設定(&P)", "印刷設定", "印刷設定"};

@@ -1,0 +1,562 @@
+// The main window driven through its actions: menus, title, document new/open/save, the
+// unsaved-changes question, reopening, damaged files, recent files, command line and drops.
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+
+#include "gui/app/app_settings.h"
+#include "gui/app/document_controller.h"
+#include "gui/app/main_frame.h"
+#include "gui/workbench/workbench_form.h"
+#include "helpers/recording_message_boxes.h"
+#include "helpers/scripted_file_dialogs.h"
+
+using plimora::gui::AppSettings;
+using plimora::gui::CMainFrame;
+using plimora::gui::DocumentController;
+using plimora::gui::MessageBoxes;
+using plimora::gui::test::RecordingMessageBoxes;
+using plimora::gui::test::ScriptedFileDialogs;
+using Answer = MessageBoxes::Answer;
+
+namespace {
+
+// One main window on a throw-away settings file and folder.
+struct Shell {
+  QTemporaryDir dir;
+  AppSettings settings{dir.filePath(QStringLiteral("plimorasys.ini"))};
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs dialogs;
+  std::unique_ptr<CMainFrame> frame;
+
+  explicit Shell(const QStringList& arguments = {}) {
+    frame = std::make_unique<CMainFrame>(settings, boxes, dialogs);
+    frame->ProcessCommandLine(arguments);
+  }
+  DocumentController& controller() { return frame->controller(); }
+  plimora::CPlimoraDoc& doc() { return controller().document(); }
+  QString path(const QString& name) const { return dir.filePath(name); }
+  QAction* action(const QString& name) const {
+    auto* found = frame->findChild<QAction*>(name);
+    if (!found) qFatal("no action %s", qPrintable(name));
+    return found;
+  }
+  void trigger(const QString& name) { action(name)->trigger(); }
+  void saveAs(const QString& name) {
+    dialogs.saveAnswers.push_back(path(name));
+    trigger(QStringLiteral("saveAsAction"));
+  }
+  void open(const QString& file) {
+    dialogs.openAnswers.push_back(file);
+    trigger(QStringLiteral("openAction"));
+  }
+  // A change made the way the form makes one: the document and the modified signal.
+  void change(const std::string& drawNumber) {
+    doc().m_strDrawNumber = drawNumber;
+    controller().setModified(true);
+  }
+};
+
+void FillSample(plimora::CPlimoraDoc& doc) {
+  doc.m_strDrawNumber = "6500";
+  doc.m_strWinNumber = "123";
+  doc.m_patterns = {{1, 2, 3}, {4, 5, 6}};
+  doc.RefreshPatternText();  // the form rebuilds the text from the list when it loads
+  doc.m_strResultText = "\r\n<ストレート>\r\n00001:  [1][2][3]\r\n";
+  doc.m_hitList = {1, 0};
+  doc.m_nHit[0] = 1;
+  doc.NKU = 5;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// The visible texts of a menu in order, "-" for a separator.
+QStringList MenuTexts(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* a : menu->actions())
+    texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  return texts;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void titleSizeAndFrame();
+  void menusHoldEveryCommand();
+  void toolBarOrderAndStatusBar();
+  void commandEnabling();
+  void saveNewOpenRoundTrip();
+  void newDocumentReadsPrintSettings();
+  void unsavedChangesQuestion_data();
+  void unsavedChangesQuestion();
+  void reopeningTheOpenFileReadsItAgain();
+  void unreadableFileIsReported_data();
+  void unreadableFileIsReported();
+  void saveErrorIsReportedAndNothingLost_data();
+  void saveErrorIsReportedAndNothingLost();
+  void recentFilesNewestFirstAndPersisted();
+  void recentEntryThatFailsIsDropped();
+  void commandLineFile();
+  void droppedDocumentOpens();
+  void closingAsksAboutChanges();
+  void aboutDialog();
+  void startupDirectoryStaysAfterOpeningElsewhere();
+};
+
+void MainWindowTest::titleSizeAndFrame() {
+  Shell s;
+  QCOMPARE(s.frame->windowTitle(), QStringLiteral("無題[*] - Plimora"));
+  QVERIFY(!s.frame->isWindowModified());
+  QCOMPARE(s.frame->minimumSize(), QSize(800, 600));
+  QCOMPARE(s.frame->maximumSize(), QSize(800, 600));
+  QVERIFY(!(s.frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+  QVERIFY(s.frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+  s.change("100");
+  QVERIFY(s.frame->isWindowModified());
+  s.saveAs(QStringLiteral("a.plm"));
+  QCOMPARE(s.frame->windowTitle(), QStringLiteral("a.plm[*] - Plimora"));
+  QVERIFY(!s.frame->isWindowModified());
+}
+
+void MainWindowTest::menusHoldEveryCommand() {
+  Shell s;
+  const QList<QAction*> top = s.frame->menuBar()->actions();
+  QStringList titles;
+  for (const QAction* a : top) titles << a->text();
+  QCOMPARE(titles, QStringList({"ファイル(&F)", "データベース(&B)", "ダウンロード(&D)", "設定(&O)",
+                                "ヘルプ(&H)"}));
+
+  const struct {
+    const char* menu;
+    QStringList texts;
+  } expected[] = {
+      {"fileMenu",
+       {"新規作成(&N)", "開く...(&O)", "上書き保存(&S)", "名前を付けて保存(&A)...", "-", "印刷(&P)",
+        "テキストファイルに出力(&T)", "-", "最近使ったファイル", "-",
+        "アプリケーションの終了(&X)"}},
+      {"printMenu", {"マークシート印刷(&P)", "購入パターンリスト印刷(&B)", "結果印刷(&R)"}},
+      {"textExportMenu", {"購入パターンリスト(&B)", "結果(&R)"}},
+      {"databaseMenu",
+       {"管理(&E)", "データ分析(&A)", "数字予想(&N)", "パターン予想(&P)",
+        "予想データによる抽出(&S)"}},
+      {"downloadMenu", {"抽選結果のダウンロード(&R)"}},
+      {"settingsMenu", {"印刷設定(&P)"}},
+      {"helpMenu", {"バージョン情報 Plimora(&A)..."}},
+  };
+  for (const auto& e : expected) {
+    const auto* menu = s.frame->findChild<QMenu*>(QString::fromLatin1(e.menu));
+    QVERIFY2(menu, e.menu);
+    QCOMPARE(MenuTexts(menu), e.texts);
+  }
+
+  QCOMPARE(s.action("newAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+  QCOMPARE(s.action("openAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+  QCOMPARE(s.action("saveAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+}
+
+void MainWindowTest::toolBarOrderAndStatusBar() {
+  Shell s;
+  const auto* bar = s.frame->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
+  QVERIFY(bar);
+  QStringList order;
+  for (const QAction* a : bar->actions()) {
+    order << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    if (!a->isSeparator()) {
+      QVERIFY2(!a->icon().isNull() && !a->toolTip().isEmpty() && !a->statusTip().isEmpty(),
+               qPrintable(a->objectName()));
+    }
+  }
+  QCOMPARE(order, QStringList({"newAction", "openAction", "saveAction", "-", "databaseManageAction",
+                               "analysisAction", "digitPredictionAction", "patternPredictionAction",
+                               "predictionExtractionAction", "-", "downloadResultAction", "-",
+                               "markSheetPrintAction", "aboutAction"}));
+  QCOMPARE(bar->iconSize(), QSize(16, 15));
+
+  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+    const auto* label =
+        s.frame->findChild<QLabel*>(QStringLiteral("indicator") + QString::fromLatin1(indicator));
+    QVERIFY2(label && label->text() == QString::fromLatin1(indicator), indicator);
+  }
+}
+
+void MainWindowTest::commandEnabling() {
+  Shell s;
+  QVERIFY(!s.action("saveAction")->isEnabled());  // nothing to save yet
+  QVERIFY(s.action("saveAsAction")->isEnabled());
+  QVERIFY(s.action("databaseManageAction")->isEnabled());
+  for (const char* later :
+       {"markSheetPrintAction", "patternListPrintAction", "resultPrintAction",
+        "patternListTextAction", "resultTextAction", "analysisAction", "digitPredictionAction",
+        "patternPredictionAction", "predictionExtractionAction", "printSettingsAction"}) {
+    QVERIFY2(!s.action(later)->isEnabled(), later);
+  }
+  s.change("1");
+  QVERIFY(s.action("saveAction")->isEnabled());
+
+  // While a worker runs, nothing may replace or write the document.
+  auto* form = s.frame->findChild<plimora::gui::WorkbenchForm*>();
+  QVERIFY(form);
+  emit form->busyChanged(true);
+  for (const char* command : {"newAction", "openAction", "saveAction", "saveAsAction"}) {
+    QVERIFY2(!s.action(command)->isEnabled(), command);
+  }
+  emit form->busyChanged(false);
+  QVERIFY(s.action("newAction")->isEnabled() && s.action("saveAction")->isEnabled());
+
+  // The form's own changes mark the document.
+  s.controller().setModified(false);
+  emit form->documentModified();
+  QVERIFY(s.controller().isModified());
+}
+
+void MainWindowTest::saveNewOpenRoundTrip() {
+  Shell s;
+  FillSample(s.doc());
+  s.controller().setModified(true);
+  // The extension is added when the name has none; the filter is the document type's.
+  s.saveAs(QStringLiteral("round"));
+  QVERIFY(s.boxes.shown.empty());
+  QCOMPARE(s.dialogs.lastFilter, QStringLiteral("Plimora Files (*.plm)"));
+  QCOMPARE(s.dialogs.saveOffered.value(0), QStringLiteral("無題.plm"));
+  const QString file = s.path(QStringLiteral("round.plm"));
+  QVERIFY(QFile::exists(file));
+  QCOMPARE(s.controller().path(), file);
+
+  s.trigger(QStringLiteral("newAction"));
+  QVERIFY(s.boxes.shown.empty());  // saved: no question
+  QVERIFY(s.doc().m_patterns.empty());
+  QVERIFY(s.doc().m_strPatternText.empty());
+  QCOMPARE(s.doc().m_strDrawNumber, std::string("6500"));  // a new document keeps the draw
+  QCOMPARE(s.frame->windowTitle(), QStringLiteral("無題[*] - Plimora"));
+
+  s.open(file);
+  plimora::CPlimoraDoc expected;
+  expected.OnNewDocument(plimora::PrintSettings{});  // what the window started with
+  FillSample(expected);
+  QCOMPARE(s.doc().Serialize(), expected.Serialize());
+  QVERIFY(!s.controller().isModified());
+  QCOMPARE(s.frame->windowTitle(), QStringLiteral("round.plm[*] - Plimora"));
+
+  // Save writes to the same file without asking for a name.
+  s.change("6501");
+  s.trigger(QStringLiteral("saveAction"));
+  QCOMPARE(s.dialogs.saveOffered.size(), 1);
+  plimora::CPlimoraDoc reread;
+  reread.LoadFile(file.toStdString());
+  QCOMPARE(reread.m_strDrawNumber, std::string("6501"));
+}
+
+void MainWindowTest::newDocumentReadsPrintSettings() {
+  Shell s;
+  plimora::PrintSettings print;
+  print.PTY = 1;
+  print.NKU = 5;
+  print.BIN = 0;
+  s.settings.setPrintSettings(print);
+  s.trigger(QStringLiteral("newAction"));
+  QCOMPARE(s.doc().GetPrintSettings(), print);
+}
+
+void MainWindowTest::unsavedChangesQuestion_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("untitled");
+  QTest::addColumn<bool>("proceeds");
+  QTest::addColumn<QString>("drawOnDisk");
+  QTest::newRow("yes saves") << int(Answer::Yes) << false << true << "2";
+  QTest::newRow("no discards") << int(Answer::No) << false << true << "1";
+  QTest::newRow("cancel aborts") << int(Answer::Cancel) << false << false << "1";
+  // Yes on a document without a file asks for one; cancelling that aborts too.
+  QTest::newRow("yes, save dialog cancelled") << int(Answer::Yes) << true << false << "";
+}
+
+void MainWindowTest::unsavedChangesQuestion() {
+  QFETCH(int, answer);
+  QFETCH(bool, untitled);
+  QFETCH(bool, proceeds);
+  QFETCH(QString, drawOnDisk);
+
+  Shell s;
+  const QString file = s.path(QStringLiteral("q.plm"));
+  if (!untitled) {
+    s.change("1");
+    s.saveAs(QStringLiteral("q.plm"));
+  }
+  s.doc().m_patterns = {{7, 7, 7}};
+  s.change("2");
+  s.boxes.answers.push_back(Answer(answer));
+  s.trigger(QStringLiteral("newAction"));
+
+  QCOMPARE(s.boxes.shown.size(), size_t(1));
+  QCOMPARE(s.boxes.shown[0].kind, QStringLiteral("question"));
+  QCOMPARE(s.boxes.shown[0].text, (untitled ? QStringLiteral("無題") : QStringLiteral("q.plm")) +
+                                      QStringLiteral(" への変更を保存しますか?"));
+  if (proceeds) {
+    QVERIFY(s.doc().m_patterns.empty());
+    QVERIFY(!s.controller().isModified());
+    QVERIFY(s.controller().path().isEmpty());
+  } else {
+    QCOMPARE(s.doc().m_patterns.size(), size_t(1));
+    QVERIFY(s.controller().isModified());
+  }
+  if (drawOnDisk.isEmpty()) {
+    QVERIFY(!QFile::exists(file));
+  } else {
+    plimora::CPlimoraDoc onDisk;
+    onDisk.LoadFile(file.toStdString());
+    QCOMPARE(QString::fromStdString(onDisk.m_strDrawNumber), drawOnDisk);
+  }
+}
+
+void MainWindowTest::reopeningTheOpenFileReadsItAgain() {
+  Shell s;
+  s.change("1000");
+  s.saveAs(QStringLiteral("same.plm"));
+  s.doc().m_patterns = {{1, 1, 1}};
+  s.change("2000");
+
+  s.boxes.answers.push_back(Answer::No);
+  s.open(s.path(QStringLiteral("same.plm")));
+  QCOMPARE(s.boxes.shown.size(), size_t(1));
+  QCOMPARE(s.doc().m_strDrawNumber, std::string("1000"));
+  QVERIFY(s.doc().m_patterns.empty());
+  QVERIFY(!s.controller().isModified());
+
+  // Unchanged, it is read again without a question.
+  s.doc().m_strDrawNumber = "in memory only";
+  s.open(s.path(QStringLiteral("same.plm")));
+  QCOMPARE(s.boxes.shown.size(), size_t(1));
+  QCOMPARE(s.doc().m_strDrawNumber, std::string("1000"));
+}
+
+void MainWindowTest::unreadableFileIsReported_data() {
+  QTest::addColumn<bool>("exists");
+  QTest::addColumn<QByteArray>("content");
+  plimora::CPlimoraDoc good;
+  FillSample(good);
+  const std::vector<uint8_t> bytes = good.Serialize();
+  const QByteArray whole(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  QTest::newRow("missing") << false << QByteArray();
+  QTest::newRow("empty") << true << QByteArray();
+  QTest::newRow("truncated") << true << whole.left(whole.size() / 2);
+  QTest::newRow("not a document") << true << QByteArray("[PS]\nPTY=1\n");
+}
+
+void MainWindowTest::unreadableFileIsReported() {
+  QFETCH(bool, exists);
+  QFETCH(QByteArray, content);
+  Shell s;
+  s.change("keep");
+  s.saveAs(QStringLiteral("mine.plm"));
+  s.doc().m_patterns = {{3, 3, 3}};
+  s.change("keep 2");
+
+  const QString bad = s.path(QStringLiteral("bad.plm"));
+  if (exists) WriteAll(bad, content);
+  s.boxes.answers.push_back(Answer::No);
+  s.open(bad);
+
+  QCOMPARE(s.boxes.shown.size(), size_t(2));
+  QCOMPARE(s.boxes.shown[1].kind, QStringLiteral("critical"));
+  QVERIFY(!s.boxes.shown[1].text.isEmpty());
+  // The open document is as it was, changes and all.
+  QCOMPARE(s.doc().m_strDrawNumber, std::string("keep 2"));
+  QCOMPARE(s.doc().m_patterns.size(), size_t(1));
+  QVERIFY(s.controller().isModified());
+  QCOMPARE(s.controller().path(), s.path(QStringLiteral("mine.plm")));
+  QVERIFY(!s.settings.recentFiles().contains(bad));
+}
+
+void MainWindowTest::saveErrorIsReportedAndNothingLost_data() {
+  QTest::addColumn<QString>("drawNumber");
+  QTest::addColumn<QString>("target");  // relative to the test folder
+  QTest::newRow("text CP932 cannot hold") << QString::fromUtf8("第6500回 \U0001F600") << "a.plm";
+  QTest::newRow("folder missing") << "6500"
+                                  << "no/such/folder/a.plm";
+}
+
+void MainWindowTest::saveErrorIsReportedAndNothingLost() {
+  QFETCH(QString, drawNumber);
+  QFETCH(QString, target);
+  Shell s;
+  s.change("old");
+  s.saveAs(QStringLiteral("a.plm"));
+  const QByteArray before = ReadAll(s.path(QStringLiteral("a.plm")));
+
+  s.change(drawNumber.toStdString());
+  s.saveAs(target);
+  QCOMPARE(s.boxes.shown.size(), size_t(1));
+  QCOMPARE(s.boxes.shown[0].kind, QStringLiteral("critical"));
+  QVERIFY(s.controller().isModified());
+  QCOMPARE(s.controller().path(), s.path(QStringLiteral("a.plm")));
+  QCOMPARE(QString::fromStdString(s.doc().m_strDrawNumber), drawNumber);
+  QCOMPARE(ReadAll(s.path(QStringLiteral("a.plm"))), before);
+  QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden),
+           QStringList({"a.plm", "plimorasys.ini"}));  // no temporary file left behind
+}
+
+void MainWindowTest::recentFilesNewestFirstAndPersisted() {
+  Shell s;
+  QVERIFY(!s.action("recentFilesEmptyAction")->isEnabled());
+  for (const char* name : {"1.plm", "2.plm", "3.plm", "4.plm", "5.plm"}) {
+    s.change(name);
+    s.saveAs(QString::fromLatin1(name));
+  }
+  const QStringList newest = {s.path("5.plm"), s.path("4.plm"), s.path("3.plm"), s.path("2.plm")};
+  QCOMPARE(s.settings.recentFiles(), newest);
+  // Another reader of the settings file sees the same list.
+  QCOMPARE(AppSettings(s.settings.iniPath()).recentFiles(), newest);
+  QVERIFY(s.action("recentFileAction1")->text().startsWith(QStringLiteral("&1 ")));
+  QVERIFY(s.action("recentFileAction1")->text().endsWith(QStringLiteral("5.plm")));
+  QVERIFY(!s.frame->findChild<QAction*>(QStringLiteral("recentFilesEmptyAction")));
+
+  // Opening an entry brings it to the top.
+  s.trigger(QStringLiteral("recentFileAction3"));
+  QCOMPARE(s.doc().m_strDrawNumber, std::string("3.plm"));
+  QCOMPARE(s.settings.recentFiles().first(), s.path("3.plm"));
+  QVERIFY(s.action("recentFileAction1")->text().endsWith(QStringLiteral("3.plm")));
+}
+
+void MainWindowTest::recentEntryThatFailsIsDropped() {
+  Shell s;
+  for (const char* name : {"gone.plm", "here.plm"}) {
+    s.change(name);
+    s.saveAs(QString::fromLatin1(name));
+  }
+  QVERIFY(QFile::remove(s.path("gone.plm")));
+  s.trigger(QStringLiteral("recentFileAction2"));
+  QCOMPARE(s.boxes.shown.size(), size_t(1));
+  QCOMPARE(s.boxes.shown[0].kind, QStringLiteral("critical"));
+  QCOMPARE(s.settings.recentFiles(), QStringList({s.path("here.plm")}));
+  QCOMPARE(s.doc().m_strDrawNumber, std::string("here.plm"));
+  QVERIFY(!s.frame->findChild<QAction*>(QStringLiteral("recentFileAction2")));
+}
+
+void MainWindowTest::commandLineFile() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("cmd.plm"));
+  plimora::CPlimoraDoc saved;
+  FillSample(saved);
+  saved.SaveFile(file.toStdString());
+
+  Shell opened({file});
+  QVERIFY(opened.boxes.shown.empty());
+  QCOMPARE(opened.doc().Serialize(), saved.Serialize());
+  QCOMPARE(opened.frame->windowTitle(), QStringLiteral("cmd.plm[*] - Plimora"));
+
+  // A file that cannot be read is reported; the program starts with a new document instead.
+  Shell failed({dir.filePath(QStringLiteral("absent.plm"))});
+  QCOMPARE(failed.boxes.shown.size(), size_t(1));
+  QCOMPARE(failed.boxes.shown[0].kind, QStringLiteral("critical"));
+  QVERIFY(failed.controller().path().isEmpty());
+  QCOMPARE(failed.frame->windowTitle(), QStringLiteral("無題[*] - Plimora"));
+}
+
+void MainWindowTest::droppedDocumentOpens() {
+  Shell s;
+  const QString file = s.path(QStringLiteral("drop.plm"));
+  plimora::CPlimoraDoc saved;
+  FillSample(saved);
+  saved.SaveFile(file.toStdString());
+  const QString text = s.path(QStringLiteral("notes.txt"));
+  WriteAll(text, "hello");
+
+  QMimeData onlyText;
+  onlyText.setUrls({QUrl::fromLocalFile(text)});
+  QDragEnterEvent refusedEnter(QPoint(10, 10), Qt::CopyAction, &onlyText, Qt::LeftButton,
+                               Qt::NoModifier);
+  refusedEnter.ignore();
+  QApplication::sendEvent(s.frame.get(), &refusedEnter);
+  QVERIFY(!refusedEnter.isAccepted());
+
+  QMimeData mixed;
+  mixed.setUrls({QUrl::fromLocalFile(text), QUrl::fromLocalFile(file)});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+  enter.ignore();
+  QApplication::sendEvent(s.frame.get(), &enter);
+  QVERIFY(enter.isAccepted());
+
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mixed, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(s.frame.get(), &drop);
+  QCOMPARE(s.controller().path(), file);
+  QCOMPARE(s.doc().Serialize(), saved.Serialize());
+  QVERIFY(s.boxes.shown.empty());
+}
+
+void MainWindowTest::closingAsksAboutChanges() {
+  Shell s;
+  s.frame->show();
+  s.change("1");
+  s.boxes.answers.push_back(Answer::Cancel);
+  QVERIFY(!s.frame->close());
+  QVERIFY(s.frame->isVisible());
+  s.boxes.answers.push_back(Answer::No);
+  QVERIFY(s.frame->close());
+  QCOMPARE(s.boxes.shown.size(), size_t(2));
+}
+
+void MainWindowTest::aboutDialog() {
+  Shell s;
+  QString caption;
+  QString version;
+  QColor background;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    caption = box->windowTitle();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("aboutVersion"))) {
+      version = label->text();
+    }
+    background = box->palette().color(QPalette::Window);
+    QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("aboutOk")), Qt::LeftButton);
+  });
+  s.trigger(QStringLiteral("aboutAction"));
+  QCOMPARE(caption, QStringLiteral("バージョン情報 Plimora"));
+  QCOMPARE(version, QStringLiteral("Plimora Version 3.5.2"));
+  QCOMPARE(background, QColor(255, 255, 153));
+}
+
+void MainWindowTest::startupDirectoryStaysAfterOpeningElsewhere() {
+  QTemporaryDir start;
+  const QString previous = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(start.path()));
+  Shell s;
+  QDir::setCurrent(previous);
+
+  plimora::CPlimoraDoc saved;
+  saved.SaveFile(s.path(QStringLiteral("elsewhere.plm")).toStdString());
+  s.open(s.path(QStringLiteral("elsewhere.plm")));
+  QCOMPARE(s.frame->startupDirectory(), start.path());
+  QCOMPARE(s.settings.startupDirectory(), start.path());
+  QCOMPARE(s.settings.databasePath(), start.path() + QStringLiteral("/Numbers3DB.dat"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
