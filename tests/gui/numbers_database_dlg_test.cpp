@@ -1,0 +1,471 @@
+// The database dialog driven through its real widgets, on a temporary database file and a
+// result server on 127.0.0.1 serving Shift-JIS pages.
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "core/common/cp932.h"
+#include "core/common/file_io.h"
+#include "core/database/messages.h"
+#include "core/database/numbers_database.h"
+#include "gui/database/numbers_database_dlg.h"
+#include "helpers/recording_message_boxes.h"
+
+using plimora::CNumbersDataBase;
+using plimora::gui::CNumbersDataBaseDlg;
+using plimora::gui::test::RecordingMessageBoxes;
+namespace m = plimora::msg::db;
+
+namespace {
+
+using Draws = std::vector<std::pair<std::string, std::string>>;
+
+// Today for every download of these tests: 2008-01-20, so the pages searched are h2001 and
+// h1912 down to h1901.
+plimora::LocalDate FixedToday() { return {2008, 1, 20}; }
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A result page holding the given draws in the database layout, as Shift-JIS bytes.
+std::string ResultPage(const Draws& draws) {
+  std::string page = "<html><body>\n";
+  for (const auto& [draw, winning] : draws) {
+    page += "<tr><th class=\"draw\">第" + draw + "回</th></tr>\r\n";
+    page += "<tr><td>H20.1.7</td></tr>\n<tr><td>2口</td></tr>\n";
+    page += "<tr><td> <b>" + winning + "</b> </td></tr>\n";
+  }
+  page += "</body></html>\n";
+  return plimora::Utf8ToCp932(page);
+}
+
+// The results server: month pages by path, 404 for every other page. From the request numbered
+// `hangFrom` on (1-based) it holds the answer back until released, like a server that stopped
+// answering.
+class ResultServer {
+ public:
+  explicit ResultServer(std::map<std::string, std::string> pages) : pages_(std::move(pages)) {
+    server_.Get(R"(/numbers/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      const int number = ++requests_;
+      if (onRequest) onRequest();
+      if (hangFrom > 0 && number >= hangFrom) {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return release_; });
+      }
+      const auto page = pages_.find(req.path);
+      if (page == pages_.end()) {
+        res.status = 404;
+        res.set_content("<html>not found</html>", "text/html");
+      } else {
+        res.set_content(page->second, "text/html; charset=Shift_JIS");
+      }
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~ResultServer() {
+    {
+      std::lock_guard lock(mutex_);
+      release_ = true;
+    }
+    released_.notify_all();
+    server_.stop();
+    thread_.join();
+  }
+  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+  int requests() const { return requests_; }
+
+  std::atomic<int> hangFrom{0};
+  std::function<void()> onRequest;  // runs on the server's thread before each answer
+
+ private:
+  std::map<std::string, std::string> pages_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<int> requests_{0};
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool release_ = false;
+};
+
+// A loopback port nobody listens on.
+int ClosedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+Draws DrawRun(int first, int last) {
+  Draws draws;
+  for (int d = first; d <= last; ++d) {
+    draws.emplace_back(std::to_string(d), std::to_string(100 + d % 900));
+  }
+  return draws;
+}
+
+}  // namespace
+
+class NumbersDataBaseDlgTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  RecordingMessageBoxes boxes_;
+
+  std::string dbPath() const { return plimora::DatabasePath(dir_->path().toStdString()); }
+
+  void writeDatabase(const Draws& draws) {
+    CNumbersDataBase db;
+    for (const auto& [draw, winning] : draws) {
+      db.drawNumbers.push_back(draw);
+      db.winningNumbers.push_back(winning);
+    }
+    plimora::SaveDatabase(db, dbPath());
+  }
+
+  Draws fileDraws() const {
+    const auto parsed = plimora::ParseDatabase(plimora::ReadFileBytes(dbPath()));
+    Draws draws;
+    for (size_t i = 0; i < parsed.database.size(); ++i) {
+      draws.emplace_back(parsed.database.drawNumbers[i], parsed.database.winningNumbers[i]);
+    }
+    return draws;
+  }
+
+  std::unique_ptr<CNumbersDataBaseDlg> open(const std::string& host = "127.0.0.1:1",
+                                            const QString& draw = {}, const QString& win = {}) {
+    auto dlg = std::make_unique<CNumbersDataBaseDlg>(boxes_, dir_->path(), draw, win, host);
+    dlg->setClock(&FixedToday);
+    dlg->show();
+    return dlg;
+  }
+
+  static QLineEdit* edit(QWidget& dlg, const char* name) {
+    return dlg.findChild<QLineEdit*>(QString::fromLatin1(name));
+  }
+  static QPushButton* button(QWidget& dlg, const char* name) {
+    return dlg.findChild<QPushButton*>(QString::fromLatin1(name));
+  }
+  static QTableView* list(QWidget& dlg) { return dlg.findChild<QTableView*>("drawList"); }
+
+  static Draws listed(QWidget& dlg) {
+    const QAbstractItemModel* model = list(dlg)->model();
+    Draws rows;
+    for (int r = 0; r < model->rowCount(); ++r) {
+      rows.emplace_back(model->index(r, 0).data().toString().toStdString(),
+                        model->index(r, 1).data().toString().toStdString());
+    }
+    return rows;
+  }
+
+  static void type(QWidget& dlg, const QString& draw, const QString& winning) {
+    edit(dlg, "drawNumberEdit")->setText(draw);
+    edit(dlg, "winningNumberEdit")->setText(winning);
+  }
+
+  static bool commandsEnabled(QWidget& dlg) {
+    for (const char* name : {"addButton", "changeButton", "downloadButton", "autoUpdateButton"}) {
+      if (!button(dlg, name)->isEnabled()) return false;
+    }
+    return true;
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    boxes_.clear();
+  }
+
+  void initTestCase() {
+    qputenv("NO_PROXY", "127.0.0.1");
+    qputenv("no_proxy", "127.0.0.1");
+  }
+
+  void opensWithTheDrawsAndTheNextDrawNumber_data() {
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QString>("givenDraw");
+    QTest::addColumn<QString>("expectedDraw");
+    QTest::newRow("ending at 1746") << true << "" << "1747";
+    QTest::newRow("workbench draw kept") << true << "1800" << "1800";
+    QTest::newRow("missing file") << false << "" << "";
+  }
+  void opensWithTheDrawsAndTheNextDrawNumber() {
+    QFETCH(bool, fileExists);
+    QFETCH(QString, givenDraw);
+    QFETCH(QString, expectedDraw);
+    const Draws draws = fileExists ? Draws{{"1745", "123"}, {"1746", "908"}} : Draws{};
+    if (fileExists) writeDatabase(draws);
+
+    auto dlg = open("127.0.0.1:1", givenDraw, "045");
+    QCOMPARE(edit(*dlg, "drawNumberEdit")->text(), expectedDraw);
+    QCOMPARE(edit(*dlg, "winningNumberEdit")->text(), QString("045"));
+    QVERIFY(listed(*dlg) == draws);
+    QCOMPARE(dlg->windowTitle(), Q(m::kDatabaseDialogTitle));
+    QVERIFY(boxes_.shown.empty());
+    // A missing file is created empty by the first opening.
+    QVERIFY(QFileInfo::exists(QString::fromStdString(dbPath())));
+    QVERIFY(!dlg->databaseChanged());
+  }
+
+  void reportsFilesItCannotRead() {
+    // A directory where the file should be cannot be opened.
+    QVERIFY(QDir(dir_->path()).mkdir("Numbers3DB.dat"));
+    {
+      auto dlg = open();
+      QCOMPARE(boxes_.shown.size(), size_t{1});
+      QVERIFY(boxes_.last().startsWith(Q(m::kFileOpenFailed)));
+      QVERIFY(listed(*dlg).empty());
+    }
+    QVERIFY(QDir(dir_->path()).rmdir("Numbers3DB.dat"));
+
+    // A damaged file: the core's warning, naming the copy of the original, is shown and the
+    // draws read whole are listed.
+    writeDatabase({{"1745", "123"}, {"1746", "908"}});
+    auto bytes = plimora::ReadFileBytes(dbPath());
+    bytes.resize(bytes.size() - 2);
+    plimora::WriteFileAtomic(dbPath(), bytes);
+    boxes_.clear();
+    auto dlg = open();
+    const QStringList backups = QDir(dir_->path()).entryList({"Numbers3DB.dat?*"}, QDir::Files);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(boxes_.shown.size(), size_t{1});
+    QCOMPARE(boxes_.shown.front().kind, QString("warning"));
+    QVERIFY(boxes_.last().contains(backups.front()));
+    QVERIFY(listed(*dlg) == (Draws{{"1745", "123"}}));
+  }
+
+  void addInsertsInDrawOrderAndSaves() {
+    writeDatabase({{"1745", "123"}, {"1746", "908"}, {"1760", "555"}});
+    auto dlg = open();
+    type(*dlg, "1750", "007");
+    button(*dlg, "addButton")->click();
+
+    const Draws expected = {{"1745", "123"}, {"1746", "908"}, {"1750", "007"}, {"1760", "555"}};
+    QVERIFY(boxes_.shown.empty());
+    QVERIFY(listed(*dlg) == expected);
+    QVERIFY(fileDraws() == expected);
+    QVERIFY(edit(*dlg, "drawNumberEdit")->text().isEmpty());
+    QVERIFY(edit(*dlg, "winningNumberEdit")->text().isEmpty());
+    QVERIFY(dlg->databaseChanged());
+  }
+
+  void changeReplacesTheSelectedRow() {
+    writeDatabase({{"1745", "123"}, {"1746", "908"}, {"1760", "555"}});
+    auto dlg = open();
+    list(*dlg)->selectRow(1);
+    // Selecting a row shows its draw in the edits.
+    QCOMPARE(edit(*dlg, "drawNumberEdit")->text(), QString("1746"));
+    QCOMPARE(edit(*dlg, "winningNumberEdit")->text(), QString("908"));
+
+    // Its own draw number is no duplicate.
+    edit(*dlg, "winningNumberEdit")->setText("999");
+    button(*dlg, "changeButton")->click();
+    QVERIFY(boxes_.shown.empty());
+    // Replaced in place, not re-sorted.
+    list(*dlg)->selectRow(0);
+    type(*dlg, "1800", "000");
+    button(*dlg, "changeButton")->click();
+    QVERIFY(boxes_.shown.empty());
+
+    const Draws expected = {{"1800", "000"}, {"1746", "999"}, {"1760", "555"}};
+    QVERIFY(listed(*dlg) == expected);
+    QVERIFY(fileDraws() == expected);
+    QVERIFY(dlg->databaseChanged());
+  }
+
+  void refusalsChangeNothing_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("selectRow");
+    QTest::addColumn<QString>("draw");
+    QTest::addColumn<QString>("winning");
+    QTest::addColumn<QString>("message");
+    const QString dup = Q(m::kDuplicateDraw), digits = Q(m::kDigitsNotEntered);
+    QTest::newRow("add duplicate") << "addButton" << -1 << "1746" << "123" << dup;
+    QTest::newRow("add two digits") << "addButton" << -1 << "1750" << "12" << digits;
+    QTest::newRow("add four digits") << "addButton" << -1 << "1750" << "1234" << digits;
+    QTest::newRow("change to another row's draw") << "changeButton" << 0 << "1760" << "123" << dup;
+    QTest::newRow("change two digits") << "changeButton" << 0 << "1745" << "12" << digits;
+    QTest::newRow("change without selection")
+        << "changeButton" << -1 << "1745" << "123" << Q(m::kSelectDataToUpdate);
+    QTest::newRow("download without draw")
+        << "downloadButton" << -1 << "" << "" << Q(m::kEnterDrawNumber);
+  }
+  void refusalsChangeNothing() {
+    QFETCH(QString, command);
+    QFETCH(int, selectRow);
+    QFETCH(QString, draw);
+    QFETCH(QString, winning);
+    QFETCH(QString, message);
+    const Draws draws = {{"1745", "123"}, {"1746", "908"}, {"1760", "555"}};
+    writeDatabase(draws);
+    const auto bytes = plimora::ReadFileBytes(dbPath());
+    auto dlg = open();
+    if (selectRow >= 0) list(*dlg)->selectRow(selectRow);
+    type(*dlg, draw, winning);
+    button(*dlg, command.toLatin1().constData())->click();
+
+    QCOMPARE(boxes_.texts(), QStringList{message});
+    QVERIFY(listed(*dlg) == draws);
+    QVERIFY(plimora::ReadFileBytes(dbPath()) == bytes);
+    QVERIFY(!dlg->databaseChanged());
+    QVERIFY(!dlg->downloadRunning());
+    QVERIFY(commandsEnabled(*dlg));
+  }
+
+  void downloadShowsTheDrawWithoutStoringIt() {
+    writeDatabase({{"1745", "123"}, {"1746", "908"}});
+    const auto bytes = plimora::ReadFileBytes(dbPath());
+    ResultServer server({{"/numbers/num3-h1912.html", ResultPage({{"1747", "045"}})}});
+    auto dlg = open(server.host(), "1747", "999");
+    button(*dlg, "downloadButton")->click();
+    // The four commands wait for the download; closing stays possible.
+    QVERIFY(!commandsEnabled(*dlg));
+    QVERIFY(button(*dlg, "closeButton")->isEnabled());
+    QVERIFY(edit(*dlg, "winningNumberEdit")->text().isEmpty());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 20000);
+    QCOMPARE(boxes_.texts(), QStringList{Q(m::kDownloadComplete)});
+    QCOMPARE(boxes_.shown.front().kind, QString("information"));
+    QCOMPARE(edit(*dlg, "drawNumberEdit")->text(), QString("1747"));
+    QCOMPARE(edit(*dlg, "winningNumberEdit")->text(), QString("045"));
+    QVERIFY(commandsEnabled(*dlg));
+    QCOMPARE(listed(*dlg).size(), size_t{2});
+    QVERIFY(plimora::ReadFileBytes(dbPath()) == bytes);
+    QVERIFY(!dlg->databaseChanged());
+    QCOMPARE(server.requests(), 2);  // h2001, then h1912
+  }
+
+  void failedDownloadsAreReported_data() {
+    QTest::addColumn<QString>("host");  // "server" = the test server
+    QTest::addColumn<QString>("draw");
+    QTest::addColumn<QString>("firstBoxStart");  // the error box before the failure, if any
+    QTest::newRow("not on any page") << "server" << "1749" << "";
+    QTest::newRow("no host set") << "" << "1747" << Q(m::kNoResultsHost);
+    QTest::newRow("connection refused")
+        << QString("127.0.0.1:%1").arg(ClosedPort()) << "1747" << Q(m::kNetworkErrorPrefix);
+  }
+  void failedDownloadsAreReported() {
+    QFETCH(QString, host);
+    QFETCH(QString, draw);
+    QFETCH(QString, firstBoxStart);
+    ResultServer server({{"/numbers/num3-h2001.html", ResultPage({{"1747", "045"}})}});
+    auto dlg = open(host == "server" ? server.host() : host.toStdString(), draw);
+    button(*dlg, "downloadButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 20000);
+
+    const QStringList texts = boxes_.texts();
+    QCOMPARE(texts.size(), firstBoxStart.isEmpty() ? 1 : 2);
+    if (!firstBoxStart.isEmpty()) QVERIFY2(texts[0].startsWith(firstBoxStart), qPrintable(texts[0]));
+    QCOMPARE(texts.last(), Q(m::kDownloadFailed));
+    QCOMPARE(boxes_.shown.back().kind, QString("warning"));
+    QVERIFY(commandsEnabled(*dlg));
+    QVERIFY(!dlg->databaseChanged());
+    if (host == "server") QCOMPARE(server.requests(), 13);  // the whole month window
+  }
+
+  void autoUpdateStoresEveryFoundDrawAndSavesAtTheEnd() {
+    // A run from 1030 to 1746: the update starts after its last draw.
+    Draws draws = DrawRun(1030, 1746);
+    writeDatabase(draws);
+    ResultServer server({{"/numbers/num3-h2001.html", ResultPage({{"1747", "045"}})},
+                         {"/numbers/num3-h1912.html", ResultPage({{"1748", "330"}})}});
+    // The file as each request of the chain finds it: not saved before the chain ends.
+    std::mutex seenMutex;
+    std::vector<size_t> rowsInFile;
+    server.onRequest = [&] {
+      const size_t rows = fileDraws().size();
+      std::lock_guard lock(seenMutex);
+      rowsInFile.push_back(rows);
+    };
+    auto dlg = open(server.host(), "1900", "111");
+    button(*dlg, "autoUpdateButton")->click();
+    QCOMPARE(edit(*dlg, "drawNumberEdit")->text(), QString("1747"));
+    QVERIFY(edit(*dlg, "winningNumberEdit")->text().isEmpty());
+    QVERIFY(!commandsEnabled(*dlg));
+    QVERIFY(button(*dlg, "closeButton")->isEnabled());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 30000);
+    QCOMPARE(boxes_.texts(), QStringList{Q(m::kUpdateComplete)});
+    QCOMPARE(boxes_.shown.front().kind, QString("information"));
+    draws.push_back({"1747", "045"});
+    draws.push_back({"1748", "330"});
+    QVERIFY(listed(*dlg) == draws);
+    QVERIFY(fileDraws() == draws);
+    QVERIFY(dlg->databaseChanged());
+    QVERIFY(commandsEnabled(*dlg));
+    QVERIFY(edit(*dlg, "drawNumberEdit")->text().isEmpty());
+    // 1747: one page; 1748: two pages; 1749: the whole window of 13.
+    QCOMPARE(server.requests(), 1 + 2 + 13);
+    std::lock_guard lock(seenMutex);
+    QCOMPARE(rowsInFile, std::vector<size_t>(16, draws.size() - 2));
+  }
+
+  void autoUpdateFindingNothingSavesTheListAsItWas() {
+    writeDatabase({{"1745", "123"}});
+    ResultServer server({});
+    auto dlg = open(server.host());
+    button(*dlg, "autoUpdateButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 20000);
+    QCOMPARE(boxes_.texts(), QStringList{Q(m::kUpdateComplete)});
+    QCOMPARE(server.requests(), 13);  // asked for 1030, not in the list
+    QVERIFY(fileDraws() == (Draws{{"1745", "123"}}));
+    QVERIFY(!dlg->databaseChanged());
+  }
+
+  void closingDuringADownloadIsSafe_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("expectedRows");
+    // A single download stores nothing; an interrupted update keeps the draws it found.
+    QTest::newRow("single download") << "downloadButton" << 2;
+    QTest::newRow("automatic update") << "autoUpdateButton" << 3;
+  }
+  void closingDuringADownloadIsSafe() {
+    QFETCH(QString, command);
+    QFETCH(int, expectedRows);
+    writeDatabase({{"1030", "123"}, {"1031", "908"}});
+    ResultServer server({{"/numbers/num3-h2001.html", ResultPage({{"1032", "045"}})}});
+    // The first request is answered (1032 found by the update), the next never is.
+    server.hangFrom = command == "downloadButton" ? 1 : 2;
+    auto dlg = open(server.host(), "1032");
+    button(*dlg, command.toLatin1().constData())->click();
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests() == server.hangFrom, 20000);
+    QVERIFY(dlg->downloadRunning());
+
+    button(*dlg, "closeButton")->click();
+    QVERIFY(!dlg->isVisible());
+    QVERIFY(!dlg->downloadRunning());
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(fileDraws().size(), size_t(expectedRows));
+    QCOMPARE(dlg->databaseChanged(), expectedRows == 3);
+    // Nothing of the abandoned download reaches the closed dialog.
+    QCoreApplication::processEvents();
+    dlg.reset();
+    QCoreApplication::processEvents();
+    QVERIFY2(boxes_.shown.empty(), qPrintable(boxes_.texts().join('|')));
+  }
+};
+
+QTEST_MAIN(NumbersDataBaseDlgTest)
+#include "numbers_database_dlg_test.moc"
