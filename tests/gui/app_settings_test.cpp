@@ -1,0 +1,122 @@
+// plimorasys.ini through AppSettings: print settings with their defaults, the results host, the
+// recent-files list and where the file lives.
+
+#include "gui/app/app_settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using plimora::gui::AppSettings;
+
+namespace {
+
+void WriteIni(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
+}  // namespace
+
+class AppSettingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fileLivesInTheApplicationsConfigFolder();
+  void printSettingsFromFile_data();
+  void printSettingsFromFile();
+  void printSettingsRoundTrip();
+  void resultsHost();
+  void recentFilesKeepFourNewestFirst();
+};
+
+void AppSettingsTest::fileLivesInTheApplicationsConfigFolder() {
+  QCoreApplication::setApplicationName(QStringLiteral("plimora"));
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  QVERIFY2(!config.isEmpty(), "the test runs with its own XDG_CONFIG_HOME");
+  QCOMPARE(AppSettings::DefaultPath(), config + QStringLiteral("/plimora/plimorasys.ini"));
+}
+
+void AppSettingsTest::printSettingsFromFile_data() {
+  QTest::addColumn<QByteArray>("ini");
+  QTest::addColumn<QList<int>>("expected");  // PTY PPX PPY BKU BKE NKU NKE BIN
+  QTest::newRow("no file: defaults") << QByteArray() << QList<int>{0, 0, 0, 0, 0, 2, 2, 1};
+  QTest::newRow("every key") << QByteArray(
+                                    "[PS]\r\nPTY=1\r\nPPX=-15\r\nPPY=30\r\nBKU=1\r\nBKE=1\r\n"
+                                    "NKU=4\r\nNKE=6\r\nBIN=0\r\n")
+                             << QList<int>{1, -15, 30, 1, 1, 4, 6, 0};
+  // A missing or unreadable key keeps its default; the others are still read.
+  QTest::newRow("some keys, one garbled")
+      << QByteArray("[PS]\nNKU=abc\nNKE=5\n[Other]\nPTY=1\n") << QList<int>{0, 0, 0, 0, 0, 2, 5, 1};
+}
+
+void AppSettingsTest::printSettingsFromFile() {
+  QFETCH(QByteArray, ini);
+  QFETCH(QList<int>, expected);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plimorasys.ini"));
+  if (!ini.isEmpty()) WriteIni(path, ini);
+  const plimora::PrintSettings p = AppSettings(path).printSettings();
+  QCOMPARE((QList<int>{p.PTY, p.PPX, p.PPY, p.BKU, p.BKE, p.NKU, p.NKE, p.BIN}), expected);
+}
+
+void AppSettingsTest::printSettingsRoundTrip() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plimorasys.ini"));
+  plimora::PrintSettings print;
+  print.PTY = 1;
+  print.PPX = 7;
+  print.PPY = -3;
+  print.NKE = 9;
+  AppSettings(path).setPrintSettings(print);
+  QCOMPARE(AppSettings(path).printSettings(), print);
+
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  QVERIFY(text.contains("[PS]"));
+  QVERIFY(text.contains("NKE=9"));
+  QVERIFY(text.contains("PPY=-3"));
+}
+
+void AppSettingsTest::resultsHost() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plimorasys.ini"));
+  QCOMPARE(AppSettings(path).resultsHost(), std::string());
+  WriteIni(path, "[DL]\nresultsHost= results.example.test:8080 \n");
+  QCOMPARE(AppSettings(path).resultsHost(), std::string("results.example.test:8080"));
+  AppSettings(path).setResultsHost("127.0.0.1:9");
+  QCOMPARE(AppSettings(path).resultsHost(), std::string("127.0.0.1:9"));
+}
+
+void AppSettingsTest::recentFilesKeepFourNewestFirst() {
+  QTemporaryDir dir;
+  AppSettings settings(dir.filePath(QStringLiteral("plimorasys.ini")));
+  auto file = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+  for (const char* name : {"a.plm", "b.plm", "c.plm", "d.plm", "e.plm"}) {
+    settings.addRecentFile(file(name));
+  }
+  QCOMPARE(settings.recentFiles(),
+           QStringList({file("e.plm"), file("d.plm"), file("c.plm"), file("b.plm")}));
+
+  // Adding a listed file moves it up instead of listing it twice.
+  settings.addRecentFile(file("c.plm"));
+  QCOMPARE(settings.recentFiles(),
+           QStringList({file("c.plm"), file("e.plm"), file("d.plm"), file("b.plm")}));
+
+  settings.removeRecentFile(file("e.plm"));
+  QCOMPARE(AppSettings(settings.iniPath()).recentFiles(),
+           QStringList({file("c.plm"), file("d.plm"), file("b.plm")}));
+
+  // A relative name is kept as the absolute path it means now.
+  const QString previous = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(dir.path()));
+  settings.addRecentFile(QStringLiteral("rel.plm"));
+  QDir::setCurrent(previous);
+  QCOMPARE(settings.recentFiles().first(), file("rel.plm"));
+}
+
+QTEST_MAIN(AppSettingsTest)
+#include "app_settings_test.moc"
