@@ -19,26 +19,32 @@ int SortedSignature(int a, int b, int c) {
   return a * 100 + b * 10 + c;
 }
 
-// Digits outside 0-9 (damaged files) make a key that is not three characters long, so such a
-// pattern can never win; the string rules are used for it to keep that exact.
-HitCode JudgeOne3(int32_t bet, const Pattern3& p, int winningKey, int winningSignature,
-                  std::string_view winning) {
-  if (!IsDigit(p.hundreds) || !IsDigit(p.tens) || !IsDigit(p.ones)) {
-    return JudgePattern(bet, PatternKey(p), winning);
+// The hit code of every 3-digit key 000-999 against one valid winning number, so the loop over
+// the patterns is a table look-up.
+std::array<HitCode, 1000> HitTable(int32_t bet, const std::string& winning) {
+  const int winningKey = std::stoi(winning);
+  const int winningSignature =
+      SortedSignature(winning[0] - '0', winning[1] - '0', winning[2] - '0');
+  std::array<HitCode, 1000> table{};
+  for (int key = 0; key < 1000; ++key) {
+    const bool same = key == winningKey;
+    const bool combination =
+        SortedSignature(key / 100, key / 10 % 10, key % 10) == winningSignature;
+    switch (bet) {
+      case BET_STRAIGHT:
+        table[key] = same ? HIT_STRAIGHT : HIT_NONE;
+        break;
+      case BET_BOX:
+        table[key] = combination ? HIT_BOX : HIT_NONE;
+        break;
+      case BET_SET:
+        table[key] = same ? HIT_SET_STRAIGHT : combination ? HIT_SET_BOX : HIT_NONE;
+        break;
+      default:
+        table[key] = HIT_NONE;
+    }
   }
-  const int key = p.hundreds * 100 + p.tens * 10 + p.ones;
-  switch (bet) {
-    case BET_STRAIGHT:
-      return key == winningKey ? HIT_STRAIGHT : HIT_NONE;
-    case BET_BOX:
-      return SortedSignature(p.hundreds, p.tens, p.ones) == winningSignature ? HIT_BOX : HIT_NONE;
-    case BET_SET:
-      if (key == winningKey) return HIT_SET_STRAIGHT;
-      return SortedSignature(p.hundreds, p.tens, p.ones) == winningSignature ? HIT_SET_BOX
-                                                                             : HIT_NONE;
-    default:
-      return HIT_NONE;
-  }
+  return table;
 }
 
 int PrizeOf(HitCode code) {
@@ -116,19 +122,24 @@ JudgementResult JudgePatterns(const JudgementInput& input) {
   }
 
   result.hitList.assign(input.patterns.size(), HIT_NONE);
-  int winningKey = -1;
-  int winningSignature = -1;
-  if (winningValid) {
-    winningKey = std::stoi(w);
-    winningSignature = SortedSignature(w[0] - '0', w[1] - '0', w[2] - '0');
+  if (!winningValid) {
+    for (size_t i = 0; i < input.patterns.size(); ++i) {
+      result.hitList[i] = JudgePattern(input.betType, PatternKey(input.patterns[i]), w);
+    }
+  } else {
+    const std::array<HitCode, 1000> table = HitTable(input.betType, w);
+    for (size_t i = 0; i < input.patterns.size(); ++i) {
+      const Pattern3& p = input.patterns[i];
+      // Digits outside 0-9 (a damaged file) make a key longer than three characters: no win.
+      if (IsDigit(p.hundreds) && IsDigit(p.tens) && IsDigit(p.ones)) {
+        result.hitList[i] = table[static_cast<size_t>(p.hundreds * 100 + p.tens * 10 + p.ones)];
+      }
+    }
   }
-  for (size_t i = 0; i < input.patterns.size(); ++i) {
-    const Pattern3& p = input.patterns[i];
-    const HitCode code = winningValid ? JudgeOne3(input.betType, p, winningKey, winningSignature, w)
-                                      : JudgePattern(input.betType, PatternKey(p), w);
-    if (code == HIT_NONE) continue;
-    result.hitList[i] = code;
-    ++result.hits[PrizeOf(code)];
+  std::array<int32_t, HIT_MINI + 1> perCode{};
+  for (int32_t code : result.hitList) ++perCode[static_cast<size_t>(code)];
+  for (int32_t code = HIT_STRAIGHT; code <= HIT_MINI; ++code) {
+    result.hits[PrizeOf(static_cast<HitCode>(code))] = perCode[static_cast<size_t>(code)];
   }
   return result;
 }
