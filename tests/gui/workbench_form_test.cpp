@@ -1,0 +1,660 @@
+// The workbench form driven through its real widgets: generation with stop, random digits,
+// extraction (plain and by axis digits), deletion, judgement with money, the refusals, the bet
+// switch to mini and back, the form reset, the context menu and the result download from a
+// loopback server followed by the judgement.
+
+#include "gui/workbench/workbench_form.h"
+
+#include <httplib.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "core/common/cp932.h"
+#include "core/database/messages.h"
+#include "core/workbench/document.h"
+#include "core/workbench/messages.h"
+#include "gui/app/app_settings.h"
+#include "gui/workbench/jiku_num_sel_dlg.h"
+#include "gui/workbench/status_animation.h"
+#include "helpers/recording_message_boxes.h"
+
+using plimora::gui::AppSettings;
+using plimora::gui::CJikuNumSelDlg;
+using plimora::gui::WorkbenchForm;
+using plimora::gui::test::RecordingMessageBoxes;
+namespace msg = plimora::msg;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// One form on its own document, boxes and settings file.
+struct Bench {
+  QTemporaryDir dir;
+  plimora::CPlimoraDoc doc;
+  RecordingMessageBoxes boxes;
+  AppSettings settings{dir.filePath(QStringLiteral("plimorasys.ini"))};
+  WorkbenchForm form{doc, boxes, settings};
+
+  Bench() { form.setRandomSeed(20040120); }
+
+  template <typename T>
+  T* find(const QString& name) {
+    T* widget = form.findChild<T*>(name);
+    if (!widget) qFatal("no widget %s", qPrintable(name));
+    return widget;
+  }
+  void click(const char* name) { find<QAbstractButton>(QString::fromLatin1(name))->click(); }
+  QPushButton* digit(int position, int d) {
+    return find<QPushButton>(QStringLiteral("digit%1_%2").arg(position).arg(d));
+  }
+  void tick(int position, std::initializer_list<int> digits) {
+    for (int d : digits) digit(position, d)->setChecked(true);
+  }
+  void tickAll() {
+    for (int position = 0; position < 3; ++position) tick(position, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+  }
+  QString text(const char* name) { return find<QLineEdit>(QString::fromLatin1(name))->text(); }
+  void type(const char* name, const QString& keys) {
+    QTest::keyClicks(find<QLineEdit>(QString::fromLatin1(name)), keys);
+  }
+  QStringList lines() {
+    const QString all = find<QPlainTextEdit>(QStringLiteral("patternText"))->toPlainText();
+    return all.isEmpty() ? QStringList() : all.split(QLatin1Char('\n'));
+  }
+  bool waitIdle() {
+    return QTest::qWaitFor([this] { return !form.IsBusy(); }, 20000);
+  }
+  bool enabled(const char* name) { return find<QWidget>(QString::fromLatin1(name))->isEnabled(); }
+  // Generates with the current ticks and options and waits for the end.
+  bool generate() {
+    click("generateButton");
+    return waitIdle();
+  }
+  void setList(int bet, plimora::PatternList3 patterns, plimora::PatternList2 mini = {}) {
+    doc.m_nBetType = bet;
+    doc.m_patterns = std::move(patterns);
+    doc.m_miniPatterns = std::move(mini);
+    form.InitialUpdate();
+  }
+};
+
+// The bracketed digits of a pattern line ("00001:   [ 123 ]" → "123").
+QString Key(const QString& line) {
+  const int open = line.indexOf(QLatin1Char('['));
+  return line.mid(open + 1).remove(QLatin1Char(']')).trimmed();
+}
+
+const char* const kSixButtons[] = {"generateButton", "resetButton",       "judgeButton",
+                                   "extractButton",  "axisExtractButton", "deleteButton"};
+
+// Answers the axis dialog once it is open.
+void AnswerAxisDialog(std::function<void(CJikuNumSelDlg*)> answer) {
+  QTimer::singleShot(0, [answer] {
+    if (auto* dialog = qobject_cast<CJikuNumSelDlg*>(QApplication::activeModalWidget())) {
+      answer(dialog);
+    } else {
+      AnswerAxisDialog(answer);
+    }
+  });
+}
+
+// A results server on 127.0.0.1: month pages by path (Shift-JIS), 404 for the rest.
+class ResultServer {
+ public:
+  explicit ResultServer(std::map<std::string, std::string> pages) : pages_(std::move(pages)) {
+    server_.Get(R"(/numbers/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      const auto page = pages_.find(req.path);
+      if (page == pages_.end()) {
+        res.status = 404;
+        res.set_content("<html>not found</html>", "text/html");
+      } else {
+        res.set_content(page->second, "text/html; charset=Shift_JIS");
+      }
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~ResultServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  std::map<std::string, std::string> pages_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// A monthly page holding one draw with its winning number and five prizes.
+std::string DrawPage(const std::string& draw, const std::string& winning) {
+  return plimora::Utf8ToCp932("<html><body>\n<table>\n<tr><td><B>第" + draw +
+                              "回</b></td></tr>\n<tr><td>H16.1.20</td></tr>\n<tr><td><b>" +
+                              winning +
+                              "</b></td></tr>\n<tr><td>ストレート</td></tr>\n"
+                              "<tr><td>90,000円</td></tr>\n<tr><td>10,000円</td></tr>\n"
+                              "<tr><td>50,000円</td></tr>\n<tr><td>5,000円</td></tr>\n"
+                              "<tr><td>該当なし</td></tr>\n</table></body></html>\n");
+}
+
+}  // namespace
+
+class WorkbenchFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsEmptyWithJudgeDisabled();
+  void generatesBoxWithKReductionOverAllDigits();
+  void stopEndsTheRunWithAnEmptyList();
+  void randomButtonsTickExactlyTheCount();
+  void extractsAndDeletes();
+  void axisExtractionPrefersTheAxisDigits();
+  void judgesWithPrizes();
+  void prizeAndWinningEditsRefuseBadTexts();
+  void refusalsShowTheirMessages();
+  void miniShowsPairsAndBackShowsTheList();
+  void formResetClearsTheWorkbench();
+  void contextMenuFollowsSelectionAndPointer();
+  void judgeDownloadsFirstWhenOnlyTheDrawIsKnown();
+  void failedDownloadKeepsTheLastPrizes();
+  void destroyingTheFormDropsARunningResult();
+};
+
+void WorkbenchFormTest::startsEmptyWithJudgeDisabled() {
+  Bench b;
+  QCOMPARE(b.text("statusEdit"), U(msg::kStatusSelectDigits));
+  QVERIFY(b.find<QRadioButton>("betStraightRadio")->isChecked());
+  QVERIFY(b.find<QRadioButton>("showPatternsRadio")->isChecked());
+  QVERIFY(!b.enabled("judgeButton"));
+  QVERIFY(b.enabled("generateButton"));
+  QCOMPARE(b.find<QSpinBox>("wantedSpin")->value(), 1);
+  QCOMPARE(b.find<QSpinBox>("deleteNumberSpin")->value(), 1);
+  QVERIFY(!b.enabled("kReduceBoxCheck"));
+  QVERIFY(b.enabled("excludeAllCheck"));
+}
+
+void WorkbenchFormTest::generatesBoxWithKReductionOverAllDigits() {
+  Bench b;
+  QSignalSpy modified(&b.form, &WorkbenchForm::documentModified);
+  b.tickAll();
+  b.click("betBoxRadio");
+  QVERIFY(b.enabled("kReduceBoxCheck"));
+  QVERIFY(!b.enabled("excludeAllCheck"));
+  b.click("kReduceBoxCheck");
+  QVERIFY(b.generate());
+
+  QCOMPARE(b.text("countBeforeEdit"), QStringLiteral("990"));
+  QCOMPARE(b.text("countAfterEdit"), QStringLiteral("210"));
+  const QStringList lines = b.lines();
+  QCOMPARE(lines.size(), 210);
+  QVERIFY(lines.first().startsWith(QStringLiteral("00001:   [ ")));
+  QVERIFY(lines.last().startsWith(QStringLiteral("00210:   [ ")));
+  QCOMPARE(b.text("statusEdit"), U(msg::kStatusGenerated));
+  // Exclude all is forced on for box and the check box shows it.
+  QVERIFY(b.find<QCheckBox>("excludeAllCheck")->isChecked());
+  QCOMPARE(b.doc.m_patterns.size(), size_t{210});
+  QVERIFY(b.enabled("judgeButton"));
+  QVERIFY(!modified.isEmpty());
+  QCOMPARE(b.find<plimora::gui::StatusAnimation>("statusAnimation")->frame(), 0);
+}
+
+void WorkbenchFormTest::stopEndsTheRunWithAnEmptyList() {
+  Bench b;
+  b.tickAll();
+  b.click("betBoxRadio");
+  b.click("kReduceBoxCheck");
+  QVERIFY(b.generate());  // a previous list, which the stopped run must not bring back
+  QSemaphore hold;
+  b.form.setWorkerGate([&hold] { hold.acquire(); });
+  QSignalSpy busy(&b.form, &WorkbenchForm::busyChanged);
+
+  b.click("generateButton");
+  QVERIFY(b.form.IsBusy());
+  QCOMPARE(busy.size(), 1);
+  QCOMPARE(b.text("statusEdit"), U(msg::kStatusGenerating));
+  for (const char* name : kSixButtons) QVERIFY2(!b.enabled(name), name);
+  QVERIFY(b.enabled("stopButton"));
+  // The animation moves on while the job runs.
+  auto* animation = b.find<plimora::gui::StatusAnimation>("statusAnimation");
+  QTRY_COMPARE(animation->frame(), 1);
+
+  b.click("stopButton");
+  hold.release();
+  QVERIFY(b.waitIdle());
+
+  QCOMPARE(b.text("statusEdit"), U(msg::kStatusGenerated));
+  QVERIFY(b.lines().isEmpty());
+  QCOMPARE(b.text("countAfterEdit"), QStringLiteral("0"));
+  QVERIFY(b.doc.m_patterns.empty());
+  for (const char* name :
+       {"generateButton", "resetButton", "extractButton", "axisExtractButton", "deleteButton"}) {
+    QVERIFY2(b.enabled(name), name);
+  }
+  QCOMPARE(animation->frame(), 0);
+  QCOMPARE(busy.last().at(0).toBool(), false);
+}
+
+void WorkbenchFormTest::randomButtonsTickExactlyTheCount() {
+  struct Case {
+    std::vector<int> ticked;
+    int count;
+  };
+  const Case cases[] = {{{}, 4}, {{2, 7}, 3}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 0}, {{1, 5, 8}, 1}};
+  for (const Case& c : cases) {
+    Bench b;
+    for (int d : c.ticked) b.digit(1, d)->setChecked(true);
+    b.find<QSpinBox>("randomCount1")->setValue(c.count);
+    b.click("randomButton1");
+    int ticked = 0;
+    for (int d = 0; d < 10; ++d) ticked += b.digit(1, d)->isChecked() ? 1 : 0;
+    QCOMPARE(ticked, c.count);
+    if (c.count > static_cast<int>(c.ticked.size())) {
+      for (int d : c.ticked) QVERIFY(b.digit(1, d)->isChecked());  // growing keeps the old ticks
+    }
+    for (int d = 0; d < 10; ++d) {
+      QVERIFY(!b.digit(0, d)->isChecked() && !b.digit(2, d)->isChecked());
+    }
+  }
+}
+
+void WorkbenchFormTest::extractsAndDeletes() {
+  Bench b;
+  b.tick(0, {1});
+  b.tick(1, {2, 3});
+  b.tick(2, {4, 5, 6});
+  QVERIFY(b.generate());
+  const QStringList full = b.lines();
+  QCOMPARE(full.size(), 6);
+
+  b.find<QSpinBox>("wantedSpin")->setValue(4);
+  b.click("extractButton");
+  QCOMPARE(b.text("statusEdit"), QStringLiteral("4口抽出中"));
+  QVERIFY(b.waitIdle());
+  QCOMPARE(b.text("statusEdit"), QStringLiteral("4口抽出完了"));
+  QCOMPARE(b.text("countAfterEdit"), QStringLiteral("4"));
+  QCOMPARE(b.text("countBeforeEdit"), QStringLiteral("6"));
+  const QStringList extracted = b.lines();
+  QCOMPARE(extracted.size(), 4);
+  QStringList fullKeys;
+  for (const QString& line : full) fullKeys << Key(line);
+  for (const QString& line : extracted) QVERIFY(fullKeys.contains(Key(line)));
+
+  b.click("deleteButton");  // number 1
+  QCOMPARE(b.text("statusEdit"), QStringLiteral("1番を削除しました"));
+  const QStringList after = b.lines();
+  QCOMPARE(after.size(), 3);
+  QCOMPARE(Key(after[0]), Key(extracted[1]));
+  QVERIFY(after[0].startsWith(QStringLiteral("00001:")));
+  QCOMPARE(b.text("countAfterEdit"), QStringLiteral("3"));
+}
+
+void WorkbenchFormTest::axisExtractionPrefersTheAxisDigits() {
+  Bench b;
+  b.tickAll();
+  QVERIFY(b.generate());
+  b.form.setAxisTexts({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+
+  // Cancel starts nothing.
+  AnswerAxisDialog([](CJikuNumSelDlg* dialog) { dialog->reject(); });
+  b.click("axisExtractButton");
+  QVERIFY(!b.form.IsBusy());
+  QCOMPARE(b.lines().size(), 1000);
+
+  // An emptied position is refused.
+  AnswerAxisDialog([](CJikuNumSelDlg* dialog) {
+    dialog->findChild<QLineEdit*>(QStringLiteral("axisTensEdit"))->clear();
+    dialog->accept();
+  });
+  b.click("axisExtractButton");
+  QCOMPARE(b.boxes.last(), U(msg::kSpecifyAxis));
+  QCOMPARE(b.lines().size(), 1000);
+
+  QStringList prefilled;
+  AnswerAxisDialog([&prefilled](CJikuNumSelDlg* dialog) {
+    for (const QString& t : dialog->texts()) prefilled << t;
+    dialog->findChild<QPushButton*>(QStringLiteral("axisStartButton"))->click();
+  });
+  b.click("axisExtractButton");
+  QVERIFY(b.waitIdle());
+  QCOMPARE(prefilled, (QStringList{"1", "2", "3"}));
+  const QStringList lines = b.lines();
+  QCOMPARE(lines.size(), 1);
+  const QString key = Key(lines[0]);
+  const int score = (key[0] == '1') + (key[1] == '2') + (key[2] == '3');
+  QVERIFY2(score >= 2, qPrintable(key));
+  QCOMPARE(b.text("statusEdit"), QStringLiteral("1口抽出完了"));
+}
+
+void WorkbenchFormTest::judgesWithPrizes() {
+  Bench b;
+  b.setList(plimora::BET_BOX, {{1, 2, 3}, {1, 3, 2}, {4, 5, 6}});
+  QVERIFY(b.enabled("judgeButton"));
+  QSignalSpy modified(&b.form, &WorkbenchForm::documentModified);
+  b.type("prizeEdit1", QStringLiteral("10,000"));
+  b.type("winningNumberEdit", QStringLiteral("321"));
+  b.click("judgeButton");
+  QVERIFY(b.waitIdle());
+
+  QCOMPARE(b.text("hitCountEdit1"), QStringLiteral("2"));
+  QCOMPARE(b.text("hitCountEdit0"), QStringLiteral("0"));
+  QCOMPARE(b.text("amountEdit1"), QStringLiteral("20,000"));
+  QCOMPARE(b.text("totalEdit"), QStringLiteral("20,000"));
+  QCOMPARE(b.text("statusEdit"), U(msg::kStatusJudged));
+  QVERIFY(b.find<QRadioButton>("showResultRadio")->isChecked());
+  const QStringList result = b.lines();
+  const int boxHeader = result.indexOf(QStringLiteral("<ボックス>"));
+  QVERIFY(boxHeader >= 0);
+  QCOMPARE(result.mid(boxHeader + 1, 2), (QStringList{"00001:   [ 123 ]", "00002:   [ 132 ]"}));
+  QCOMPARE(result.count(QStringLiteral("なし")), 4);
+  QCOMPARE(b.doc.m_hitList, (std::vector<int32_t>{2, 2, 0}));
+  QVERIFY(!modified.isEmpty());
+
+  // The display radios switch between the list and the result.
+  b.click("showPatternsRadio");
+  QCOMPARE(b.lines().size(), 3);
+  b.click("showResultRadio");
+  QCOMPARE(b.lines(), result);
+
+  // A prize typed after the judgement recalculates at once: "1,5" is 15.
+  b.find<QLineEdit>("prizeEdit1")->clear();
+  b.type("prizeEdit1", QStringLiteral("1,5"));
+  QCOMPARE(b.text("amountEdit1"), QStringLiteral("30"));
+  QCOMPARE(b.text("totalEdit"), QStringLiteral("30"));
+
+  // The judgement reset clears the area but keeps the draw number.
+  b.type("drawNumberEdit", QStringLiteral("1747"));
+  b.click("judgeResetButton");
+  QCOMPARE(b.text("winningNumberEdit"), QString());
+  QCOMPARE(b.text("prizeEdit1"), QString());
+  QCOMPARE(b.text("hitCountEdit1"), QStringLiteral("0"));
+  QCOMPARE(b.text("totalEdit"), QStringLiteral("0"));
+  QCOMPARE(b.text("drawNumberEdit"), QStringLiteral("1747"));
+  QVERIFY(b.lines().isEmpty());
+  QVERIFY(b.doc.m_hitList.empty());
+  QVERIFY(b.boxes.shown.empty());
+}
+
+void WorkbenchFormTest::prizeAndWinningEditsRefuseBadTexts() {
+  Bench b;
+  b.setList(plimora::BET_STRAIGHT, {{1, 2, 3}});
+  b.type("prizeEdit0", QStringLiteral("a"));
+  QCOMPARE(b.boxes.texts(), QStringList{U(msg::kInvalidNumber)});
+  QCOMPARE(b.text("prizeEdit0"), QString());
+  // The mini prize is limited to 4,000,000 yen.
+  b.type("prizeEdit4", QStringLiteral("4000001"));
+  QCOMPARE(b.boxes.texts().size(), 2);
+  QCOMPARE(b.text("prizeEdit4"), QString());
+  b.type("prizeEdit4", QStringLiteral("4000000"));
+  QCOMPARE(b.text("prizeEdit4"), QStringLiteral("4000000"));
+  QCOMPARE(b.doc.m_strPrize[4], std::string("4000000"));
+
+  b.boxes.clear();
+  b.type("winningNumberEdit", QStringLiteral("1234"));
+  QCOMPARE(b.boxes.texts(), QStringList{U(msg::kDigitsNotEntered)});
+  QCOMPARE(b.text("winningNumberEdit"), QString());
+  QVERIFY(b.doc.m_strWinNumber.empty());
+  b.type("winningNumberEdit", QStringLiteral("12"));
+  QCOMPARE(b.doc.m_strWinNumber, std::string("12"));
+}
+
+void WorkbenchFormTest::refusalsShowTheirMessages() {
+  struct Case {
+    const char* what;
+    std::function<void(Bench&)> act;
+    QString message;
+  };
+  const auto straightList = [](Bench& b) { b.setList(plimora::BET_STRAIGHT, {{1, 2, 3}}); };
+  const Case cases[] = {
+      {"generate without tens digits",
+       [](Bench& b) {
+         b.tick(0, {1});
+         b.tick(2, {3});
+         b.click("generateButton");
+       },
+       U(msg::kDigitsNotSelected)},
+      {"extract without a list", [](Bench& b) { b.click("extractButton"); },
+       U(msg::kCreatePatterns)},
+      {"delete without a list", [](Bench& b) { b.click("deleteButton"); }, U(msg::kCreatePatterns)},
+      {"extract as many as there are",
+       [straightList](Bench& b) {
+         straightList(b);
+         b.click("extractButton");
+       },
+       U(msg::kFewerUnits)},
+      {"delete past the end",
+       [straightList](Bench& b) {
+         straightList(b);
+         b.find<QSpinBox>("deleteNumberSpin")->setValue(2);
+         b.click("deleteButton");
+       },
+       U(msg::kInvalidNumber)},
+      {"judge a two-digit winning number",
+       [straightList](Bench& b) {
+         straightList(b);
+         b.type("winningNumberEdit", QStringLiteral("12"));
+         b.click("judgeButton");
+       },
+       U(msg::kDigitsNotEntered)},
+      {"axis extraction under mini",
+       [](Bench& b) {
+         b.setList(plimora::BET_MINI, {}, {{1, 2}, {3, 4}});
+         b.click("axisExtractButton");
+       },
+       U(msg::kAxisNotForMini)},
+      {"axis digit not used for the list",
+       [](Bench& b) {
+         b.tick(0, {1, 2});
+         b.tick(1, {2, 3});
+         b.tick(2, {3, 4});
+         QVERIFY(b.generate());
+         b.form.setAxisTexts({QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("3")});
+         AnswerAxisDialog([](CJikuNumSelDlg* dialog) { dialog->accept(); });
+         b.click("axisExtractButton");
+       },
+       U(msg::kAxisNotUsed)},
+      {"download without a draw number", [](Bench& b) { b.form.DownloadResult(); },
+       U(msg::db::kEnterDrawNumber)},
+      {"download of draw 0",
+       [](Bench& b) {
+         b.type("drawNumberEdit", QStringLiteral("0"));
+         b.form.DownloadResult();
+       },
+       U(msg::db::kInvalidValue)},
+      {"download without a results host",
+       [](Bench& b) {
+         b.type("drawNumberEdit", QStringLiteral("1747"));
+         b.form.DownloadResult();
+         QVERIFY(b.waitIdle());
+         QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusDownloadFailed));
+       },
+       U(msg::db::kNoResultsHost)},
+  };
+  for (const Case& c : cases) {
+    Bench b;
+    c.act(b);
+    QVERIFY2(!b.form.IsBusy(), c.what);
+    QVERIFY2(!b.boxes.shown.empty(), c.what);
+    QCOMPARE(b.boxes.shown.back().kind, QStringLiteral("warning"));
+    QCOMPARE(b.boxes.last(), c.message);
+  }
+}
+
+void WorkbenchFormTest::miniShowsPairsAndBackShowsTheList() {
+  Bench b;
+  b.setList(plimora::BET_STRAIGHT, {{1, 3, 4}, {1, 3, 5}, {2, 3, 4}, {2, 3, 5}});
+  QSignalSpy modified(&b.form, &WorkbenchForm::documentModified);
+
+  b.click("betMiniRadio");
+  QCOMPARE(b.lines(), (QStringList{"00001:   [ 34 ]", "00002:   [ 35 ]"}));
+  QCOMPARE(b.text("countAfterEdit"), QStringLiteral("2"));
+  QVERIFY(!b.digit(0, 1)->isEnabled());
+  QVERIFY(!b.enabled("randomButton0"));
+  QVERIFY(!b.enabled("kReduceBoxCheck") && !b.enabled("kReduceSetCheck"));
+  QVERIFY(!b.enabled("excludeAllCheck"));
+  QVERIFY(b.digit(1, 3)->isEnabled());
+
+  b.click("betStraightRadio");
+  QCOMPARE(b.lines().size(), 4);
+  QCOMPARE(Key(b.lines()[2]), QStringLiteral("234"));
+  QVERIFY(b.digit(0, 1)->isEnabled());
+  QCOMPARE(modified.size(), 0);  // the bet radios do not change the saved work
+
+  // A document saved under the mini bet opens with its mini list and can be judged.
+  b.setList(plimora::BET_MINI, {}, {{0, 5}, {5, 0}});
+  QVERIFY(b.find<QRadioButton>("betMiniRadio")->isChecked());
+  QCOMPARE(b.lines(), (QStringList{"00001:   [ 05 ]", "00002:   [ 50 ]"}));
+  QVERIFY(b.enabled("judgeButton"));
+  b.type("winningNumberEdit", QStringLiteral("105"));
+  b.click("judgeButton");
+  QVERIFY(b.waitIdle());
+  QCOMPARE(b.text("hitCountEdit4"), QStringLiteral("1"));
+  QCOMPARE(b.doc.m_hitList, (std::vector<int32_t>{5, 0}));
+}
+
+void WorkbenchFormTest::formResetClearsTheWorkbench() {
+  Bench b;
+  b.tick(0, {1});
+  b.tick(1, {2});
+  b.tick(2, {3, 4});
+  b.click("betSetRadio");
+  b.click("addModeCheck");
+  b.type("drawNumberEdit", QStringLiteral("1747"));
+  QVERIFY(b.generate());
+  QCOMPARE(b.lines().size(), 2);
+
+  b.click("resetButton");
+  QVERIFY(b.find<QRadioButton>("betStraightRadio")->isChecked());
+  for (int i = 0; i < 30; ++i) QVERIFY(!b.digit(i / 10, i % 10)->isChecked());
+  QVERIFY(!b.find<QCheckBox>("excludeAllCheck")->isChecked());
+  QCOMPARE(b.text("countBeforeEdit"), QStringLiteral("0"));
+  QCOMPARE(b.text("countAfterEdit"), QStringLiteral("0"));
+  QVERIFY(b.lines().isEmpty());
+  QVERIFY(!b.enabled("judgeButton"));
+  QCOMPARE(b.text("statusEdit"), U(msg::kStatusSelectDigits));
+  QVERIFY(b.doc.m_patterns.empty());
+  // Add mode and the draw number stay.
+  QVERIFY(b.find<QCheckBox>("addModeCheck")->isChecked());
+  QCOMPARE(b.text("drawNumberEdit"), QStringLiteral("1747"));
+
+  // Add mode after the reset starts counting from zero again.
+  b.tick(0, {1});
+  b.tick(1, {2});
+  b.tick(2, {3, 4});
+  QVERIFY(b.generate());
+  QCOMPARE(b.text("countBeforeEdit"), QStringLiteral("2"));
+  QVERIFY(b.generate());
+  QCOMPARE(b.text("countBeforeEdit"), QStringLiteral("4"));
+  QCOMPARE(b.lines().size(), 4);
+}
+
+void WorkbenchFormTest::contextMenuFollowsSelectionAndPointer() {
+  Bench b;
+  b.setList(plimora::BET_STRAIGHT, {{1, 2, 3}, {4, 5, 6}});
+  auto* text = b.find<QPlainTextEdit>("patternText");
+  const QPoint inside = text->mapToGlobal(text->rect().center());
+  const QPoint outside = b.form.mapToGlobal(QPoint(2, 2));
+
+  const auto actions = [&b](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(b.form.createContextMenu(at));
+    const auto list = menu->actions();
+    return std::make_tuple(list[0]->text(), list[0]->isEnabled(), list[1]->isSeparator(),
+                           list[2]->text(), list[2]->isEnabled());
+  };
+  QCOMPARE(actions(outside), std::make_tuple(QStringLiteral("コピー"), false, true,
+                                             QStringLiteral("すべて選択"), false));
+  QCOMPARE(std::get<4>(actions(inside)), true);
+
+  std::unique_ptr<QMenu> menu(b.form.createContextMenu(inside));
+  menu->actions()[2]->trigger();  // すべて選択
+  QCOMPARE(text->textCursor().selectedText().size(), text->toPlainText().size());
+  QCOMPARE(std::get<1>(actions(inside)), true);
+}
+
+void WorkbenchFormTest::judgeDownloadsFirstWhenOnlyTheDrawIsKnown() {
+  ResultServer server({{"/numbers/num3-h1512.html", DrawPage("1747", "321")}});
+  Bench b;
+  b.settings.setResultsHost(server.host());
+  b.form.setClock([] { return plimora::LocalDate{2004, 1, 20}; });
+  b.setList(plimora::BET_BOX, {{1, 2, 3}, {1, 3, 2}, {4, 5, 6}});
+  b.type("drawNumberEdit", QStringLiteral("1747"));
+
+  b.click("judgeButton");
+  QVERIFY(b.form.IsBusy());
+  QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusConnecting));
+  QVERIFY(b.waitIdle());
+
+  QVERIFY2(b.boxes.shown.empty(), qPrintable(b.boxes.last()));
+  QCOMPARE(b.text("winningNumberEdit"), QStringLiteral("321"));
+  const QStringList prizes{"90,000", "10,000", "50,000", "5,000", U("該当なし")};
+  for (int kind = 0; kind < 5; ++kind) {
+    QCOMPARE(b.find<QLineEdit>(QStringLiteral("prizeEdit%1").arg(kind))->text(), prizes[kind]);
+  }
+  // The judgement followed without a second press.
+  QCOMPARE(b.text("statusEdit"), U(msg::kStatusJudged));
+  QCOMPARE(b.text("hitCountEdit1"), QStringLiteral("2"));
+  QCOMPARE(b.text("amountEdit1"), QStringLiteral("20,000"));
+  QCOMPARE(b.text("totalEdit"), QStringLiteral("20,000"));
+  QCOMPARE(b.doc.m_strDrawNumber, std::string("1747"));
+}
+
+void WorkbenchFormTest::failedDownloadKeepsTheLastPrizes() {
+  ResultServer server({{"/numbers/num3-h1601.html", DrawPage("1750", "987")}});
+  Bench b;
+  b.settings.setResultsHost(server.host());
+  b.form.setClock([] { return plimora::LocalDate{2004, 1, 20}; });
+  b.type("drawNumberEdit", QStringLiteral("1750"));
+  b.form.DownloadResult();
+  QVERIFY(b.waitIdle());
+  QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusDownloaded));
+  QCOMPARE(b.text("winningNumberEdit"), QStringLiteral("987"));
+  // A download that only fetches does not judge.
+  QCOMPARE(b.text("hitCountEdit1"), QStringLiteral("0"));
+
+  b.find<QLineEdit>("drawNumberEdit")->clear();
+  b.type("drawNumberEdit", QStringLiteral("9999"));
+  b.form.DownloadResult();
+  QVERIFY(b.waitIdle());
+  QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusDownloadFailed));
+  QCOMPARE(b.text("winningNumberEdit"), QString());
+  QCOMPARE(b.text("prizeEdit1"), QStringLiteral("10,000"));
+  QVERIFY(b.boxes.shown.empty());
+}
+
+void WorkbenchFormTest::destroyingTheFormDropsARunningResult() {
+  QTemporaryDir dir;
+  plimora::CPlimoraDoc doc;
+  RecordingMessageBoxes boxes;
+  AppSettings settings(dir.filePath(QStringLiteral("plimorasys.ini")));
+  auto form = std::make_unique<WorkbenchForm>(doc, boxes, settings);
+  for (int i = 0; i < 30; ++i) {
+    form->findChild<QPushButton*>(QStringLiteral("digit%1_%2").arg(i / 10).arg(i % 10))
+        ->setChecked(true);
+  }
+  form->findChild<QPushButton*>(QStringLiteral("generateButton"))->click();
+  QVERIFY(form->IsBusy());
+  form.reset();
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(doc.m_patterns.empty());
+}
+
+QTEST_MAIN(WorkbenchFormTest)
+#include "workbench_form_test.moc"
