@@ -1,8 +1,9 @@
 // The database dialog driven through its real widgets, on a temporary database file and a
 // result server on 127.0.0.1 serving Shift-JIS pages.
 
+#include "gui/database/numbers_database_dlg.h"
+
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,21 +15,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
-#include <condition_variable>
-#include <map>
 #include <mutex>
-#include <thread>
 
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
 #include "core/database/messages.h"
 #include "core/database/numbers_database.h"
-#include "gui/database/numbers_database_dlg.h"
 #include "helpers/recording_message_boxes.h"
+#include "helpers/result_server.h"
 
 using plimora::CNumbersDataBase;
 using plimora::gui::CNumbersDataBaseDlg;
 using plimora::gui::test::RecordingMessageBoxes;
+using plimora::gui::test::ResultServer;
 namespace m = plimora::msg::db;
 
 namespace {
@@ -52,56 +51,6 @@ std::string ResultPage(const Draws& draws) {
   page += "</body></html>\n";
   return plimora::Utf8ToCp932(page);
 }
-
-// The results server: month pages by path, 404 for every other page. From the request numbered
-// `hangFrom` on (1-based) it holds the answer back until released, like a server that stopped
-// answering.
-class ResultServer {
- public:
-  explicit ResultServer(std::map<std::string, std::string> pages) : pages_(std::move(pages)) {
-    server_.Get(R"(/numbers/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      const int number = ++requests_;
-      if (onRequest) onRequest();
-      if (hangFrom > 0 && number >= hangFrom) {
-        std::unique_lock lock(mutex_);
-        released_.wait(lock, [this] { return release_; });
-      }
-      const auto page = pages_.find(req.path);
-      if (page == pages_.end()) {
-        res.status = 404;
-        res.set_content("<html>not found</html>", "text/html");
-      } else {
-        res.set_content(page->second, "text/html; charset=Shift_JIS");
-      }
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~ResultServer() {
-    {
-      std::lock_guard lock(mutex_);
-      release_ = true;
-    }
-    released_.notify_all();
-    server_.stop();
-    thread_.join();
-  }
-  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-  int requests() const { return requests_; }
-
-  std::atomic<int> hangFrom{0};
-  std::function<void()> onRequest;  // runs on the server's thread before each answer
-
- private:
-  std::map<std::string, std::string> pages_;
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::atomic<int> requests_{0};
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool release_ = false;
-};
 
 // A loopback port nobody listens on.
 int ClosedPort() {
@@ -207,9 +156,12 @@ class NumbersDataBaseDlgTest : public QObject {
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QString>("givenDraw");
     QTest::addColumn<QString>("expectedDraw");
-    QTest::newRow("ending at 1746") << true << "" << "1747";
-    QTest::newRow("workbench draw kept") << true << "1800" << "1800";
-    QTest::newRow("missing file") << false << "" << "";
+    QTest::newRow("ending at 1746") << true << ""
+                                    << "1747";
+    QTest::newRow("workbench draw kept") << true << "1800"
+                                         << "1800";
+    QTest::newRow("missing file") << false << ""
+                                  << "";
   }
   void opensWithTheDrawsAndTheNextDrawNumber() {
     QFETCH(bool, fileExists);
@@ -302,15 +254,20 @@ class NumbersDataBaseDlgTest : public QObject {
     QTest::addColumn<QString>("winning");
     QTest::addColumn<QString>("message");
     const QString dup = Q(m::kDuplicateDraw), digits = Q(m::kDigitsNotEntered);
-    QTest::newRow("add duplicate") << "addButton" << -1 << "1746" << "123" << dup;
-    QTest::newRow("add two digits") << "addButton" << -1 << "1750" << "12" << digits;
-    QTest::newRow("add four digits") << "addButton" << -1 << "1750" << "1234" << digits;
-    QTest::newRow("change to another row's draw") << "changeButton" << 0 << "1760" << "123" << dup;
-    QTest::newRow("change two digits") << "changeButton" << 0 << "1745" << "12" << digits;
-    QTest::newRow("change without selection")
-        << "changeButton" << -1 << "1745" << "123" << Q(m::kSelectDataToUpdate);
-    QTest::newRow("download without draw")
-        << "downloadButton" << -1 << "" << "" << Q(m::kEnterDrawNumber);
+    QTest::newRow("add duplicate") << "addButton" << -1 << "1746"
+                                   << "123" << dup;
+    QTest::newRow("add two digits") << "addButton" << -1 << "1750"
+                                    << "12" << digits;
+    QTest::newRow("add four digits") << "addButton" << -1 << "1750"
+                                     << "1234" << digits;
+    QTest::newRow("change to another row's draw") << "changeButton" << 0 << "1760"
+                                                  << "123" << dup;
+    QTest::newRow("change two digits") << "changeButton" << 0 << "1745"
+                                       << "12" << digits;
+    QTest::newRow("change without selection") << "changeButton" << -1 << "1745"
+                                              << "123" << Q(m::kSelectDataToUpdate);
+    QTest::newRow("download without draw") << "downloadButton" << -1 << ""
+                                           << "" << Q(m::kEnterDrawNumber);
   }
   void refusalsChangeNothing() {
     QFETCH(QString, command);
@@ -361,8 +318,11 @@ class NumbersDataBaseDlgTest : public QObject {
     QTest::addColumn<QString>("host");  // "server" = the test server
     QTest::addColumn<QString>("draw");
     QTest::addColumn<QString>("firstBoxStart");  // the error box before the failure, if any
-    QTest::newRow("not on any page") << "server" << "1749" << "";
-    QTest::newRow("no host set") << "" << "1747" << Q(m::kNoResultsHost);
+    QTest::newRow("not on any page") << "server"
+                                     << "1749"
+                                     << "";
+    QTest::newRow("no host set") << ""
+                                 << "1747" << Q(m::kNoResultsHost);
     QTest::newRow("connection refused")
         << QString("127.0.0.1:%1").arg(ClosedPort()) << "1747" << Q(m::kNetworkErrorPrefix);
   }
@@ -377,7 +337,8 @@ class NumbersDataBaseDlgTest : public QObject {
 
     const QStringList texts = boxes_.texts();
     QCOMPARE(texts.size(), firstBoxStart.isEmpty() ? 1 : 2);
-    if (!firstBoxStart.isEmpty()) QVERIFY2(texts[0].startsWith(firstBoxStart), qPrintable(texts[0]));
+    if (!firstBoxStart.isEmpty())
+      QVERIFY2(texts[0].startsWith(firstBoxStart), qPrintable(texts[0]));
     QCOMPARE(texts.last(), Q(m::kDownloadFailed));
     QCOMPARE(boxes_.shown.back().kind, QString("warning"));
     QVERIFY(commandsEnabled(*dlg));

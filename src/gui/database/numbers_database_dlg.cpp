@@ -36,7 +36,9 @@ class DrawListModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(draws_.size());
   }
-  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2; }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : 2;
+  }
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
@@ -78,8 +80,10 @@ QLabel* PlaceLabel(QWidget* parent, const char* text, QRect rect, Qt::Alignment 
   const int needed = label->sizeHint().width();
   if (rect.width() < needed) {
     // Right-aligned labels grow to the left, towards the free space.
-    if (align & Qt::AlignRight) rect.setLeft(rect.right() - needed + 1);
-    else rect.setWidth(needed);
+    if (align & Qt::AlignRight)
+      rect.setLeft(rect.right() - needed + 1);
+    else
+      rect.setWidth(needed);
   }
   rect.setHeight(std::max(rect.height(), label->sizeHint().height()));
   label->setGeometry(rect);
@@ -90,8 +94,11 @@ QPushButton* PlaceButton(QWidget* parent, const char* text, const char* name, QR
   auto* button = new QPushButton(Text(text), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
-  rect.setWidth(std::max(rect.width(), button->sizeHint().width()));
-  rect.setHeight(std::max(rect.height(), button->sizeHint().height()));
+  // The style's minimum button width would make the row of buttons overlap; only the text
+  // itself must fit.
+  const int textWidth = button->fontMetrics().horizontalAdvance(button->text()) + 12;
+  rect.setWidth(std::max(rect.width(), textWidth));
+  rect.setHeight(std::max(rect.height(), button->fontMetrics().height() + 8));
   button->setGeometry(rect);
   return button;
 }
@@ -182,10 +189,10 @@ void CNumbersDataBaseDlg::BuildWidgets() {
   drawNumberEdit_ = PlaceDigitsEdit(this, "drawNumberEdit", Units(36, 174, 30, 14));
   const int labelY = drawNumberEdit_->y();
   const int labelH = drawNumberEdit_->height();
-  PlaceLabel(this, m::kLabelDrawPrefix, QRect(qRound(24 * kUnitX), labelY, qRound(10 * kUnitX), labelH),
-             Qt::AlignLeft);
-  PlaceLabel(this, m::kLabelDrawSuffix, QRect(qRound(72 * kUnitX), labelY, qRound(10 * kUnitX), labelH),
-             Qt::AlignLeft);
+  PlaceLabel(this, m::kLabelDrawPrefix,
+             QRect(qRound(24 * kUnitX), labelY, qRound(10 * kUnitX), labelH), Qt::AlignLeft);
+  PlaceLabel(this, m::kLabelDrawSuffix,
+             QRect(qRound(72 * kUnitX), labelY, qRound(10 * kUnitX), labelH), Qt::AlignLeft);
 
   // Winning number: "当選数字：" [edit], the label ending where the edit begins.
   winningNumberEdit_ = PlaceDigitsEdit(this, "winningNumberEdit", Units(129, 174, 24, 14));
@@ -216,7 +223,8 @@ void CNumbersDataBaseDlg::LoadFromFile() {
     if (loaded.damaged) boxes_.Warning(this, QString::fromStdString(loaded.warning));
   } catch (const std::exception& e) {
     // The database stays empty; the path is kept so a later save can still create the file.
-    boxes_.Warning(this, Text(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    boxes_.Warning(this,
+                   Text(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
   }
 }
 
@@ -233,7 +241,8 @@ bool CNumbersDataBaseDlg::Save() {
   } catch (const std::exception& e) {
     // The draws stay in memory and in the list; the next change or the close tries again.
     unsaved_ = true;
-    boxes_.Warning(this, Text(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    boxes_.Warning(this,
+                   Text(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
     return false;
   }
 }
