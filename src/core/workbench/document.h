@@ -74,7 +74,8 @@ class CPlimoraDoc {
   /// text cannot be held in CP932.
   std::vector<uint8_t> Serialize() const;
   /// Reads a whole file's bytes. Throws ArchiveError for a damaged, truncated or out-of-range
-  /// file; `*this` is untouched then.
+  /// file (the message names the field); `*this` is untouched then. Bytes after the last field
+  /// are ignored.
   void Deserialize(const std::vector<uint8_t>& bytes);
 
   /// Atomic save. Throws FileError / EncodingError.
