@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -134,8 +135,15 @@ void MainWindowTest::titleSizeAndFrame() {
   Shell s;
   QCOMPARE(s.frame->windowTitle(), QStringLiteral("無題[*] - Plimora"));
   QVERIFY(!s.frame->isWindowModified());
-  QCOMPARE(s.frame->minimumSize(), QSize(800, 600));
-  QCOMPARE(s.frame->maximumSize(), QSize(800, 600));
+  // Fixed: 800 × 600 at most, shrunk around the form, which stays whole between the bars.
+  QCOMPARE(s.frame->minimumSize(), s.frame->maximumSize());
+  QVERIFY(s.frame->width() <= 800 && s.frame->height() <= 600);
+  s.frame->show();
+  const QWidget* form = s.frame->centralWidget();
+  QVERIFY(s.frame->rect().contains(form->geometry()));
+  QVERIFY(form->geometry().bottom() < s.frame->statusBar()->geometry().top());
+  QVERIFY(form->geometry().top() > s.frame->menuBar()->geometry().bottom());
+  QCOMPARE(form->size(), form->minimumSize());
   QVERIFY(!(s.frame->windowFlags() & Qt::WindowMaximizeButtonHint));
   QVERIFY(s.frame->windowFlags() & Qt::WindowMinimizeButtonHint);
 

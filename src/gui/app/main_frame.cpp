@@ -9,12 +9,14 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 
 #include "gui/app/about_dlg.h"
@@ -88,6 +90,15 @@ CMainFrame::CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   RebuildRecentFiles();
   UpdateTitle();
   UpdateCommands();
+  FitToForm();
+}
+
+void CMainFrame::FitToForm() {
+  // The frame shrinks to a form smaller than it and never grows past its own size.
+  if (form_->minimumSize().isEmpty()) return;
+  layout()->activate();
+  const QSize needed = layout()->totalMinimumSize();
+  setFixedSize(std::min(kWidth, needed.width()), std::min(kHeight, needed.height()));
 }
 
 CMainFrame::~CMainFrame() = default;

@@ -1,7 +1,7 @@
 #pragma once
-// The main window: fixed 800 × 600, menu, toolbar, status bar, the workbench form as its central
-// widget, and the document commands (through DocumentController), files dropped on it and the
-// command line.
+// The main window: fixed size (800 × 600 at most, shrunk to the form), menu, toolbar, status bar,
+// the workbench form as its central widget, and the document commands (through DocumentController),
+// files dropped on it and the command line.
 
 #include <QList>
 #include <QMainWindow>
@@ -55,6 +55,7 @@ class CMainFrame : public QMainWindow {
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
+  void FitToForm();
   void RebuildRecentFiles();
   void UpdateTitle();
   void UpdateCommands();
