@@ -223,6 +223,25 @@ class NumbersDataBaseDlgTest : public QObject {
     QVERIFY(dlg->databaseChanged());
   }
 
+  void failedSaveKeepsTheChangeAndRetriesOnClose() {
+    writeDatabase({{"1745", "123"}});
+    auto dlg = open();
+    // The folder disappears under the open dialog: the save cannot create its file.
+    QVERIFY(QDir(dir_->path()).removeRecursively());
+    type(*dlg, "1746", "908");
+    button(*dlg, "addButton")->click();
+    QCOMPARE(boxes_.shown.size(), size_t{1});
+    QVERIFY(boxes_.last().startsWith(Q(m::kFileOpenFailed)));
+    const Draws expected = {{"1745", "123"}, {"1746", "908"}};
+    QVERIFY(listed(*dlg) == expected);
+    QVERIFY(dlg->databaseChanged());
+
+    QVERIFY(QDir().mkpath(dir_->path()));
+    button(*dlg, "closeButton")->click();
+    QCOMPARE(boxes_.shown.size(), size_t{1});
+    QVERIFY(fileDraws() == expected);
+  }
+
   void changeReplacesTheSelectedRow() {
     writeDatabase({{"1745", "123"}, {"1746", "908"}, {"1760", "555"}});
     auto dlg = open();

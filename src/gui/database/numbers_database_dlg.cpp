@@ -147,7 +147,7 @@ CNumbersDataBaseDlg::~CNumbersDataBaseDlg() {
 }
 
 void CNumbersDataBaseDlg::setClock(std::function<plimora::LocalDate()> today) {
-  today_ = std::move(today);
+  today_ = today ? std::move(today) : std::function<LocalDate()>(&TodayLocal);
 }
 
 bool CNumbersDataBaseDlg::downloadRunning() const { return downloading_; }
