@@ -58,6 +58,13 @@ void Place(QWidget* w, QRect r, Fit fit = Fit::Exact) {
   w->setGeometry(r);
 }
 
+// One point smaller than the form's font, for the few texts that would not fit otherwise.
+void UseSmallFont(QWidget* w) {
+  QFont font = w->font();
+  font.setPointSizeF(font.pointSizeF() - 1);
+  w->setFont(font);
+}
+
 class Builder {
  public:
   explicit Builder(QWidget* form) : form_(form) {}
@@ -82,9 +89,10 @@ class Builder {
     return button;
   }
 
-  QCheckBox* Check(const char* name, const char* text, QRect r) {
+  QCheckBox* Check(const char* name, const char* text, QRect r, bool small = false) {
     auto* box = new QCheckBox(QString::fromUtf8(text), form_);
     box->setObjectName(QString::fromLatin1(name));
+    if (small) UseSmallFont(box);
     Place(box, r, Fit::Text);
     return box;
   }
@@ -159,9 +167,12 @@ void BuildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   for (int bet = 0; bet < 4; ++bet) ui.betGroup->addButton(ui.betRadios[bet], bet);
   ui.kReduceBox = b.Check("kReduceBoxCheck", text::kKReduce, Dlu(166, 60, 34, 10));
   ui.kReduceSet = b.Check("kReduceSetCheck", text::kKReduce, Dlu(166, 88, 34, 10));
-  ui.excludeAll = b.Check("excludeAllCheck", text::kExcludeAll, Dlu(248, 36, 52, 10));
-  ui.excludeDouble = b.Check("excludeDoubleCheck", text::kExcludeDouble, Dlu(248, 52, 51, 10));
-  ui.excludeSingle = b.Check("excludeSingleCheck", text::kExcludeSingle, Dlu(248, 68, 52, 10));
+  // The reduction options take the smaller font to stay inside their group.
+  ui.excludeAll = b.Check("excludeAllCheck", text::kExcludeAll, Dlu(246, 36, 52, 10), true);
+  ui.excludeDouble =
+      b.Check("excludeDoubleCheck", text::kExcludeDouble, Dlu(246, 52, 51, 10), true);
+  ui.excludeSingle =
+      b.Check("excludeSingleCheck", text::kExcludeSingle, Dlu(246, 68, 52, 10), true);
 
   for (int position = 0; position < 3; ++position) {
     const int left = 160 + 36 * position;
@@ -169,11 +180,13 @@ void BuildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
     ui.randomCounts[position] =
         b.Spin(QStringLiteral("randomCount%1").arg(position), Dlu(left, 132, 22, 14), 0, 9, 0);
     b.Label(text::kUnitPieces, Dlu(left + 22, 135, 8, 8));
-    ui.randomButtons[position] = b.Button("", text::kRandom, Dlu(left, 150, 26, 14));
+    ui.randomButtons[position] = b.Button("", text::kRandom, Dlu(left, 150, 32, 14));
     ui.randomButtons[position]->setObjectName(QStringLiteral("randomButton%1").arg(position));
+    UseSmallFont(ui.randomButtons[position]);
   }
 
-  ui.status = b.Edit(QStringLiteral("statusEdit"), Dlu(160, 188, 68, 12), Qt::AlignHCenter, true);
+  ui.status = b.Edit(QStringLiteral("statusEdit"), Dlu(156, 188, 74, 12), Qt::AlignHCenter, true);
+  UseSmallFont(ui.status);
   ui.progress = new QProgressBar(form);
   ui.progress->setObjectName(QStringLiteral("progressBar"));
   ui.progress->setRange(0, 100);
