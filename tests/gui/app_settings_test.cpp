@@ -30,6 +30,7 @@ class AppSettingsTest : public QObject {
   void printSettingsRoundTrip();
   void resultsHost();
   void recentFilesKeepFourNewestFirst();
+  void writersKeepEachOthersKeys();
 };
 
 void AppSettingsTest::fileLivesInTheApplicationsConfigFolder() {
@@ -47,9 +48,12 @@ void AppSettingsTest::printSettingsFromFile_data() {
                                     "[PS]\r\nPTY=1\r\nPPX=-15\r\nPPY=30\r\nBKU=1\r\nBKE=1\r\n"
                                     "NKU=4\r\nNKE=6\r\nBIN=0\r\n")
                              << QList<int>{1, -15, 30, 1, 1, 4, 6, 0};
-  // A missing or unreadable key keeps its default; the others are still read.
+  // A missing, garbled or out-of-range key keeps its default; the others are still read.
   QTest::newRow("some keys, one garbled")
       << QByteArray("[PS]\nNKU=abc\nNKE=5\n[Other]\nPTY=1\n") << QList<int>{0, 0, 0, 0, 0, 2, 5, 1};
+  // A new document with NKU 99 would be saved into a file that no longer opens.
+  QTest::newRow("out of range") << QByteArray("[PS]\nNKU=99\nPPX=5000\nBIN=2\nPPY=-3000\n")
+                                << QList<int>{0, 0, -3000, 0, 0, 2, 2, 1};
 }
 
 void AppSettingsTest::printSettingsFromFile() {
@@ -116,6 +120,23 @@ void AppSettingsTest::recentFilesKeepFourNewestFirst() {
   settings.addRecentFile(QStringLiteral("rel.plm"));
   QDir::setCurrent(previous);
   QCOMPARE(settings.recentFiles().first(), file("rel.plm"));
+}
+
+void AppSettingsTest::writersKeepEachOthersKeys() {
+  QTemporaryDir dir;
+  AppSettings settings(dir.filePath(QStringLiteral("plimorasys.ini")));
+  const QString japanese = dir.filePath(QStringLiteral("第6500回 買い目.plm"));
+  settings.addRecentFile(japanese);
+  plimora::PrintSettings print;
+  print.NKU = 7;
+  settings.setPrintSettings(print);
+  settings.setResultsHost("127.0.0.1:8080");
+  settings.addRecentFile(dir.filePath(QStringLiteral("b.plm")));
+
+  const AppSettings reread(settings.iniPath());
+  QCOMPARE(reread.recentFiles(), QStringList({dir.filePath(QStringLiteral("b.plm")), japanese}));
+  QCOMPARE(reread.printSettings(), print);
+  QCOMPARE(reread.resultsHost(), std::string("127.0.0.1:8080"));
 }
 
 QTEST_MAIN(AppSettingsTest)

@@ -1,31 +1,20 @@
 #include "gui/app/app_settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include "core/common/file_io.h"
+#include "core/common/settings_file.h"
 
 namespace plimora::gui {
 
 namespace {
 
-constexpr char kPrintGroup[] = "PS";
-constexpr char kDownloadGroup[] = "DL";
-constexpr char kResultsHostKey[] = "resultsHost";
 constexpr char kRecentGroup[] = "RecentFiles";
 constexpr char kDatabaseFileName[] = "Numbers3DB.dat";
-
-// One row per print setting: its key and where it lives in PrintSettings.
-struct PrintKey {
-  const char* key;
-  int32_t plimora::PrintSettings::*field;
-};
-constexpr PrintKey kPrintKeys[] = {
-    {"PTY", &plimora::PrintSettings::PTY}, {"PPX", &plimora::PrintSettings::PPX},
-    {"PPY", &plimora::PrintSettings::PPY}, {"BKU", &plimora::PrintSettings::BKU},
-    {"BKE", &plimora::PrintSettings::BKE}, {"NKU", &plimora::PrintSettings::NKU},
-    {"NKE", &plimora::PrintSettings::NKE}, {"BIN", &plimora::PrintSettings::BIN},
-};
 
 QString RecentKey(int index) { return QStringLiteral("File%1").arg(index + 1); }
 
@@ -40,34 +29,33 @@ QString AppSettings::DefaultPath() {
 }
 
 plimora::PrintSettings AppSettings::printSettings() const {
-  QSettings ini(iniPath_, QSettings::IniFormat);
-  ini.beginGroup(kPrintGroup);
-  plimora::PrintSettings print;
-  for (const auto& [key, field] : kPrintKeys) {
-    bool ok = false;
-    const int value = ini.value(key).toInt(&ok);
-    // A missing or non-numeric entry keeps the default rather than becoming 0.
-    if (ok) print.*field = value;
+  try {
+    // The core's reader knows the keys and their ranges: a value the print settings dialog
+    // would not accept never reaches a document.
+    return plimora::ReadPrintSettings(plimora::SettingsFile::Load(NativePath()));
+  } catch (const plimora::FileError&) {
+    return {};  // an unreadable settings file means defaults, as a missing one does
   }
-  return print;
 }
 
 void AppSettings::setPrintSettings(const plimora::PrintSettings& print) {
-  QSettings ini(iniPath_, QSettings::IniFormat);
-  ini.beginGroup(kPrintGroup);
-  for (const auto& [key, field] : kPrintKeys) ini.setValue(key, print.*field);
+  plimora::SettingsFile file = plimora::SettingsFile::Load(NativePath());
+  plimora::WritePrintSettings(file, print);
+  file.Save(NativePath());
 }
 
 std::string AppSettings::resultsHost() const {
-  QSettings ini(iniPath_, QSettings::IniFormat);
-  ini.beginGroup(kDownloadGroup);
-  return ini.value(kResultsHostKey).toString().trimmed().toStdString();
+  try {
+    return plimora::ReadResultsHost(plimora::SettingsFile::Load(NativePath()));
+  } catch (const plimora::FileError&) {
+    return {};
+  }
 }
 
 void AppSettings::setResultsHost(const std::string& host) {
-  QSettings ini(iniPath_, QSettings::IniFormat);
-  ini.beginGroup(kDownloadGroup);
-  ini.setValue(kResultsHostKey, QString::fromStdString(host));
+  plimora::SettingsFile file = plimora::SettingsFile::Load(NativePath());
+  file.SetValue("DL", "resultsHost", host);
+  file.Save(NativePath());
 }
 
 QStringList AppSettings::recentFiles() const {
@@ -106,6 +94,8 @@ void AppSettings::writeRecentFiles(const QStringList& files) {
     }
   }
 }
+
+std::string AppSettings::NativePath() const { return QFile::encodeName(iniPath_).toStdString(); }
 
 QString AppSettings::databasePath() const {
   return QDir(startupDirectory_).filePath(kDatabaseFileName);

@@ -23,12 +23,15 @@ class AppSettings {
   static QString DefaultPath();
   QString iniPath() const { return iniPath_; }
 
-  /// Section "PS", keys PTY PPX PPY BKU BKE NKU NKE BIN; missing keys take the defaults.
+  /// Section "PS", keys PTY PPX PPY BKU BKE NKU NKE BIN; a missing, garbled or out-of-range
+  /// key takes its default.
   plimora::PrintSettings printSettings() const;
+  /// Writes the eight keys, keeping every other line of the file. Throws plimora::FileError.
   void setPrintSettings(const plimora::PrintSettings& print);
 
   /// Section "DL", key "resultsHost" (host or host:port); empty when not set.
   std::string resultsHost() const;
+  /// Throws plimora::FileError.
   void setResultsHost(const std::string& host);
 
   /// Absolute paths, newest first, at most kMaxRecentFiles.
@@ -46,6 +49,7 @@ class AppSettings {
 
  private:
   void writeRecentFiles(const QStringList& files);
+  std::string NativePath() const;
 
   QString iniPath_;
   QString startupDirectory_;
