@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
   plimora::gui::QtMessageBoxes boxes;
   plimora::gui::QtFileDialogs dialogs;
   plimora::gui::CMainFrame frame(settings, boxes, dialogs);
-  frame.ProcessCommandLine(QCoreApplication::arguments().mid(1));
+  // Shown first, so a file that cannot be opened is reported over the window.
   frame.show();
+  frame.ProcessCommandLine(QCoreApplication::arguments().mid(1));
   return app.exec();
 }
