@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -231,6 +232,7 @@ void WorkbenchFormTest::stopEndsTheRunWithAnEmptyList() {
   QCOMPARE(busy.size(), 1);
   QCOMPARE(b.text("statusEdit"), U(msg::kStatusGenerating));
   for (const char* name : kSixButtons) QVERIFY2(!b.enabled(name), name);
+  QVERIFY(!b.enabled("betMiniRadio"));
   QVERIFY(b.enabled("stopButton"));
   // The animation moves on while the job runs.
   auto* animation = b.find<plimora::gui::StatusAnimation>("statusAnimation");
@@ -249,6 +251,7 @@ void WorkbenchFormTest::stopEndsTheRunWithAnEmptyList() {
     QVERIFY2(b.enabled(name), name);
   }
   QCOMPARE(animation->frame(), 0);
+  QVERIFY(b.enabled("betMiniRadio"));
   QCOMPARE(busy.last().at(0).toBool(), false);
 }
 
@@ -586,6 +589,18 @@ void WorkbenchFormTest::contextMenuFollowsSelectionAndPointer() {
   menu->actions()[2]->trigger();  // すべて選択
   QCOMPARE(text->textCursor().selectedText().size(), text->toPlainText().size());
   QCOMPARE(std::get<1>(actions(inside)), true);
+
+  // A right click on the text box opens the form's menu, not the text box's own.
+  const QPoint local = text->viewport()->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, local, text->viewport()->mapToGlobal(local));
+  QApplication::sendEvent(text->viewport(), &event);
+  QMenu* shown = nullptr;
+  for (QMenu* m : b.form.findChildren<QMenu*>()) {
+    if (m->isVisible()) shown = m;
+  }
+  QVERIFY(shown);
+  QCOMPARE(shown->actions().first()->text(), QStringLiteral("コピー"));
+  shown->close();
 }
 
 void WorkbenchFormTest::judgeDownloadsFirstWhenOnlyTheDrawIsKnown() {

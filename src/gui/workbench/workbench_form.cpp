@@ -217,6 +217,9 @@ void WorkbenchForm::UpdateButtons() {
     button->setEnabled(idle);
   }
   ui.judge->setEnabled(idle && (!doc_.m_patterns.empty() || !doc_.m_miniPatterns.empty()));
+  // A running job applies its result to the list of the bet it started under; switching the
+  // bet meanwhile would put that result on the other list.
+  for (QRadioButton* radio : ui.betRadios) radio->setEnabled(idle);
 }
 
 void WorkbenchForm::Warn(const std::string& message) { boxes_.Warning(this, Q(message)); }
