@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -20,6 +22,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "core/database/numbers_database.h"
 #include "gui/app/app_settings.h"
 #include "gui/app/document_controller.h"
 #include "gui/app/main_frame.h"
@@ -128,7 +131,7 @@ class MainWindowTest : public QObject {
   void droppedDocumentOpens();
   void closingAsksAboutChanges();
   void aboutDialog();
-  void startupDirectoryStaysAfterOpeningElsewhere();
+  void databaseUsesTheStartupDirectory();
 };
 
 void MainWindowTest::titleSizeAndFrame() {
@@ -551,19 +554,42 @@ void MainWindowTest::aboutDialog() {
   QCOMPARE(background, QColor(255, 255, 153));
 }
 
-void MainWindowTest::startupDirectoryStaysAfterOpeningElsewhere() {
+void MainWindowTest::databaseUsesTheStartupDirectory() {
   QTemporaryDir start;
+  plimora::CNumbersDataBase db;
+  db.InsertDraw("6500", "123");
+  db.InsertDraw("6501", "456");
+  plimora::SaveDatabase(db, plimora::DatabasePath(start.path().toStdString()));
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(start.path()));
   Shell s;
   QDir::setCurrent(previous);
 
+  // A document from elsewhere does not move the database.
   plimora::CPlimoraDoc saved;
   saved.SaveFile(s.path(QStringLiteral("elsewhere.plm")).toStdString());
   s.open(s.path(QStringLiteral("elsewhere.plm")));
   QCOMPARE(s.frame->startupDirectory(), start.path());
-  QCOMPARE(s.settings.startupDirectory(), start.path());
   QCOMPARE(s.settings.databasePath(), start.path() + QStringLiteral("/Numbers3DB.dat"));
+
+  auto* form = s.frame->findChild<plimora::gui::WorkbenchForm*>();
+  form->setAnalysisAvailable(true);
+  QString title;
+  int rows = -1;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    title = dialog->windowTitle();
+    if (auto* list = dialog->findChild<QTableView*>(QStringLiteral("drawList"))) {
+      rows = list->model()->rowCount();
+    }
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  s.trigger(QStringLiteral("databaseManageAction"));
+  QCOMPARE(title, QStringLiteral("データベースの管理"));
+  QCOMPARE(rows, 2);
+  // Closed without a change: the last analysis still holds.
+  QVERIFY(form->analysisAvailable());
 }
 
 QTEST_MAIN(MainWindowTest)

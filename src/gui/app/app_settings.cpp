@@ -8,13 +8,13 @@
 
 #include "core/common/file_io.h"
 #include "core/common/settings_file.h"
+#include "core/database/numbers_database.h"
 
 namespace plimora::gui {
 
 namespace {
 
 constexpr char kRecentGroup[] = "RecentFiles";
-constexpr char kDatabaseFileName[] = "Numbers3DB.dat";
 
 QString RecentKey(int index) { return QStringLiteral("File%1").arg(index + 1); }
 
@@ -98,7 +98,8 @@ void AppSettings::writeRecentFiles(const QStringList& files) {
 std::string AppSettings::NativePath() const { return QFile::encodeName(iniPath_).toStdString(); }
 
 QString AppSettings::databasePath() const {
-  return QDir(startupDirectory_).filePath(kDatabaseFileName);
+  return QFile::decodeName(
+      plimora::DatabasePath(QFile::encodeName(startupDirectory_).toStdString()).c_str());
 }
 
 }  // namespace plimora::gui
