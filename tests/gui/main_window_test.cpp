@@ -300,19 +300,30 @@ void MainWindowTest::unsavedChangesQuestion_data() {
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("untitled");
   QTest::addColumn<bool>("proceeds");
+  QTest::addColumn<QString>("change");
   QTest::addColumn<QString>("drawOnDisk");
-  QTest::newRow("yes saves") << int(Answer::Yes) << false << true << "2";
-  QTest::newRow("no discards") << int(Answer::No) << false << true << "1";
-  QTest::newRow("cancel aborts") << int(Answer::Cancel) << false << false << "1";
+  QTest::addColumn<bool>("saveFails");
+  QTest::newRow("yes saves") << int(Answer::Yes) << false << true << "2"
+                             << "2" << false;
+  QTest::newRow("no discards") << int(Answer::No) << false << true << "2"
+                               << "1" << false;
+  QTest::newRow("cancel aborts") << int(Answer::Cancel) << false << false << "2"
+                                 << "1" << false;
   // Yes on a document without a file asks for one; cancelling that aborts too.
-  QTest::newRow("yes, save dialog cancelled") << int(Answer::Yes) << true << false << "";
+  QTest::newRow("yes, save dialog cancelled") << int(Answer::Yes) << true << false << "2"
+                                              << "" << false;
+  // A failed save must not let the new document replace the unsaved one.
+  QTest::newRow("yes, save fails")
+      << int(Answer::Yes) << false << false << QString::fromUtf8("\U0001F600") << "1" << true;
 }
 
 void MainWindowTest::unsavedChangesQuestion() {
   QFETCH(int, answer);
   QFETCH(bool, untitled);
   QFETCH(bool, proceeds);
+  QFETCH(QString, change);
   QFETCH(QString, drawOnDisk);
+  QFETCH(bool, saveFails);
 
   Shell s;
   const QString file = s.path(QStringLiteral("q.plm"));
@@ -321,11 +332,12 @@ void MainWindowTest::unsavedChangesQuestion() {
     s.saveAs(QStringLiteral("q.plm"));
   }
   s.doc().m_patterns = {{7, 7, 7}};
-  s.change("2");
+  s.change(change.toStdString());
   s.boxes.answers.push_back(Answer(answer));
   s.trigger(QStringLiteral("newAction"));
 
-  QCOMPARE(s.boxes.shown.size(), size_t(1));
+  QCOMPARE(s.boxes.shown.size(), size_t(saveFails ? 2 : 1));
+  if (saveFails) QCOMPARE(s.boxes.shown[1].kind, QStringLiteral("critical"));
   QCOMPARE(s.boxes.shown[0].kind, QStringLiteral("question"));
   QCOMPARE(s.boxes.shown[0].text, (untitled ? QStringLiteral("無題") : QStringLiteral("q.plm")) +
                                       QStringLiteral(" への変更を保存しますか?"));

@@ -21,7 +21,6 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // No organisation: the settings file is <config>/plimora/plimorasys.ini.
   QCoreApplication::setApplicationName(QStringLiteral("plimora"));
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Plimora"));
   QGuiApplication::setWindowIcon(plimora::gui::AppIcon());
 
   // Qt's own buttons and dialogs in Japanese ("はい", "キャンセル").
