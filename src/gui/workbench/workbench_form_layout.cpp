@@ -15,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
+#include "core/workbench/lottery.h"
 #include "gui/workbench/status_animation.h"
 #include "gui/workbench/workbench_texts.h"
 #include "gui/workbench/workbench_ui.h"
@@ -160,10 +161,13 @@ void BuildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
 
   ui.betGroup = new QButtonGroup(form);
   ui.betRadios[0] =
-      b.Radio(QStringLiteral("betStraightRadio"), text::kBetStraight, Dlu(160, 32, 41, 10));
-  ui.betRadios[1] = b.Radio(QStringLiteral("betBoxRadio"), text::kBetBox, Dlu(160, 48, 35, 10));
-  ui.betRadios[2] = b.Radio(QStringLiteral("betSetRadio"), text::kBetSet, Dlu(160, 76, 30, 10));
-  ui.betRadios[3] = b.Radio(QStringLiteral("betMiniRadio"), text::kBetMini, Dlu(208, 32, 25, 10));
+      b.Radio(QStringLiteral("betStraightRadio"), BetTypeLabel(BET_STRAIGHT), Dlu(160, 32, 41, 10));
+  ui.betRadios[1] =
+      b.Radio(QStringLiteral("betBoxRadio"), BetTypeLabel(BET_BOX), Dlu(160, 48, 35, 10));
+  ui.betRadios[2] =
+      b.Radio(QStringLiteral("betSetRadio"), BetTypeLabel(BET_SET), Dlu(160, 76, 30, 10));
+  ui.betRadios[3] =
+      b.Radio(QStringLiteral("betMiniRadio"), BetTypeLabel(BET_MINI), Dlu(208, 32, 25, 10));
   for (int bet = 0; bet < 4; ++bet) ui.betGroup->addButton(ui.betRadios[bet], bet);
   ui.kReduceBox = b.Check("kReduceBoxCheck", text::kKReduce, Dlu(166, 60, 34, 10));
   ui.kReduceSet = b.Check("kReduceSetCheck", text::kKReduce, Dlu(166, 88, 34, 10));
@@ -244,11 +248,12 @@ void BuildJudgementPanel(Builder& b, WorkbenchUi& ui) {
   // Six units right of the original columns: "セットストレート" needs the room on its left.
   constexpr int kShift = 6;
   constexpr int kKindLabelLeft[5] = {28, 36, 16, 24, 24};
+  const char* const kindLabels[5] = {BetTypeLabel(BET_STRAIGHT), BetTypeLabel(BET_BOX),
+                                     text::kSetStraight, text::kSetBox, BetTypeLabel(BET_MINI)};
   for (int kind = 0; kind < 5; ++kind) {
     const int top = 244 + 16 * kind;
     const int labelLeft = kKindLabelLeft[kind];
-    b.Label(text::kPrizeKindLabels[kind], Dlu(labelLeft + kShift, top + 3, 60 - labelLeft, 8),
-            true);
+    b.Label(kindLabels[kind], Dlu(labelLeft + kShift, top + 3, 60 - labelLeft, 8), true);
     ui.prizes[kind] = b.Edit(QStringLiteral("prizeEdit%1").arg(kind), Dlu(64 + kShift, top, 40, 14),
                              right, false);
     b.Label(text::kYenTimes, Dlu(107 + kShift, top + 3, 21, 8));
@@ -280,9 +285,9 @@ void BuildJudgementPanel(Builder& b, WorkbenchUi& ui) {
 void BuildWorkbenchUi(QWidget* form, WorkbenchUi& ui) {
   Builder b(form);
   // Title labels sit on the title bars the form paints.
-  b.Label(text::kTitleGeneration, Dlu(12, 6, 36, 8))->setObjectName(QStringLiteral("titleLabel0"));
+  b.Label(text::kGenerate, Dlu(12, 6, 36, 8))->setObjectName(QStringLiteral("titleLabel0"));
   b.Label(text::kTitlePatterns, Dlu(318, 6, 22, 8))->setObjectName(QStringLiteral("titleLabel1"));
-  b.Label(text::kTitleJudgement, Dlu(12, 230, 28, 8))->setObjectName(QStringLiteral("titleLabel2"));
+  b.Label(text::kJudge, Dlu(12, 230, 28, 8))->setObjectName(QStringLiteral("titleLabel2"));
 
   BuildGenerationPanel(form, b, ui);
   BuildPatternPanel(form, b, ui);

@@ -3,9 +3,8 @@
 
 namespace plimora::gui::text {
 
-inline constexpr const char* kTitleGeneration = "パターン作成";
+// The generation and judgement panels are titled like their buttons (kGenerate, kJudge).
 inline constexpr const char* kTitlePatterns = "パターン";
-inline constexpr const char* kTitleJudgement = "結果判定";
 
 inline constexpr const char* kGroupDigits = "数字";
 inline constexpr const char* kGroupBetType = "申込タイプ";
@@ -13,10 +12,7 @@ inline constexpr const char* kGroupReduction = "削減オプション";
 inline constexpr const char* kGroupRandom = "ランダム数字選択";
 inline constexpr const char* kGroupStatus = "状態";
 
-inline constexpr const char* kBetStraight = "ストレート";
-inline constexpr const char* kBetBox = "ボックス";
-inline constexpr const char* kBetSet = "セット";
-inline constexpr const char* kBetMini = "ミニ";
+// The bet-type radios are labelled by plimora::BetTypeLabel.
 inline constexpr const char* kKReduce = "K削減";
 inline constexpr const char* kExcludeAll = "オールは除外";
 inline constexpr const char* kExcludeDouble = "ダブルは除外";
@@ -43,8 +39,9 @@ inline constexpr const char* kAxisExtract = "軸数字抽出";
 inline constexpr const char* kUnitNumber = "番";
 inline constexpr const char* kDelete = "削除";
 
-inline constexpr const char* kPrizeKindLabels[5] = {"ストレート", "ボックス", "セットストレート",
-                                                    "セットボックス", "ミニ"};
+/// Straight, box and mini share the bet type's label; the set bet has two halves.
+inline constexpr const char* kSetStraight = "セットストレート";
+inline constexpr const char* kSetBox = "セットボックス";
 inline constexpr const char* kYenTimes = "円　×";
 inline constexpr const char* kUnitsEquals = "口　＝";
 inline constexpr const char* kYen = "円";
