@@ -502,8 +502,8 @@ void WorkbenchFormTest::refusalsShowTheirMessages() {
 
 void WorkbenchFormTest::miniShowsPairsAndBackShowsTheList() {
   Bench b;
-  b.setList(plimora::BET_STRAIGHT, {{1, 3, 4}, {1, 3, 5}, {2, 3, 4}, {2, 3, 5}});
   QSignalSpy modified(&b.form, &WorkbenchForm::documentModified);
+  b.setList(plimora::BET_STRAIGHT, {{1, 3, 4}, {1, 3, 5}, {2, 3, 4}, {2, 3, 5}});
 
   b.click("betMiniRadio");
   QCOMPARE(b.lines(), (QStringList{"00001:   [ 34 ]", "00002:   [ 35 ]"}));
@@ -518,7 +518,8 @@ void WorkbenchFormTest::miniShowsPairsAndBackShowsTheList() {
   QCOMPARE(b.lines().size(), 4);
   QCOMPARE(Key(b.lines()[2]), QStringLiteral("234"));
   QVERIFY(b.digit(0, 1)->isEnabled());
-  QCOMPARE(modified.size(), 0);  // the bet radios do not change the saved work
+  // Neither reloading the form nor the bet radios change the saved work.
+  QCOMPARE(modified.size(), 0);
 
   // A document saved under the mini bet opens with its mini list and can be judged.
   b.setList(plimora::BET_MINI, {}, {{0, 5}, {5, 0}});
