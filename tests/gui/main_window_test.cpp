@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -531,6 +532,27 @@ void MainWindowTest::droppedDocumentOpens() {
   QCOMPARE(s.controller().path(), file);
   QCOMPARE(s.doc().Serialize(), saved.Serialize());
   QVERIFY(s.boxes.shown.empty());
+
+  // Dropped on one of the form's edits, the document opens; its path is not pasted there.
+  s.trigger(QStringLiteral("newAction"));
+  QLineEdit* edit = nullptr;
+  for (QLineEdit* candidate : s.frame->centralWidget()->findChildren<QLineEdit*>()) {
+    if (candidate->acceptDrops() && !candidate->isReadOnly()) edit = candidate;
+  }
+  QVERIFY(edit);
+  QMimeData fromFileManager;  // file managers add the path as text too
+  fromFileManager.setUrls({QUrl::fromLocalFile(file)});
+  fromFileManager.setText(file);
+  QDragEnterEvent enterEdit(QPoint(2, 2), Qt::CopyAction, &fromFileManager, Qt::LeftButton,
+                            Qt::NoModifier);
+  enterEdit.ignore();
+  QApplication::sendEvent(edit, &enterEdit);
+  QVERIFY(enterEdit.isAccepted());
+  QDropEvent onEdit(QPointF(2, 2), Qt::CopyAction, &fromFileManager, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(edit, &onEdit);
+  QCOMPARE(s.controller().path(), file);
+  QVERIFY2(!edit->text().contains(QStringLiteral("plm")), qPrintable(edit->text()));
 }
 
 void MainWindowTest::closingAsksAboutChanges() {

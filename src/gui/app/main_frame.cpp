@@ -87,6 +87,10 @@ CMainFrame::CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
           [this] { controller_->setModified(true); });
   connect(form_, &WorkbenchForm::busyChanged, this, &CMainFrame::OnBusyChanged);
 
+  for (QWidget* child : form_->findChildren<QWidget*>()) {
+    if (child->acceptDrops()) child->installEventFilter(this);
+  }
+
   RebuildRecentFiles();
   UpdateTitle();
   UpdateCommands();
@@ -346,6 +350,36 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   if (DocumentFiles(urls).isEmpty()) return;
   event->acceptProposedAction();
   OpenDroppedFiles(urls);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (drag->mimeData()->hasUrls() && !DocumentFiles(drag->mimeData()->urls()).isEmpty()) {
+        if (busy_) {
+          drag->ignore();
+        } else {
+          drag->acceptProposedAction();
+        }
+        return true;
+      }
+      break;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (drop->mimeData()->hasUrls() && !DocumentFiles(drop->mimeData()->urls()).isEmpty()) {
+        drop->acceptProposedAction();
+        OpenDroppedFiles(drop->mimeData()->urls());
+        return true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
