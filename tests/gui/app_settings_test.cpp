@@ -34,10 +34,14 @@ class AppSettingsTest : public QObject {
 };
 
 void AppSettingsTest::fileLivesInTheApplicationsConfigFolder() {
+  QTemporaryDir config;
+  const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
   QCoreApplication::setApplicationName(QStringLiteral("plimora"));
-  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-  QVERIFY2(!config.isEmpty(), "the test runs with its own XDG_CONFIG_HOME");
-  QCOMPARE(AppSettings::DefaultPath(), config + QStringLiteral("/plimora/plimorasys.ini"));
+  const QString path = AppSettings::DefaultPath();
+  qputenv("XDG_CONFIG_HOME", previous);
+  // No organisation folder in between.
+  QCOMPARE(path, config.path() + QStringLiteral("/plimora/plimorasys.ini"));
 }
 
 void AppSettingsTest::printSettingsFromFile_data() {
