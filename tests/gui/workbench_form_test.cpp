@@ -173,6 +173,7 @@ class WorkbenchFormTest : public QObject {
   void refusalsShowTheirMessages();
   void miniShowsPairsAndBackShowsTheList();
   void formResetClearsTheWorkbench();
+  void addModeContinuesFromTheLoadedDocument();
   void contextMenuFollowsSelectionAndPointer();
   void judgeDownloadsFirstWhenOnlyTheDrawIsKnown();
   void failedDownloadKeepsTheLastPrizes();
@@ -567,6 +568,22 @@ void WorkbenchFormTest::formResetClearsTheWorkbench() {
   QVERIFY(b.generate());
   QCOMPARE(b.text("countBeforeEdit"), QStringLiteral("4"));
   QCOMPARE(b.lines().size(), 4);
+}
+
+void WorkbenchFormTest::addModeContinuesFromTheLoadedDocument() {
+  Bench b;
+  b.tickAll();
+  QVERIFY(b.generate());  // 1000 before reduction in the first document
+  b.doc.m_nCountBefore = 4;
+  b.setList(plimora::BET_STRAIGHT, {{1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 2, 6}});
+  for (int i = 0; i < 30; ++i) b.digit(i / 10, i % 10)->setChecked(false);
+  b.tick(0, {7});
+  b.tick(1, {8});
+  b.tick(2, {9});
+  b.click("addModeCheck");
+  QVERIFY(b.generate());
+  QCOMPARE(b.text("countBeforeEdit"), QStringLiteral("5"));
+  QCOMPARE(b.lines().size(), 5);
 }
 
 void WorkbenchFormTest::contextMenuFollowsSelectionAndPointer() {

@@ -121,6 +121,8 @@ void WorkbenchForm::InitialUpdate() {
   ShowSelection(doc_.m_nSelect);
   ShowJudgementFields();
   SetText(ui.drawNumber, Q(doc_.m_strDrawNumber));
+  // Add mode continues from the count this document shows, not from an earlier document's.
+  countBeforeReduction_ = doc_.m_nCountBefore;
   ShowBetType();
   // The active list is shown as loaded; switching to mini is not replayed, so a loaded mini
   // list is not derived again.
