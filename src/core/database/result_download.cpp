@@ -260,9 +260,7 @@ struct EasyHandle {
 };
 
 std::string NetworkError(const std::string& host, const std::string& detail) {
-  const std::string text =
-      std::string(msg::db::kNetworkErrorPrefix) + host + msg::db::kNetworkErrorMiddle + detail;
-  return text;
+  return std::string(msg::db::kNetworkErrorPrefix) + host + msg::db::kNetworkErrorMiddle + detail;
 }
 
 bool IsEndOfSearch(long status) {
