@@ -245,24 +245,25 @@ void BuildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
 
 void BuildJudgementPanel(Builder& b, WorkbenchUi& ui) {
   const auto right = Qt::AlignRight;
-  // Six units right of the original columns: "セットストレート" needs the room on its left.
-  constexpr int kShift = 6;
-  constexpr int kKindLabelLeft[5] = {28, 36, 16, 24, 24};
+  // The money columns are a little wider than the original ones so that the largest prize
+  // ("400,000,000") and amounts in the billions stay readable, and start a little further right
+  // so that "セットストレート" has room on its left.
+  constexpr int kKindLabelLeft[5] = {34, 42, 22, 30, 30};
   const char* const kindLabels[5] = {BetTypeLabel(BET_STRAIGHT), BetTypeLabel(BET_BOX),
                                      text::kSetStraight, text::kSetBox, BetTypeLabel(BET_MINI)};
   for (int kind = 0; kind < 5; ++kind) {
     const int top = 244 + 16 * kind;
     const int labelLeft = kKindLabelLeft[kind];
-    b.Label(kindLabels[kind], Dlu(labelLeft + kShift, top + 3, 60 - labelLeft, 8), true);
-    ui.prizes[kind] = b.Edit(QStringLiteral("prizeEdit%1").arg(kind), Dlu(64 + kShift, top, 40, 14),
-                             right, false);
-    b.Label(text::kYenTimes, Dlu(107 + kShift, top + 3, 21, 8));
-    ui.hits[kind] = b.Edit(QStringLiteral("hitCountEdit%1").arg(kind),
-                           Dlu(132 + kShift, top, 24, 14), right, true);
-    b.Label(text::kUnitsEquals, Dlu(162 + kShift, top + 3, 21, 8));
-    ui.amounts[kind] = b.Edit(QStringLiteral("amountEdit%1").arg(kind),
-                              Dlu(188 + kShift, top, 40, 14), right, true);
-    b.Label(text::kYen, Dlu(232 + kShift, top + 3, 8, 8));
+    b.Label(kindLabels[kind], Dlu(labelLeft, top + 3, 66 - labelLeft, 8), true);
+    ui.prizes[kind] =
+        b.Edit(QStringLiteral("prizeEdit%1").arg(kind), Dlu(70, top, 43, 14), right, false);
+    b.Label(text::kYenTimes, Dlu(114, top + 3, 21, 8));
+    ui.hits[kind] =
+        b.Edit(QStringLiteral("hitCountEdit%1").arg(kind), Dlu(137, top, 24, 14), right, true);
+    b.Label(text::kUnitsEquals, Dlu(163, top + 3, 21, 8));
+    ui.amounts[kind] =
+        b.Edit(QStringLiteral("amountEdit%1").arg(kind), Dlu(186, top, 49, 14), right, true);
+    b.Label(text::kYen, Dlu(237, top + 3, 8, 8));
   }
 
   b.Label(text::kDrawPrefix, Dlu(256, 261, 8, 8));
@@ -273,9 +274,9 @@ void BuildJudgementPanel(Builder& b, WorkbenchUi& ui) {
   ui.winningNumber =
       b.Edit(QStringLiteral("winningNumberEdit"), Dlu(356, 258, 24, 14), right, false, true);
 
-  b.Label(text::kTotal, Dlu(252, 309, 19, 8));
-  ui.total = b.Edit(QStringLiteral("totalEdit"), Dlu(274, 306, 44, 14), right, true);
-  b.Label(text::kYen, Dlu(321, 309, 8, 8));
+  b.Label(text::kTotal, Dlu(250, 309, 15, 8));
+  ui.total = b.Edit(QStringLiteral("totalEdit"), Dlu(266, 306, 56, 14), right, true);
+  b.Label(text::kYen, Dlu(324, 309, 8, 8));
   ui.judge = b.Button("judgeButton", text::kJudge, Dlu(344, 286, 42, 14));
   ui.judgeReset = b.Button("judgeResetButton", text::kReset, Dlu(344, 306, 42, 14));
 }
