@@ -105,7 +105,12 @@ void CMainFrame::FitToForm() {
   setFixedSize(std::min(kWidth, needed.width()), std::min(kHeight, needed.height()));
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The form works on the controller's document until its running workers are dealt with:
+  // it goes first.
+  delete form_;
+  form_ = nullptr;
+}
 
 QAction* CMainFrame::MakeAction(const char* objectName, const shell::CommandText& text) {
   auto* action = new QAction(Text(text.menu), this);
