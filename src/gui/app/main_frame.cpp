@@ -66,7 +66,7 @@ CMainFrame::CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   setWindowIcon(AppIcon());
   setAcceptDrops(true);
 
-  controller_ = new DocumentController(settings_, boxes_, dialogs, this);
+  controller_ = std::make_unique<DocumentController>(settings_, boxes_, dialogs, this);
   form_ = new WorkbenchForm(controller_->document(), boxes_, settings_, this);
   form_->setObjectName(QStringLiteral("workbenchForm"));
   setCentralWidget(form_);
@@ -76,12 +76,13 @@ CMainFrame::CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   CreateToolBar();
   CreateStatusBar();
 
-  connect(controller_, &DocumentController::documentReset, this, &CMainFrame::OnDocumentReset);
-  connect(controller_, &DocumentController::stateChanged, this, [this] {
+  connect(controller_.get(), &DocumentController::documentReset, this,
+          &CMainFrame::OnDocumentReset);
+  connect(controller_.get(), &DocumentController::stateChanged, this, [this] {
     UpdateTitle();
     UpdateCommands();
   });
-  connect(controller_, &DocumentController::recentFilesChanged, this,
+  connect(controller_.get(), &DocumentController::recentFilesChanged, this,
           &CMainFrame::RebuildRecentFiles);
   connect(form_, &WorkbenchForm::documentModified, this,
           [this] { controller_->setModified(true); });
@@ -124,20 +125,20 @@ void CMainFrame::CreateActions() {
   newAction_ = MakeAction("newAction", shell::kNew);
   newAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   newAction_->setIcon(ToolbarIcon(ToolIcon::New));
-  connect(newAction_, &QAction::triggered, controller_, &DocumentController::newDocument);
+  connect(newAction_, &QAction::triggered, controller_.get(), &DocumentController::newDocument);
 
   openAction_ = MakeAction("openAction", shell::kOpen);
   openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   openAction_->setIcon(ToolbarIcon(ToolIcon::Open));
-  connect(openAction_, &QAction::triggered, controller_, &DocumentController::open);
+  connect(openAction_, &QAction::triggered, controller_.get(), &DocumentController::open);
 
   saveAction_ = MakeAction("saveAction", shell::kSave);
   saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   saveAction_->setIcon(ToolbarIcon(ToolIcon::Save));
-  connect(saveAction_, &QAction::triggered, controller_, &DocumentController::save);
+  connect(saveAction_, &QAction::triggered, controller_.get(), &DocumentController::save);
 
   saveAsAction_ = MakeAction("saveAsAction", shell::kSaveAs);
-  connect(saveAsAction_, &QAction::triggered, controller_, &DocumentController::saveAs);
+  connect(saveAsAction_, &QAction::triggered, controller_.get(), &DocumentController::saveAs);
 
   exitAction_ = MakeAction("exitAction", shell::kExit);
   connect(exitAction_, &QAction::triggered, this, &QWidget::close);

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -70,7 +71,7 @@ class CMainFrame : public QMainWindow {
   AppSettings& settings_;
   MessageBoxes& boxes_;
   QString startupDirectory_;
-  DocumentController* controller_ = nullptr;
+  std::unique_ptr<DocumentController> controller_;
   WorkbenchForm* form_ = nullptr;
   bool busy_ = false;
 
