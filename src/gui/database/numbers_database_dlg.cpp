@@ -155,7 +155,6 @@ bool CNumbersDataBaseDlg::downloadRunning() const { return downloading_; }
 void CNumbersDataBaseDlg::BuildWidgets() {
   setWindowTitle(Text(m::kDatabaseDialogTitle));
   setObjectName(QStringLiteral("numbersDataBaseDlg"));
-  setFixedSize(Units(0, 0, 179, 239).size());
 
   QPalette background = palette();
   background.setColor(QPalette::Window, QColor(255, 255, 153));
@@ -215,6 +214,12 @@ void CNumbersDataBaseDlg::BuildWidgets() {
   connect(downloadButton_, &QPushButton::clicked, this, &CNumbersDataBaseDlg::OnDownload);
   connect(autoUpdateButton_, &QPushButton::clicked, this, &CNumbersDataBaseDlg::OnAutoUpdate);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+  // The arranged size, grown if a larger font pushed a widget beyond it.
+  const QRect children = childrenRect();
+  const QSize arranged = Units(0, 0, 179, 239).size();
+  setFixedSize(std::max(arranged.width(), children.right() + 8),
+               std::max(arranged.height(), children.bottom() + 8));
 }
 
 void CNumbersDataBaseDlg::LoadFromFile() {
