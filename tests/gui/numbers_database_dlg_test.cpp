@@ -407,9 +407,10 @@ class NumbersDataBaseDlgTest : public QObject {
     ResultServer server({});
     auto dlg = open(server.host());
     button(*dlg, "autoUpdateButton")->click();
+    QCOMPARE(edit(*dlg, "drawNumberEdit")->text(), QString("1030"));  // no 1030 in the list
     QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 20000);
     QCOMPARE(boxes_.texts(), QStringList{Q(m::kUpdateComplete)});
-    QCOMPARE(server.requests(), 13);  // asked for 1030, not in the list
+    QCOMPARE(server.requests(), 13);
     QVERIFY(fileDraws() == (Draws{{"1745", "123"}}));
     QVERIFY(!dlg->databaseChanged());
   }
