@@ -14,7 +14,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <atomic>
 #include <mutex>
 
 #include "core/common/cp932.h"
