@@ -82,8 +82,12 @@ TEST(ArchiveStringTest, ReadsTheUtf16FormWithEachPrefix) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.size());
-    Bytes data = {0xFF, 0xFE, 0xFF};
-    data.insert(data.end(), c.lengthPrefix.begin(), c.lengthPrefix.end());
+    // Sized up front: inserting into a 3-byte vector trips false bounds warnings in g++ 12.
+    Bytes data(3 + c.lengthPrefix.size());
+    data[0] = 0xFF;
+    data[1] = 0xFE;
+    data[2] = 0xFF;
+    std::copy(c.lengthPrefix.begin(), c.lengthPrefix.end(), data.begin() + 3);
     AppendUtf16(data, c.text);
     data.push_back(0x2A);  // the next field must start right after the characters
     ArchiveReader r(data);
