@@ -5,8 +5,6 @@
 
 #include "gui/workbench/workbench_form.h"
 
-#include <httplib.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -34,11 +32,13 @@
 #include "gui/workbench/jiku_num_sel_dlg.h"
 #include "gui/workbench/status_animation.h"
 #include "helpers/recording_message_boxes.h"
+#include "helpers/result_server.h"
 
 using plimora::gui::AppSettings;
 using plimora::gui::CJikuNumSelDlg;
 using plimora::gui::WorkbenchForm;
 using plimora::gui::test::RecordingMessageBoxes;
+using plimora::gui::test::ResultServer;
 namespace msg = plimora::msg;
 
 namespace {
@@ -115,35 +115,6 @@ void AnswerAxisDialog(std::function<void(CJikuNumSelDlg*)> answer) {
     }
   });
 }
-
-// A results server on 127.0.0.1: month pages by path (Shift-JIS), 404 for the rest.
-class ResultServer {
- public:
-  explicit ResultServer(std::map<std::string, std::string> pages) : pages_(std::move(pages)) {
-    server_.Get(R"(/numbers/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      const auto page = pages_.find(req.path);
-      if (page == pages_.end()) {
-        res.status = 404;
-        res.set_content("<html>not found</html>", "text/html");
-      } else {
-        res.set_content(page->second, "text/html; charset=Shift_JIS");
-      }
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-  }
-  ~ResultServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-
- private:
-  std::map<std::string, std::string> pages_;
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
 
 // A monthly page holding one draw with its winning number and five prizes.
 std::string DrawPage(const std::string& draw, const std::string& winning) {
