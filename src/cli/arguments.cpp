@@ -9,13 +9,13 @@
 namespace plimora::cli {
 namespace {
 
-constexpr OptionSpec kGlobalOptions[] = {
+constexpr OptionDef kGlobalOptions[] = {
     {"--db", true}, {"--settings", true}, {"--host", true}, {"--seed", true}};
 
-const OptionSpec* FindSpec(std::string_view name, std::span<const OptionSpec> specs) {
-  for (auto list : {specs, std::span<const OptionSpec>(kGlobalOptions)}) {
-    for (const OptionSpec& spec : list) {
-      if (name == spec.name) return &spec;
+const OptionDef* FindOption(std::string_view name, std::span<const OptionDef> defs) {
+  for (auto list : {defs, std::span<const OptionDef>(kGlobalOptions)}) {
+    for (const OptionDef& def : list) {
+      if (name == def.name) return &def;
     }
   }
   return nullptr;
@@ -35,7 +35,7 @@ T ParseNumber(const std::string& text, const std::string& what) {
 
 }  // namespace
 
-std::span<const OptionSpec> GlobalOptions() { return kGlobalOptions; }
+std::span<const OptionDef> GlobalOptions() { return kGlobalOptions; }
 
 std::optional<std::string> ParsedArgs::Get(const std::string& name) const {
   const auto it = options.find(name);
@@ -61,7 +61,7 @@ void ParsedArgs::ExpectPositionals(size_t count, const char* names) const {
   }
 }
 
-ParsedArgs ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs) {
+ParsedArgs ParseArguments(std::span<const std::string> args, std::span<const OptionDef> defs) {
   ParsedArgs parsed;
   const auto optionsEnd = std::find(args.begin(), args.end(), "--");
   if (std::find(args.begin(), optionsEnd, "--help") != optionsEnd) {
@@ -81,10 +81,10 @@ ParsedArgs ParseArguments(std::span<const std::string> args, std::span<const Opt
     }
     const auto eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
-    const OptionSpec* spec = FindSpec(name, specs);
-    if (spec == nullptr) throw UsageError("unknown option " + name);
+    const OptionDef* def = FindOption(name, defs);
+    if (def == nullptr) throw UsageError("unknown option " + name);
     std::string value;
-    if (spec->takesValue) {
+    if (def->takesValue) {
       if (eq != std::string::npos) {
         value = arg.substr(eq + 1);
       } else if (it + 1 != args.end() && it + 1 != optionsEnd) {
@@ -96,7 +96,7 @@ ParsedArgs ParseArguments(std::span<const std::string> args, std::span<const Opt
       throw UsageError("option " + name + " takes no value");
     }
     auto& values = parsed.options[name];
-    if (!values.empty() && spec->takesValue && !spec->repeatable)
+    if (!values.empty() && def->takesValue && !def->repeatable)
       throw UsageError("option " + name + " given twice");
     values.push_back(std::move(value));
   }

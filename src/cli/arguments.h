@@ -11,14 +11,14 @@
 
 namespace plimora::cli {
 
-struct OptionSpec {
+struct OptionDef {
   const char* name;  // "--count", "-o"
   bool takesValue;
   bool repeatable = false;
 };
 
 /// The options every command accepts: --db, --settings, --host, --seed.
-std::span<const OptionSpec> GlobalOptions();
+std::span<const OptionDef> GlobalOptions();
 
 class ParsedArgs {
  public:
@@ -38,7 +38,7 @@ class ParsedArgs {
 /// Parses `args` against the command's options and the global ones. "--name=value" and
 /// "--name value" both work; "--" ends the options. "--help" anywhere sets `help` and wins over
 /// every other problem.
-ParsedArgs ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> specs);
+ParsedArgs ParseArguments(std::span<const std::string> args, std::span<const OptionDef> defs);
 
 /// Strict decimal parses for option values; `what` names the option in the usage message.
 int32_t ParseInt32(const std::string& text, const std::string& what);

@@ -69,7 +69,7 @@ int Run(std::span<const std::string> args) {
     const std::string name = args[i].substr(0, args[i].find('='));
     const auto globals = GlobalOptions();
     if (std::none_of(globals.begin(), globals.end(),
-                     [&](const OptionSpec& spec) { return name == spec.name; })) {
+                     [&](const OptionDef& def) { return name == def.name; })) {
       throw UsageError("unknown option " + name + " before the command");
     }
     leading.push_back(args[i]);

@@ -34,7 +34,7 @@ struct Command {
   const char* name;
   const char* summary;
   const char* help;
-  std::span<const OptionSpec> options;
+  std::span<const OptionDef> options;
   void (*run)(const ParsedArgs& args, const Context& context);
 };
 

@@ -25,7 +25,7 @@ CNumbersDataBase LoadDb(const Context& context) {
   return db;
 }
 
-constexpr OptionSpec kJsonOption[] = {{"--json", false}};
+constexpr OptionDef kJsonOption[] = {{"--json", false}};
 
 void List(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");

@@ -51,7 +51,7 @@ void TickDigits(DigitSelection& selection, int position, const std::string& digi
 
 // ---- generate ----
 
-constexpr OptionSpec kGenerateOptions[] = {{"-o", true},
+constexpr OptionDef kGenerateOptions[] = {{"-o", true},
                                            {"--hundreds", true},
                                            {"--tens", true},
                                            {"--ones", true},
@@ -99,7 +99,7 @@ void Generate(const ParsedArgs& args, const Context& context) {
 
 // ---- show ----
 
-constexpr OptionSpec kShowOptions[] = {{"--json", false}};
+constexpr OptionDef kShowOptions[] = {{"--json", false}};
 
 void Show(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(1, "FILE.plm");
@@ -113,7 +113,7 @@ void Show(const ParsedArgs& args, const Context&) {
 
 // ---- extract ----
 
-constexpr OptionSpec kExtractOptions[] = {{"--count", true}, {"--axis", true}, {"-o", true}};
+constexpr OptionDef kExtractOptions[] = {{"--count", true}, {"--axis", true}, {"-o", true}};
 
 std::array<std::string, 3> SplitAxisTexts(const std::string& text) {
   std::array<std::string, 3> texts;
@@ -152,7 +152,7 @@ void Extract(const ParsedArgs& args, const Context& context) {
 
 // ---- delete ----
 
-constexpr OptionSpec kDeleteOptions[] = {{"--number", true}, {"-o", true}};
+constexpr OptionDef kDeleteOptions[] = {{"--number", true}, {"-o", true}};
 
 void Delete(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(1, "FILE.plm");
@@ -165,7 +165,7 @@ void Delete(const ParsedArgs& args, const Context&) {
 
 // ---- bet ----
 
-constexpr OptionSpec kBetOptions[] = {{"-o", true}};
+constexpr OptionDef kBetOptions[] = {{"-o", true}};
 
 void Bet(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(2, "FILE.plm and straight|box|set|mini");
@@ -178,23 +178,23 @@ void Bet(const ParsedArgs& args, const Context&) {
 
 // ---- judge ----
 
-constexpr OptionSpec kJudgeOptions[] = {
+constexpr OptionDef kJudgeOptions[] = {
     {"--winning", true}, {"--draw", true}, {"--prize", true, true}, {"-o", true}};
 
 void Judge(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
   // The prize texts, checked as the prize edits check them, before anything else happens.
   std::vector<std::pair<PrizeKind, std::string>> prizes;
-  for (const std::string& spec : args.All("--prize")) {
-    const auto eq = spec.find('=');
-    const auto kind = PrizeKindFromName(spec.substr(0, eq));
+  for (const std::string& assignment : args.All("--prize")) {
+    const auto eq = assignment.find('=');
+    const auto kind = PrizeKindFromName(assignment.substr(0, eq));
     if (eq == std::string::npos || !kind) {
       throw UsageError(
           "--prize: KIND=TEXT expected (straight, box, set-straight, set-box, "
           "mini), got '" +
-          spec + "'");
+          assignment + "'");
     }
-    prizes.emplace_back(*kind, spec.substr(eq + 1));
+    prizes.emplace_back(*kind, assignment.substr(eq + 1));
   }
   CPlimoraDoc doc = LoadDocument(args.positionals[0]);
   {
@@ -232,7 +232,7 @@ void Judge(const ParsedArgs& args, const Context& context) {
 
 // ---- download ----
 
-constexpr OptionSpec kDownloadOptions[] = {{"--json", false}};
+constexpr OptionDef kDownloadOptions[] = {{"--json", false}};
 
 void DownloadCommand(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "DRAW");
