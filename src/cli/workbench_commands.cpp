@@ -52,15 +52,15 @@ void TickDigits(DigitSelection& selection, int position, const std::string& digi
 // ---- generate ----
 
 constexpr OptionDef kGenerateOptions[] = {{"-o", true},
-                                           {"--hundreds", true},
-                                           {"--tens", true},
-                                           {"--ones", true},
-                                           {"--bet", true},
-                                           {"--k-reduce", false},
-                                           {"--exclude-all", false},
-                                           {"--exclude-double", false},
-                                           {"--exclude-single", false},
-                                           {"--add-to", true}};
+                                          {"--hundreds", true},
+                                          {"--tens", true},
+                                          {"--ones", true},
+                                          {"--bet", true},
+                                          {"--k-reduce", false},
+                                          {"--exclude-all", false},
+                                          {"--exclude-double", false},
+                                          {"--exclude-single", false},
+                                          {"--add-to", true}};
 
 void Generate(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");

@@ -1,7 +1,8 @@
 #include "core/common/cp932.h"
 
-#include <cerrno>
 #include <iconv.h>
+
+#include <cerrno>
 
 namespace plimora {
 namespace {
@@ -33,9 +34,12 @@ std::string Convert(const char* to, const char* from, std::string_view input) {
       // Name the offending character so the user can find it.
       size_t len = 1;
       const auto lead = static_cast<unsigned char>(input[offset]);
-      if (lead >= 0xF0) len = 4;
-      else if (lead >= 0xE0) len = 3;
-      else if (lead >= 0xC0) len = 2;
+      if (lead >= 0xF0)
+        len = 4;
+      else if (lead >= 0xE0)
+        len = 3;
+      else if (lead >= 0xC0)
+        len = 2;
       throw EncodingError("文字「" + std::string(input.substr(offset, len)) +
                           "」はShift-JIS(CP932)で保存できません。");
     }

@@ -30,7 +30,8 @@ struct ExtractionInput {
 };
 
 /// The worker: returns the extracted list (deletion keeps order, selection is in draw order).
-PatternList3 ExtractPatterns(const ExtractionInput& input, RandomEngine& random, Progress& progress);
+PatternList3 ExtractPatterns(const ExtractionInput& input, RandomEngine& random,
+                             Progress& progress);
 
 /// Number of positions at which the pattern's digit equals the axis digit (0-3).
 int AxisScore(const Pattern3& p, const std::array<int, 3>& axis);

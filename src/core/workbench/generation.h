@@ -51,7 +51,6 @@ GenerationResult GeneratePatterns(const GenerationInput& input, RandomEngine& ra
 
 /// The three "ランダム" buttons: tick or untick random digits of `position` until exactly
 /// `count` are ticked. Counts outside 0-9 leave the selection unchanged.
-void RandomDigitSelection(DigitSelection& selection, int position, int count,
-                          RandomEngine& random);
+void RandomDigitSelection(DigitSelection& selection, int position, int count, RandomEngine& random);
 
 }  // namespace plimora

@@ -49,7 +49,13 @@ enum HitCode : int32_t {
 };
 
 /// The five prize kinds of the judgement area, in the order of every five-element array.
-enum PrizeKind : int { PRIZE_STRAIGHT = 0, PRIZE_BOX, PRIZE_SET_STRAIGHT, PRIZE_SET_BOX, PRIZE_MINI };
+enum PrizeKind : int {
+  PRIZE_STRAIGHT = 0,
+  PRIZE_BOX,
+  PRIZE_SET_STRAIGHT,
+  PRIZE_SET_BOX,
+  PRIZE_MINI
+};
 constexpr int kPrizeKinds = 5;
 
 /// "012" for (0,1,2), "45" for mini (4,5); leading zeros kept.

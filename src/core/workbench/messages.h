@@ -10,7 +10,8 @@ inline constexpr const char* kFewerUnits = "作成されたパターン数より
 inline constexpr const char* kAxisNotForMini = "申込タイプがミニのときは軸数字抽出はできません。";
 inline constexpr const char* kSpecifyAxis = "軸数字を指定してください。";
 inline constexpr const char* kDigitsNotEntered = "数字が正しく入力されていません。";
-inline constexpr const char* kAxisNotUsed = "パターン作成に使用していない数字は軸数字に指定できません。";
+inline constexpr const char* kAxisNotUsed =
+    "パターン作成に使用していない数字は軸数字に指定できません。";
 
 /// Bet type labels in the order of BetType.
 inline constexpr const char* kBetLabels[4] = {"ストレート", "ボックス", "セット", "ミニ"};
@@ -23,9 +24,9 @@ inline constexpr const char* kStatusExtractedFmt = "%d口抽出完了";
 inline constexpr const char* kStatusDeletedFmt = "%d番を削除しました";
 inline constexpr const char* kStatusJudged = "結果判定終了";
 
-inline constexpr const char* kSectionHeaders[5] = {
-    "\r\n<ストレート>\r\n", "\r\n<ボックス>\r\n", "\r\n<セットストレート>\r\n",
-    "\r\n<セットボックス>\r\n", "\r\n<ミニ>\r\n"};
+inline constexpr const char* kSectionHeaders[5] = {"\r\n<ストレート>\r\n", "\r\n<ボックス>\r\n",
+                                                   "\r\n<セットストレート>\r\n",
+                                                   "\r\n<セットボックス>\r\n", "\r\n<ミニ>\r\n"};
 inline constexpr const char* kNone = "なし\r\n";
 
 }  // namespace plimora::msg
