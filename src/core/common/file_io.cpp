@@ -15,6 +15,23 @@ std::string Describe(const std::string& path, const char* action, int err) {
   return path + ": " + action + "（" + std::strerror(err) + "）";
 }
 
+// The process umask without changing it: umask(2) can only be read by setting it, which races
+// with files other threads create meanwhile.
+mode_t CurrentUmask() {
+  if (FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+      unsigned int mask = 0;
+      if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+        std::fclose(f);
+        return static_cast<mode_t>(mask);
+      }
+    }
+    std::fclose(f);
+  }
+  return 022;
+}
+
 }  // namespace
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
@@ -59,9 +76,7 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   if (::stat(path.c_str(), &existing) == 0) {
     ::fchmod(fd, existing.st_mode & 07777);
   } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, 0666 & ~CurrentUmask());
   }
   const auto* p = static_cast<const char*>(data);
   size_t left = size;
