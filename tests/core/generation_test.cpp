@@ -239,6 +239,13 @@ TEST(GeneratePatternsTest, AddModeAddsThePreviousCountBefore) {
       9);
   // Outside add mode the previous count plays no part.
   EXPECT_EQ(Generate(AllDigits(), {.betType = BET_STRAIGHT}, 1, 1000).countBefore, 1000);
+  // A previous count from a document near the 32-bit limit stops there instead of wrapping.
+  for (int32_t bet : {BET_STRAIGHT, BET_BOX, BET_MINI}) {
+    EXPECT_EQ(
+        Generate(AllDigits(), {.betType = bet, .addMode = true}, 1, INT32_MAX - 5).countBefore,
+        INT32_MAX)
+        << bet;
+  }
 }
 
 TEST(GeneratePatternsTest, StopBeforeStartReturnsNothing) {

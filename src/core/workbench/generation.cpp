@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/workbench/messages.h"
@@ -98,6 +99,16 @@ GenerationResult Stopped() {
 
 constexpr int kMaxRandomMisses = 100;
 
+// The count before reduction of this run, with the previous one in add mode. A document can
+// bring a previous count near the top of the 32-bit range; the sum is capped there rather than
+// wrapped into a negative count that the document reader would refuse.
+int32_t CountBefore(int64_t candidates, const GenerationOptions& options,
+                    int32_t previousCountBefore, int64_t allRemoved = 0) {
+  const int64_t count =
+      candidates + (options.addMode ? int64_t{previousCountBefore} : 0) - allRemoved;
+  return static_cast<int32_t>(std::clamp<int64_t>(count, 0, INT32_MAX));
+}
+
 /// Keeps one ordering of every combination: random picks first, then sweeps in list order.
 void ReduceOrderings(PatternList3& patterns, RandomEngine& random, Progress& progress,
                      const StopFlag& stop) {
@@ -157,8 +168,7 @@ GenerationResult GenerateThreeDigits(const GenerationInput& input, const Generat
       for (int o : digits[2]) work.push_back({h, t, o});
     }
   }
-  result.countBefore = static_cast<int32_t>(work.size());
-  if (options.addMode) result.countBefore += input.previousCountBefore;
+  const int64_t candidates = static_cast<int64_t>(work.size());
   progress.Set(30);
 
   if ((options.kReduceBox || options.kReduceSet) && !stop.Requested()) {
@@ -168,11 +178,14 @@ GenerationResult GenerateThreeDigits(const GenerationInput& input, const Generat
   }
 
   progress.Set(80);
+  int32_t allRemoved = 0;
   if ((options.excludeAll || options.excludeDouble || options.excludeSingle) && !stop.Requested()) {
-    const int32_t allRemoved = ExcludeClasses(work, options);
-    // Three equal digits are no candidates for box and set bets.
-    if (options.betType == BET_BOX || options.betType == BET_SET) result.countBefore -= allRemoved;
+    allRemoved = ExcludeClasses(work, options);
   }
+  // Three equal digits are no candidates for box and set bets.
+  const bool allAreCandidates = options.betType != BET_BOX && options.betType != BET_SET;
+  result.countBefore = CountBefore(candidates, options, input.previousCountBefore,
+                                   allAreCandidates ? 0 : allRemoved);
 
   if (stop.Requested()) return Stopped();
   result.patterns = std::move(work);
@@ -188,8 +201,8 @@ GenerationResult GenerateMini(const GenerationInput& input, const GenerationOpti
   for (int t : tens) {
     for (int o : ones) work.push_back({t, o});
   }
-  result.countBefore = static_cast<int32_t>(work.size());
-  if (options.addMode) result.countBefore += input.previousCountBefore;
+  result.countBefore =
+      CountBefore(static_cast<int64_t>(work.size()), options, input.previousCountBefore);
   progress.Set(30);
   progress.Set(80);
   // Each scan removes the first excluded pair and starts again; the end result is every
