@@ -188,8 +188,15 @@ class NumbersDataBaseDlgTest : public QObject {
       QCOMPARE(boxes_.shown.size(), size_t{1});
       QVERIFY(boxes_.last().startsWith(Q(m::kFileOpenFailed)));
       QVERIFY(listed(*dlg).empty());
+      // A file that could not be read is never replaced by the empty copy, not even once the
+      // obstacle is gone: it may hold every draw the user had.
+      QVERIFY(QDir(dir_->path()).rmdir("Numbers3DB.dat"));
+      type(*dlg, "1746", "908");
+      button(*dlg, "addButton")->click();
+      QCOMPARE(boxes_.shown.size(), size_t{2});
+      QVERIFY(boxes_.last().startsWith(Q(m::kFileOpenFailed)));
     }
-    QVERIFY(QDir(dir_->path()).rmdir("Numbers3DB.dat"));
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(dbPath())));
 
     // A damaged file: the core's warning, naming the copy of the original, is shown and the
     // draws read whole are listed.

@@ -137,7 +137,7 @@ CNumbersDataBaseDlg::CNumbersDataBaseDlg(MessageBoxes& boxes, const QString& dat
 CNumbersDataBaseDlg::~CNumbersDataBaseDlg() {
   // Normally done() has already stopped the download; this covers a dialog deleted while open.
   StopDownloadAndWait();
-  if (unsaved_) {
+  if (unsaved_ && loadError_.empty()) {
     try {
       SaveDatabase(database_, databasePath_);
     } catch (const std::exception&) {
@@ -227,7 +227,8 @@ void CNumbersDataBaseDlg::LoadFromFile() {
     const DatabaseLoadResult loaded = LoadDatabase(database_, databasePath_);
     if (loaded.damaged) boxes_.Warning(this, QString::fromStdString(loaded.warning));
   } catch (const std::exception& e) {
-    // The database stays empty; the path is kept so a later save can still create the file.
+    // The database stays empty and Save() refuses: an unreadable file is never replaced by it.
+    loadError_ = e.what();
     boxes_.Warning(this,
                    Text(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
   }
@@ -240,6 +241,7 @@ void CNumbersDataBaseDlg::FillDrawList() {
 
 bool CNumbersDataBaseDlg::Save() {
   try {
+    if (!loadError_.empty()) throw FileError(loadError_);
     SaveDatabase(database_, databasePath_);
     unsaved_ = false;
     return true;

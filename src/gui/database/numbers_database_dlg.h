@@ -65,6 +65,9 @@ class CNumbersDataBaseDlg : public QDialog {
   std::function<plimora::LocalDate()> today_;
   bool databaseChanged_ = false;
   bool unsaved_ = false;  // changes in memory that have not reached the file yet
+  // Why the file could not be read, else empty. Such a file may still hold the user's draws, so
+  // the dialog never writes over it.
+  std::string loadError_;
   int selectedIndex_ = -1;
   bool downloading_ = false;  // a download was started and its result is still awaited
 
