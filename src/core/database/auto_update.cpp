@@ -43,6 +43,9 @@ std::string NextAutoUpdateDraw(const std::string& foundDraw,
 }
 
 std::optional<std::string> ValidateWinningNumber(const std::string& winning) {
+  // Three digits exactly, not only an atoi value of 0-999 in three bytes: " 12", "+12" or "1a2"
+  // would pass that and store a winning number the statistics cannot read. The form's edit
+  // accepts digits only, so the two rules differ only for typed command-line arguments.
   const bool threeDigits =
       winning.size() == 3 &&
       std::all_of(winning.begin(), winning.end(), [](char c) { return c >= '0' && c <= '9'; });
