@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "core/database/numbers_database.h"
@@ -117,6 +118,7 @@ class MainWindowTest : public QObject {
   void menusHoldEveryCommand();
   void toolBarOrderAndStatusBar();
   void commandEnabling();
+  void commandRulesFollowTheDocument();
   void saveNewOpenRoundTrip();
   void newDocumentReadsPrintSettings();
   void unsavedChangesQuestion_data();
@@ -247,6 +249,76 @@ void MainWindowTest::commandEnabling() {
   s.controller().setModified(false);
   emit form->documentModified();
   QVERIFY(s.controller().isModified());
+}
+
+void MainWindowTest::commandRulesFollowTheDocument() {
+  using plimora::CPlimoraDoc;
+  using plimora::gui::WorkbenchForm;
+  const QStringList ruled = {"markSheetPrintAction",    "patternListPrintAction",
+                             "resultPrintAction",       "patternListTextAction",
+                             "resultTextAction",        "digitPredictionAction",
+                             "patternPredictionAction", "predictionExtractionAction"};
+  const auto list = [](CPlimoraDoc& doc, int bet, plimora::PatternList3 patterns,
+                       plimora::PatternList2 mini) {
+    doc.m_nBetType = bet;
+    doc.m_patterns = std::move(patterns);
+    doc.m_miniPatterns = std::move(mini);
+    doc.RefreshPatternText();
+  };
+  const auto everything = [list](CPlimoraDoc& doc, WorkbenchForm& form) {
+    list(doc, plimora::BET_STRAIGHT, {{1, 2, 3}}, {});
+    doc.m_strResultText = "\r\n<ストレート>\r\nなし\r\n";
+    form.setAnalysisAvailable(true);
+  };
+  const struct {
+    const char* what;
+    std::function<void(CPlimoraDoc&, WorkbenchForm&)> setUp;
+    bool busy;
+    QStringList holding;
+  } cases[] = {
+      {"empty document", [](CPlimoraDoc&, WorkbenchForm&) {}, false, {}},
+      {"3-digit list",
+       [list](CPlimoraDoc& doc, WorkbenchForm&) {
+         list(doc, plimora::BET_STRAIGHT, {{1, 2, 3}}, {});
+       },
+       false,
+       {"markSheetPrintAction", "patternListPrintAction", "patternListTextAction"}},
+      {"mini bet with only a 3-digit list",
+       [list](CPlimoraDoc& doc, WorkbenchForm&) {
+         list(doc, plimora::BET_MINI, {{1, 2, 3}}, {});
+       },
+       false,
+       {}},
+      {"mini bet with a mini list",
+       [list](CPlimoraDoc& doc, WorkbenchForm&) {
+         list(doc, plimora::BET_MINI, {}, {{4, 5}});
+       },
+       false,
+       {"markSheetPrintAction", "patternListPrintAction", "patternListTextAction"}},
+      {"result text only",
+       [](CPlimoraDoc& doc, WorkbenchForm&) { doc.m_strResultText = "\r\n"; },
+       false,
+       {"resultPrintAction", "resultTextAction"}},
+      {"analysis done",
+       [](CPlimoraDoc&, WorkbenchForm& form) { form.setAnalysisAvailable(true); },
+       false,
+       {"digitPredictionAction", "patternPredictionAction", "predictionExtractionAction"}},
+      {"everything", everything, false, ruled},
+      {"everything while a worker runs", everything, true, {"digitPredictionAction"}},
+  };
+  for (const auto& c : cases) {
+    Shell s;
+    auto* form = s.frame->findChild<WorkbenchForm*>();
+    c.setUp(s.doc(), *form);
+    if (c.busy) emit form->busyChanged(true);
+    QStringList holding;
+    for (const QString& name : ruled) {
+      if (s.frame->CommandRuleHolds(name)) holding << name;
+      // Their windows come later: the rule alone does not enable them yet.
+      QVERIFY2(!s.action(name)->isEnabled(), c.what);
+    }
+    QVERIFY2(holding == c.holding, c.what);
+  }
 }
 
 void MainWindowTest::saveNewOpenRoundTrip() {

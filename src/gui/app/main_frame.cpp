@@ -72,6 +72,7 @@ CMainFrame::CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   setCentralWidget(form_);
 
   CreateActions();
+  CreateCommandRules();
   CreateMenus();
   CreateToolBar();
   CreateStatusBar();
@@ -84,8 +85,11 @@ CMainFrame::CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   });
   connect(controller_.get(), &DocumentController::recentFilesChanged, this,
           &CMainFrame::RebuildRecentFiles);
-  connect(form_, &WorkbenchForm::documentModified, this,
-          [this] { controller_->setModified(true); });
+  connect(form_, &WorkbenchForm::documentModified, this, [this] {
+    controller_->setModified(true);
+    UpdateCommands();
+  });
+  connect(form_, &WorkbenchForm::activeListSwitched, this, &CMainFrame::UpdateCommands);
   connect(form_, &WorkbenchForm::busyChanged, this, &CMainFrame::OnBusyChanged);
 
   for (QWidget* child : form_->findChildren<QWidget*>()) {
@@ -180,6 +184,42 @@ void CMainFrame::CreateActions() {
   }
 }
 
+void CMainFrame::CreateCommandRules() {
+  auto named = [this](const char* name) {
+    return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+  };
+  // Reports, printing and the predictions that replace the list read or change the document's
+  // lists, which a running worker is about to replace.
+  auto idle = [this] { return !busy_; };
+  auto patternText = [this] { return !busy_ && !controller_->document().m_strPatternText.empty(); };
+  auto resultText = [this] { return !busy_ && !controller_->document().m_strResultText.empty(); };
+  auto analysed = [this] { return form_->analysisAvailable(); };
+  auto analysedIdle = [this] { return !busy_ && form_->analysisAvailable(); };
+  auto always = [] { return true; };
+  commandRules_ = {
+      {saveAction_, [this] { return !busy_ && controller_->isModified(); }},
+      {named("markSheetPrintAction"),
+       [this] { return !busy_ && controller_->document().ActiveListLength() > 0; }},
+      {named("patternListPrintAction"), patternText},
+      {named("resultPrintAction"), resultText},
+      {named("patternListTextAction"), patternText},
+      {named("resultTextAction"), resultText},
+      {named("analysisAction"), always},
+      {named("digitPredictionAction"), analysed},
+      {named("patternPredictionAction"), analysedIdle},
+      {named("predictionExtractionAction"), analysedIdle},
+      {named("printSettingsAction"), always},
+      {saveAsAction_, idle},
+  };
+}
+
+bool CMainFrame::CommandRuleHolds(const QString& objectName) const {
+  for (const CommandRule& rule : commandRules_) {
+    if (rule.action->objectName() == objectName) return rule.enabledWhen();
+  }
+  return false;
+}
+
 void CMainFrame::CreateMenus() {
   auto pendingAction = [this](const char* name) {
     return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
@@ -187,6 +227,7 @@ void CMainFrame::CreateMenus() {
 
   fileMenu_ = menuBar()->addMenu(Text(shell::kMenuFile));
   fileMenu_->setObjectName(QStringLiteral("fileMenu"));
+  connect(fileMenu_, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
   fileMenu_->addAction(newAction_);
   fileMenu_->addAction(openAction_);
   fileMenu_->addAction(saveAction_);
@@ -194,11 +235,13 @@ void CMainFrame::CreateMenus() {
   fileMenu_->addSeparator();
   QMenu* print = fileMenu_->addMenu(Text(shell::kMenuPrint));
   print->setObjectName(QStringLiteral("printMenu"));
+  connect(print, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
   print->addAction(pendingAction("markSheetPrintAction"));
   print->addAction(pendingAction("patternListPrintAction"));
   print->addAction(pendingAction("resultPrintAction"));
   QMenu* text = fileMenu_->addMenu(Text(shell::kMenuTextExport));
   text->setObjectName(QStringLiteral("textExportMenu"));
+  connect(text, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
   text->addAction(pendingAction("patternListTextAction"));
   text->addAction(pendingAction("resultTextAction"));
   recentStart_ = fileMenu_->addSeparator();
@@ -207,6 +250,7 @@ void CMainFrame::CreateMenus() {
 
   QMenu* database = menuBar()->addMenu(Text(shell::kMenuDatabase));
   database->setObjectName(QStringLiteral("databaseMenu"));
+  connect(database, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
   database->addAction(databaseManageAction_);
   database->addAction(pendingAction("analysisAction"));
   database->addAction(pendingAction("digitPredictionAction"));
@@ -311,9 +355,10 @@ void CMainFrame::UpdateCommands() {
   const bool idle = !busy_;
   newAction_->setEnabled(idle);
   openAction_->setEnabled(idle);
-  saveAction_->setEnabled(idle && controller_->isModified());
-  saveAsAction_->setEnabled(idle);
   downloadResultAction_->setEnabled(idle);
+  for (const CommandRule& rule : commandRules_) {
+    rule.action->setEnabled(!pendingActions_.contains(rule.action) && rule.enabledWhen());
+  }
   for (QAction* action : recentActions_) {
     if (action->objectName() != QLatin1String("recentFilesEmptyAction")) {
       action->setEnabled(idle);

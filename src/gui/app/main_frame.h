@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -45,6 +46,10 @@ class CMainFrame : public QMainWindow {
   /// Opens the first ".plm" file of the dropped URLs; false when there is none.
   bool OpenDroppedFiles(const QList<QUrl>& urls);
 
+  /// Whether the enabling rule of the command named `objectName` holds now (false for a
+  /// command without one). Commands whose windows come with later work stay disabled anyway.
+  bool CommandRuleHolds(const QString& objectName) const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -55,6 +60,7 @@ class CMainFrame : public QMainWindow {
  private:
   QAction* MakeAction(const char* objectName, const shell::CommandText& text);
   void CreateActions();
+  void CreateCommandRules();
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
@@ -85,6 +91,12 @@ class CMainFrame : public QMainWindow {
   QAction* aboutAction_ = nullptr;
   // Commands whose windows come with later work: present, disabled.
   QList<QAction*> pendingActions_;
+  // When each command may run; re-evaluated whenever a menu opens or the state changes.
+  struct CommandRule {
+    QAction* action;
+    std::function<bool()> enabledWhen;
+  };
+  QList<CommandRule> commandRules_;
 
   QMenu* fileMenu_ = nullptr;
   QAction* recentStart_ = nullptr;  // separator before the recent files

@@ -297,6 +297,7 @@ void WorkbenchForm::OnBetType(int bet) {
     ShowJudgementFields();
     MarkModified();
   }
+  emit activeListSwitched();
 }
 
 void WorkbenchForm::OnFormReset() {

@@ -88,6 +88,8 @@ class WorkbenchForm : public QWidget {
   void documentModified();
   /// A worker started (true) or the last one ended (false).
   void busyChanged(bool busy);
+  /// A bet radio switched the list shown, which does not mark the document modified.
+  void activeListSwitched();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
