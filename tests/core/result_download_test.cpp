@@ -133,6 +133,11 @@ TEST(ScanResultPageTest, MarkersDependOnVariantAndExactDrawText) {
   // Case matters: a lower-case <b> title is not the workbench marker.
   EXPECT_FALSE(
       ScanResultPage(DownloadVariant::Workbench, Page({"<b>第1746回</b>", "908"}), "1746").found);
+  // A typed draw number is compared in the pages' encoding, whatever its characters.
+  EXPECT_EQ(ScanResultPage(DownloadVariant::Database, Page({">第１７４６回<", "908"}), "１７４６")
+                .winningNumber,
+            "908");
+  EXPECT_FALSE(ScanResultPage(DownloadVariant::Database, database, "\xF0\x9F\x98\x80").found);
 }
 
 TEST(ScanResultPageTest, PagesEndingEarly) {

@@ -75,12 +75,15 @@ const Keywords& PageKeywords() {
   return keywords;
 }
 
+// The draw number as typed, in the pages' encoding. Throws EncodingError when Shift-JIS cannot
+// write it (no page can then hold the draw).
 std::string Marker(DownloadVariant variant, const std::string& drawNumber) {
   const Keywords& k = PageKeywords();
+  const std::string draw = Utf8ToCp932(drawNumber);
   if (variant == DownloadVariant::Workbench) {
-    return "<B>" + k.drawPrefix + drawNumber + k.drawSuffix + "</b>";
+    return "<B>" + k.drawPrefix + draw + k.drawSuffix + "</b>";
   }
-  return ">" + k.drawPrefix + drawNumber + k.drawSuffix + "<";
+  return ">" + k.drawPrefix + draw + k.drawSuffix + "<";
 }
 
 // Hands out the body's lines: LF ends a line, CR bytes are dropped.
@@ -147,7 +150,12 @@ PageScan ScanResultPage(DownloadVariant variant, std::string_view body,
                         const std::string& drawNumber) {
   PageScan scan;
   const Keywords& k = PageKeywords();
-  const std::string marker = Marker(variant, drawNumber);
+  std::string marker;
+  try {
+    marker = Marker(variant, drawNumber);
+  } catch (const EncodingError&) {
+    return scan;
+  }
   LineReader reader(body);
   std::string_view line;
 
