@@ -153,7 +153,13 @@ ResultRequest Download(DownloadVariant variant, const std::string& drawNumber,
 
 int RunCli(std::span<const std::string> args) {
   try {
-    return Run(args);
+    const int status = Run(args);
+    // Output that never arrived (a full disk, a closed stream) is no success for a script.
+    if (!(std::cout << std::flush)) {
+      PrintError("plimora-cli: cannot write to standard output");
+      return kExitFileOrNetwork;
+    }
+    return status;
   } catch (const Refusal& e) {
     PrintError(e.what());
     return kExitRefused;

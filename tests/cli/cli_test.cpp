@@ -71,8 +71,9 @@ class CliTest : public ::testing::Test {
   fs::path Path(const std::string& name) const { return dir_ / name; }
 
   // Runs plimora-cli in the test folder with a clean environment: the user's settings folder is
-  // the test folder, and no proxy can redirect loopback requests.
-  RunResult Run(const std::vector<std::string>& args) const {
+  // the test folder, and no proxy can redirect loopback requests. Standard output goes to
+  // `stdoutPath` instead of being captured when one is given.
+  RunResult Run(const std::vector<std::string>& args, const char* stdoutPath = nullptr) const {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string var = *e;
@@ -102,7 +103,11 @@ class CliTest : public ::testing::Test {
     EXPECT_EQ(::pipe2(errPipe, O_CLOEXEC), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    if (stdoutPath != nullptr) {
+      posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, O_WRONLY, 0);
+    } else {
+      posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    }
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
     pid_t pid = 0;
@@ -432,6 +437,21 @@ TEST_F(CliTest, RefusalsAndUsageErrors) {
   }
   for (const auto& [name, bytes] : before) EXPECT_EQ(ReadAll(Path(name)), bytes) << name;
   EXPECT_FALSE(fs::exists(Path("n.plm")));
+}
+
+// A script must learn when the output it asked for never arrived.
+TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Ok({"generate", "-o", "a.plm", "--hundreds", "1", "--tens", "23", "--ones", "45"});
+  const std::vector<std::vector<std::string>> commands = {
+      {"show", "a.plm", "--json"},
+      {"generate", "-o", "b.plm", "--hundreds", "1", "--tens", "2", "--ones", "3"},
+  };
+  for (const auto& args : commands) {
+    const RunResult r = Run(args, "/dev/full");
+    EXPECT_EQ(r.status, 3) << ::testing::PrintToString(args);
+    EXPECT_THAT(r.err, HasSubstr("standard output"));
+  }
 }
 
 TEST_F(CliTest, HelpOnEveryLevel) {
