@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -134,6 +135,7 @@ class WorkbenchFormTest : public QObject {
 
  private slots:
   void startsEmptyWithJudgeDisabled();
+  void betRadiosEnableTheirOptions();
   void generatesBoxWithKReductionOverAllDigits();
   void stopEndsTheRunWithAnEmptyList();
   void randomButtonsTickExactlyTheCount();
@@ -162,6 +164,28 @@ void WorkbenchFormTest::startsEmptyWithJudgeDisabled() {
   QCOMPARE(b.find<QSpinBox>("deleteNumberSpin")->value(), 1);
   QVERIFY(!b.enabled("kReduceBoxCheck"));
   QVERIFY(b.enabled("excludeAllCheck"));
+}
+
+void WorkbenchFormTest::betRadiosEnableTheirOptions() {
+  // K box, K set, exclude all, hundreds digits and their random button, per bet.
+  const struct {
+    const char* radio;
+    std::array<bool, 5> enabled;
+  } cases[] = {
+      {"betStraightRadio", {false, false, true, true, true}},
+      {"betBoxRadio", {true, false, false, true, true}},
+      {"betSetRadio", {false, true, false, true, true}},
+      {"betMiniRadio", {false, false, false, false, false}},
+  };
+  Bench b;
+  for (const auto& c : cases) {
+    b.click(c.radio);
+    const std::array<bool, 5> enabled = {b.enabled("kReduceBoxCheck"), b.enabled("kReduceSetCheck"),
+                                         b.enabled("excludeAllCheck"), b.digit(0, 5)->isEnabled(),
+                                         b.enabled("randomButton0")};
+    QVERIFY2(enabled == c.enabled, c.radio);
+    QVERIFY2(b.enabled("excludeDoubleCheck") && b.digit(1, 5)->isEnabled(), c.radio);
+  }
 }
 
 void WorkbenchFormTest::generatesBoxWithKReductionOverAllDigits() {
@@ -511,24 +535,37 @@ void WorkbenchFormTest::formResetClearsTheWorkbench() {
   b.tick(1, {2});
   b.tick(2, {3, 4});
   b.click("betSetRadio");
+  b.click("kReduceSetCheck");
+  b.click("excludeDoubleCheck");
   b.click("addModeCheck");
   b.type("drawNumberEdit", QStringLiteral("1747"));
+  b.find<QSpinBox>("randomCount2")->setValue(3);
+  b.find<QSpinBox>("wantedSpin")->setValue(7);
+  b.find<QSpinBox>("deleteNumberSpin")->setValue(5);
   QVERIFY(b.generate());
   QCOMPARE(b.lines().size(), 2);
 
   b.click("resetButton");
   QVERIFY(b.find<QRadioButton>("betStraightRadio")->isChecked());
   for (int i = 0; i < 30; ++i) QVERIFY(!b.digit(i / 10, i % 10)->isChecked());
-  QVERIFY(!b.find<QCheckBox>("excludeAllCheck")->isChecked());
+  for (const char* option : {"kReduceBoxCheck", "kReduceSetCheck", "excludeAllCheck",
+                             "excludeDoubleCheck", "excludeSingleCheck"}) {
+    QVERIFY2(!b.find<QCheckBox>(option)->isChecked(), option);
+  }
+  // The straight bet's enabling is back.
+  QVERIFY(!b.enabled("kReduceSetCheck") && b.enabled("excludeAllCheck"));
   QCOMPARE(b.text("countBeforeEdit"), QStringLiteral("0"));
   QCOMPARE(b.text("countAfterEdit"), QStringLiteral("0"));
   QVERIFY(b.lines().isEmpty());
   QVERIFY(!b.enabled("judgeButton"));
   QCOMPARE(b.text("statusEdit"), U(msg::kStatusSelectDigits));
   QVERIFY(b.doc.m_patterns.empty());
-  // Add mode and the draw number stay.
+  // Add mode, the draw number and the counts typed for the buttons stay.
   QVERIFY(b.find<QCheckBox>("addModeCheck")->isChecked());
   QCOMPARE(b.text("drawNumberEdit"), QStringLiteral("1747"));
+  QCOMPARE(b.find<QSpinBox>("randomCount2")->value(), 3);
+  QCOMPARE(b.find<QSpinBox>("wantedSpin")->value(), 7);
+  QCOMPARE(b.find<QSpinBox>("deleteNumberSpin")->value(), 5);
 
   // Add mode after the reset starts counting from zero again.
   b.tick(0, {1});
