@@ -193,8 +193,9 @@ void CMainFrame::CreateCommandRules() {
   auto idle = [this] { return !busy_; };
   auto patternText = [this] { return !busy_ && !controller_->document().m_strPatternText.empty(); };
   auto resultText = [this] { return !busy_ && !controller_->document().m_strResultText.empty(); };
-  auto analysed = [this] { return form_->analysisAvailable(); };
-  auto analysedIdle = [this] { return !busy_ && form_->analysisAvailable(); };
+  // The form goes first when the window is destroyed.
+  auto analysed = [this] { return form_ != nullptr && form_->analysisAvailable(); };
+  auto analysedIdle = [analysed, this] { return !busy_ && analysed(); };
   auto always = [] { return true; };
   commandRules_ = {
       {saveAction_, [this] { return !busy_ && controller_->isModified(); }},
