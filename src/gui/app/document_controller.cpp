@@ -92,12 +92,7 @@ bool DocumentController::load(const QString& path) {
     boxes_.Critical(dialogParent_, QString::fromUtf8(e.what()));
     return false;
   }
-  path_ = absolute;
-  modified_ = false;
-  settings_.addRecentFile(absolute);
-  emit documentReset();
-  emit stateChanged();
-  emit recentFilesChanged();
+  adoptFile(absolute, /*reloaded=*/true);
   return true;
 }
 
@@ -127,12 +122,17 @@ bool DocumentController::saveTo(const QString& path) {
     boxes_.Critical(dialogParent_, QString::fromUtf8(e.what()));
     return false;
   }
+  adoptFile(absolute, /*reloaded=*/false);
+  return true;
+}
+
+void DocumentController::adoptFile(const QString& absolute, bool reloaded) {
   path_ = absolute;
   modified_ = false;
   settings_.addRecentFile(absolute);
+  if (reloaded) emit documentReset();
   emit stateChanged();
   emit recentFilesChanged();
-  return true;
 }
 
 }  // namespace plimora::gui

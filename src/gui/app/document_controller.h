@@ -61,6 +61,9 @@ class DocumentController : public QObject {
  private:
   bool saveTo(const QString& path);
   bool load(const QString& path);
+  /// The document now belongs to `absolute`, unmodified and first in the recent list; after a
+  /// read, the form reloads first.
+  void adoptFile(const QString& absolute, bool reloaded);
 
   AppSettings& settings_;
   MessageBoxes& boxes_;
