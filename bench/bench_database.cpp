@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/common/cp932.h"
-#include "core/database/numbers_database.h"
+#include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 
 namespace {
@@ -15,8 +15,8 @@ using namespace plimora;
 
 constexpr int kDraws = 100000;
 
-CNumbersDataBase MakeDatabase() {
-  CNumbersDataBase db;
+DrawDatabase MakeDatabase() {
+  DrawDatabase db;
   for (int i = 1; i <= kDraws; ++i) {
     db.drawNumbers.push_back(std::to_string(i));
     const int winning = (i * 7919) % 1000;
@@ -34,7 +34,7 @@ std::string BenchPath() {
 }
 
 void BM_SaveDatabase(benchmark::State& state) {
-  const CNumbersDataBase db = MakeDatabase();
+  const DrawDatabase db = MakeDatabase();
   const std::string path = BenchPath();
   for (auto _ : state) SaveDatabase(db, path);
   state.SetLabel(std::to_string(fs::file_size(path)) + " bytes");
@@ -45,7 +45,7 @@ void BM_LoadDatabase(benchmark::State& state) {
   const std::string path = BenchPath();
   SaveDatabase(MakeDatabase(), path);
   for (auto _ : state) {
-    CNumbersDataBase db;
+    DrawDatabase db;
     const DatabaseLoadResult result = LoadDatabase(db, path);
     if (result.damaged || db.size() != kDraws) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(db);

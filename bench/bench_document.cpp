@@ -10,8 +10,8 @@
 
 namespace {
 
-plimora::CPlimoraDoc LargeDocument() {
-  plimora::CPlimoraDoc doc;
+plimora::Document LargeDocument() {
+  plimora::Document doc;
   doc.OnNewDocument(plimora::PrintSettings{});
   constexpr int kPatterns = 100000;
   doc.m_patterns.reserve(kPatterns);
@@ -33,7 +33,7 @@ std::string TempPath() {
 }
 
 void BM_SerializeDocument(benchmark::State& state) {
-  const plimora::CPlimoraDoc doc = LargeDocument();
+  const plimora::Document doc = LargeDocument();
   for (auto _ : state) benchmark::DoNotOptimize(doc.Serialize());
 }
 BENCHMARK(BM_SerializeDocument)->Unit(benchmark::kMillisecond);
@@ -41,7 +41,7 @@ BENCHMARK(BM_SerializeDocument)->Unit(benchmark::kMillisecond);
 void BM_DeserializeDocument(benchmark::State& state) {
   const std::vector<uint8_t> bytes = LargeDocument().Serialize();
   for (auto _ : state) {
-    plimora::CPlimoraDoc doc;
+    plimora::Document doc;
     doc.Deserialize(bytes);
     benchmark::DoNotOptimize(doc.m_patterns.data());
   }
@@ -50,11 +50,11 @@ BENCHMARK(BM_DeserializeDocument)->Unit(benchmark::kMillisecond);
 
 // The user's "上書き保存" then "開く": atomic write (with its flush to disk) and a full read.
 void BM_SaveAndLoadDocument(benchmark::State& state) {
-  const plimora::CPlimoraDoc doc = LargeDocument();
+  const plimora::Document doc = LargeDocument();
   const std::string path = TempPath();
   for (auto _ : state) {
     doc.SaveFile(path);
-    plimora::CPlimoraDoc loaded;
+    plimora::Document loaded;
     loaded.LoadFile(path);
     benchmark::DoNotOptimize(loaded.m_patterns.data());
   }

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
-  plimora::CPlimoraDoc doc;
+  plimora::Document doc;
   doc.m_strDrawNumber = "1234";
   doc.m_patterns = {{1, 2, 3}};
   const std::vector<uint8_t> before = doc.Serialize();
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Whatever was accepted can be saved, and the saved file reads back unchanged.
   const std::vector<uint8_t> saved = doc.Serialize();
-  plimora::CPlimoraDoc reread;
+  plimora::Document reread;
   reread.Deserialize(saved);
   if (reread.Serialize() != saved) std::abort();
   return 0;

@@ -9,7 +9,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "core/database/numbers_database.h"
+#include "core/database/draw_database.h"
 
 namespace plimora::cli {
 namespace {

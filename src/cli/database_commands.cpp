@@ -6,8 +6,8 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "core/database/auto_update.h"
+#include "core/database/draw_database.h"
 #include "core/database/messages.h"
-#include "core/database/numbers_database.h"
 
 namespace plimora::cli {
 namespace {
@@ -18,8 +18,8 @@ void Refuse(const std::optional<std::string>& message) {
 
 /// Loads as the dialog does: a missing file is created empty; a damaged one is backed up by the
 /// core, its warning shown, and what could be read is used.
-CNumbersDataBase LoadDb(const Context& context) {
-  CNumbersDataBase db;
+DrawDatabase LoadDb(const Context& context) {
+  DrawDatabase db;
   const DatabaseLoadResult load = LoadDatabase(db, context.databasePath);
   if (load.damaged) PrintError(load.warning);
   return db;
@@ -29,7 +29,7 @@ constexpr OptionDef kJsonOption[] = {{"--json", false}};
 
 void List(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
-  const CNumbersDataBase db = LoadDb(context);
+  const DrawDatabase db = LoadDb(context);
   if (args.Has("--json")) {
     PrintJson(DrawListJson(db));
   } else {
@@ -39,7 +39,7 @@ void List(const ParsedArgs& args, const Context& context) {
 
 void Add(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(2, "DRAW WIN");
-  CNumbersDataBase db = LoadDb(context);
+  DrawDatabase db = LoadDb(context);
   Refuse(AddDraw(db, args.positionals[0], args.positionals[1]));
   SaveDatabase(db, context.databasePath);
 }
@@ -47,7 +47,7 @@ void Add(const ParsedArgs& args, const Context& context) {
 void Change(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(3, "ROW DRAW WIN");
   const int32_t row = ParseInt32(args.positionals[0], "ROW");
-  CNumbersDataBase db = LoadDb(context);
+  DrawDatabase db = LoadDb(context);
   // Rows are numbered from 1 as listed; row 0 or one past the end selects nothing.
   const size_t index = row >= 1 ? static_cast<size_t>(row - 1) : db.size();
   Refuse(ChangeDraw(db, index, args.positionals[1], args.positionals[2]));
@@ -69,7 +69,7 @@ void DownloadOne(const ParsedArgs& args, const Context& context) {
 
 void Update(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
-  CNumbersDataBase db = LoadDb(context);
+  DrawDatabase db = LoadDb(context);
   // The skips compare with the rows as they were when the update began.
   const std::vector<std::string> rowsAtStart = db.drawNumbers;
   std::string draw = FirstAutoUpdateDraw(rowsAtStart);

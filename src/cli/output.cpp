@@ -52,7 +52,7 @@ void PrintError(std::string_view message) {
   std::cerr << line << '\n' << std::flush;
 }
 
-Json DocumentJson(const CPlimoraDoc& doc) {
+Json DocumentJson(const Document& doc) {
   Json j;
   j["PPX"] = doc.PPX;
   j["PPY"] = doc.PPY;
@@ -87,7 +87,7 @@ Json DocumentJson(const CPlimoraDoc& doc) {
   return j;
 }
 
-std::string DocumentText(const CPlimoraDoc& doc) {
+std::string DocumentText(const Document& doc) {
   std::string out;
   out += std::string("bet: ") + BetTypeLabel(doc.m_nBetType) + "\n";
   out += "count before reduction: " + std::to_string(doc.m_nCountBefore) + "\n";
@@ -100,7 +100,7 @@ std::string DocumentText(const CPlimoraDoc& doc) {
   return out;
 }
 
-std::string AmountLines(const CPlimoraDoc& doc) {
+std::string AmountLines(const Document& doc) {
   std::string out;
   for (int kind = 0; kind < kPrizeKinds; ++kind) {
     const std::string& prize = doc.m_strPrize[kind];
@@ -128,7 +128,7 @@ Json DownloadJson(const ResultRequest& result, bool withPrizes) {
   return j;
 }
 
-std::string DrawListText(const CNumbersDataBase& db) {
+std::string DrawListText(const DrawDatabase& db) {
   std::string out;
   for (size_t i = 0; i < db.size(); ++i) {
     out += db.drawNumbers[i] + " " + db.winningNumbers[i] + "\n";
@@ -136,7 +136,7 @@ std::string DrawListText(const CNumbersDataBase& db) {
   return out;
 }
 
-Json DrawListJson(const CNumbersDataBase& db) {
+Json DrawListJson(const DrawDatabase& db) {
   Json draws = Json::array();
   for (size_t i = 0; i < db.size(); ++i) {
     draws.push_back(Json::array({db.drawNumbers[i], db.winningNumbers[i]}));

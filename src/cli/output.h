@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/database/numbers_database.h"
+#include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 #include "core/workbench/document.h"
 #include "core/workbench/lottery.h"
@@ -33,18 +33,18 @@ void PrintJson(const Json& json);
 void PrintError(std::string_view message);
 
 /// One key per document member, named as the members; patterns as their keys, texts as stored.
-Json DocumentJson(const CPlimoraDoc& doc);
+Json DocumentJson(const Document& doc);
 /// The document for a person: bet, counts, judgement fields, the pattern and result texts.
-std::string DocumentText(const CPlimoraDoc& doc);
+std::string DocumentText(const Document& doc);
 /// "straight 10,000 x 2 = 20,000" for the five kinds, then "total 20,000".
-std::string AmountLines(const CPlimoraDoc& doc);
+std::string AmountLines(const Document& doc);
 
 /// The workbench download: the winning number, then one "KIND TEXT" line per prize.
 std::string DownloadText(const ResultRequest& result);
 Json DownloadJson(const ResultRequest& result, bool withPrizes);
 
 /// "draw winning" per line.
-std::string DrawListText(const CNumbersDataBase& db);
-Json DrawListJson(const CNumbersDataBase& db);
+std::string DrawListText(const DrawDatabase& db);
+Json DrawListJson(const DrawDatabase& db);
 
 }  // namespace plimora::cli

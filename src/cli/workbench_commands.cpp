@@ -19,14 +19,14 @@ void Refuse(const std::optional<std::string>& message) {
   if (message) throw Refusal(*message);
 }
 
-CPlimoraDoc LoadDocument(const std::string& path) {
-  CPlimoraDoc doc;
+Document LoadDocument(const std::string& path) {
+  Document doc;
   doc.LoadFile(path);
   return doc;
 }
 
 /// A command that changes a document writes it to -o, else back to the file it read.
-void SaveDocument(const CPlimoraDoc& doc, const ParsedArgs& args, const std::string& inputPath) {
+void SaveDocument(const Document& doc, const ParsedArgs& args, const std::string& inputPath) {
   doc.SaveFile(args.Get("-o").value_or(inputPath));
 }
 
@@ -80,7 +80,7 @@ void Generate(const ParsedArgs& args, const Context& context) {
 
   // Add mode continues the named document as the form continues the open one: its lists, its
   // count before reduction and its other fields.
-  CPlimoraDoc doc;
+  Document doc;
   if (ticked.addMode) {
     doc.LoadFile(*args.Get("--add-to"));
   } else {
@@ -103,7 +103,7 @@ constexpr OptionDef kShowOptions[] = {{"--json", false}};
 
 void Show(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(1, "FILE.plm");
-  const CPlimoraDoc doc = LoadDocument(args.positionals[0]);
+  const Document doc = LoadDocument(args.positionals[0]);
   if (args.Has("--json")) {
     PrintJson(DocumentJson(doc));
   } else {
@@ -132,7 +132,7 @@ std::array<std::string, 3> SplitAxisTexts(const std::string& text) {
 void Extract(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
   const int32_t wanted = ParseInt32(args.Required("--count"), "--count");
-  CPlimoraDoc doc = LoadDocument(args.positionals[0]);
+  Document doc = LoadDocument(args.positionals[0]);
   ExtractionStart start;
   if (const auto axis = args.Get("--axis")) {
     const std::array<std::string, 3> texts = SplitAxisTexts(*axis);
@@ -157,7 +157,7 @@ constexpr OptionDef kDeleteOptions[] = {{"--number", true}, {"-o", true}};
 void Delete(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(1, "FILE.plm");
   const int32_t number = ParseInt32(args.Required("--number"), "--number");
-  CPlimoraDoc doc = LoadDocument(args.positionals[0]);
+  Document doc = LoadDocument(args.positionals[0]);
   Refuse(DeleteByNumber(doc, number));
   SaveDocument(doc, args, args.positionals[0]);
   PrintText(doc.m_strPatternText);
@@ -170,7 +170,7 @@ constexpr OptionDef kBetOptions[] = {{"-o", true}};
 void Bet(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(2, "FILE.plm and straight|box|set|mini");
   const int32_t bet = ParseBetType(args.positionals[1]);
-  CPlimoraDoc doc = LoadDocument(args.positionals[0]);
+  Document doc = LoadDocument(args.positionals[0]);
   SwitchBetType(doc, bet);
   SaveDocument(doc, args, args.positionals[0]);
   PrintText(doc.m_strPatternText);
@@ -196,9 +196,9 @@ void Judge(const ParsedArgs& args, const Context& context) {
     }
     prizes.emplace_back(*kind, assignment.substr(eq + 1));
   }
-  CPlimoraDoc doc = LoadDocument(args.positionals[0]);
+  Document doc = LoadDocument(args.positionals[0]);
   {
-    CPlimoraDoc scratch = doc;
+    Document scratch = doc;
     for (const auto& [kind, text] : prizes) Refuse(SetPrize(scratch, kind, text));
   }
 

@@ -22,7 +22,7 @@
 
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
-#include "core/database/numbers_database.h"
+#include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 #include "core/workbench/document.h"
 #include "core/workbench/lottery.h"
@@ -151,8 +151,8 @@ class CliTest : public ::testing::Test {
     return r.out;
   }
 
-  CPlimoraDoc LoadDoc(const std::string& name) const {
-    CPlimoraDoc doc;
+  Document LoadDoc(const std::string& name) const {
+    Document doc;
     doc.LoadFile(Path(name).string());
     return doc;
   }
@@ -225,7 +225,7 @@ TEST_F(CliTest, BoxWithKReductionKeepsOneOrderingOfEachCombination) {
   const std::string stored = doc["m_strPatternText"];
   EXPECT_THAT(stored, ::testing::EndsWith(" ]\r\n"));
   // The JSON shows what the file holds.
-  const CPlimoraDoc file = LoadDoc("a.plm");
+  const Document file = LoadDoc("a.plm");
   EXPECT_EQ(stored, file.m_strPatternText);
   EXPECT_EQ(doc["m_patterns"][0], PatternKey(file.m_patterns[0]));
 }
@@ -237,7 +237,7 @@ TEST_F(CliTest, GenerateTakesPrintSettingsAndAddMode) {
   Ok({"generate", "-o", "a.plm", "--tens", "12", "--ones", "23", "--bet", "mini"});
   Ok({"generate", "-o", "b.plm", "--hundreds", "1", "--tens", "1", "--ones", "1", "--settings",
       "other.ini"});
-  const CPlimoraDoc a = LoadDoc("a.plm");
+  const Document a = LoadDoc("a.plm");
   EXPECT_EQ(a.NKU, 5);
   EXPECT_EQ(a.PPX, -20);
   EXPECT_EQ(a.BIN, 1);
@@ -248,7 +248,7 @@ TEST_F(CliTest, GenerateTakesPrintSettingsAndAddMode) {
   // Add mode appends a second run of the same selection and adds up the counts before reduction.
   const std::string text = Ok({"generate", "-o", "c.plm", "--add-to", "a.plm", "--tens", "12",
                                "--ones", "23", "--bet", "mini", "--exclude-double"});
-  const CPlimoraDoc c = LoadDoc("c.plm");
+  const Document c = LoadDoc("c.plm");
   EXPECT_EQ(c.m_miniPatterns,
             (PatternList2{{1, 2}, {1, 3}, {2, 2}, {2, 3}, {1, 2}, {1, 3}, {2, 3}}));
   EXPECT_EQ(c.m_nCountBefore, 8);
@@ -293,7 +293,7 @@ TEST_F(CliTest, DeleteAndBetSwitchKeepNumbering) {
   EXPECT_EQ(Ok({"delete", "a.plm", "--number", "1"}),
             "00001:   [ 125 ]\n00002:   [ 134 ]\n00003:   [ 135 ]\n");
   EXPECT_EQ(Ok({"bet", "a.plm", "mini"}), "00001:   [ 25 ]\n00002:   [ 34 ]\n00003:   [ 35 ]\n");
-  const CPlimoraDoc doc = LoadDoc("a.plm");
+  const Document doc = LoadDoc("a.plm");
   EXPECT_EQ(doc.m_nBetType, BET_MINI);
   EXPECT_EQ(doc.m_patterns.size(), 3u) << "the 3-digit list stays";
   EXPECT_EQ(Ok({"bet", "a.plm", "straight", "-o", "b.plm"}),
@@ -319,7 +319,7 @@ TEST_F(CliTest, JudgeWithPrizesAndAmounts) {
             "set-box 0 x 0 = 0\n"
             "mini 0 x 0 = 0\n"
             "total 20,000\n");
-  const CPlimoraDoc doc = LoadDoc("a.plm");
+  const Document doc = LoadDoc("a.plm");
   EXPECT_EQ(doc.m_hitList, (std::vector<int32_t>{0, 2, 2, 0}));
   EXPECT_EQ(doc.m_strWinNumber, "321");
   EXPECT_EQ(doc.m_strDrawNumber, "1746");
@@ -606,7 +606,7 @@ TEST_F(CliTest, DownloadsFromTheResultsServer) {
   EXPECT_THAT(judged, HasSubstr("\n<ボックス>\n00002:   [ 045 ]\n00003:   [ 405 ]\n"));
   EXPECT_THAT(judged, HasSubstr("box 37,800 x 2 = 75,600\n"));
   EXPECT_THAT(judged, HasSubstr("straight 該当なし x 0 = 0\n"));
-  const CPlimoraDoc doc = LoadDoc("a.plm");
+  const Document doc = LoadDoc("a.plm");
   EXPECT_EQ(doc.m_strWinNumber, "045");
   EXPECT_EQ(doc.m_strDrawNumber, "1033");
   EXPECT_EQ(doc.m_strTotal, "75,600");

@@ -52,8 +52,8 @@ TEST(AutoUpdateTest, WinningNumberMustBeThreeDigits) {
   }
 }
 
-CNumbersDataBase Draws(const Rows& draws) {
-  CNumbersDataBase db;
+DrawDatabase Draws(const Rows& draws) {
+  DrawDatabase db;
   for (const auto& d : draws) {
     db.drawNumbers.push_back(d);
     db.winningNumbers.push_back("000");
@@ -62,7 +62,7 @@ CNumbersDataBase Draws(const Rows& draws) {
 }
 
 TEST(AutoUpdateTest, AddInsertsInDrawOrder) {
-  CNumbersDataBase db = Draws({"1745", "1746", "1760"});
+  DrawDatabase db = Draws({"1745", "1746", "1760"});
   EXPECT_EQ(AddDraw(db, "1750", "123"), std::nullopt);
   EXPECT_EQ(db.drawNumbers, (Rows{"1745", "1746", "1750", "1760"}));
   EXPECT_EQ(db.winningNumbers[2], "123");
@@ -73,7 +73,7 @@ TEST(AutoUpdateTest, AddInsertsInDrawOrder) {
 
 TEST(AutoUpdateTest, AddRefusalsLeaveTheDatabaseUnchanged) {
   // 1750 sits after a greater draw (changed by hand): it is still a duplicate.
-  const CNumbersDataBase before = Draws({"1745", "1760", "1750"});
+  const DrawDatabase before = Draws({"1745", "1760", "1750"});
   struct Case {
     const char* draw;
     const char* winning;
@@ -87,7 +87,7 @@ TEST(AutoUpdateTest, AddRefusalsLeaveTheDatabaseUnchanged) {
       {"1745", "1234", msg::db::kDigitsNotEntered},
   };
   for (const auto& c : cases) {
-    CNumbersDataBase db = before;
+    DrawDatabase db = before;
     EXPECT_EQ(AddDraw(db, c.draw, c.winning), c.message) << c.draw << '/' << c.winning;
     EXPECT_EQ(db.drawNumbers, before.drawNumbers);
     EXPECT_EQ(db.winningNumbers, before.winningNumbers);
@@ -95,7 +95,7 @@ TEST(AutoUpdateTest, AddRefusalsLeaveTheDatabaseUnchanged) {
 }
 
 TEST(AutoUpdateTest, ChangeReplacesInPlaceAndRefusesDuplicatesOfOtherRows) {
-  CNumbersDataBase db = Draws({"1745", "1746", "1760"});
+  DrawDatabase db = Draws({"1745", "1746", "1760"});
   // Its own draw number is allowed.
   EXPECT_EQ(ChangeDraw(db, 1, "1746", "555"), std::nullopt);
   EXPECT_EQ(db.winningNumbers[1], "555");
@@ -103,7 +103,7 @@ TEST(AutoUpdateTest, ChangeReplacesInPlaceAndRefusesDuplicatesOfOtherRows) {
   EXPECT_EQ(ChangeDraw(db, 0, "1800", "001"), std::nullopt);
   EXPECT_EQ(db.drawNumbers, (Rows{"1800", "1746", "1760"}));
 
-  const CNumbersDataBase before = db;
+  const DrawDatabase before = db;
   EXPECT_EQ(ChangeDraw(db, 2, "1746", "123"), msg::db::kDuplicateDraw);
   EXPECT_EQ(ChangeDraw(db, 2, "1761", "12"), msg::db::kDigitsNotEntered);
   EXPECT_EQ(ChangeDraw(db, 3, "1761", "123"), msg::db::kSelectDataToUpdate);

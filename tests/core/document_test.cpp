@@ -41,8 +41,8 @@ struct ByteBuilder {
 };
 
 // Every field set to something other than its default, and a judgement under the mini bet.
-CPlimoraDoc FullDocument() {
-  CPlimoraDoc d;
+Document FullDocument() {
+  Document d;
   d.PPX = -150;
   d.PPY = 2500;
   d.m_nPrintAdjustX = 7;
@@ -78,7 +78,7 @@ CPlimoraDoc FullDocument() {
   return d;
 }
 
-void ExpectSameDocument(const CPlimoraDoc& a, const CPlimoraDoc& b) {
+void ExpectSameDocument(const Document& a, const Document& b) {
   EXPECT_EQ(a.m_nSelect, b.m_nSelect);
   EXPECT_EQ(a.m_hitList, b.m_hitList);
   EXPECT_EQ(a.m_strPatternText, b.m_strPatternText);
@@ -125,7 +125,7 @@ class TempDir {
 };
 
 TEST(DocumentTest, NewDocumentClearsEverythingButTheDrawNumber) {
-  CPlimoraDoc d = FullDocument();
+  Document d = FullDocument();
   PrintSettings fromSettings;
   fromSettings.NKU = 5;
   fromSettings.PPX = -20;
@@ -153,7 +153,7 @@ TEST(DocumentTest, NewDocumentClearsEverythingButTheDrawNumber) {
       d.m_bKReduceBox + d.m_bKReduceSet + d.m_bExcludeAll + d.m_bExcludeDouble + d.m_bExcludeSingle,
       0);
 
-  CPlimoraDoc fresh;
+  Document fresh;
   fresh.OnNewDocument(PrintSettings{});
   EXPECT_EQ(fresh.NKU, 2);
   EXPECT_EQ(fresh.NKE, 2);
@@ -161,7 +161,7 @@ TEST(DocumentTest, NewDocumentClearsEverythingButTheDrawNumber) {
 }
 
 TEST(DocumentFileTest, SmallDocumentHasTheExactBytes) {
-  CPlimoraDoc d;
+  Document d;
   d.PPX = -5;
   d.PPY = 7;
   d.m_nPrintAdjustX = 1;
@@ -208,18 +208,18 @@ TEST(DocumentFileTest, SmallDocumentHasTheExactBytes) {
 
   EXPECT_EQ(d.Serialize(), b.bytes);
 
-  CPlimoraDoc read;
+  Document read;
   read.Deserialize(b.bytes);
   ExpectSameDocument(read, d);
 }
 
 TEST(DocumentFileTest, ThousandStraightPatternsFollowA16BitCount) {
-  CPlimoraDoc empty;
+  Document empty;
   Bytes expected = empty.Serialize();
   expected.resize(expected.size() - 6);  // the three empty arrays
   ByteBuilder tail;
   tail.Short(1000);
-  CPlimoraDoc d;
+  Document d;
   for (int n = 0; n < 1000; ++n) {
     d.m_patterns.push_back({n / 100, n / 10 % 10, n % 10});
     tail.Int(n / 100).Int(n / 10 % 10).Int(n % 10);
@@ -242,7 +242,7 @@ TEST(DocumentFileTest, PatternTextPrefixGrowsAtItsThresholds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
-    CPlimoraDoc d;
+    Document d;
     d.m_strPatternText.assign(c.length, '7');
     d.m_strResultText = "r";
     const Bytes bytes = d.Serialize();
@@ -251,7 +251,7 @@ TEST(DocumentFileTest, PatternTextPrefixGrowsAtItsThresholds) {
               c.prefix);
     const size_t next = textStart + c.prefix.size() + c.length;
     EXPECT_EQ(Bytes(bytes.begin() + next, bytes.begin() + next + 2), (Bytes{0x01, 'r'}));
-    CPlimoraDoc read;
+    Document read;
     read.Deserialize(bytes);
     EXPECT_EQ(read.m_strPatternText, d.m_strPatternText);
     EXPECT_EQ(read.m_strResultText, "r");
@@ -260,11 +260,11 @@ TEST(DocumentFileTest, PatternTextPrefixGrowsAtItsThresholds) {
 
 TEST(DocumentFileTest, SaveThenLoadGivesBackEveryField) {
   TempDir dir;
-  const CPlimoraDoc original = FullDocument();
+  const Document original = FullDocument();
   const std::string path = dir.File("full.plm");
   original.SaveFile(path);
 
-  CPlimoraDoc loaded;
+  Document loaded;
   loaded.OnNewDocument(PrintSettings{});
   loaded.LoadFile(path);
   ExpectSameDocument(loaded, original);
@@ -277,16 +277,16 @@ TEST(DocumentFileTest, SavingOverAFileKeepsItsPermissions) {
   FullDocument().SaveFile(path);
   std::filesystem::permissions(
       path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  CPlimoraDoc().SaveFile(path);
+  Document().SaveFile(path);
   EXPECT_EQ(std::filesystem::status(path).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  CPlimoraDoc reread;
+  Document reread;
   reread.LoadFile(path);
   EXPECT_TRUE(reread.m_patterns.empty());
 }
 
 TEST(DocumentFileTest, ReadsUtf16StringsWrittenByOtherPrograms) {
-  CPlimoraDoc d;
+  Document d;
   d.m_strWinNumber = "123";
   Bytes bytes = d.Serialize();
   // Replace the winning number, the last text before the three empty arrays, by its UTF-16 form.
@@ -297,14 +297,14 @@ TEST(DocumentFileTest, ReadsUtf16StringsWrittenByOtherPrograms) {
   utf16.Short(0).Short(0).Short(0);
   bytes.insert(bytes.end(), utf16.bytes.begin(), utf16.bytes.end());
 
-  CPlimoraDoc read;
+  Document read;
   read.Deserialize(bytes);
   EXPECT_EQ(read.m_strWinNumber, "当123");
 }
 
 TEST(DocumentFileTest, EveryTruncationIsRefusedAndLeavesTheDocumentAlone) {
   const Bytes file = FullDocument().Serialize();
-  CPlimoraDoc open;
+  Document open;
   open.m_strDrawNumber = "99";
   open.m_patterns = {{9, 9, 9}};
   const Bytes openBytes = open.Serialize();
@@ -316,7 +316,7 @@ TEST(DocumentFileTest, EveryTruncationIsRefusedAndLeavesTheDocumentAlone) {
 }
 
 TEST(DocumentFileTest, CountsLargerThanTheFileAreRefused) {
-  CPlimoraDoc d;
+  Document d;
   Bytes bytes = d.Serialize();
   const size_t arrays = bytes.size() - 6;
   struct Case {
@@ -335,7 +335,7 @@ TEST(DocumentFileTest, CountsLargerThanTheFileAreRefused) {
     Bytes broken = bytes;
     broken.erase(broken.begin() + c.offset, broken.begin() + c.offset + 2);
     broken.insert(broken.begin() + c.offset, c.count.begin(), c.count.end());
-    CPlimoraDoc read;
+    Document read;
     EXPECT_THROW(read.Deserialize(broken), ArchiveError);
   }
 }
@@ -343,32 +343,32 @@ TEST(DocumentFileTest, CountsLargerThanTheFileAreRefused) {
 TEST(DocumentFileTest, ValuesTheWorkbenchWouldMisuseAreRefusedByName) {
   struct Case {
     const char* field;  // a word the message must contain
-    std::function<void(CPlimoraDoc&)> damage;
+    std::function<void(Document&)> damage;
   };
   const std::vector<Case> cases = {
-      {"申込タイプ", [](CPlimoraDoc& d) { d.m_nBetType = 4; }},
-      {"申込タイプ", [](CPlimoraDoc& d) { d.m_nBetType = -1; }},
-      {"買い目", [](CPlimoraDoc& d) { d.m_patterns[2].ones = 10; }},
-      {"買い目", [](CPlimoraDoc& d) { d.m_patterns[0].hundreds = -1; }},
-      {"ミニの買い目", [](CPlimoraDoc& d) { d.m_miniPatterns[1].tens = 12; }},
-      {"判定結果", [](CPlimoraDoc& d) { d.m_hitList[0] = 6; }},
-      {"判定結果", [](CPlimoraDoc& d) { d.m_hitList[1] = -1; }},
-      {"判定結果の数", [](CPlimoraDoc& d) { d.m_hitList.push_back(HIT_NONE); }},
-      {"判定結果の数", [](CPlimoraDoc& d) { d.m_nBetType = BET_BOX; }},  // 4 patterns, 2 hits
-      {"当選口数", [](CPlimoraDoc& d) { d.m_nHit[4] = -1; }},
-      {"削減前", [](CPlimoraDoc& d) { d.m_nCountBefore = -5; }},
-      {"PTY", [](CPlimoraDoc& d) { d.PTY = 2; }},
-      {"PPX", [](CPlimoraDoc& d) { d.PPX = 2001; }},
-      {"PPY", [](CPlimoraDoc& d) { d.PPY = -3001; }},
-      {"NKU", [](CPlimoraDoc& d) { d.NKU = 1; }},
-      {"NKE", [](CPlimoraDoc& d) { d.NKE = 11; }},
-      {"BIN", [](CPlimoraDoc& d) { d.BIN = 2; }},
+      {"申込タイプ", [](Document& d) { d.m_nBetType = 4; }},
+      {"申込タイプ", [](Document& d) { d.m_nBetType = -1; }},
+      {"買い目", [](Document& d) { d.m_patterns[2].ones = 10; }},
+      {"買い目", [](Document& d) { d.m_patterns[0].hundreds = -1; }},
+      {"ミニの買い目", [](Document& d) { d.m_miniPatterns[1].tens = 12; }},
+      {"判定結果", [](Document& d) { d.m_hitList[0] = 6; }},
+      {"判定結果", [](Document& d) { d.m_hitList[1] = -1; }},
+      {"判定結果の数", [](Document& d) { d.m_hitList.push_back(HIT_NONE); }},
+      {"判定結果の数", [](Document& d) { d.m_nBetType = BET_BOX; }},  // 4 patterns, 2 hits
+      {"当選口数", [](Document& d) { d.m_nHit[4] = -1; }},
+      {"削減前", [](Document& d) { d.m_nCountBefore = -5; }},
+      {"PTY", [](Document& d) { d.PTY = 2; }},
+      {"PPX", [](Document& d) { d.PPX = 2001; }},
+      {"PPY", [](Document& d) { d.PPY = -3001; }},
+      {"NKU", [](Document& d) { d.NKU = 1; }},
+      {"NKE", [](Document& d) { d.NKE = 11; }},
+      {"BIN", [](Document& d) { d.BIN = 2; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
-    CPlimoraDoc damaged = FullDocument();
+    Document damaged = FullDocument();
     c.damage(damaged);
-    CPlimoraDoc read;
+    Document read;
     try {
       read.Deserialize(damaged.Serialize());
       ADD_FAILURE() << "accepted";
@@ -380,7 +380,7 @@ TEST(DocumentFileTest, ValuesTheWorkbenchWouldMisuseAreRefusedByName) {
 }
 
 TEST(DocumentFileTest, AcceptsFlagsAboveOneAdjustmentsAndTrailingBytes) {
-  CPlimoraDoc d = FullDocument();
+  Document d = FullDocument();
   d.m_nSelect[0] = 5;  // any non-zero flag means ticked
   d.m_bExcludeDouble = 2;
   d.m_nPrintAdjustX = -40000;
@@ -390,19 +390,19 @@ TEST(DocumentFileTest, AcceptsFlagsAboveOneAdjustmentsAndTrailingBytes) {
   Bytes bytes = d.Serialize();
   bytes.insert(bytes.end(), {0xDE, 0xAD});
 
-  CPlimoraDoc read;
+  Document read;
   read.Deserialize(bytes);
   ExpectSameDocument(read, d);
 }
 
 TEST(DocumentFileTest, FailedLoadKeepsTheOpenDocumentAndFile) {
   TempDir dir;
-  const CPlimoraDoc original = FullDocument();
+  const Document original = FullDocument();
   const std::string path = dir.File("a.plm");
   original.SaveFile(path);
   const Bytes saved = ReadFileBytes(path);
 
-  CPlimoraDoc open = original;
+  Document open = original;
   EXPECT_THROW(open.LoadFile(dir.File("missing.plm")), FileError);
   const std::string broken = dir.File("broken.plm");
   WriteFileAtomic(broken, Bytes(saved.begin(), saved.begin() + 40));
@@ -410,7 +410,7 @@ TEST(DocumentFileTest, FailedLoadKeepsTheOpenDocumentAndFile) {
   ExpectSameDocument(open, original);
 
   // A text the file cannot hold fails the save and leaves the previous file as it was.
-  CPlimoraDoc unsavable = original;
+  Document unsavable = original;
   unsavable.m_strResultText = "결과";
   EXPECT_THROW(unsavable.SaveFile(path), EncodingError);
   EXPECT_EQ(ReadFileBytes(path), saved);
@@ -419,7 +419,7 @@ TEST(DocumentFileTest, FailedLoadKeepsTheOpenDocumentAndFile) {
 }
 
 TEST(DocumentJudgementTest, ResetClearsTheJudgementButNotTheDrawNumberOrLists) {
-  CPlimoraDoc d = FullDocument();
+  Document d = FullDocument();
   d.ResetJudgement();
   EXPECT_TRUE(d.m_hitList.empty());
   EXPECT_TRUE(d.m_strResultText.empty());
@@ -433,7 +433,7 @@ TEST(DocumentJudgementTest, ResetClearsTheJudgementButNotTheDrawNumberOrLists) {
 }
 
 TEST(DocumentJudgementTest, AmountsBeyondThirtyTwoBitsAreExact) {
-  CPlimoraDoc d;
+  Document d;
   d.m_strPrize = {"1,000", "", "", "400000000", "abc"};
   d.m_nHit = {3, 0, 0, 5, 2};
   d.RecalcAmounts();
@@ -442,7 +442,7 @@ TEST(DocumentJudgementTest, AmountsBeyondThirtyTwoBitsAreExact) {
 }
 
 TEST(DocumentTest, PatternTextFollowsTheActiveList) {
-  CPlimoraDoc d;
+  Document d;
   d.m_patterns = {{1, 3, 4}, {0, 0, 7}};
   d.m_miniPatterns = {{3, 4}};
   d.RefreshPatternText();

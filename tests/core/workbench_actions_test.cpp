@@ -21,7 +21,7 @@ DigitSelection Select(const std::string& hundreds, const std::string& tens,
 }
 
 // The whole "パターン作成" road: start, worker, end.
-std::optional<std::string> Generate(CPlimoraDoc& doc, DigitSelection selection,
+std::optional<std::string> Generate(Document& doc, DigitSelection selection,
                                     const GenerationOptions& ticked, int32_t& rememberedCount) {
   GenerationStart start = BeginGeneration(doc, selection, ticked, rememberedCount);
   if (start.error) return start.error;
@@ -34,13 +34,13 @@ std::optional<std::string> Generate(CPlimoraDoc& doc, DigitSelection selection,
   return std::nullopt;
 }
 
-void Judge(CPlimoraDoc& doc, const std::string& winning) {
+void Judge(Document& doc, const std::string& winning) {
   ASSERT_FALSE(CheckJudge(doc, winning).has_value());
   ApplyJudgement(doc, winning, "6123", JudgePatterns(MakeJudgementInput(doc, winning)));
 }
 
-CPlimoraDoc JudgedStraightDocument() {
-  CPlimoraDoc doc;
+Document JudgedStraightDocument() {
+  Document doc;
   doc.OnNewDocument(PrintSettings{});
   doc.m_patterns = {{1, 3, 4}, {1, 3, 5}, {2, 3, 4}, {2, 3, 5}};
   doc.RefreshPatternText();
@@ -50,7 +50,7 @@ CPlimoraDoc JudgedStraightDocument() {
 }
 
 TEST(GenerationActionTest, RefusedMiniStartClearsHundredsButKeepsTheLists) {
-  CPlimoraDoc doc = JudgedStraightDocument();
+  Document doc = JudgedStraightDocument();
   DigitSelection selection = Select("12", "", "3");
   GenerationOptions ticked;
   ticked.betType = BET_MINI;
@@ -65,7 +65,7 @@ TEST(GenerationActionTest, RefusedMiniStartClearsHundredsButKeepsTheLists) {
 }
 
 TEST(GenerationActionTest, StartResetsJudgementStoresForcedOptionsAndEmptiesLists) {
-  CPlimoraDoc doc = JudgedStraightDocument();
+  Document doc = JudgedStraightDocument();
   doc.m_miniPatterns = {{3, 4}};
   DigitSelection selection = Select("1", "23", "45");
   GenerationOptions ticked;
@@ -94,7 +94,7 @@ TEST(GenerationActionTest, StartResetsJudgementStoresForcedOptionsAndEmptiesList
 }
 
 TEST(GenerationActionTest, AddModeAppendsAndSumsTheCountBefore) {
-  CPlimoraDoc doc;
+  Document doc;
   doc.OnNewDocument(PrintSettings{});
   int32_t remembered = 0;
   GenerationOptions ticked;
@@ -122,7 +122,7 @@ TEST(GenerationActionTest, AddModeAppendsAndSumsTheCountBefore) {
 }
 
 TEST(GenerationActionTest, MiniGenerationFillsTheMiniList) {
-  CPlimoraDoc doc;
+  Document doc;
   doc.OnNewDocument(PrintSettings{});
   int32_t remembered = 0;
   GenerationOptions ticked;
@@ -136,7 +136,7 @@ TEST(GenerationActionTest, MiniGenerationFillsTheMiniList) {
 }
 
 TEST(BetTypeActionTest, SwitchingToMiniAndBackShowsEachList) {
-  CPlimoraDoc doc;
+  Document doc;
   doc.m_patterns = {{1, 3, 4}, {1, 3, 5}, {2, 3, 4}, {2, 3, 5}};
   doc.RefreshPatternText();
   EXPECT_FALSE(SwitchBetType(doc, BET_MINI));
@@ -151,7 +151,7 @@ TEST(BetTypeActionTest, SwitchingToMiniAndBackShowsEachList) {
 }
 
 TEST(BetTypeActionTest, MiniListSurvivesWhenThereIsNoThreeDigitList) {
-  CPlimoraDoc doc;
+  Document doc;
   doc.m_nBetType = BET_MINI;
   doc.m_miniPatterns = {{1, 2}, {5, 5}};
   SwitchBetType(doc, BET_SET);
@@ -162,7 +162,7 @@ TEST(BetTypeActionTest, MiniListSurvivesWhenThereIsNoThreeDigitList) {
 }
 
 TEST(BetTypeActionTest, JudgementIsResetOnlyWhenTheShownListChanges) {
-  CPlimoraDoc doc = JudgedStraightDocument();
+  Document doc = JudgedStraightDocument();
   EXPECT_FALSE(SwitchBetType(doc, BET_BOX));  // same list: the judgement still matches it
   EXPECT_EQ(doc.m_hitList.size(), 4u);
 
@@ -171,13 +171,13 @@ TEST(BetTypeActionTest, JudgementIsResetOnlyWhenTheShownListChanges) {
   EXPECT_TRUE(doc.m_strResultText.empty());
   EXPECT_EQ(doc.m_strTotal, "0");
   // What the switch leaves can always be saved and opened again.
-  CPlimoraDoc reread;
+  Document reread;
   reread.Deserialize(doc.Serialize());
   EXPECT_EQ(reread.m_miniPatterns.size(), 2u);
 }
 
 TEST(JudgementActionTest, BoxJudgementWithAmounts) {
-  CPlimoraDoc doc;
+  Document doc;
   doc.m_nBetType = BET_BOX;
   doc.m_patterns = {{1, 2, 3}, {1, 3, 2}, {4, 5, 6}};
   Judge(doc, "321");
@@ -193,7 +193,7 @@ TEST(JudgementActionTest, BoxJudgementWithAmounts) {
 }
 
 TEST(JudgementActionTest, FiveSetBoxHitsAtTheLargestPrize) {
-  CPlimoraDoc doc;
+  Document doc;
   doc.m_nBetType = BET_SET;
   doc.m_patterns = {{1, 3, 2}, {2, 1, 3}, {2, 3, 1}, {3, 1, 2}, {3, 2, 1}, {4, 5, 6}};
   Judge(doc, "123");
@@ -204,7 +204,7 @@ TEST(JudgementActionTest, FiveSetBoxHitsAtTheLargestPrize) {
 }
 
 TEST(JudgementActionTest, PrizeEditsRefuseAndEmptyInvalidTexts) {
-  CPlimoraDoc doc = JudgedStraightDocument();  // one straight hit at 90,000
+  Document doc = JudgedStraightDocument();  // one straight hit at 90,000
   ASSERT_EQ(doc.m_strTotal, "90,000");
   struct Case {
     PrizeKind kind;
@@ -230,7 +230,7 @@ TEST(JudgementActionTest, PrizeEditsRefuseAndEmptyInvalidTexts) {
 }
 
 TEST(JudgementActionTest, WinningNumberEditRefusesAFourthCharacter) {
-  CPlimoraDoc doc;
+  Document doc;
   EXPECT_FALSE(SetWinningNumberText(doc, "12"));
   EXPECT_EQ(doc.m_strWinNumber, "12");
   EXPECT_FALSE(SetWinningNumberText(doc, "１２３"));  // three characters, nine bytes
@@ -240,10 +240,10 @@ TEST(JudgementActionTest, WinningNumberEditRefusesAFourthCharacter) {
 }
 
 TEST(JudgementActionTest, JudgeButtonDecisions) {
-  CPlimoraDoc empty;
+  Document empty;
   EXPECT_EQ(DecideJudge(empty, "6123", "").error, msg::kCreatePatterns);
 
-  CPlimoraDoc doc;
+  Document doc;
   doc.m_patterns = {{1, 2, 3}};
   const JudgeDecision download = DecideJudge(doc, "6123", "");
   EXPECT_TRUE(download.needsDownload);
@@ -256,7 +256,7 @@ TEST(JudgementActionTest, JudgeButtonDecisions) {
 }
 
 TEST(JudgementActionTest, DownloadedPrizesAreKeptAsTexts) {
-  CPlimoraDoc doc = JudgedStraightDocument();
+  Document doc = JudgedStraightDocument();
   ApplyDownloadedResult(doc, "135", {"94,100", "該当なし", "47,000", "8,000", "9,000"});
   EXPECT_EQ(doc.m_strPrize[PRIZE_BOX], "該当なし");
   EXPECT_EQ(doc.m_strWinNumber, "135");
@@ -264,7 +264,7 @@ TEST(JudgementActionTest, DownloadedPrizesAreKeptAsTexts) {
 }
 
 TEST(ListActionTest, DeleteRenumbersAndResetsTheJudgement) {
-  CPlimoraDoc doc = JudgedStraightDocument();
+  Document doc = JudgedStraightDocument();
   EXPECT_EQ(DeleteByNumber(doc, 0), msg::kInvalidNumber);
   EXPECT_EQ(DeleteByNumber(doc, 5), msg::kInvalidNumber);
   EXPECT_EQ(doc.m_hitList.size(), 4u);  // refusals change nothing
@@ -275,12 +275,12 @@ TEST(ListActionTest, DeleteRenumbersAndResetsTheJudgement) {
   EXPECT_EQ(doc.m_nCountAfter, 3);
   EXPECT_EQ(doc.m_strPatternText.substr(0, 18), "00001:   [ 135 ]\r\n");
 
-  CPlimoraDoc empty;
+  Document empty;
   EXPECT_EQ(DeleteByNumber(empty, 1), msg::kCreatePatterns);
 }
 
 TEST(ListActionTest, UnderMiniExtractionAndDeletionActOnTheShownList) {
-  CPlimoraDoc doc;
+  Document doc;
   doc.m_patterns = {{1, 3, 4}, {1, 3, 5}, {2, 3, 4}, {2, 5, 6}, {2, 7, 8}};
   SwitchBetType(doc, BET_MINI);  // 34, 35, 56, 78
 
@@ -307,7 +307,7 @@ TEST(ListActionTest, UnderMiniExtractionAndDeletionActOnTheShownList) {
 }
 
 TEST(ListActionTest, AxisExtractionChecksTheDigitsAgainstTheSelection) {
-  CPlimoraDoc doc;
+  Document doc;
   doc.m_nSelect = Select("12", "3", "45");
   doc.m_patterns = {{1, 3, 4}, {1, 3, 5}, {2, 3, 4}, {2, 3, 5}};
   EXPECT_EQ(BeginAxisExtraction(doc, 2, {"7", "3", "4"}).error, msg::kAxisNotUsed);
@@ -321,7 +321,7 @@ TEST(ListActionTest, AxisExtractionChecksTheDigitsAgainstTheSelection) {
 }
 
 TEST(FormActionTest, ResetClearsTheWorkbenchButKeepsDrawNumberAndPrintSettings) {
-  CPlimoraDoc doc = JudgedStraightDocument();
+  Document doc = JudgedStraightDocument();
   doc.m_nSelect = Select("1", "2", "3");
   doc.m_nBetType = BET_SET;
   doc.m_bKReduceSet = 1;

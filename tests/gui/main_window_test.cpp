@@ -1,6 +1,8 @@
 // The main window driven through its actions: menus, title, document new/open/save, the
 // unsaved-changes question, reopening, damaged files, recent files, command line and drops.
 
+#include "gui/app/main_window.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -24,17 +26,16 @@
 #include <functional>
 #include <memory>
 
-#include "core/database/numbers_database.h"
+#include "core/database/draw_database.h"
 #include "gui/app/app_settings.h"
 #include "gui/app/document_controller.h"
-#include "gui/app/main_frame.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/scripted_file_dialogs.h"
 
 using plimora::gui::AppSettings;
-using plimora::gui::CMainFrame;
 using plimora::gui::DocumentController;
+using plimora::gui::MainWindow;
 using plimora::gui::MessageBoxes;
 using plimora::gui::test::RecordingMessageBoxes;
 using plimora::gui::test::ScriptedFileDialogs;
@@ -48,14 +49,14 @@ struct Shell {
   AppSettings settings{dir.filePath(QStringLiteral("plimorasys.ini"))};
   RecordingMessageBoxes boxes;
   ScriptedFileDialogs dialogs;
-  std::unique_ptr<CMainFrame> frame;
+  std::unique_ptr<MainWindow> frame;
 
   explicit Shell(const QStringList& arguments = {}) {
-    frame = std::make_unique<CMainFrame>(settings, boxes, dialogs);
+    frame = std::make_unique<MainWindow>(settings, boxes, dialogs);
     frame->ProcessCommandLine(arguments);
   }
   DocumentController& controller() { return frame->controller(); }
-  plimora::CPlimoraDoc& doc() { return controller().document(); }
+  plimora::Document& doc() { return controller().document(); }
   QString path(const QString& name) const { return dir.filePath(name); }
   QAction* action(const QString& name) const {
     auto* found = frame->findChild<QAction*>(name);
@@ -78,7 +79,7 @@ struct Shell {
   }
 };
 
-void FillSample(plimora::CPlimoraDoc& doc) {
+void FillSample(plimora::Document& doc) {
   doc.m_strDrawNumber = "6500";
   doc.m_strWinNumber = "123";
   doc.m_patterns = {{1, 2, 3}, {4, 5, 6}};
@@ -252,55 +253,55 @@ void MainWindowTest::commandEnabling() {
 }
 
 void MainWindowTest::commandRulesFollowTheDocument() {
-  using plimora::CPlimoraDoc;
+  using plimora::Document;
   using plimora::gui::WorkbenchForm;
   const QStringList ruled = {"markSheetPrintAction",    "patternListPrintAction",
                              "resultPrintAction",       "patternListTextAction",
                              "resultTextAction",        "digitPredictionAction",
                              "patternPredictionAction", "predictionExtractionAction"};
-  const auto list = [](CPlimoraDoc& doc, int bet, plimora::PatternList3 patterns,
+  const auto list = [](Document& doc, int bet, plimora::PatternList3 patterns,
                        plimora::PatternList2 mini) {
     doc.m_nBetType = bet;
     doc.m_patterns = std::move(patterns);
     doc.m_miniPatterns = std::move(mini);
     doc.RefreshPatternText();
   };
-  const auto everything = [list](CPlimoraDoc& doc, WorkbenchForm& form) {
+  const auto everything = [list](Document& doc, WorkbenchForm& form) {
     list(doc, plimora::BET_STRAIGHT, {{1, 2, 3}}, {});
     doc.m_strResultText = "\r\n<ストレート>\r\nなし\r\n";
     form.setAnalysisAvailable(true);
   };
   const struct {
     const char* what;
-    std::function<void(CPlimoraDoc&, WorkbenchForm&)> setUp;
+    std::function<void(Document&, WorkbenchForm&)> setUp;
     bool busy;
     QStringList holding;
   } cases[] = {
-      {"empty document", [](CPlimoraDoc&, WorkbenchForm&) {}, false, {}},
+      {"empty document", [](Document&, WorkbenchForm&) {}, false, {}},
       {"3-digit list",
-       [list](CPlimoraDoc& doc, WorkbenchForm&) {
+       [list](Document& doc, WorkbenchForm&) {
          list(doc, plimora::BET_STRAIGHT, {{1, 2, 3}}, {});
        },
        false,
        {"markSheetPrintAction", "patternListPrintAction", "patternListTextAction"}},
       {"mini bet with only a 3-digit list",
-       [list](CPlimoraDoc& doc, WorkbenchForm&) {
+       [list](Document& doc, WorkbenchForm&) {
          list(doc, plimora::BET_MINI, {{1, 2, 3}}, {});
        },
        false,
        {}},
       {"mini bet with a mini list",
-       [list](CPlimoraDoc& doc, WorkbenchForm&) {
+       [list](Document& doc, WorkbenchForm&) {
          list(doc, plimora::BET_MINI, {}, {{4, 5}});
        },
        false,
        {"markSheetPrintAction", "patternListPrintAction", "patternListTextAction"}},
       {"result text only",
-       [](CPlimoraDoc& doc, WorkbenchForm&) { doc.m_strResultText = "\r\n"; },
+       [](Document& doc, WorkbenchForm&) { doc.m_strResultText = "\r\n"; },
        false,
        {"resultPrintAction", "resultTextAction"}},
       {"analysis done",
-       [](CPlimoraDoc&, WorkbenchForm& form) { form.setAnalysisAvailable(true); },
+       [](Document&, WorkbenchForm& form) { form.setAnalysisAvailable(true); },
        false,
        {"digitPredictionAction", "patternPredictionAction", "predictionExtractionAction"}},
       {"everything", everything, false, ruled},
@@ -342,7 +343,7 @@ void MainWindowTest::saveNewOpenRoundTrip() {
   QCOMPARE(s.frame->windowTitle(), QStringLiteral("無題[*] - Plimora"));
 
   s.open(file);
-  plimora::CPlimoraDoc expected;
+  plimora::Document expected;
   expected.OnNewDocument(plimora::PrintSettings{});  // what the window started with
   FillSample(expected);
   QCOMPARE(s.doc().Serialize(), expected.Serialize());
@@ -353,7 +354,7 @@ void MainWindowTest::saveNewOpenRoundTrip() {
   s.change("6501");
   s.trigger(QStringLiteral("saveAction"));
   QCOMPARE(s.dialogs.saveOffered.size(), 1);
-  plimora::CPlimoraDoc reread;
+  plimora::Document reread;
   reread.LoadFile(file.toStdString());
   QCOMPARE(reread.m_strDrawNumber, std::string("6501"));
 }
@@ -425,7 +426,7 @@ void MainWindowTest::unsavedChangesQuestion() {
   if (drawOnDisk.isEmpty()) {
     QVERIFY(!QFile::exists(file));
   } else {
-    plimora::CPlimoraDoc onDisk;
+    plimora::Document onDisk;
     onDisk.LoadFile(file.toStdString());
     QCOMPARE(QString::fromStdString(onDisk.m_strDrawNumber), drawOnDisk);
   }
@@ -455,7 +456,7 @@ void MainWindowTest::reopeningTheOpenFileReadsItAgain() {
 void MainWindowTest::unreadableFileIsReported_data() {
   QTest::addColumn<bool>("exists");
   QTest::addColumn<QByteArray>("content");
-  plimora::CPlimoraDoc good;
+  plimora::Document good;
   FillSample(good);
   const std::vector<uint8_t> bytes = good.Serialize();
   const QByteArray whole(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
@@ -558,7 +559,7 @@ void MainWindowTest::recentEntryThatFailsIsDropped() {
 void MainWindowTest::commandLineFile() {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("cmd.plm"));
-  plimora::CPlimoraDoc saved;
+  plimora::Document saved;
   FillSample(saved);
   saved.SaveFile(file.toStdString());
 
@@ -578,7 +579,7 @@ void MainWindowTest::commandLineFile() {
 void MainWindowTest::droppedDocumentOpens() {
   Shell s;
   const QString file = s.path(QStringLiteral("drop.plm"));
-  plimora::CPlimoraDoc saved;
+  plimora::Document saved;
   FillSample(saved);
   saved.SaveFile(file.toStdString());
   const QString text = s.path(QStringLiteral("notes.txt"));
@@ -662,7 +663,7 @@ void MainWindowTest::aboutDialog() {
 
 void MainWindowTest::databaseUsesTheStartupDirectory() {
   QTemporaryDir start;
-  plimora::CNumbersDataBase db;
+  plimora::DrawDatabase db;
   db.InsertDraw("6500", "123");
   db.InsertDraw("6501", "456");
   plimora::SaveDatabase(db, plimora::DatabasePath(start.path().toStdString()));
@@ -672,7 +673,7 @@ void MainWindowTest::databaseUsesTheStartupDirectory() {
   QDir::setCurrent(previous);
 
   // A document from elsewhere does not move the database.
-  plimora::CPlimoraDoc saved;
+  plimora::Document saved;
   saved.SaveFile(s.path(QStringLiteral("elsewhere.plm")).toStdString());
   s.open(s.path(QStringLiteral("elsewhere.plm")));
   QCOMPARE(s.frame->startupDirectory(), start.path());

@@ -30,13 +30,13 @@
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
 #include "gui/app/app_settings.h"
-#include "gui/workbench/jiku_num_sel_dlg.h"
+#include "gui/workbench/axis_digits_dialog.h"
 #include "gui/workbench/status_animation.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/result_server.h"
 
 using plimora::gui::AppSettings;
-using plimora::gui::CJikuNumSelDlg;
+using plimora::gui::AxisDigitsDialog;
 using plimora::gui::WorkbenchForm;
 using plimora::gui::test::RecordingMessageBoxes;
 using plimora::gui::test::ResultServer;
@@ -49,7 +49,7 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 // One form on its own document, boxes and settings file.
 struct Bench {
   QTemporaryDir dir;
-  plimora::CPlimoraDoc doc;
+  plimora::Document doc;
   RecordingMessageBoxes boxes;
   AppSettings settings{dir.filePath(QStringLiteral("plimorasys.ini"))};
   WorkbenchForm form{doc, boxes, settings};
@@ -107,9 +107,9 @@ const char* const kSixButtons[] = {"generateButton", "resetButton",       "judge
                                    "extractButton",  "axisExtractButton", "deleteButton"};
 
 // Answers the axis dialog once it is open.
-void AnswerAxisDialog(std::function<void(CJikuNumSelDlg*)> answer) {
+void AnswerAxisDialog(std::function<void(AxisDigitsDialog*)> answer) {
   QTimer::singleShot(0, [answer] {
-    if (auto* dialog = qobject_cast<CJikuNumSelDlg*>(QApplication::activeModalWidget())) {
+    if (auto* dialog = qobject_cast<AxisDigitsDialog*>(QApplication::activeModalWidget())) {
       answer(dialog);
     } else {
       AnswerAxisDialog(answer);
@@ -312,13 +312,13 @@ void WorkbenchFormTest::axisExtractionPrefersTheAxisDigits() {
   b.form.setAxisTexts({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
 
   // Cancel starts nothing.
-  AnswerAxisDialog([](CJikuNumSelDlg* dialog) { dialog->reject(); });
+  AnswerAxisDialog([](AxisDigitsDialog* dialog) { dialog->reject(); });
   b.click("axisExtractButton");
   QVERIFY(!b.form.IsBusy());
   QCOMPARE(b.lines().size(), 1000);
 
   // An emptied position is refused.
-  AnswerAxisDialog([](CJikuNumSelDlg* dialog) {
+  AnswerAxisDialog([](AxisDigitsDialog* dialog) {
     dialog->findChild<QLineEdit*>(QStringLiteral("axisTensEdit"))->clear();
     dialog->accept();
   });
@@ -327,7 +327,7 @@ void WorkbenchFormTest::axisExtractionPrefersTheAxisDigits() {
   QCOMPARE(b.lines().size(), 1000);
 
   QStringList prefilled;
-  AnswerAxisDialog([&prefilled](CJikuNumSelDlg* dialog) {
+  AnswerAxisDialog([&prefilled](AxisDigitsDialog* dialog) {
     for (const QString& t : dialog->texts()) prefilled << t;
     dialog->findChild<QPushButton*>(QStringLiteral("axisStartButton"))->click();
   });
@@ -465,7 +465,7 @@ void WorkbenchFormTest::refusalsShowTheirMessages() {
          b.tick(2, {3, 4});
          QVERIFY(b.generate());
          b.form.setAxisTexts({QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("3")});
-         AnswerAxisDialog([](CJikuNumSelDlg* dialog) { dialog->accept(); });
+         AnswerAxisDialog([](AxisDigitsDialog* dialog) { dialog->accept(); });
          b.click("axisExtractButton");
        },
        U(msg::kAxisNotUsed)},
@@ -681,7 +681,7 @@ void WorkbenchFormTest::failedDownloadKeepsTheLastPrizes() {
 
 void WorkbenchFormTest::destroyingTheFormDropsARunningResult() {
   QTemporaryDir dir;
-  plimora::CPlimoraDoc doc;
+  plimora::Document doc;
   RecordingMessageBoxes boxes;
   AppSettings settings(dir.filePath(QStringLiteral("plimorasys.ini")));
   auto form = std::make_unique<WorkbenchForm>(doc, boxes, settings);

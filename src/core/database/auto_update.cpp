@@ -53,7 +53,7 @@ std::optional<std::string> ValidateWinningNumber(const std::string& winning) {
   return std::nullopt;
 }
 
-std::optional<std::string> AddDraw(CNumbersDataBase& db, const std::string& draw,
+std::optional<std::string> AddDraw(DrawDatabase& db, const std::string& draw,
                                    const std::string& winning) {
   if (auto refusal = ValidateWinningNumber(winning)) return refusal;
   // The whole list is searched, not only up to the insertion point: after a change by hand the
@@ -63,7 +63,7 @@ std::optional<std::string> AddDraw(CNumbersDataBase& db, const std::string& draw
   return std::nullopt;
 }
 
-std::optional<std::string> ChangeDraw(CNumbersDataBase& db, size_t index, const std::string& draw,
+std::optional<std::string> ChangeDraw(DrawDatabase& db, size_t index, const std::string& draw,
                                       const std::string& winning) {
   if (index >= db.size()) return std::string(msg::db::kSelectDataToUpdate);
   if (auto refusal = ValidateWinningNumber(winning)) return refusal;

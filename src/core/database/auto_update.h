@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/database/numbers_database.h"
+#include "core/database/draw_database.h"
 
 namespace plimora {
 
@@ -25,13 +25,13 @@ std::optional<std::string> ValidateWinningNumber(const std::string& winning);
 
 /// Adds a typed draw in draw order and returns nullopt, or returns the refusal message and
 /// leaves `db` unchanged (bad winning number, draw number already present).
-std::optional<std::string> AddDraw(CNumbersDataBase& db, const std::string& draw,
+std::optional<std::string> AddDraw(DrawDatabase& db, const std::string& draw,
                                    const std::string& winning);
 
 /// Replaces the draw at `index` (no re-sorting) and returns nullopt, or returns the refusal
 /// message and leaves `db` unchanged (no such row, bad winning number, draw number present in
 /// another row).
-std::optional<std::string> ChangeDraw(CNumbersDataBase& db, size_t index, const std::string& draw,
+std::optional<std::string> ChangeDraw(DrawDatabase& db, size_t index, const std::string& draw,
                                       const std::string& winning);
 
 }  // namespace plimora

@@ -33,7 +33,7 @@ void CheckDigit(int32_t digit, size_t number, const char* list) {
   }
 }
 
-void Validate(const CPlimoraDoc& d) {
+void Validate(const Document& d) {
   CheckRange(d.m_nBetType, BET_STRAIGHT, BET_MINI, "申込タイプ");
   CheckRange(d.PTY, 0, 1, "印刷設定 PTY");
   CheckRange(d.PPX, -2000, 2000, "印刷設定 PPX");
@@ -92,13 +92,13 @@ PatternList2 ReadPatterns2(ArchiveReader& r) {
 
 }  // namespace
 
-void CPlimoraDoc::DeleteContents() {
+void Document::DeleteContents() {
   m_patterns.clear();
   m_hitList.clear();
   m_miniPatterns.clear();
 }
 
-void CPlimoraDoc::OnNewDocument(const PrintSettings& print) {
+void Document::OnNewDocument(const PrintSettings& print) {
   DeleteContents();
   m_nSelect.fill(0);
   for (auto& prize : m_strPrize) prize.clear();
@@ -119,11 +119,11 @@ void CPlimoraDoc::OnNewDocument(const PrintSettings& print) {
   m_bExcludeAll = m_bExcludeDouble = m_bExcludeSingle = 0;
 }
 
-PrintSettings CPlimoraDoc::GetPrintSettings() const {
+PrintSettings Document::GetPrintSettings() const {
   return PrintSettings{PTY, PPX, PPY, BKU, BKE, NKU, NKE, BIN};
 }
 
-void CPlimoraDoc::SetPrintSettings(const PrintSettings& print) {
+void Document::SetPrintSettings(const PrintSettings& print) {
   PTY = print.PTY;
   PPX = print.PPX;
   PPY = print.PPY;
@@ -134,11 +134,11 @@ void CPlimoraDoc::SetPrintSettings(const PrintSettings& print) {
   BIN = print.BIN;
 }
 
-size_t CPlimoraDoc::ActiveListLength() const {
+size_t Document::ActiveListLength() const {
   return IsMiniActive() ? m_miniPatterns.size() : m_patterns.size();
 }
 
-std::vector<uint8_t> CPlimoraDoc::Serialize() const {
+std::vector<uint8_t> Document::Serialize() const {
   ArchiveWriter w;
   w.Reserve(256 + m_strPatternText.size() + m_strResultText.size() + m_patterns.size() * 12 +
             m_miniPatterns.size() * 8 + m_hitList.size() * 4);
@@ -166,9 +166,9 @@ std::vector<uint8_t> CPlimoraDoc::Serialize() const {
   return w.TakeBytes();
 }
 
-void CPlimoraDoc::Deserialize(const std::vector<uint8_t>& bytes) {
+void Document::Deserialize(const std::vector<uint8_t>& bytes) {
   ArchiveReader r(bytes);
-  CPlimoraDoc d;
+  Document d;
   for (int32_t* v : {&d.PPX, &d.PPY, &d.m_nPrintAdjustX, &d.m_nPrintAdjustY, &d.PTY}) {
     *v = r.ReadInt32();
   }
@@ -196,11 +196,11 @@ void CPlimoraDoc::Deserialize(const std::vector<uint8_t>& bytes) {
   *this = std::move(d);
 }
 
-void CPlimoraDoc::SaveFile(const std::string& path) const { WriteFileAtomic(path, Serialize()); }
+void Document::SaveFile(const std::string& path) const { WriteFileAtomic(path, Serialize()); }
 
-void CPlimoraDoc::LoadFile(const std::string& path) { Deserialize(ReadFileBytes(path)); }
+void Document::LoadFile(const std::string& path) { Deserialize(ReadFileBytes(path)); }
 
-void CPlimoraDoc::ResetJudgement() {
+void Document::ResetJudgement() {
   m_hitList.clear();
   m_strResultText.clear();
   for (auto& prize : m_strPrize) prize.clear();
@@ -209,13 +209,13 @@ void CPlimoraDoc::ResetJudgement() {
   RecalcAmounts();
 }
 
-void CPlimoraDoc::RecalcAmounts() {
+void Document::RecalcAmounts() {
   Amounts a = ComputeAmounts(m_strPrize, m_nHit);
   m_strAmount = std::move(a.amounts);
   m_strTotal = std::move(a.total);
 }
 
-void CPlimoraDoc::RefreshPatternText() {
+void Document::RefreshPatternText() {
   m_strPatternText = BuildPatternText(m_nBetType, m_patterns, m_miniPatterns);
   m_nCountAfter = static_cast<int32_t>(ActiveListLength());
 }

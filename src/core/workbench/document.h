@@ -24,7 +24,7 @@ struct PrintSettings {
   friend bool operator==(const PrintSettings&, const PrintSettings&) = default;
 };
 
-class CPlimoraDoc {
+class Document {
  public:
   DigitSelection m_nSelect{};
   std::vector<int32_t> m_hitList;

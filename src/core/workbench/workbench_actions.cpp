@@ -39,13 +39,13 @@ size_t CodePoints(const std::string& utf8) {
   return n;
 }
 
-bool HasPatterns(const CPlimoraDoc& doc) {
+bool HasPatterns(const Document& doc) {
   return !doc.m_patterns.empty() || !doc.m_miniPatterns.empty();
 }
 
 }  // namespace
 
-GenerationStart BeginGeneration(CPlimoraDoc& doc, DigitSelection& selection,
+GenerationStart BeginGeneration(Document& doc, DigitSelection& selection,
                                 const GenerationOptions& ticked, int32_t previousCountBefore) {
   GenerationStart start;
   start.error = CheckSelection(selection, ticked.betType);
@@ -73,8 +73,7 @@ GenerationStart BeginGeneration(CPlimoraDoc& doc, DigitSelection& selection,
   return start;
 }
 
-void ApplyGeneration(CPlimoraDoc& doc, const GenerationInput& input,
-                     const GenerationResult& result) {
+void ApplyGeneration(Document& doc, const GenerationInput& input, const GenerationResult& result) {
   if (result.stopped) return;
   if (input.options.betType == BET_MINI) {
     StoreList(doc.m_miniPatterns, result.miniPatterns, input.options.addMode);
@@ -85,11 +84,11 @@ void ApplyGeneration(CPlimoraDoc& doc, const GenerationInput& input,
   doc.m_nCountBefore = result.countBefore;
 }
 
-PatternList3 ExtractionList(const CPlimoraDoc& doc) {
+PatternList3 ExtractionList(const Document& doc) {
   return doc.IsMiniActive() ? Widen(doc.m_miniPatterns) : doc.m_patterns;
 }
 
-ExtractionStart BeginExtraction(const CPlimoraDoc& doc, int32_t wanted) {
+ExtractionStart BeginExtraction(const Document& doc, int32_t wanted) {
   ExtractionStart start;
   start.input.patterns = ExtractionList(doc);
   start.error = CheckExtractionCount(start.input.patterns.size(), wanted);
@@ -98,12 +97,12 @@ ExtractionStart BeginExtraction(const CPlimoraDoc& doc, int32_t wanted) {
   return start;
 }
 
-std::optional<std::string> CheckAxisExtraction(const CPlimoraDoc& doc, int32_t wanted) {
+std::optional<std::string> CheckAxisExtraction(const Document& doc, int32_t wanted) {
   if (doc.IsMiniActive()) return msg::kAxisNotForMini;
   return CheckExtractionCount(doc.m_patterns.size(), wanted);
 }
 
-ExtractionStart BeginAxisExtraction(const CPlimoraDoc& doc, int32_t wanted,
+ExtractionStart BeginAxisExtraction(const Document& doc, int32_t wanted,
                                     const std::array<std::string, 3>& axisTexts) {
   ExtractionStart start;
   start.error = CheckAxisExtraction(doc, wanted);
@@ -120,7 +119,7 @@ ExtractionStart BeginAxisExtraction(const CPlimoraDoc& doc, int32_t wanted,
   return start;
 }
 
-void ApplyExtraction(CPlimoraDoc& doc, PatternList3 extracted) {
+void ApplyExtraction(Document& doc, PatternList3 extracted) {
   if (doc.IsMiniActive()) {
     doc.m_miniPatterns = Narrow(extracted);
   } else {
@@ -130,7 +129,7 @@ void ApplyExtraction(CPlimoraDoc& doc, PatternList3 extracted) {
   doc.RefreshPatternText();
 }
 
-std::optional<std::string> DeleteByNumber(CPlimoraDoc& doc, int32_t number) {
+std::optional<std::string> DeleteByNumber(Document& doc, int32_t number) {
   if (doc.IsMiniActive()) {
     PatternList3 widened = Widen(doc.m_miniPatterns);
     if (auto error = DeletePattern(widened, number)) return error;
@@ -143,7 +142,7 @@ std::optional<std::string> DeleteByNumber(CPlimoraDoc& doc, int32_t number) {
   return std::nullopt;
 }
 
-bool SwitchBetType(CPlimoraDoc& doc, int32_t bet) {
+bool SwitchBetType(Document& doc, int32_t bet) {
   const bool wasMini = doc.IsMiniActive();
   doc.m_nBetType = bet;
   bool activeListChanged = wasMini != doc.IsMiniActive();
@@ -158,7 +157,7 @@ bool SwitchBetType(CPlimoraDoc& doc, int32_t bet) {
   return resetJudgement;
 }
 
-void ResetForm(CPlimoraDoc& doc) {
+void ResetForm(Document& doc) {
   doc.m_patterns.clear();
   doc.m_miniPatterns.clear();
   doc.m_strPatternText.clear();
@@ -172,7 +171,7 @@ void ResetForm(CPlimoraDoc& doc) {
   doc.m_nCountAfter = 0;
 }
 
-JudgeDecision DecideJudge(const CPlimoraDoc& doc, const std::string& drawNumber,
+JudgeDecision DecideJudge(const Document& doc, const std::string& drawNumber,
                           const std::string& winning) {
   JudgeDecision decision;
   if (!HasPatterns(doc)) {
@@ -185,12 +184,12 @@ JudgeDecision DecideJudge(const CPlimoraDoc& doc, const std::string& drawNumber,
   return decision;
 }
 
-std::optional<std::string> CheckJudge(const CPlimoraDoc& doc, const std::string& winning) {
+std::optional<std::string> CheckJudge(const Document& doc, const std::string& winning) {
   if (!HasPatterns(doc)) return msg::kCreatePatterns;
   return CheckWinningNumber(winning);
 }
 
-JudgementInput MakeJudgementInput(const CPlimoraDoc& doc, const std::string& winning) {
+JudgementInput MakeJudgementInput(const Document& doc, const std::string& winning) {
   JudgementInput input;
   input.betType = doc.m_nBetType;
   if (doc.IsMiniActive()) {
@@ -202,7 +201,7 @@ JudgementInput MakeJudgementInput(const CPlimoraDoc& doc, const std::string& win
   return input;
 }
 
-void ApplyJudgement(CPlimoraDoc& doc, const std::string& winning, const std::string& drawNumber,
+void ApplyJudgement(Document& doc, const std::string& winning, const std::string& drawNumber,
                     const JudgementResult& result) {
   doc.m_strWinNumber = winning;
   doc.m_strDrawNumber = drawNumber;
@@ -213,7 +212,7 @@ void ApplyJudgement(CPlimoraDoc& doc, const std::string& winning, const std::str
   doc.RecalcAmounts();
 }
 
-std::optional<std::string> SetPrize(CPlimoraDoc& doc, PrizeKind kind, const std::string& text) {
+std::optional<std::string> SetPrize(Document& doc, PrizeKind kind, const std::string& text) {
   std::optional<std::string> error;
   if (ParsePrize(text, kind).valid) {
     doc.m_strPrize[kind] = text;
@@ -225,7 +224,7 @@ std::optional<std::string> SetPrize(CPlimoraDoc& doc, PrizeKind kind, const std:
   return error;
 }
 
-std::optional<std::string> SetWinningNumberText(CPlimoraDoc& doc, const std::string& text) {
+std::optional<std::string> SetWinningNumberText(Document& doc, const std::string& text) {
   if (CodePoints(text) < 4) {
     doc.m_strWinNumber = text;
     return std::nullopt;
@@ -234,7 +233,7 @@ std::optional<std::string> SetWinningNumberText(CPlimoraDoc& doc, const std::str
   return msg::kDigitsNotEntered;
 }
 
-void ApplyDownloadedResult(CPlimoraDoc& doc, const std::string& winning,
+void ApplyDownloadedResult(Document& doc, const std::string& winning,
                            const std::array<std::string, kPrizeKinds>& prizes) {
   doc.m_strWinNumber = winning;
   doc.m_strPrize = prizes;

@@ -1,5 +1,5 @@
 #pragma once
-// The workbench's button sequences as Qt-free operations on a CPlimoraDoc. The form and the
+// The workbench's button sequences as Qt-free operations on a Document. The form and the
 // command-line tool both call these, so a button behaves the same from either door; the form
 // only copies widget values in and mirrors the document back into its widgets.
 //
@@ -34,19 +34,18 @@ struct GenerationStart {
 /// are stored in the document, and outside add mode both lists, both counts and the pattern
 /// text are emptied. `previousCountBefore` is the count before reduction the caller remembers
 /// from its last generation (used in add mode only).
-GenerationStart BeginGeneration(CPlimoraDoc& doc, DigitSelection& selection,
+GenerationStart BeginGeneration(Document& doc, DigitSelection& selection,
                                 const GenerationOptions& ticked, int32_t previousCountBefore);
 
 /// The end of a finished generation: appends (add mode) or replaces the list of the bet, then
 /// the pattern text and both counts. A stopped run changes nothing.
-void ApplyGeneration(CPlimoraDoc& doc, const GenerationInput& input,
-                     const GenerationResult& result);
+void ApplyGeneration(Document& doc, const GenerationInput& input, const GenerationResult& result);
 
 // ---- "抽出", "軸数字抽出", "削除" ----
 
 /// The list extraction and deletion act on: the mini list under the mini bet (widened to
 /// 3-digit patterns with hundreds 0), the 3-digit list otherwise.
-PatternList3 ExtractionList(const CPlimoraDoc& doc);
+PatternList3 ExtractionList(const Document& doc);
 
 struct ExtractionStart {
   std::optional<std::string> error;
@@ -54,23 +53,23 @@ struct ExtractionStart {
 };
 
 /// "抽出": the list/count checks, then the worker's input.
-ExtractionStart BeginExtraction(const CPlimoraDoc& doc, int32_t wanted);
+ExtractionStart BeginExtraction(const Document& doc, int32_t wanted);
 
 /// "軸数字抽出" before its dialog opens: the mini refusal and the list/count checks.
-std::optional<std::string> CheckAxisExtraction(const CPlimoraDoc& doc, int32_t wanted);
+std::optional<std::string> CheckAxisExtraction(const Document& doc, int32_t wanted);
 
 /// "軸数字抽出" after its dialog: every check again, the three axis texts against the
 /// document's selection, then the worker's input.
-ExtractionStart BeginAxisExtraction(const CPlimoraDoc& doc, int32_t wanted,
+ExtractionStart BeginAxisExtraction(const Document& doc, int32_t wanted,
                                     const std::array<std::string, 3>& axisTexts);
 
 /// The end of an extraction: the list replaced (the mini list under the mini bet), judgement
 /// reset, pattern text and count after rebuilt.
-void ApplyExtraction(CPlimoraDoc& doc, PatternList3 extracted);
+void ApplyExtraction(Document& doc, PatternList3 extracted);
 
 /// "削除" of pattern number M of the shown list: the refusal message, or the pattern removed,
 /// the judgement reset and the pattern text rebuilt.
-std::optional<std::string> DeleteByNumber(CPlimoraDoc& doc, int32_t number);
+std::optional<std::string> DeleteByNumber(Document& doc, int32_t number);
 
 // ---- bet-type radios and form reset ----
 
@@ -80,12 +79,12 @@ std::optional<std::string> DeleteByNumber(CPlimoraDoc& doc, int32_t number);
 /// and a judgement exists, the judgement is reset, since its hit list no longer matches the
 /// shown list; returns true then (the caller refreshes its judgement fields and marks the
 /// document modified).
-bool SwitchBetType(CPlimoraDoc& doc, int32_t bet);
+bool SwitchBetType(Document& doc, int32_t bet);
 
 /// The form reset's document part: both lists, texts, judgement, selection, options, bet type
 /// and counts cleared. The draw number and the print settings are kept; the caller sets its
 /// remembered count before reduction to 0.
-void ResetForm(CPlimoraDoc& doc);
+void ResetForm(Document& doc);
 
 // ---- "結果判定" and the judgement area ----
 
@@ -97,30 +96,30 @@ struct JudgeDecision {
 };
 
 /// The judge button: refuse, download first, or judge now (error empty, needsDownload false).
-JudgeDecision DecideJudge(const CPlimoraDoc& doc, const std::string& drawNumber,
+JudgeDecision DecideJudge(const Document& doc, const std::string& drawNumber,
                           const std::string& winning);
 
 /// The checks before judging with a known winning number (also after a download).
-std::optional<std::string> CheckJudge(const CPlimoraDoc& doc, const std::string& winning);
+std::optional<std::string> CheckJudge(const Document& doc, const std::string& winning);
 
 /// The worker's input: the document's bet type and lists with the winning number.
-JudgementInput MakeJudgementInput(const CPlimoraDoc& doc, const std::string& winning);
+JudgementInput MakeJudgementInput(const Document& doc, const std::string& winning);
 
 /// The end of a judgement: winning and draw numbers, hit list, hit counts, result text, amounts.
-void ApplyJudgement(CPlimoraDoc& doc, const std::string& winning, const std::string& drawNumber,
+void ApplyJudgement(Document& doc, const std::string& winning, const std::string& drawNumber,
                     const JudgementResult& result);
 
 /// A prize edit changed: an invalid text gives the message and is emptied; the amounts are
 /// recalculated in every case.
-std::optional<std::string> SetPrize(CPlimoraDoc& doc, PrizeKind kind, const std::string& text);
+std::optional<std::string> SetPrize(Document& doc, PrizeKind kind, const std::string& text);
 
 /// The winning-number edit changed: fewer than 4 characters are stored; otherwise the message,
 /// and the winning number is emptied.
-std::optional<std::string> SetWinningNumberText(CPlimoraDoc& doc, const std::string& text);
+std::optional<std::string> SetWinningNumberText(Document& doc, const std::string& text);
 
 /// The end of a result download for the workbench: the winning number and the five prize texts
 /// as downloaded (kept as texts, e.g. "該当なし"), then the amounts.
-void ApplyDownloadedResult(CPlimoraDoc& doc, const std::string& winning,
+void ApplyDownloadedResult(Document& doc, const std::string& winning,
                            const std::array<std::string, kPrizeKinds>& prizes);
 
 }  // namespace plimora

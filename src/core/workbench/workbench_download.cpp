@@ -1,7 +1,7 @@
 #include "core/workbench/workbench_download.h"
 
+#include "core/database/draw_database.h"
 #include "core/database/messages.h"
-#include "core/database/numbers_database.h"
 
 namespace plimora {
 

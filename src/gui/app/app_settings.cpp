@@ -8,7 +8,7 @@
 
 #include "core/common/file_io.h"
 #include "core/common/settings_file.h"
-#include "core/database/numbers_database.h"
+#include "core/database/draw_database.h"
 
 namespace plimora::gui {
 

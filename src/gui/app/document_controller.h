@@ -22,8 +22,8 @@ class DocumentController : public QObject {
   DocumentController(AppSettings& settings, MessageBoxes& boxes, FileDialogs& dialogs,
                      QWidget* dialogParent = nullptr);
 
-  plimora::CPlimoraDoc& document() { return doc_; }
-  const plimora::CPlimoraDoc& document() const { return doc_; }
+  plimora::Document& document() { return doc_; }
+  const plimora::Document& document() const { return doc_; }
 
   /// The file of the document; empty while it has never been saved.
   QString path() const { return path_; }
@@ -69,7 +69,7 @@ class DocumentController : public QObject {
   MessageBoxes& boxes_;
   FileDialogs& dialogs_;
   QWidget* dialogParent_;
-  plimora::CPlimoraDoc doc_;
+  plimora::Document doc_;
   QString path_;
   bool modified_ = false;
 };

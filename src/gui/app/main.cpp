@@ -11,7 +11,7 @@
 #include "gui/app/app_settings.h"
 #include "gui/app/file_dialogs.h"
 #include "gui/app/icons.h"
-#include "gui/app/main_frame.h"
+#include "gui/app/main_window.h"
 #include "gui/app/message_box.h"
 
 int main(int argc, char* argv[]) {
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
   plimora::gui::AppSettings settings;
   plimora::gui::QtMessageBoxes boxes;
   plimora::gui::QtFileDialogs dialogs;
-  plimora::gui::CMainFrame frame(settings, boxes, dialogs);
+  plimora::gui::MainWindow frame(settings, boxes, dialogs);
   // Shown first, so a file that cannot be opened is reported over the window.
   frame.show();
   frame.ProcessCommandLine(QCoreApplication::arguments().mid(1));

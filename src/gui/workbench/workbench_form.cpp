@@ -23,7 +23,7 @@
 #include "core/workbench/workbench_download.h"
 #include "gui/app/app_settings.h"
 #include "gui/app/message_box.h"
-#include "gui/workbench/jiku_num_sel_dlg.h"
+#include "gui/workbench/axis_digits_dialog.h"
 #include "gui/workbench/status_animation.h"
 #include "gui/workbench/workbench_texts.h"
 #include "gui/workbench/workbench_ui.h"
@@ -53,7 +53,7 @@ uint64_t ClockSeed() {
 
 }  // namespace
 
-WorkbenchForm::WorkbenchForm(plimora::CPlimoraDoc& doc, MessageBoxes& boxes, AppSettings& settings,
+WorkbenchForm::WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSettings& settings,
                              QWidget* parent)
     : QWidget(parent),
       doc_(doc),
@@ -335,7 +335,7 @@ void WorkbenchForm::OnAxisExtract() {
     Warn(*error);
     return;
   }
-  CJikuNumSelDlg dialog(axisTexts_, this);
+  AxisDigitsDialog dialog(axisTexts_, this);
   if (dialog.exec() != QDialog::Accepted) return;
   const std::array<QString, 3> answer = dialog.texts();
   plimora::ExtractionStart start =

@@ -24,7 +24,7 @@ class QMenu;
 class QTimer;
 
 namespace plimora {
-class CPlimoraDoc;
+class Document;
 }
 
 namespace plimora::gui {
@@ -40,7 +40,7 @@ class WorkbenchForm : public QWidget {
  public:
   /// The form works on `doc`; every box goes through `boxes`; the results host comes from
   /// `settings`.
-  WorkbenchForm(plimora::CPlimoraDoc& doc, MessageBoxes& boxes, AppSettings& settings,
+  WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSettings& settings,
                 QWidget* parent = nullptr);
   /// Stops what can be stopped and waits for running workers: no result reaches a dead form.
   ~WorkbenchForm() override;
@@ -141,7 +141,7 @@ class WorkbenchForm : public QWidget {
   void Warn(const std::string& message);
   void MarkModified();
 
-  plimora::CPlimoraDoc& doc_;
+  plimora::Document& doc_;
   MessageBoxes& boxes_;
   AppSettings& settings_;
   std::unique_ptr<WorkbenchUi> ui_;

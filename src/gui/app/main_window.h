@@ -27,14 +27,14 @@ namespace shell {
 struct CommandText;
 }
 
-class CMainFrame : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   /// Records the current directory as the start-up directory (into `settings` too): the draw
   /// database of that directory is used whatever document is opened later.
-  CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& dialogs,
+  MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& dialogs,
              QWidget* parent = nullptr);
-  ~CMainFrame() override;
+  ~MainWindow() override;
 
   DocumentController& controller() { return *controller_; }
   QString startupDirectory() const { return startupDirectory_; }

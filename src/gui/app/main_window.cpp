@@ -1,4 +1,4 @@
-#include "gui/app/main_frame.h"
+#include "gui/app/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,12 +19,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "gui/app/about_dlg.h"
+#include "gui/app/about_dialog.h"
 #include "gui/app/app_settings.h"
 #include "gui/app/document_controller.h"
 #include "gui/app/icons.h"
 #include "gui/app/messages.h"
-#include "gui/database/numbers_database_dlg.h"
+#include "gui/database/database_dialog.h"
 #include "gui/workbench/workbench_form.h"
 
 namespace plimora::gui {
@@ -49,7 +49,7 @@ QStringList DocumentFiles(const QList<QUrl>& urls) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& dialogs,
+MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& dialogs,
                        QWidget* parent)
     : QMainWindow(parent),
       settings_(settings),
@@ -78,19 +78,19 @@ CMainFrame::CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   CreateStatusBar();
 
   connect(controller_.get(), &DocumentController::documentReset, this,
-          &CMainFrame::OnDocumentReset);
+          &MainWindow::OnDocumentReset);
   connect(controller_.get(), &DocumentController::stateChanged, this, [this] {
     UpdateTitle();
     UpdateCommands();
   });
   connect(controller_.get(), &DocumentController::recentFilesChanged, this,
-          &CMainFrame::RebuildRecentFiles);
+          &MainWindow::RebuildRecentFiles);
   connect(form_, &WorkbenchForm::documentModified, this, [this] {
     controller_->setModified(true);
     UpdateCommands();
   });
-  connect(form_, &WorkbenchForm::activeListSwitched, this, &CMainFrame::UpdateCommands);
-  connect(form_, &WorkbenchForm::busyChanged, this, &CMainFrame::OnBusyChanged);
+  connect(form_, &WorkbenchForm::activeListSwitched, this, &MainWindow::UpdateCommands);
+  connect(form_, &WorkbenchForm::busyChanged, this, &MainWindow::OnBusyChanged);
 
   for (QWidget* child : form_->findChildren<QWidget*>()) {
     if (child->acceptDrops()) child->installEventFilter(this);
@@ -102,7 +102,7 @@ CMainFrame::CMainFrame(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   FitToForm();
 }
 
-void CMainFrame::FitToForm() {
+void MainWindow::FitToForm() {
   // The frame shrinks to a form smaller than it and never grows past its own size.
   if (form_->minimumSize().isEmpty()) return;
   layout()->activate();
@@ -110,14 +110,14 @@ void CMainFrame::FitToForm() {
   setFixedSize(std::min(kWidth, needed.width()), std::min(kHeight, needed.height()));
 }
 
-CMainFrame::~CMainFrame() {
+MainWindow::~MainWindow() {
   // The form works on the controller's document until its running workers are dealt with:
   // it goes first.
   delete form_;
   form_ = nullptr;
 }
 
-QAction* CMainFrame::MakeAction(const char* objectName, const shell::CommandText& text) {
+QAction* MainWindow::MakeAction(const char* objectName, const shell::CommandText& text) {
   auto* action = new QAction(Text(text.menu), this);
   action->setObjectName(QString::fromLatin1(objectName));
   action->setStatusTip(Text(text.prompt));
@@ -125,7 +125,7 @@ QAction* CMainFrame::MakeAction(const char* objectName, const shell::CommandText
   return action;
 }
 
-void CMainFrame::CreateActions() {
+void MainWindow::CreateActions() {
   newAction_ = MakeAction("newAction", shell::kNew);
   newAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   newAction_->setIcon(ToolbarIcon(ToolIcon::New));
@@ -149,15 +149,15 @@ void CMainFrame::CreateActions() {
 
   databaseManageAction_ = MakeAction("databaseManageAction", shell::kDatabaseManage);
   databaseManageAction_->setIcon(ToolbarIcon(ToolIcon::DatabaseManage));
-  connect(databaseManageAction_, &QAction::triggered, this, &CMainFrame::OnDatabaseManage);
+  connect(databaseManageAction_, &QAction::triggered, this, &MainWindow::OnDatabaseManage);
 
   downloadResultAction_ = MakeAction("downloadResultAction", shell::kDownloadResult);
   downloadResultAction_->setIcon(ToolbarIcon(ToolIcon::Download));
-  connect(downloadResultAction_, &QAction::triggered, this, &CMainFrame::OnDownloadResult);
+  connect(downloadResultAction_, &QAction::triggered, this, &MainWindow::OnDownloadResult);
 
   aboutAction_ = MakeAction("aboutAction", shell::kAbout);
   aboutAction_->setIcon(ToolbarIcon(ToolIcon::About));
-  connect(aboutAction_, &QAction::triggered, this, &CMainFrame::OnAbout);
+  connect(aboutAction_, &QAction::triggered, this, &MainWindow::OnAbout);
 
   struct Pending {
     const char* name;
@@ -184,7 +184,7 @@ void CMainFrame::CreateActions() {
   }
 }
 
-void CMainFrame::CreateCommandRules() {
+void MainWindow::CreateCommandRules() {
   auto named = [this](const char* name) {
     return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
   };
@@ -214,21 +214,21 @@ void CMainFrame::CreateCommandRules() {
   };
 }
 
-bool CMainFrame::CommandRuleHolds(const QString& objectName) const {
+bool MainWindow::CommandRuleHolds(const QString& objectName) const {
   for (const CommandRule& rule : commandRules_) {
     if (rule.action->objectName() == objectName) return rule.enabledWhen();
   }
   return false;
 }
 
-void CMainFrame::CreateMenus() {
+void MainWindow::CreateMenus() {
   auto pendingAction = [this](const char* name) {
     return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
   };
 
   fileMenu_ = menuBar()->addMenu(Text(shell::kMenuFile));
   fileMenu_->setObjectName(QStringLiteral("fileMenu"));
-  connect(fileMenu_, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+  connect(fileMenu_, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
   fileMenu_->addAction(newAction_);
   fileMenu_->addAction(openAction_);
   fileMenu_->addAction(saveAction_);
@@ -236,13 +236,13 @@ void CMainFrame::CreateMenus() {
   fileMenu_->addSeparator();
   QMenu* print = fileMenu_->addMenu(Text(shell::kMenuPrint));
   print->setObjectName(QStringLiteral("printMenu"));
-  connect(print, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+  connect(print, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
   print->addAction(pendingAction("markSheetPrintAction"));
   print->addAction(pendingAction("patternListPrintAction"));
   print->addAction(pendingAction("resultPrintAction"));
   QMenu* text = fileMenu_->addMenu(Text(shell::kMenuTextExport));
   text->setObjectName(QStringLiteral("textExportMenu"));
-  connect(text, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+  connect(text, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
   text->addAction(pendingAction("patternListTextAction"));
   text->addAction(pendingAction("resultTextAction"));
   recentStart_ = fileMenu_->addSeparator();
@@ -251,7 +251,7 @@ void CMainFrame::CreateMenus() {
 
   QMenu* database = menuBar()->addMenu(Text(shell::kMenuDatabase));
   database->setObjectName(QStringLiteral("databaseMenu"));
-  connect(database, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+  connect(database, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
   database->addAction(databaseManageAction_);
   database->addAction(pendingAction("analysisAction"));
   database->addAction(pendingAction("digitPredictionAction"));
@@ -271,7 +271,7 @@ void CMainFrame::CreateMenus() {
   help->addAction(aboutAction_);
 }
 
-void CMainFrame::CreateToolBar() {
+void MainWindow::CreateToolBar() {
   auto pendingAction = [this](const char* name) {
     return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
   };
@@ -295,7 +295,7 @@ void CMainFrame::CreateToolBar() {
   bar->addAction(aboutAction_);
 }
 
-void CMainFrame::CreateStatusBar() {
+void MainWindow::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("mainStatusBar"));
   bar->setSizeGripEnabled(false);
@@ -316,7 +316,7 @@ void CMainFrame::CreateStatusBar() {
   }
 }
 
-void CMainFrame::RebuildRecentFiles() {
+void MainWindow::RebuildRecentFiles() {
   for (QAction* action : recentActions_) {
     fileMenu_->removeAction(action);
     // Later: the action may be the one whose trigger got us here.
@@ -345,12 +345,12 @@ void CMainFrame::RebuildRecentFiles() {
   UpdateCommands();
 }
 
-void CMainFrame::UpdateTitle() {
+void MainWindow::UpdateTitle() {
   setWindowTitle(controller_->displayName() + QStringLiteral("[*] - ") + Text(shell::kAppTitle));
   setWindowModified(controller_->isModified());
 }
 
-void CMainFrame::UpdateCommands() {
+void MainWindow::UpdateCommands() {
   // A running worker hands its result to the document when it ends: switching or saving the
   // document meanwhile would mix two documents.
   const bool idle = !busy_;
@@ -367,14 +367,14 @@ void CMainFrame::UpdateCommands() {
   }
 }
 
-void CMainFrame::OnDocumentReset() { form_->InitialUpdate(); }
+void MainWindow::OnDocumentReset() { form_->InitialUpdate(); }
 
-void CMainFrame::OnBusyChanged(bool busy) {
+void MainWindow::OnBusyChanged(bool busy) {
   busy_ = busy;
   UpdateCommands();
 }
 
-void CMainFrame::ProcessCommandLine(const QStringList& arguments) {
+void MainWindow::ProcessCommandLine(const QStringList& arguments) {
   if (arguments.isEmpty() || arguments.first().isEmpty()) {
     controller_->newDocument();
     return;
@@ -382,21 +382,21 @@ void CMainFrame::ProcessCommandLine(const QStringList& arguments) {
   if (!controller_->openFile(arguments.first())) controller_->newDocument();
 }
 
-bool CMainFrame::OpenDroppedFiles(const QList<QUrl>& urls) {
+bool MainWindow::OpenDroppedFiles(const QList<QUrl>& urls) {
   const QStringList files = DocumentFiles(urls);
   if (files.isEmpty() || busy_) return false;
   activateWindow();
   return controller_->openFile(files.first());
 }
 
-void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!busy_ && event->mimeData()->hasUrls() &&
       !DocumentFiles(event->mimeData()->urls()).isEmpty()) {
     event->acceptProposedAction();
   }
 }
 
-void CMainFrame::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   if (!event->mimeData()->hasUrls()) return;
   const QList<QUrl> urls = event->mimeData()->urls();
   if (DocumentFiles(urls).isEmpty()) return;
@@ -404,7 +404,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   OpenDroppedFiles(urls);
 }
 
-bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -434,7 +434,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   if (controller_->maybeSave()) {
     event->accept();
   } else {
@@ -442,18 +442,18 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
 }
 
-void CMainFrame::OnDatabaseManage() {
-  CNumbersDataBaseDlg dialog(boxes_, startupDirectory_, form_->drawNumberText(),
-                             form_->winningNumberText(), settings_.resultsHost(), this);
+void MainWindow::OnDatabaseManage() {
+  DatabaseDialog dialog(boxes_, startupDirectory_, form_->drawNumberText(),
+                        form_->winningNumberText(), settings_.resultsHost(), this);
   if (dialog.exec() == QDialog::Accepted && dialog.databaseChanged()) {
     form_->clearAnalysisFlags();
   }
 }
 
-void CMainFrame::OnDownloadResult() { form_->DownloadResult(); }
+void MainWindow::OnDownloadResult() { form_->DownloadResult(); }
 
-void CMainFrame::OnAbout() {
-  CAboutDlg dialog(this);
+void MainWindow::OnAbout() {
+  AboutDialog dialog(this);
   dialog.exec();
 }
 

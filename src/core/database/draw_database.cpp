@@ -1,4 +1,4 @@
-#include "core/database/numbers_database.h"
+#include "core/database/draw_database.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,7 +36,7 @@ int DrawValue(std::string_view text) {
   return static_cast<int>(std::min<long long>(value, INT_MAX));
 }
 
-void CNumbersDataBase::InsertDraw(const std::string& draw, const std::string& winning) {
+void DrawDatabase::InsertDraw(const std::string& draw, const std::string& winning) {
   const int value = DrawValue(draw);
   auto at = std::find_if(drawNumbers.begin(), drawNumbers.end(),
                          [value](const std::string& d) { return DrawValue(d) > value; });
@@ -45,33 +45,32 @@ void CNumbersDataBase::InsertDraw(const std::string& draw, const std::string& wi
   winningNumbers.insert(winningNumbers.begin() + index, winning);
 }
 
-void CNumbersDataBase::ReplaceDraw(size_t index, const std::string& draw,
-                                   const std::string& winning) {
+void DrawDatabase::ReplaceDraw(size_t index, const std::string& draw, const std::string& winning) {
   drawNumbers.at(index) = draw;
   winningNumbers.at(index) = winning;
 }
 
-std::string CNumbersDataBase::NextDrawNumber() const {
+std::string DrawDatabase::NextDrawNumber() const {
   if (drawNumbers.empty()) return {};
   const int value = DrawValue(drawNumbers.back());
   return std::to_string(value == INT_MAX ? value : value + 1);
 }
 
-std::optional<size_t> CNumbersDataBase::FindDraw(std::string_view draw) const {
+std::optional<size_t> DrawDatabase::FindDraw(std::string_view draw) const {
   for (size_t i = 0; i < drawNumbers.size(); ++i) {
     if (drawNumbers[i] == draw) return i;
   }
   return std::nullopt;
 }
 
-std::optional<size_t> CNumbersDataBase::FindDrawByValue(int value) const {
+std::optional<size_t> DrawDatabase::FindDrawByValue(int value) const {
   for (size_t i = 0; i < drawNumbers.size(); ++i) {
     if (DrawValue(drawNumbers[i]) == value) return i;
   }
   return std::nullopt;
 }
 
-std::vector<uint8_t> CNumbersDataBase::Serialize() const {
+std::vector<uint8_t> DrawDatabase::Serialize() const {
   ArchiveWriter writer;
   size_t total = 8;
   for (const auto& s : drawNumbers) total += s.size() + 1;
@@ -161,14 +160,14 @@ std::string DatabasePath(const std::string& directory) {
   return directory + "/Numbers3DB.dat";
 }
 
-DatabaseLoadResult LoadDatabase(CNumbersDataBase& db, const std::string& path) {
+DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path) {
   DatabaseLoadResult result;
   // Create-if-missing without truncation, as the first use of the dialog expects.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0) {
     ::close(fd);
     result.created = true;
-    db = CNumbersDataBase{};
+    db = DrawDatabase{};
     return result;
   }
   if (errno != EEXIST) {
@@ -189,7 +188,7 @@ DatabaseLoadResult LoadDatabase(CNumbersDataBase& db, const std::string& path) {
   return result;
 }
 
-void SaveDatabase(const CNumbersDataBase& db, const std::string& path) {
+void SaveDatabase(const DrawDatabase& db, const std::string& path) {
   std::vector<uint8_t> bytes;
   try {
     bytes = db.Serialize();

@@ -1,4 +1,4 @@
-#include "gui/workbench/jiku_num_sel_dlg.h"
+#include "gui/workbench/axis_digits_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@
 
 namespace plimora::gui {
 
-CJikuNumSelDlg::CJikuNumSelDlg(const std::array<QString, 3>& texts, QWidget* parent)
+AxisDigitsDialog::AxisDigitsDialog(const std::array<QString, 3>& texts, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(text::kAxisCaption));
   QPalette palette = this->palette();
@@ -54,7 +54,7 @@ CJikuNumSelDlg::CJikuNumSelDlg(const std::array<QString, 3>& texts, QWidget* par
   edits_[0]->setFocus();
 }
 
-std::array<QString, 3> CJikuNumSelDlg::texts() const {
+std::array<QString, 3> AxisDigitsDialog::texts() const {
   return {edits_[0]->text(), edits_[1]->text(), edits_[2]->text()};
 }
 

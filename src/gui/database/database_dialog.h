@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/common/worker.h"
-#include "core/database/numbers_database.h"
+#include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 
 class QLineEdit;
@@ -21,15 +21,15 @@ namespace plimora::gui {
 class MessageBoxes;
 class DrawListModel;
 
-class CNumbersDataBaseDlg : public QDialog {
+class DatabaseDialog : public QDialog {
   Q_OBJECT
  public:
   /// Loads Numbers3DB.dat from `databaseDir`; `drawNumber` and `winningNumber` are the
   /// workbench's fields (an empty draw number is replaced by the next draw number).
-  CNumbersDataBaseDlg(MessageBoxes& boxes, const QString& databaseDir, const QString& drawNumber,
-                      const QString& winningNumber, const std::string& resultsHost,
-                      QWidget* parent = nullptr);
-  ~CNumbersDataBaseDlg() override;
+  DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir, const QString& drawNumber,
+                 const QString& winningNumber, const std::string& resultsHost,
+                 QWidget* parent = nullptr);
+  ~DatabaseDialog() override;
 
   /// True once the database was changed (by hand or by the automatic update).
   bool databaseChanged() const { return databaseChanged_; }
@@ -59,7 +59,7 @@ class CNumbersDataBaseDlg : public QDialog {
   int FirstSelectedRow() const;
 
   MessageBoxes& boxes_;
-  CNumbersDataBase database_;
+  DrawDatabase database_;
   std::string databasePath_;
   std::string resultsHost_;
   std::function<plimora::LocalDate()> today_;

@@ -1,7 +1,7 @@
 // The database dialog driven through its real widgets, on a temporary database file and a
 // result server on 127.0.0.1 serving Shift-JIS pages.
 
-#include "gui/database/numbers_database_dlg.h"
+#include "gui/database/database_dialog.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,13 +18,13 @@
 
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
+#include "core/database/draw_database.h"
 #include "core/database/messages.h"
-#include "core/database/numbers_database.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/result_server.h"
 
-using plimora::CNumbersDataBase;
-using plimora::gui::CNumbersDataBaseDlg;
+using plimora::DrawDatabase;
+using plimora::gui::DatabaseDialog;
 using plimora::gui::test::RecordingMessageBoxes;
 using plimora::gui::test::ResultServer;
 namespace m = plimora::msg::db;
@@ -74,7 +74,7 @@ Draws DrawRun(int first, int last) {
 
 }  // namespace
 
-class NumbersDataBaseDlgTest : public QObject {
+class DatabaseDialogTest : public QObject {
   Q_OBJECT
 
  private:
@@ -84,7 +84,7 @@ class NumbersDataBaseDlgTest : public QObject {
   std::string dbPath() const { return plimora::DatabasePath(dir_->path().toStdString()); }
 
   void writeDatabase(const Draws& draws) {
-    CNumbersDataBase db;
+    DrawDatabase db;
     for (const auto& [draw, winning] : draws) {
       db.drawNumbers.push_back(draw);
       db.winningNumbers.push_back(winning);
@@ -101,9 +101,9 @@ class NumbersDataBaseDlgTest : public QObject {
     return draws;
   }
 
-  std::unique_ptr<CNumbersDataBaseDlg> open(const std::string& host = "127.0.0.1:1",
-                                            const QString& draw = {}, const QString& win = {}) {
-    auto dlg = std::make_unique<CNumbersDataBaseDlg>(boxes_, dir_->path(), draw, win, host);
+  std::unique_ptr<DatabaseDialog> open(const std::string& host = "127.0.0.1:1",
+                                       const QString& draw = {}, const QString& win = {}) {
+    auto dlg = std::make_unique<DatabaseDialog>(boxes_, dir_->path(), draw, win, host);
     dlg->setClock(&FixedToday);
     dlg->show();
     return dlg;
@@ -454,5 +454,5 @@ class NumbersDataBaseDlgTest : public QObject {
   }
 };
 
-QTEST_MAIN(NumbersDataBaseDlgTest)
-#include "numbers_database_dlg_test.moc"
+QTEST_MAIN(DatabaseDialogTest)
+#include "database_dialog_test.moc"

@@ -1,4 +1,4 @@
-#include "core/database/numbers_database.h"
+#include "core/database/draw_database.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CNumbersDataBase MakeDatabase(std::vector<std::pair<std::string, std::string>> draws) {
-  CNumbersDataBase db;
+DrawDatabase MakeDatabase(std::vector<std::pair<std::string, std::string>> draws) {
+  DrawDatabase db;
   for (auto& [draw, winning] : draws) {
     db.drawNumbers.push_back(draw);
     db.winningNumbers.push_back(winning);
@@ -76,7 +76,7 @@ TEST(DrawValueTest, FollowsAtoiAndSaturates) {
   for (const auto& [text, value] : cases) EXPECT_EQ(DrawValue(text), value) << "'" << text << "'";
 }
 
-TEST(NumbersDataBaseTest, InsertDrawKeepsOrderAndPairs) {
+TEST(DrawDatabaseTest, InsertDrawKeepsOrderAndPairs) {
   struct Case {
     std::string draw;
     size_t index;
@@ -84,21 +84,21 @@ TEST(NumbersDataBaseTest, InsertDrawKeepsOrderAndPairs) {
   // Equal values go after the existing entry; a value-0 text goes first.
   for (const Case& c : {Case{"1750", 2}, Case{"1800", 3}, Case{"1746", 2}, Case{"1000", 0},
                         Case{"", 0}, Case{"01746", 2}}) {
-    CNumbersDataBase db = MakeDatabase({{"1745", "111"}, {"1746", "222"}, {"1760", "333"}});
+    DrawDatabase db = MakeDatabase({{"1745", "111"}, {"1746", "222"}, {"1760", "333"}});
     db.InsertDraw(c.draw, "999");
     ASSERT_EQ(db.size(), 4u) << c.draw;
     ASSERT_EQ(db.winningNumbers.size(), 4u) << c.draw;
     EXPECT_EQ(db.drawNumbers[c.index], c.draw);
     EXPECT_EQ(db.winningNumbers[c.index], "999") << c.draw;
   }
-  CNumbersDataBase empty;
+  DrawDatabase empty;
   empty.InsertDraw("5", "005");
   EXPECT_EQ(empty.drawNumbers, std::vector<std::string>{"5"});
 }
 
-TEST(NumbersDataBaseTest, NextDrawNumberAndLookups) {
-  EXPECT_EQ(CNumbersDataBase{}.NextDrawNumber(), "");
-  CNumbersDataBase db = MakeDatabase({{"1745", "123"}, {"1746", "908"}});
+TEST(DrawDatabaseTest, NextDrawNumberAndLookups) {
+  EXPECT_EQ(DrawDatabase{}.NextDrawNumber(), "");
+  DrawDatabase db = MakeDatabase({{"1745", "123"}, {"1746", "908"}});
   EXPECT_EQ(db.NextDrawNumber(), "1747");
   EXPECT_EQ(MakeDatabase({{"x", "123"}}).NextDrawNumber(), "1");
   EXPECT_EQ(MakeDatabase({{"99999999999", "123"}}).NextDrawNumber(), std::to_string(INT_MAX));
@@ -113,8 +113,8 @@ TEST(NumbersDataBaseTest, NextDrawNumberAndLookups) {
   EXPECT_THROW(db.ReplaceDraw(2, "1", "1"), std::out_of_range);
 }
 
-TEST(NumbersDataBaseTest, SerializeIsByteExact) {
-  const CNumbersDataBase db = MakeDatabase({{"1745", "123"}, {"1746", "908"}});
+TEST(DrawDatabaseTest, SerializeIsByteExact) {
+  const DrawDatabase db = MakeDatabase({{"1745", "123"}, {"1746", "908"}});
   const std::vector<uint8_t> expected = {0x02, 0x00, 0x04, 0x31, 0x37, 0x34, 0x35, 0x04,
                                          0x31, 0x37, 0x34, 0x36, 0x02, 0x00, 0x03, 0x31,
                                          0x32, 0x33, 0x03, 0x39, 0x30, 0x38};
@@ -124,13 +124,13 @@ TEST(NumbersDataBaseTest, SerializeIsByteExact) {
   EXPECT_EQ(parsed.database.drawNumbers, db.drawNumbers);
   EXPECT_EQ(parsed.database.winningNumbers, db.winningNumbers);
 
-  EXPECT_EQ(CNumbersDataBase{}.Serialize(), (std::vector<uint8_t>{0, 0, 0, 0}));
+  EXPECT_EQ(DrawDatabase{}.Serialize(), (std::vector<uint8_t>{0, 0, 0, 0}));
   const DatabaseParse empty = ParseDatabase(std::vector<uint8_t>{});
   EXPECT_FALSE(empty.damaged);
   EXPECT_EQ(empty.database.size(), 0u);
 }
 
-TEST(NumbersDataBaseTest, LargeCountsUseTheLongForm) {
+TEST(DrawDatabaseTest, LargeCountsUseTheLongForm) {
   struct Case {
     size_t count;
     std::vector<uint8_t> prefix;
@@ -138,7 +138,7 @@ TEST(NumbersDataBaseTest, LargeCountsUseTheLongForm) {
   for (const Case& c :
        {Case{65534, {0xFE, 0xFF, 0x01}}, Case{65535, {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01}},
         Case{70000, {0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00, 0x01}}}) {
-    CNumbersDataBase db;
+    DrawDatabase db;
     for (size_t i = 0; i < c.count; ++i) {
       db.drawNumbers.push_back(std::to_string(i % 10));
       db.winningNumbers.push_back("123");
@@ -153,7 +153,7 @@ TEST(NumbersDataBaseTest, LargeCountsUseTheLongForm) {
   }
 }
 
-TEST(NumbersDataBaseTest, DamagedBytesKeepEqualLengths) {
+TEST(DrawDatabaseTest, DamagedBytesKeepEqualLengths) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -180,7 +180,7 @@ TEST(NumbersDataBaseTest, DamagedBytesKeepEqualLengths) {
 }
 
 TEST_F(DatabaseFileTest, MissingFileIsCreatedEmpty) {
-  CNumbersDataBase db = MakeDatabase({{"1", "111"}});
+  DrawDatabase db = MakeDatabase({{"1", "111"}});
   const DatabaseLoadResult result = LoadDatabase(db, path_);
   EXPECT_TRUE(result.created);
   EXPECT_FALSE(result.damaged);
@@ -197,10 +197,10 @@ TEST_F(DatabaseFileTest, MissingFileIsCreatedEmpty) {
 }
 
 TEST_F(DatabaseFileTest, SaveThenLoadRoundTrips) {
-  CNumbersDataBase db = MakeDatabase({{"1745", "123"}, {"1746", "908"}});
+  DrawDatabase db = MakeDatabase({{"1745", "123"}, {"1746", "908"}});
   SaveDatabase(db, path_);
   EXPECT_EQ(ReadBytes(path_), db.Serialize());
-  CNumbersDataBase loaded;
+  DrawDatabase loaded;
   const DatabaseLoadResult result = LoadDatabase(loaded, path_);
   EXPECT_FALSE(result.created);
   EXPECT_FALSE(result.damaged);
@@ -209,12 +209,12 @@ TEST_F(DatabaseFileTest, SaveThenLoadRoundTrips) {
 }
 
 TEST_F(DatabaseFileTest, EveryTruncationLoadsAPrefixAndKeepsABackup) {
-  const CNumbersDataBase full = MakeDatabase({{"1744", "045"}, {"1745", "123"}, {"1746", "908"}});
+  const DrawDatabase full = MakeDatabase({{"1744", "045"}, {"1745", "123"}, {"1746", "908"}});
   const std::vector<uint8_t> bytes = full.Serialize();
   for (size_t length = 1; length < bytes.size(); ++length) {
     const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
     WriteBytes(path_, cut);
-    CNumbersDataBase db;
+    DrawDatabase db;
     const DatabaseLoadResult result = LoadDatabase(db, path_);
     ASSERT_TRUE(result.damaged) << length;
     ASSERT_EQ(db.drawNumbers.size(), db.winningNumbers.size()) << length;
@@ -231,7 +231,7 @@ TEST_F(DatabaseFileTest, EveryTruncationLoadsAPrefixAndKeepsABackup) {
 
 TEST_F(DatabaseFileTest, BackupsAreNeverOverwritten) {
   WriteBytes(path_, {0x05, 0x00, 0x01});
-  CNumbersDataBase db;
+  DrawDatabase db;
   const DatabaseLoadResult first = LoadDatabase(db, path_);
   WriteBytes(path_, {0x07, 0x00});
   const DatabaseLoadResult second = LoadDatabase(db, path_);
@@ -243,7 +243,7 @@ TEST_F(DatabaseFileTest, BackupsAreNeverOverwritten) {
 }
 
 TEST_F(DatabaseFileTest, FailedLoadLeavesTheDatabaseUnchanged) {
-  CNumbersDataBase db = MakeDatabase({{"1745", "123"}});
+  DrawDatabase db = MakeDatabase({{"1745", "123"}});
   fs::create_directory(path_);  // a folder where the file should be
   EXPECT_THROW(LoadDatabase(db, path_), FileError);
   EXPECT_THROW(LoadDatabase(db, (dir_ / "missing" / "Numbers3DB.dat").string()), FileError);
@@ -252,9 +252,9 @@ TEST_F(DatabaseFileTest, FailedLoadLeavesTheDatabaseUnchanged) {
 }
 
 TEST_F(DatabaseFileTest, FailedSaveKeepsThePreviousFile) {
-  const CNumbersDataBase good = MakeDatabase({{"1745", "123"}});
+  const DrawDatabase good = MakeDatabase({{"1745", "123"}});
   SaveDatabase(good, path_);
-  const CNumbersDataBase unencodable = MakeDatabase({{"1746", "\xF0\x9F\x98\x80"}});  // an emoji
+  const DrawDatabase unencodable = MakeDatabase({{"1746", "\xF0\x9F\x98\x80"}});  // an emoji
   EXPECT_THROW(SaveDatabase(unencodable, path_), FileError);
   EXPECT_EQ(ReadBytes(path_), good.Serialize());
   EXPECT_THROW(SaveDatabase(good, (dir_ / "missing" / "Numbers3DB.dat").string()), FileError);

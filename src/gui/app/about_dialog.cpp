@@ -1,4 +1,4 @@
-#include "gui/app/about_dlg.h"
+#include "gui/app/about_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 
 namespace plimora::gui {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("aboutDialog"));
   setWindowTitle(QString::fromUtf8(shell::kAboutCaption));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

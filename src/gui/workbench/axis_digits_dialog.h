@@ -10,12 +10,12 @@ class QLineEdit;
 
 namespace plimora::gui {
 
-class CJikuNumSelDlg : public QDialog {
+class AxisDigitsDialog : public QDialog {
   Q_OBJECT
 
  public:
   /// `texts` pre-fill the edits (hundreds, tens, ones).
-  explicit CJikuNumSelDlg(const std::array<QString, 3>& texts, QWidget* parent = nullptr);
+  explicit AxisDigitsDialog(const std::array<QString, 3>& texts, QWidget* parent = nullptr);
 
   /// The three texts as typed (hundreds, tens, ones).
   std::array<QString, 3> texts() const;

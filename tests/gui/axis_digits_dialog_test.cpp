@@ -1,7 +1,7 @@
 // The axis-digit dialog: caption and texts, pre-filled edits that take digits only, and the two
 // buttons' answers.
 
-#include "gui/workbench/jiku_num_sel_dlg.h"
+#include "gui/workbench/axis_digits_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -9,9 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using plimora::gui::CJikuNumSelDlg;
+using plimora::gui::AxisDigitsDialog;
 
-class JikuNumSelDlgTest : public QObject {
+class AxisDigitsDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -20,8 +20,8 @@ class JikuNumSelDlgTest : public QObject {
   void buttonsAnswer();
 };
 
-void JikuNumSelDlgTest::showsItsTextsAndPrefills() {
-  CJikuNumSelDlg dialog({QStringLiteral("1"), QString(), QStringLiteral("9")});
+void AxisDigitsDialogTest::showsItsTextsAndPrefills() {
+  AxisDigitsDialog dialog({QStringLiteral("1"), QString(), QStringLiteral("9")});
   QCOMPARE(dialog.windowTitle(), QStringLiteral("軸数字設定"));
   QStringList labels;
   for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
@@ -38,16 +38,16 @@ void JikuNumSelDlgTest::showsItsTextsAndPrefills() {
   QCOMPARE(dialog.palette().color(QPalette::Window), QColor(255, 255, 153));
 }
 
-void JikuNumSelDlgTest::editsTakeDigitsOnly() {
-  CJikuNumSelDlg dialog({QString(), QString(), QString()});
+void AxisDigitsDialogTest::editsTakeDigitsOnly() {
+  AxisDigitsDialog dialog({QString(), QString(), QString()});
   auto* tens = dialog.findChild<QLineEdit*>(QStringLiteral("axisTensEdit"));
   QTest::keyClicks(tens, QStringLiteral("a1-2 "));
   QCOMPARE(dialog.texts()[1], QStringLiteral("12"));  // the form refuses "12", not the dialog
 }
 
-void JikuNumSelDlgTest::buttonsAnswer() {
+void AxisDigitsDialogTest::buttonsAnswer() {
   for (const char* button : {"axisStartButton", "axisCancelButton"}) {
-    CJikuNumSelDlg dialog({QString(), QString(), QString()});
+    AxisDigitsDialog dialog({QString(), QString(), QString()});
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.open();
     dialog.findChild<QPushButton*>(QString::fromLatin1(button))->click();
@@ -58,5 +58,5 @@ void JikuNumSelDlgTest::buttonsAnswer() {
   }
 }
 
-QTEST_MAIN(JikuNumSelDlgTest)
-#include "jiku_num_sel_dlg_test.moc"
+QTEST_MAIN(AxisDigitsDialogTest)
+#include "axis_digits_dialog_test.moc"

@@ -17,7 +17,7 @@ namespace plimora {
 int DrawValue(std::string_view text);
 
 /// The draws of the database. Both arrays always have the same length; index i is one draw.
-class CNumbersDataBase {
+class DrawDatabase {
  public:
   std::vector<std::string> drawNumbers;
   std::vector<std::string> winningNumbers;
@@ -42,7 +42,7 @@ class CNumbersDataBase {
 
 /// How a database file was read.
 struct DatabaseParse {
-  CNumbersDataBase database;
+  DrawDatabase database;
   bool damaged = false;  // the bytes did not hold two whole arrays of equal length
 };
 
@@ -63,9 +63,9 @@ std::string DatabasePath(const std::string& directory);
 /// Loads the file into `db`. A missing file is created empty. A damaged file is copied to a new
 /// backup beside it before anything else, and what could be read is loaded. Throws FileError
 /// when the file cannot be opened, created or backed up; `db` is unchanged then.
-DatabaseLoadResult LoadDatabase(CNumbersDataBase& db, const std::string& path);
+DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path);
 
 /// Writes the whole file atomically. Throws FileError (previous file untouched).
-void SaveDatabase(const CNumbersDataBase& db, const std::string& path);
+void SaveDatabase(const DrawDatabase& db, const std::string& path);
 
 }  // namespace plimora

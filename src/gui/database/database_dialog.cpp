@@ -1,4 +1,4 @@
-#include "gui/database/numbers_database_dlg.h"
+#include "gui/database/database_dialog.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -116,13 +116,13 @@ QLineEdit* PlaceDigitsEdit(QWidget* parent, const char* name, QRect rect) {
 
 }  // namespace
 
-CNumbersDataBaseDlg::CNumbersDataBaseDlg(MessageBoxes& boxes, const QString& databaseDir,
-                                         const QString& drawNumber, const QString& winningNumber,
-                                         const std::string& resultsHost, QWidget* parent)
+DatabaseDialog::DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir,
+                               const QString& drawNumber, const QString& winningNumber,
+                               const std::string& resultsHost, QWidget* parent)
     : QDialog(parent), boxes_(boxes), resultsHost_(resultsHost), today_(&TodayLocal) {
   BuildWidgets();
   connect(&watcher_, &QFutureWatcher<ResultRequest>::finished, this,
-          &CNumbersDataBaseDlg::OnDownloadFinished);
+          &DatabaseDialog::OnDownloadFinished);
 
   databasePath_ = DatabasePath(databaseDir.toStdString());
   LoadFromFile();
@@ -134,7 +134,7 @@ CNumbersDataBaseDlg::CNumbersDataBaseDlg(MessageBoxes& boxes, const QString& dat
   }
 }
 
-CNumbersDataBaseDlg::~CNumbersDataBaseDlg() {
+DatabaseDialog::~DatabaseDialog() {
   // Normally done() has already stopped the download; this covers a dialog deleted while open.
   StopDownloadAndWait();
   if (unsaved_ && loadError_.empty()) {
@@ -146,15 +146,15 @@ CNumbersDataBaseDlg::~CNumbersDataBaseDlg() {
   }
 }
 
-void CNumbersDataBaseDlg::setClock(std::function<plimora::LocalDate()> today) {
+void DatabaseDialog::setClock(std::function<plimora::LocalDate()> today) {
   today_ = today ? std::move(today) : std::function<LocalDate()>(&TodayLocal);
 }
 
-bool CNumbersDataBaseDlg::downloadRunning() const { return downloading_; }
+bool DatabaseDialog::downloadRunning() const { return downloading_; }
 
-void CNumbersDataBaseDlg::BuildWidgets() {
+void DatabaseDialog::BuildWidgets() {
   setWindowTitle(Text(m::kDatabaseDialogTitle));
-  setObjectName(QStringLiteral("numbersDataBaseDlg"));
+  setObjectName(QStringLiteral("databaseDialog"));
 
   QPalette background = palette();
   background.setColor(QPalette::Window, QColor(255, 255, 153));
@@ -180,7 +180,7 @@ void CNumbersDataBaseDlg::BuildWidgets() {
   list_->setColumnWidth(1, 70);
   list_->setGeometry(Units(42, 24, 90, 138));
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &CNumbersDataBaseDlg::OnSelectionChanged);
+          &DatabaseDialog::OnSelectionChanged);
 
   PlaceLabel(this, m::kLabelWinningNumber, Units(42, 12, 32, 8), Qt::AlignLeft);
 
@@ -209,10 +209,10 @@ void CNumbersDataBaseDlg::BuildWidgets() {
   closeButton_->setAutoDefault(true);
   closeButton_->setDefault(true);
 
-  connect(addButton_, &QPushButton::clicked, this, &CNumbersDataBaseDlg::OnAdd);
-  connect(changeButton_, &QPushButton::clicked, this, &CNumbersDataBaseDlg::OnChange);
-  connect(downloadButton_, &QPushButton::clicked, this, &CNumbersDataBaseDlg::OnDownload);
-  connect(autoUpdateButton_, &QPushButton::clicked, this, &CNumbersDataBaseDlg::OnAutoUpdate);
+  connect(addButton_, &QPushButton::clicked, this, &DatabaseDialog::OnAdd);
+  connect(changeButton_, &QPushButton::clicked, this, &DatabaseDialog::OnChange);
+  connect(downloadButton_, &QPushButton::clicked, this, &DatabaseDialog::OnDownload);
+  connect(autoUpdateButton_, &QPushButton::clicked, this, &DatabaseDialog::OnAutoUpdate);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
   // The arranged size, grown if a larger font pushed a widget beyond it.
@@ -222,7 +222,7 @@ void CNumbersDataBaseDlg::BuildWidgets() {
                std::max(arranged.height(), children.bottom() + 8));
 }
 
-void CNumbersDataBaseDlg::LoadFromFile() {
+void DatabaseDialog::LoadFromFile() {
   try {
     const DatabaseLoadResult loaded = LoadDatabase(database_, databasePath_);
     if (loaded.damaged) boxes_.Warning(this, QString::fromStdString(loaded.warning));
@@ -234,12 +234,12 @@ void CNumbersDataBaseDlg::LoadFromFile() {
   }
 }
 
-void CNumbersDataBaseDlg::FillDrawList() {
+void DatabaseDialog::FillDrawList() {
   model_->setRows(database_.drawNumbers, database_.winningNumbers);
   selectedIndex_ = -1;
 }
 
-bool CNumbersDataBaseDlg::Save() {
+bool DatabaseDialog::Save() {
   try {
     if (!loadError_.empty()) throw FileError(loadError_);
     SaveDatabase(database_, databasePath_);
@@ -254,7 +254,7 @@ bool CNumbersDataBaseDlg::Save() {
   }
 }
 
-int CNumbersDataBaseDlg::FirstSelectedRow() const {
+int DatabaseDialog::FirstSelectedRow() const {
   const QModelIndexList rows = list_->selectionModel()->selectedRows();
   int first = -1;
   for (const QModelIndex& index : rows) {
@@ -263,14 +263,14 @@ int CNumbersDataBaseDlg::FirstSelectedRow() const {
   return first;
 }
 
-void CNumbersDataBaseDlg::OnSelectionChanged() {
+void DatabaseDialog::OnSelectionChanged() {
   selectedIndex_ = FirstSelectedRow();
   if (selectedIndex_ < 0) return;
   drawNumberEdit_->setText(model_->index(selectedIndex_, 0).data().toString());
   winningNumberEdit_->setText(model_->index(selectedIndex_, 1).data().toString());
 }
 
-void CNumbersDataBaseDlg::OnAdd() {
+void DatabaseDialog::OnAdd() {
   if (auto refusal = AddDraw(database_, drawNumberEdit_->text().toStdString(),
                              winningNumberEdit_->text().toStdString())) {
     boxes_.Warning(this, QString::fromStdString(*refusal));
@@ -279,7 +279,7 @@ void CNumbersDataBaseDlg::OnAdd() {
   CommitChange();
 }
 
-void CNumbersDataBaseDlg::OnChange() {
+void DatabaseDialog::OnChange() {
   selectedIndex_ = FirstSelectedRow();
   if (selectedIndex_ < 0) {
     boxes_.Warning(this, Text(m::kSelectDataToUpdate));
@@ -294,7 +294,7 @@ void CNumbersDataBaseDlg::OnChange() {
   CommitChange();
 }
 
-void CNumbersDataBaseDlg::CommitChange() {
+void DatabaseDialog::CommitChange() {
   databaseChanged_ = true;
   unsaved_ = true;
   drawNumberEdit_->clear();
@@ -303,7 +303,7 @@ void CNumbersDataBaseDlg::CommitChange() {
   Save();
 }
 
-void CNumbersDataBaseDlg::OnDownload() {
+void DatabaseDialog::OnDownload() {
   const QString draw = drawNumberEdit_->text();
   if (draw.isEmpty()) {
     boxes_.Warning(this, Text(m::kEnterDrawNumber));
@@ -313,7 +313,7 @@ void CNumbersDataBaseDlg::OnDownload() {
   StartDownload(draw.toStdString(), false);
 }
 
-void CNumbersDataBaseDlg::OnAutoUpdate() {
+void DatabaseDialog::OnAutoUpdate() {
   rowsAtUpdateStart_ = model_->draws();
   const std::string first = FirstAutoUpdateDraw(rowsAtUpdateStart_);
   drawNumberEdit_->setText(QString::fromStdString(first));
@@ -321,13 +321,13 @@ void CNumbersDataBaseDlg::OnAutoUpdate() {
   StartDownload(first, true);
 }
 
-void CNumbersDataBaseDlg::SetCommandsEnabled(bool enabled) {
+void DatabaseDialog::SetCommandsEnabled(bool enabled) {
   for (QPushButton* button : {addButton_, changeButton_, downloadButton_, autoUpdateButton_}) {
     button->setEnabled(enabled);
   }
 }
 
-void CNumbersDataBaseDlg::StartDownload(const std::string& drawNumber, bool autoUpdate) {
+void DatabaseDialog::StartDownload(const std::string& drawNumber, bool autoUpdate) {
   SetCommandsEnabled(false);
   cancel_.Reset();
   downloading_ = true;
@@ -342,7 +342,7 @@ void CNumbersDataBaseDlg::StartDownload(const std::string& drawNumber, bool auto
   }));
 }
 
-void CNumbersDataBaseDlg::OnDownloadFinished() {
+void DatabaseDialog::OnDownloadFinished() {
   if (!downloading_) return;  // abandoned when the dialog closed
   downloading_ = false;
   const ResultRequest result = watcher_.result();
@@ -377,7 +377,7 @@ void CNumbersDataBaseDlg::OnDownloadFinished() {
   SetCommandsEnabled(true);
 }
 
-void CNumbersDataBaseDlg::StopDownloadAndWait() {
+void DatabaseDialog::StopDownloadAndWait() {
   if (!downloading_) return;
   downloading_ = false;
   cancel_.Request();
@@ -385,7 +385,7 @@ void CNumbersDataBaseDlg::StopDownloadAndWait() {
   watcher_.waitForFinished();
 }
 
-void CNumbersDataBaseDlg::done(int result) {
+void DatabaseDialog::done(int result) {
   StopDownloadAndWait();
   // Draws found by an automatic update that did not reach its end, or a change whose save failed.
   if (unsaved_) {
