@@ -38,7 +38,7 @@ void AppSettingsTest::fileLivesInTheApplicationsConfigFolder() {
   const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
   QCoreApplication::setApplicationName(QStringLiteral("plimora"));
-  const QString path = AppSettings::DefaultPath();
+  const QString path = AppSettings::defaultPath();
   qputenv("XDG_CONFIG_HOME", previous);
   // No organisation folder in between.
   QCOMPARE(path, config.path() + QStringLiteral("/plimora/plimorasys.ini"));

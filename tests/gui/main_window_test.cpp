@@ -53,7 +53,7 @@ struct Shell {
 
   explicit Shell(const QStringList& arguments = {}) {
     frame = std::make_unique<MainWindow>(settings, boxes, dialogs);
-    frame->ProcessCommandLine(arguments);
+    frame->processCommandLine(arguments);
   }
   DocumentController& controller() { return frame->controller(); }
   plimora::Document& doc() { return controller().document(); }
@@ -314,7 +314,7 @@ void MainWindowTest::commandRulesFollowTheDocument() {
     if (c.busy) emit form->busyChanged(true);
     QStringList holding;
     for (const QString& name : ruled) {
-      if (s.frame->CommandRuleHolds(name)) holding << name;
+      if (s.frame->commandRuleHolds(name)) holding << name;
       // Their windows come later: the rule alone does not enable them yet.
       QVERIFY2(!s.action(name)->isEnabled(), c.what);
     }

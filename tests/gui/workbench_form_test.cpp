@@ -81,7 +81,7 @@ struct Bench {
     return all.isEmpty() ? QStringList() : all.split(QLatin1Char('\n'));
   }
   bool waitIdle() {
-    return QTest::qWaitFor([this] { return !form.IsBusy(); }, 20000);
+    return QTest::qWaitFor([this] { return !form.isBusy(); }, 20000);
   }
   bool enabled(const char* name) { return find<QWidget>(QString::fromLatin1(name))->isEnabled(); }
   // Generates with the current ticks and options and waits for the end.
@@ -93,7 +93,7 @@ struct Bench {
     doc.m_nBetType = bet;
     doc.m_patterns = std::move(patterns);
     doc.m_miniPatterns = std::move(mini);
-    form.InitialUpdate();
+    form.initialUpdate();
   }
 };
 
@@ -118,7 +118,7 @@ void AnswerAxisDialog(std::function<void(AxisDigitsDialog*)> answer) {
 }
 
 // A monthly page holding one draw with its winning number and five prizes.
-std::string DrawPage(const std::string& draw, const std::string& winning) {
+std::string drawPage(const std::string& draw, const std::string& winning) {
   return plimora::Utf8ToCp932("<html><body>\n<table>\n<tr><td><B>第" + draw +
                               "回</b></td></tr>\n<tr><td>H16.1.20</td></tr>\n<tr><td><b>" +
                               winning +
@@ -224,7 +224,7 @@ void WorkbenchFormTest::stopEndsTheRunWithAnEmptyList() {
   QSignalSpy busy(&b.form, &WorkbenchForm::busyChanged);
 
   b.click("generateButton");
-  QVERIFY(b.form.IsBusy());
+  QVERIFY(b.form.isBusy());
   QCOMPARE(busy.size(), 1);
   QCOMPARE(b.text("statusEdit"), U(msg::kStatusGenerating));
   for (const char* name : kSixButtons) QVERIFY2(!b.enabled(name), name);
@@ -314,7 +314,7 @@ void WorkbenchFormTest::axisExtractionPrefersTheAxisDigits() {
   // Cancel starts nothing.
   AnswerAxisDialog([](AxisDigitsDialog* dialog) { dialog->reject(); });
   b.click("axisExtractButton");
-  QVERIFY(!b.form.IsBusy());
+  QVERIFY(!b.form.isBusy());
   QCOMPARE(b.lines().size(), 1000);
 
   // An emptied position is refused.
@@ -469,18 +469,18 @@ void WorkbenchFormTest::refusalsShowTheirMessages() {
          b.click("axisExtractButton");
        },
        U(msg::kAxisNotUsed)},
-      {"download without a draw number", [](Bench& b) { b.form.DownloadResult(); },
+      {"download without a draw number", [](Bench& b) { b.form.downloadResult(); },
        U(msg::db::kEnterDrawNumber)},
       {"download of draw 0",
        [](Bench& b) {
          b.type("drawNumberEdit", QStringLiteral("0"));
-         b.form.DownloadResult();
+         b.form.downloadResult();
        },
        U(msg::db::kInvalidValue)},
       {"download without a results host",
        [](Bench& b) {
          b.type("drawNumberEdit", QStringLiteral("1747"));
-         b.form.DownloadResult();
+         b.form.downloadResult();
          QVERIFY(b.waitIdle());
          QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusDownloadFailed));
        },
@@ -489,7 +489,7 @@ void WorkbenchFormTest::refusalsShowTheirMessages() {
   for (const Case& c : cases) {
     Bench b;
     c.act(b);
-    QVERIFY2(!b.form.IsBusy(), c.what);
+    QVERIFY2(!b.form.isBusy(), c.what);
     QVERIFY2(!b.boxes.shown.empty(), c.what);
     QCOMPARE(b.boxes.shown.back().kind, QStringLiteral("warning"));
     QCOMPARE(b.boxes.last(), c.message);
@@ -630,7 +630,7 @@ void WorkbenchFormTest::contextMenuFollowsSelectionAndPointer() {
 }
 
 void WorkbenchFormTest::judgeDownloadsFirstWhenOnlyTheDrawIsKnown() {
-  ResultServer server({{"/numbers/num3-h1512.html", DrawPage("1747", "321")}});
+  ResultServer server({{"/numbers/num3-h1512.html", drawPage("1747", "321")}});
   Bench b;
   b.settings.setResultsHost(server.host());
   b.form.setClock([] { return plimora::LocalDate{2004, 1, 20}; });
@@ -638,7 +638,7 @@ void WorkbenchFormTest::judgeDownloadsFirstWhenOnlyTheDrawIsKnown() {
   b.type("drawNumberEdit", QStringLiteral("1747"));
 
   b.click("judgeButton");
-  QVERIFY(b.form.IsBusy());
+  QVERIFY(b.form.isBusy());
   QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusConnecting));
   QVERIFY(b.waitIdle());
 
@@ -657,12 +657,12 @@ void WorkbenchFormTest::judgeDownloadsFirstWhenOnlyTheDrawIsKnown() {
 }
 
 void WorkbenchFormTest::failedDownloadKeepsTheLastPrizes() {
-  ResultServer server({{"/numbers/num3-h1601.html", DrawPage("1750", "987")}});
+  ResultServer server({{"/numbers/num3-h1601.html", drawPage("1750", "987")}});
   Bench b;
   b.settings.setResultsHost(server.host());
   b.form.setClock([] { return plimora::LocalDate{2004, 1, 20}; });
   b.type("drawNumberEdit", QStringLiteral("1750"));
-  b.form.DownloadResult();
+  b.form.downloadResult();
   QVERIFY(b.waitIdle());
   QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusDownloaded));
   QCOMPARE(b.text("winningNumberEdit"), QStringLiteral("987"));
@@ -671,7 +671,7 @@ void WorkbenchFormTest::failedDownloadKeepsTheLastPrizes() {
 
   b.find<QLineEdit>("drawNumberEdit")->clear();
   b.type("drawNumberEdit", QStringLiteral("9999"));
-  b.form.DownloadResult();
+  b.form.downloadResult();
   QVERIFY(b.waitIdle());
   QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusDownloadFailed));
   QCOMPARE(b.text("winningNumberEdit"), QString());
@@ -690,7 +690,7 @@ void WorkbenchFormTest::destroyingTheFormDropsARunningResult() {
         ->setChecked(true);
   }
   form->findChild<QPushButton*>(QStringLiteral("generateButton"))->click();
-  QVERIFY(form->IsBusy());
+  QVERIFY(form->isBusy());
   form.reset();
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

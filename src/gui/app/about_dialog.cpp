@@ -24,7 +24,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("aboutIcon"));
-  icon->setPixmap(AppIcon().pixmap(32, 32));
+  icon->setPixmap(appIcon().pixmap(32, 32));
   auto* version = new QLabel(QString::fromUtf8(shell::kAboutVersion), this);
   version->setObjectName(QStringLiteral("aboutVersion"));
 

@@ -16,14 +16,14 @@ namespace {
 
 constexpr char kRecentGroup[] = "RecentFiles";
 
-QString RecentKey(int index) { return QStringLiteral("File%1").arg(index + 1); }
+QString recentKey(int index) { return QStringLiteral("File%1").arg(index + 1); }
 
 }  // namespace
 
 AppSettings::AppSettings(const QString& iniPath)
     : iniPath_(iniPath), startupDirectory_(QDir::currentPath()) {}
 
-QString AppSettings::DefaultPath() {
+QString AppSettings::defaultPath() {
   return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
          QStringLiteral("/plimorasys.ini");
 }
@@ -32,30 +32,30 @@ plimora::PrintSettings AppSettings::printSettings() const {
   try {
     // The core's reader knows the keys and their ranges: a value the print settings dialog
     // would not accept never reaches a document.
-    return plimora::ReadPrintSettings(plimora::SettingsFile::Load(NativePath()));
+    return plimora::ReadPrintSettings(plimora::SettingsFile::Load(nativePath()));
   } catch (const plimora::FileError&) {
     return {};  // an unreadable settings file means defaults, as a missing one does
   }
 }
 
 void AppSettings::setPrintSettings(const plimora::PrintSettings& print) {
-  plimora::SettingsFile file = plimora::SettingsFile::Load(NativePath());
+  plimora::SettingsFile file = plimora::SettingsFile::Load(nativePath());
   plimora::WritePrintSettings(file, print);
-  file.Save(NativePath());
+  file.Save(nativePath());
 }
 
 std::string AppSettings::resultsHost() const {
   try {
-    return plimora::ReadResultsHost(plimora::SettingsFile::Load(NativePath()));
+    return plimora::ReadResultsHost(plimora::SettingsFile::Load(nativePath()));
   } catch (const plimora::FileError&) {
     return {};
   }
 }
 
 void AppSettings::setResultsHost(const std::string& host) {
-  plimora::SettingsFile file = plimora::SettingsFile::Load(NativePath());
+  plimora::SettingsFile file = plimora::SettingsFile::Load(nativePath());
   file.SetValue("DL", "resultsHost", host);
-  file.Save(NativePath());
+  file.Save(nativePath());
 }
 
 QStringList AppSettings::recentFiles() const {
@@ -63,7 +63,7 @@ QStringList AppSettings::recentFiles() const {
   ini.beginGroup(kRecentGroup);
   QStringList files;
   for (int i = 0; i < kMaxRecentFiles; ++i) {
-    const QString path = ini.value(RecentKey(i)).toString();
+    const QString path = ini.value(recentKey(i)).toString();
     if (!path.isEmpty() && !files.contains(path)) files << path;
   }
   return files;
@@ -88,14 +88,14 @@ void AppSettings::writeRecentFiles(const QStringList& files) {
   ini.beginGroup(kRecentGroup);
   for (int i = 0; i < kMaxRecentFiles; ++i) {
     if (i < files.size()) {
-      ini.setValue(RecentKey(i), files[i]);
+      ini.setValue(recentKey(i), files[i]);
     } else {
-      ini.remove(RecentKey(i));
+      ini.remove(recentKey(i));
     }
   }
 }
 
-std::string AppSettings::NativePath() const { return QFile::encodeName(iniPath_).toStdString(); }
+std::string AppSettings::nativePath() const { return QFile::encodeName(iniPath_).toStdString(); }
 
 QString AppSettings::databasePath() const {
   return QFile::decodeName(

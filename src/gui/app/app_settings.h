@@ -17,10 +17,10 @@ class AppSettings {
   static constexpr int kMaxRecentFiles = 4;
 
   /// Reads and writes `iniPath`; the start-up directory is the current directory now.
-  explicit AppSettings(const QString& iniPath = DefaultPath());
+  explicit AppSettings(const QString& iniPath = defaultPath());
 
   /// <AppConfigLocation>/plimorasys.ini (~/.config/plimora/plimorasys.ini).
-  static QString DefaultPath();
+  static QString defaultPath();
   QString iniPath() const { return iniPath_; }
 
   /// Section "PS", keys PTY PPX PPY BKU BKE NKU NKE BIN; a missing, garbled or out-of-range
@@ -49,7 +49,7 @@ class AppSettings {
 
  private:
   void writeRecentFiles(const QStringList& files);
-  std::string NativePath() const;
+  std::string nativePath() const;
 
   QString iniPath_;
   QString startupDirectory_;

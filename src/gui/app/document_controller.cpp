@@ -14,7 +14,7 @@ namespace plimora::gui {
 
 namespace {
 
-std::string NativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void DocumentController::setModified(bool modified) {
 bool DocumentController::maybeSave() {
   if (!modified_) return true;
   const QString question = QString::fromUtf8(shell::kAskToSaveFmt).arg(displayName());
-  switch (boxes_.Question(dialogParent_, question)) {
+  switch (boxes_.question(dialogParent_, question)) {
     case MessageBoxes::Answer::Yes:
       return save();
     case MessageBoxes::Answer::No:
@@ -61,7 +61,7 @@ bool DocumentController::newDocument() {
 bool DocumentController::open() {
   const QString directory = path_.isEmpty() ? QDir::currentPath() : QFileInfo(path_).path();
   const QString chosen =
-      dialogs_.OpenFileName(dialogParent_, directory, QString::fromUtf8(shell::kFileFilter));
+      dialogs_.openFileName(dialogParent_, directory, QString::fromUtf8(shell::kFileFilter));
   if (chosen.isEmpty()) return false;
   return openFile(chosen);
 }
@@ -87,9 +87,9 @@ bool DocumentController::load(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   try {
     // The core reads into a fresh document first: a damaged file leaves this one as it was.
-    doc_.LoadFile(NativePath(absolute));
+    doc_.LoadFile(nativePath(absolute));
   } catch (const std::exception& e) {
-    boxes_.Critical(dialogParent_, QString::fromUtf8(e.what()));
+    boxes_.critical(dialogParent_, QString::fromUtf8(e.what()));
     return false;
   }
   adoptFile(absolute, /*reloaded=*/true);
@@ -105,7 +105,7 @@ bool DocumentController::saveAs() {
   const QString suggested =
       path_.isEmpty() ? QString::fromUtf8(shell::kUntitled) + shell::kFileExtension : path_;
   QString chosen =
-      dialogs_.SaveFileName(dialogParent_, suggested, QString::fromUtf8(shell::kFileFilter));
+      dialogs_.saveFileName(dialogParent_, suggested, QString::fromUtf8(shell::kFileFilter));
   if (chosen.isEmpty()) return false;
   if (!chosen.endsWith(QLatin1String(shell::kFileExtension), Qt::CaseInsensitive)) {
     chosen += QLatin1String(shell::kFileExtension);
@@ -117,9 +117,9 @@ bool DocumentController::saveTo(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   try {
     // Atomic: a failed write leaves the previous file and the open document untouched.
-    doc_.SaveFile(NativePath(absolute));
+    doc_.SaveFile(nativePath(absolute));
   } catch (const std::exception& e) {
-    boxes_.Critical(dialogParent_, QString::fromUtf8(e.what()));
+    boxes_.critical(dialogParent_, QString::fromUtf8(e.what()));
     return false;
   }
   adoptFile(absolute, /*reloaded=*/false);

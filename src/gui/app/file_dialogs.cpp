@@ -4,12 +4,12 @@
 
 namespace plimora::gui {
 
-QString QtFileDialogs::OpenFileName(QWidget* parent, const QString& directory,
+QString QtFileDialogs::openFileName(QWidget* parent, const QString& directory,
                                     const QString& filter) {
   return QFileDialog::getOpenFileName(parent, QString(), directory, filter);
 }
 
-QString QtFileDialogs::SaveFileName(QWidget* parent, const QString& suggested,
+QString QtFileDialogs::saveFileName(QWidget* parent, const QString& suggested,
                                     const QString& filter) {
   QFileDialog dialog(parent, QString(), suggested, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -12,19 +12,19 @@ class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
   /// The file to open, or empty when the user cancels.
-  virtual QString OpenFileName(QWidget* parent, const QString& directory,
+  virtual QString openFileName(QWidget* parent, const QString& directory,
                                const QString& filter) = 0;
   /// The file to save to, or empty when the user cancels. `suggested` is the current file or a
   /// bare name for an untitled document.
-  virtual QString SaveFileName(QWidget* parent, const QString& suggested,
+  virtual QString saveFileName(QWidget* parent, const QString& suggested,
                                const QString& filter) = 0;
 };
 
 /// The real dialogs (QFileDialog); saving asks before overwriting and adds ".plm".
 class QtFileDialogs : public FileDialogs {
  public:
-  QString OpenFileName(QWidget* parent, const QString& directory, const QString& filter) override;
-  QString SaveFileName(QWidget* parent, const QString& suggested, const QString& filter) override;
+  QString openFileName(QWidget* parent, const QString& directory, const QString& filter) override;
+  QString saveFileName(QWidget* parent, const QString& suggested, const QString& filter) override;
 };
 
 }  // namespace plimora::gui

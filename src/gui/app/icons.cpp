@@ -32,7 +32,7 @@ const QColor kPaleYellow(255, 255, 153);
 const QColor kPaleGreen(204, 255, 153);
 const QColor kDigitRed(176, 32, 32);
 
-QPixmap PaintAppIcon(int size) {
+QPixmap paintAppIcon(int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -62,7 +62,7 @@ QPixmap PaintAppIcon(int size) {
   return pixmap;
 }
 
-void DrawPage(QPainter& p) {
+void drawPage(QPainter& p) {
   p.setPen(Qt::black);
   p.setBrush(Qt::white);
   p.drawPolygon(
@@ -70,7 +70,7 @@ void DrawPage(QPainter& p) {
   p.drawPolyline(QPolygon({QPoint(10, 1), QPoint(10, 4), QPoint(13, 4)}));
 }
 
-void DrawFolder(QPainter& p) {
+void drawFolder(QPainter& p) {
   p.setPen(Qt::black);
   p.setBrush(QColor(255, 255, 0));
   p.drawPolygon(QPolygon(
@@ -79,7 +79,7 @@ void DrawFolder(QPainter& p) {
   p.drawPolygon(QPolygon({QPoint(1, 13), QPoint(4, 7), QPoint(15, 7), QPoint(12, 13)}));
 }
 
-void DrawDisk(QPainter& p) {
+void drawDisk(QPainter& p) {
   p.setPen(Qt::black);
   p.setBrush(QColor(0, 64, 160));
   p.drawRect(1, 1, 13, 12);
@@ -90,7 +90,7 @@ void DrawDisk(QPainter& p) {
   p.fillRect(5, 10, 2, 3, Qt::black);
 }
 
-void DrawCylinder(QPainter& p) {
+void drawCylinder(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QColor(0, 64, 64));
   p.setBrush(QColor(0, 160, 160));
@@ -104,7 +104,7 @@ void DrawCylinder(QPainter& p) {
   p.drawArc(QRectF(2.5, 6, 11, 4), 180 * 16, 180 * 16);
 }
 
-void DrawBars(QPainter& p) {
+void drawBars(QPainter& p) {
   p.setPen(Qt::black);
   p.drawLine(1, 1, 1, 13);
   p.drawLine(1, 13, 14, 13);
@@ -118,7 +118,7 @@ void DrawBars(QPainter& p) {
 }
 
 // A digit tile with a question mark: guessing digits.
-void DrawQuestionTile(QPainter& p, int x, int w, const QColor& mark) {
+void drawQuestionTile(QPainter& p, int x, int w, const QColor& mark) {
   p.setPen(QColor(204, 136, 0));
   p.setBrush(kPaleYellow);
   p.drawRect(x, 1, w, 12);
@@ -130,7 +130,7 @@ void DrawQuestionTile(QPainter& p, int x, int w, const QColor& mark) {
   p.drawText(QRect(x, 1, w + 1, 13), Qt::AlignCenter, QStringLiteral("?"));
 }
 
-void DrawPatternTiles(QPainter& p) {
+void drawPatternTiles(QPainter& p) {
   for (int i = 0; i < 2; ++i) {
     p.setPen(QColor(204, 136, 0));
     p.setBrush(kPaleYellow);
@@ -139,7 +139,7 @@ void DrawPatternTiles(QPainter& p) {
   }
 }
 
-void DrawFunnel(QPainter& p) {
+void drawFunnel(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QColor(0, 0, 96));
   p.setBrush(QColor(96, 128, 255));
@@ -147,7 +147,7 @@ void DrawFunnel(QPainter& p) {
                            QPointF(9.5, 13.5), QPointF(6.5, 11.5), QPointF(6.5, 7.5)}));
 }
 
-void DrawDownArrow(QPainter& p) {
+void drawDownArrow(QPainter& p) {
   p.setPen(Qt::black);
   p.setBrush(QColor(0, 176, 0));
   p.drawPolygon(QPolygon({QPoint(6, 1), QPoint(9, 1), QPoint(9, 6), QPoint(12, 6), QPoint(7, 11),
@@ -157,7 +157,7 @@ void DrawDownArrow(QPainter& p) {
   p.drawLine(14, 13, 14, 10);
 }
 
-void DrawPrinter(QPainter& p) {
+void drawPrinter(QPainter& p) {
   p.setPen(Qt::black);
   p.setBrush(Qt::white);
   p.drawRect(4, 1, 7, 5);
@@ -172,7 +172,7 @@ void DrawPrinter(QPainter& p) {
   p.fillRect(12, 7, 1, 1, QColor(0, 176, 0));
 }
 
-void DrawAbout(QPainter& p) {
+void drawAbout(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QColor(0, 0, 128));
   p.setBrush(QColor(0, 64, 200));
@@ -187,50 +187,50 @@ void DrawAbout(QPainter& p) {
 
 }  // namespace
 
-QIcon AppIcon() {
+QIcon appIcon() {
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(PaintAppIcon(size));
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(paintAppIcon(size));
   return icon;
 }
 
-QIcon ToolbarIcon(ToolIcon which) {
+QIcon toolbarIcon(ToolIcon which) {
   QPixmap pixmap(16, 15);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   switch (which) {
     case ToolIcon::New:
-      DrawPage(p);
+      drawPage(p);
       break;
     case ToolIcon::Open:
-      DrawFolder(p);
+      drawFolder(p);
       break;
     case ToolIcon::Save:
-      DrawDisk(p);
+      drawDisk(p);
       break;
     case ToolIcon::DatabaseManage:
-      DrawCylinder(p);
+      drawCylinder(p);
       break;
     case ToolIcon::Analysis:
-      DrawBars(p);
+      drawBars(p);
       break;
     case ToolIcon::DigitPrediction:
-      DrawQuestionTile(p, 3, 9, kDigitRed);
+      drawQuestionTile(p, 3, 9, kDigitRed);
       break;
     case ToolIcon::PatternPrediction:
-      DrawPatternTiles(p);
-      DrawQuestionTile(p, 10, 5, kDigitRed);
+      drawPatternTiles(p);
+      drawQuestionTile(p, 10, 5, kDigitRed);
       break;
     case ToolIcon::PredictionExtraction:
-      DrawFunnel(p);
+      drawFunnel(p);
       break;
     case ToolIcon::Download:
-      DrawDownArrow(p);
+      drawDownArrow(p);
       break;
     case ToolIcon::MarkSheetPrint:
-      DrawPrinter(p);
+      drawPrinter(p);
       break;
     case ToolIcon::About:
-      DrawAbout(p);
+      drawAbout(p);
       break;
   }
   p.end();

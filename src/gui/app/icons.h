@@ -21,8 +21,8 @@ enum class ToolIcon {
 };
 
 /// Three digit tiles on the workbench's orange, at the usual sizes 16 to 256.
-QIcon AppIcon();
+QIcon appIcon();
 /// One toolbar button image (16 × 15 pixels).
-QIcon ToolbarIcon(ToolIcon which);
+QIcon toolbarIcon(ToolIcon which);
 
 }  // namespace plimora::gui

@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // No organisation: the settings file is <config>/plimora/plimorasys.ini.
   QCoreApplication::setApplicationName(QStringLiteral("plimora"));
-  QGuiApplication::setWindowIcon(plimora::gui::AppIcon());
+  QGuiApplication::setWindowIcon(plimora::gui::appIcon());
 
   // Qt's own buttons and dialogs in Japanese ("はい", "キャンセル").
   QTranslator qtTranslator;
@@ -43,6 +43,6 @@ int main(int argc, char* argv[]) {
   plimora::gui::MainWindow frame(settings, boxes, dialogs);
   // Shown first, so a file that cannot be opened is reported over the window.
   frame.show();
-  frame.ProcessCommandLine(QCoreApplication::arguments().mid(1));
+  frame.processCommandLine(QCoreApplication::arguments().mid(1));
   return app.exec();
 }

@@ -34,10 +34,10 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString qText(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The local ".plm" files among dropped URLs, in drop order.
-QStringList DocumentFiles(const QList<QUrl>& urls) {
+QStringList documentFiles(const QList<QUrl>& urls) {
   QStringList files;
   for (const QUrl& url : urls) {
     if (!url.isLocalFile()) continue;
@@ -63,7 +63,7 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(kWidth, kHeight);
-  setWindowIcon(AppIcon());
+  setWindowIcon(appIcon());
   setAcceptDrops(true);
 
   controller_ = std::make_unique<DocumentController>(settings_, boxes_, dialogs, this);
@@ -71,38 +71,38 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   form_->setObjectName(QStringLiteral("workbenchForm"));
   setCentralWidget(form_);
 
-  CreateActions();
-  CreateCommandRules();
-  CreateMenus();
-  CreateToolBar();
-  CreateStatusBar();
+  createActions();
+  createCommandRules();
+  createMenus();
+  createToolBar();
+  createStatusBar();
 
   connect(controller_.get(), &DocumentController::documentReset, this,
-          &MainWindow::OnDocumentReset);
+          &MainWindow::onDocumentReset);
   connect(controller_.get(), &DocumentController::stateChanged, this, [this] {
-    UpdateTitle();
-    UpdateCommands();
+    updateTitle();
+    updateCommands();
   });
   connect(controller_.get(), &DocumentController::recentFilesChanged, this,
-          &MainWindow::RebuildRecentFiles);
+          &MainWindow::rebuildRecentFiles);
   connect(form_, &WorkbenchForm::documentModified, this, [this] {
     controller_->setModified(true);
-    UpdateCommands();
+    updateCommands();
   });
-  connect(form_, &WorkbenchForm::activeListSwitched, this, &MainWindow::UpdateCommands);
-  connect(form_, &WorkbenchForm::busyChanged, this, &MainWindow::OnBusyChanged);
+  connect(form_, &WorkbenchForm::activeListSwitched, this, &MainWindow::updateCommands);
+  connect(form_, &WorkbenchForm::busyChanged, this, &MainWindow::onBusyChanged);
 
   for (QWidget* child : form_->findChildren<QWidget*>()) {
     if (child->acceptDrops()) child->installEventFilter(this);
   }
 
-  RebuildRecentFiles();
-  UpdateTitle();
-  UpdateCommands();
-  FitToForm();
+  rebuildRecentFiles();
+  updateTitle();
+  updateCommands();
+  fitToForm();
 }
 
-void MainWindow::FitToForm() {
+void MainWindow::fitToForm() {
   // The frame shrinks to a form smaller than it and never grows past its own size.
   if (form_->minimumSize().isEmpty()) return;
   layout()->activate();
@@ -117,47 +117,47 @@ MainWindow::~MainWindow() {
   form_ = nullptr;
 }
 
-QAction* MainWindow::MakeAction(const char* objectName, const shell::CommandText& text) {
-  auto* action = new QAction(Text(text.menu), this);
+QAction* MainWindow::makeAction(const char* objectName, const shell::CommandText& text) {
+  auto* action = new QAction(qText(text.menu), this);
   action->setObjectName(QString::fromLatin1(objectName));
-  action->setStatusTip(Text(text.prompt));
-  action->setToolTip(Text(text.tip));
+  action->setStatusTip(qText(text.prompt));
+  action->setToolTip(qText(text.tip));
   return action;
 }
 
-void MainWindow::CreateActions() {
-  newAction_ = MakeAction("newAction", shell::kNew);
+void MainWindow::createActions() {
+  newAction_ = makeAction("newAction", shell::kNew);
   newAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  newAction_->setIcon(ToolbarIcon(ToolIcon::New));
+  newAction_->setIcon(toolbarIcon(ToolIcon::New));
   connect(newAction_, &QAction::triggered, controller_.get(), &DocumentController::newDocument);
 
-  openAction_ = MakeAction("openAction", shell::kOpen);
+  openAction_ = makeAction("openAction", shell::kOpen);
   openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  openAction_->setIcon(ToolbarIcon(ToolIcon::Open));
+  openAction_->setIcon(toolbarIcon(ToolIcon::Open));
   connect(openAction_, &QAction::triggered, controller_.get(), &DocumentController::open);
 
-  saveAction_ = MakeAction("saveAction", shell::kSave);
+  saveAction_ = makeAction("saveAction", shell::kSave);
   saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  saveAction_->setIcon(ToolbarIcon(ToolIcon::Save));
+  saveAction_->setIcon(toolbarIcon(ToolIcon::Save));
   connect(saveAction_, &QAction::triggered, controller_.get(), &DocumentController::save);
 
-  saveAsAction_ = MakeAction("saveAsAction", shell::kSaveAs);
+  saveAsAction_ = makeAction("saveAsAction", shell::kSaveAs);
   connect(saveAsAction_, &QAction::triggered, controller_.get(), &DocumentController::saveAs);
 
-  exitAction_ = MakeAction("exitAction", shell::kExit);
+  exitAction_ = makeAction("exitAction", shell::kExit);
   connect(exitAction_, &QAction::triggered, this, &QWidget::close);
 
-  databaseManageAction_ = MakeAction("databaseManageAction", shell::kDatabaseManage);
-  databaseManageAction_->setIcon(ToolbarIcon(ToolIcon::DatabaseManage));
-  connect(databaseManageAction_, &QAction::triggered, this, &MainWindow::OnDatabaseManage);
+  databaseManageAction_ = makeAction("databaseManageAction", shell::kDatabaseManage);
+  databaseManageAction_->setIcon(toolbarIcon(ToolIcon::DatabaseManage));
+  connect(databaseManageAction_, &QAction::triggered, this, &MainWindow::onDatabaseManage);
 
-  downloadResultAction_ = MakeAction("downloadResultAction", shell::kDownloadResult);
-  downloadResultAction_->setIcon(ToolbarIcon(ToolIcon::Download));
-  connect(downloadResultAction_, &QAction::triggered, this, &MainWindow::OnDownloadResult);
+  downloadResultAction_ = makeAction("downloadResultAction", shell::kDownloadResult);
+  downloadResultAction_->setIcon(toolbarIcon(ToolIcon::Download));
+  connect(downloadResultAction_, &QAction::triggered, this, &MainWindow::onDownloadResult);
 
-  aboutAction_ = MakeAction("aboutAction", shell::kAbout);
-  aboutAction_->setIcon(ToolbarIcon(ToolIcon::About));
-  connect(aboutAction_, &QAction::triggered, this, &MainWindow::OnAbout);
+  aboutAction_ = makeAction("aboutAction", shell::kAbout);
+  aboutAction_->setIcon(toolbarIcon(ToolIcon::About));
+  connect(aboutAction_, &QAction::triggered, this, &MainWindow::onAbout);
 
   struct Pending {
     const char* name;
@@ -177,14 +177,14 @@ void MainWindow::CreateActions() {
       {"printSettingsAction", shell::kPrintSettings, std::nullopt},
   };
   for (const Pending& p : pending) {
-    QAction* action = MakeAction(p.name, p.text);
-    if (p.icon) action->setIcon(ToolbarIcon(*p.icon));
+    QAction* action = makeAction(p.name, p.text);
+    if (p.icon) action->setIcon(toolbarIcon(*p.icon));
     action->setEnabled(false);
     pendingActions_ << action;
   }
 }
 
-void MainWindow::CreateCommandRules() {
+void MainWindow::createCommandRules() {
   auto named = [this](const char* name) {
     return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
   };
@@ -214,68 +214,68 @@ void MainWindow::CreateCommandRules() {
   };
 }
 
-bool MainWindow::CommandRuleHolds(const QString& objectName) const {
+bool MainWindow::commandRuleHolds(const QString& objectName) const {
   for (const CommandRule& rule : commandRules_) {
     if (rule.action->objectName() == objectName) return rule.enabledWhen();
   }
   return false;
 }
 
-void MainWindow::CreateMenus() {
+void MainWindow::createMenus() {
   auto pendingAction = [this](const char* name) {
     return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
   };
 
-  fileMenu_ = menuBar()->addMenu(Text(shell::kMenuFile));
+  fileMenu_ = menuBar()->addMenu(qText(shell::kMenuFile));
   fileMenu_->setObjectName(QStringLiteral("fileMenu"));
-  connect(fileMenu_, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+  connect(fileMenu_, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
   fileMenu_->addAction(newAction_);
   fileMenu_->addAction(openAction_);
   fileMenu_->addAction(saveAction_);
   fileMenu_->addAction(saveAsAction_);
   fileMenu_->addSeparator();
-  QMenu* print = fileMenu_->addMenu(Text(shell::kMenuPrint));
+  QMenu* print = fileMenu_->addMenu(qText(shell::kMenuPrint));
   print->setObjectName(QStringLiteral("printMenu"));
-  connect(print, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+  connect(print, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
   print->addAction(pendingAction("markSheetPrintAction"));
   print->addAction(pendingAction("patternListPrintAction"));
   print->addAction(pendingAction("resultPrintAction"));
-  QMenu* text = fileMenu_->addMenu(Text(shell::kMenuTextExport));
+  QMenu* text = fileMenu_->addMenu(qText(shell::kMenuTextExport));
   text->setObjectName(QStringLiteral("textExportMenu"));
-  connect(text, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+  connect(text, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
   text->addAction(pendingAction("patternListTextAction"));
   text->addAction(pendingAction("resultTextAction"));
   recentStart_ = fileMenu_->addSeparator();
   recentEnd_ = fileMenu_->addSeparator();
   fileMenu_->addAction(exitAction_);
 
-  QMenu* database = menuBar()->addMenu(Text(shell::kMenuDatabase));
+  QMenu* database = menuBar()->addMenu(qText(shell::kMenuDatabase));
   database->setObjectName(QStringLiteral("databaseMenu"));
-  connect(database, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+  connect(database, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
   database->addAction(databaseManageAction_);
   database->addAction(pendingAction("analysisAction"));
   database->addAction(pendingAction("digitPredictionAction"));
   database->addAction(pendingAction("patternPredictionAction"));
   database->addAction(pendingAction("predictionExtractionAction"));
 
-  QMenu* download = menuBar()->addMenu(Text(shell::kMenuDownload));
+  QMenu* download = menuBar()->addMenu(qText(shell::kMenuDownload));
   download->setObjectName(QStringLiteral("downloadMenu"));
   download->addAction(downloadResultAction_);
 
-  QMenu* settings = menuBar()->addMenu(Text(shell::kMenuSettings));
+  QMenu* settings = menuBar()->addMenu(qText(shell::kMenuSettings));
   settings->setObjectName(QStringLiteral("settingsMenu"));
   settings->addAction(pendingAction("printSettingsAction"));
 
-  QMenu* help = menuBar()->addMenu(Text(shell::kMenuHelp));
+  QMenu* help = menuBar()->addMenu(qText(shell::kMenuHelp));
   help->setObjectName(QStringLiteral("helpMenu"));
   help->addAction(aboutAction_);
 }
 
-void MainWindow::CreateToolBar() {
+void MainWindow::createToolBar() {
   auto pendingAction = [this](const char* name) {
     return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
   };
-  QToolBar* bar = addToolBar(Text(shell::kAppTitle));
+  QToolBar* bar = addToolBar(qText(shell::kAppTitle));
   bar->setObjectName(QStringLiteral("mainToolBar"));
   bar->setIconSize(QSize(16, 15));
   bar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -295,12 +295,12 @@ void MainWindow::CreateToolBar() {
   bar->addAction(aboutAction_);
 }
 
-void MainWindow::CreateStatusBar() {
+void MainWindow::createStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("mainStatusBar"));
   bar->setSizeGripEnabled(false);
   // A normal widget shows while no prompt is displayed, like the idle message.
-  auto* ready = new QLabel(Text(shell::kReady), bar);
+  auto* ready = new QLabel(qText(shell::kReady), bar);
   ready->setObjectName(QStringLiteral("readyLabel"));
   bar->addWidget(ready, 1);
   for (const char* indicator : shell::kIndicators) {
@@ -316,7 +316,7 @@ void MainWindow::CreateStatusBar() {
   }
 }
 
-void MainWindow::RebuildRecentFiles() {
+void MainWindow::rebuildRecentFiles() {
   for (QAction* action : recentActions_) {
     fileMenu_->removeAction(action);
     // Later: the action may be the one whose trigger got us here.
@@ -327,7 +327,7 @@ void MainWindow::RebuildRecentFiles() {
 
   const QStringList files = settings_.recentFiles();
   if (files.isEmpty()) {
-    auto* empty = new QAction(Text(shell::kRecentFilesEmpty), this);
+    auto* empty = new QAction(qText(shell::kRecentFilesEmpty), this);
     empty->setObjectName(QStringLiteral("recentFilesEmptyAction"));
     empty->setEnabled(false);
     recentActions_ << empty;
@@ -342,15 +342,15 @@ void MainWindow::RebuildRecentFiles() {
     recentActions_ << action;
   }
   fileMenu_->insertActions(recentEnd_, recentActions_);
-  UpdateCommands();
+  updateCommands();
 }
 
-void MainWindow::UpdateTitle() {
-  setWindowTitle(controller_->displayName() + QStringLiteral("[*] - ") + Text(shell::kAppTitle));
+void MainWindow::updateTitle() {
+  setWindowTitle(controller_->displayName() + QStringLiteral("[*] - ") + qText(shell::kAppTitle));
   setWindowModified(controller_->isModified());
 }
 
-void MainWindow::UpdateCommands() {
+void MainWindow::updateCommands() {
   // A running worker hands its result to the document when it ends: switching or saving the
   // document meanwhile would mix two documents.
   const bool idle = !busy_;
@@ -367,14 +367,14 @@ void MainWindow::UpdateCommands() {
   }
 }
 
-void MainWindow::OnDocumentReset() { form_->InitialUpdate(); }
+void MainWindow::onDocumentReset() { form_->initialUpdate(); }
 
-void MainWindow::OnBusyChanged(bool busy) {
+void MainWindow::onBusyChanged(bool busy) {
   busy_ = busy;
-  UpdateCommands();
+  updateCommands();
 }
 
-void MainWindow::ProcessCommandLine(const QStringList& arguments) {
+void MainWindow::processCommandLine(const QStringList& arguments) {
   if (arguments.isEmpty() || arguments.first().isEmpty()) {
     controller_->newDocument();
     return;
@@ -382,8 +382,8 @@ void MainWindow::ProcessCommandLine(const QStringList& arguments) {
   if (!controller_->openFile(arguments.first())) controller_->newDocument();
 }
 
-bool MainWindow::OpenDroppedFiles(const QList<QUrl>& urls) {
-  const QStringList files = DocumentFiles(urls);
+bool MainWindow::openDroppedFiles(const QList<QUrl>& urls) {
+  const QStringList files = documentFiles(urls);
   if (files.isEmpty() || busy_) return false;
   activateWindow();
   return controller_->openFile(files.first());
@@ -391,7 +391,7 @@ bool MainWindow::OpenDroppedFiles(const QList<QUrl>& urls) {
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!busy_ && event->mimeData()->hasUrls() &&
-      !DocumentFiles(event->mimeData()->urls()).isEmpty()) {
+      !documentFiles(event->mimeData()->urls()).isEmpty()) {
     event->acceptProposedAction();
   }
 }
@@ -399,9 +399,9 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 void MainWindow::dropEvent(QDropEvent* event) {
   if (!event->mimeData()->hasUrls()) return;
   const QList<QUrl> urls = event->mimeData()->urls();
-  if (DocumentFiles(urls).isEmpty()) return;
+  if (documentFiles(urls).isEmpty()) return;
   event->acceptProposedAction();
-  OpenDroppedFiles(urls);
+  openDroppedFiles(urls);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -409,7 +409,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (drag->mimeData()->hasUrls() && !DocumentFiles(drag->mimeData()->urls()).isEmpty()) {
+      if (drag->mimeData()->hasUrls() && !documentFiles(drag->mimeData()->urls()).isEmpty()) {
         if (busy_) {
           drag->ignore();
         } else {
@@ -421,9 +421,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(event);
-      if (drop->mimeData()->hasUrls() && !DocumentFiles(drop->mimeData()->urls()).isEmpty()) {
+      if (drop->mimeData()->hasUrls() && !documentFiles(drop->mimeData()->urls()).isEmpty()) {
         drop->acceptProposedAction();
-        OpenDroppedFiles(drop->mimeData()->urls());
+        openDroppedFiles(drop->mimeData()->urls());
         return true;
       }
       break;
@@ -442,7 +442,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
 }
 
-void MainWindow::OnDatabaseManage() {
+void MainWindow::onDatabaseManage() {
   DatabaseDialog dialog(boxes_, startupDirectory_, form_->drawNumberText(),
                         form_->winningNumberText(), settings_.resultsHost(), this);
   if (dialog.exec() == QDialog::Accepted && dialog.databaseChanged()) {
@@ -450,9 +450,9 @@ void MainWindow::OnDatabaseManage() {
   }
 }
 
-void MainWindow::OnDownloadResult() { form_->DownloadResult(); }
+void MainWindow::onDownloadResult() { form_->downloadResult(); }
 
-void MainWindow::OnAbout() {
+void MainWindow::onAbout() {
   AboutDialog dialog(this);
   dialog.exec();
 }

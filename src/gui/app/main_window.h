@@ -41,14 +41,14 @@ class MainWindow : public QMainWindow {
 
   /// The arguments after the program name: none gives a new document, the first one is a
   /// document to open. A file that cannot be opened is reported and a new document remains.
-  void ProcessCommandLine(const QStringList& arguments);
+  void processCommandLine(const QStringList& arguments);
 
   /// Opens the first ".plm" file of the dropped URLs; false when there is none.
-  bool OpenDroppedFiles(const QList<QUrl>& urls);
+  bool openDroppedFiles(const QList<QUrl>& urls);
 
   /// Whether the enabling rule of the command named `objectName` holds now (false for a
   /// command without one). Commands whose windows come with later work stay disabled anyway.
-  bool CommandRuleHolds(const QString& objectName) const;
+  bool commandRuleHolds(const QString& objectName) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -58,21 +58,21 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QAction* MakeAction(const char* objectName, const shell::CommandText& text);
-  void CreateActions();
-  void CreateCommandRules();
-  void CreateMenus();
-  void CreateToolBar();
-  void CreateStatusBar();
-  void FitToForm();
-  void RebuildRecentFiles();
-  void UpdateTitle();
-  void UpdateCommands();
-  void OnDocumentReset();
-  void OnBusyChanged(bool busy);
-  void OnDatabaseManage();
-  void OnDownloadResult();
-  void OnAbout();
+  QAction* makeAction(const char* objectName, const shell::CommandText& text);
+  void createActions();
+  void createCommandRules();
+  void createMenus();
+  void createToolBar();
+  void createStatusBar();
+  void fitToForm();
+  void rebuildRecentFiles();
+  void updateTitle();
+  void updateCommands();
+  void onDocumentReset();
+  void onBusyChanged(bool busy);
+  void onDatabaseManage();
+  void onDownloadResult();
+  void onAbout();
 
   AppSettings& settings_;
   MessageBoxes& boxes_;

@@ -8,19 +8,19 @@ namespace {
 const QString kTitle = QStringLiteral("Plimora");
 }
 
-void QtMessageBoxes::Warning(QWidget* parent, const QString& text) {
+void QtMessageBoxes::warning(QWidget* parent, const QString& text) {
   QMessageBox::warning(parent, kTitle, text);
 }
 
-void QtMessageBoxes::Information(QWidget* parent, const QString& text) {
+void QtMessageBoxes::information(QWidget* parent, const QString& text) {
   QMessageBox::information(parent, kTitle, text);
 }
 
-void QtMessageBoxes::Critical(QWidget* parent, const QString& text) {
+void QtMessageBoxes::critical(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, kTitle, text);
 }
 
-MessageBoxes::Answer QtMessageBoxes::Question(QWidget* parent, const QString& text) {
+MessageBoxes::Answer QtMessageBoxes::question(QWidget* parent, const QString& text) {
   const auto b = QMessageBox::question(parent, kTitle, text,
                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                        QMessageBox::Yes);

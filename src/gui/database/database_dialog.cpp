@@ -67,15 +67,15 @@ namespace {
 constexpr double kUnitX = 1.75;
 constexpr double kUnitY = 1.5;
 
-QRect Units(int x, int y, int w, int h) {
+QRect units(int x, int y, int w, int h) {
   return QRect(qRound(x * kUnitX), qRound(y * kUnitY), qRound(w * kUnitX), qRound(h * kUnitY));
 }
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString qText(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A label at its place; never narrower than its text so nothing is clipped.
-QLabel* PlaceLabel(QWidget* parent, const char* text, QRect rect, Qt::Alignment align) {
-  auto* label = new QLabel(Text(text), parent);
+QLabel* placeLabel(QWidget* parent, const char* text, QRect rect, Qt::Alignment align) {
+  auto* label = new QLabel(qText(text), parent);
   label->setAlignment(align | Qt::AlignVCenter);
   const int needed = label->sizeHint().width();
   if (rect.width() < needed) {
@@ -90,8 +90,8 @@ QLabel* PlaceLabel(QWidget* parent, const char* text, QRect rect, Qt::Alignment 
   return label;
 }
 
-QPushButton* PlaceButton(QWidget* parent, const char* text, const char* name, QRect rect) {
-  auto* button = new QPushButton(Text(text), parent);
+QPushButton* placeButton(QWidget* parent, const char* text, const char* name, QRect rect) {
+  auto* button = new QPushButton(qText(text), parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoDefault(false);
   // The style's minimum button width would make the row of buttons overlap; only the text
@@ -103,7 +103,7 @@ QPushButton* PlaceButton(QWidget* parent, const char* text, const char* name, QR
   return button;
 }
 
-QLineEdit* PlaceDigitsEdit(QWidget* parent, const char* name, QRect rect) {
+QLineEdit* placeDigitsEdit(QWidget* parent, const char* name, QRect rect) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -120,13 +120,13 @@ DatabaseDialog::DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir,
                                const QString& drawNumber, const QString& winningNumber,
                                const std::string& resultsHost, QWidget* parent)
     : QDialog(parent), boxes_(boxes), resultsHost_(resultsHost), today_(&TodayLocal) {
-  BuildWidgets();
+  buildWidgets();
   connect(&watcher_, &QFutureWatcher<ResultRequest>::finished, this,
-          &DatabaseDialog::OnDownloadFinished);
+          &DatabaseDialog::onDownloadFinished);
 
   databasePath_ = DatabasePath(databaseDir.toStdString());
-  LoadFromFile();
-  FillDrawList();
+  loadFromFile();
+  fillDrawList();
   drawNumberEdit_->setText(drawNumber);
   winningNumberEdit_->setText(winningNumber);
   if (drawNumber.isEmpty()) {
@@ -136,7 +136,7 @@ DatabaseDialog::DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir,
 
 DatabaseDialog::~DatabaseDialog() {
   // Normally done() has already stopped the download; this covers a dialog deleted while open.
-  StopDownloadAndWait();
+  stopDownloadAndWait();
   if (unsaved_ && loadError_.empty()) {
     try {
       SaveDatabase(database_, databasePath_);
@@ -152,8 +152,8 @@ void DatabaseDialog::setClock(std::function<plimora::LocalDate()> today) {
 
 bool DatabaseDialog::downloadRunning() const { return downloading_; }
 
-void DatabaseDialog::BuildWidgets() {
-  setWindowTitle(Text(m::kDatabaseDialogTitle));
+void DatabaseDialog::buildWidgets() {
+  setWindowTitle(qText(m::kDatabaseDialogTitle));
   setObjectName(QStringLiteral("databaseDialog"));
 
   QPalette background = palette();
@@ -178,68 +178,68 @@ void DatabaseDialog::BuildWidgets() {
   list_->horizontalHeader()->setHighlightSections(false);
   list_->setColumnWidth(0, 55);
   list_->setColumnWidth(1, 70);
-  list_->setGeometry(Units(42, 24, 90, 138));
+  list_->setGeometry(units(42, 24, 90, 138));
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          &DatabaseDialog::OnSelectionChanged);
+          &DatabaseDialog::onSelectionChanged);
 
-  PlaceLabel(this, m::kLabelWinningNumber, Units(42, 12, 32, 8), Qt::AlignLeft);
+  placeLabel(this, m::kLabelWinningNumber, units(42, 12, 32, 8), Qt::AlignLeft);
 
   // Draw number: "第" [edit] "回".
-  drawNumberEdit_ = PlaceDigitsEdit(this, "drawNumberEdit", Units(36, 174, 30, 14));
+  drawNumberEdit_ = placeDigitsEdit(this, "drawNumberEdit", units(36, 174, 30, 14));
   const int labelY = drawNumberEdit_->y();
   const int labelH = drawNumberEdit_->height();
-  PlaceLabel(this, m::kLabelDrawPrefix,
+  placeLabel(this, m::kLabelDrawPrefix,
              QRect(qRound(24 * kUnitX), labelY, qRound(10 * kUnitX), labelH), Qt::AlignLeft);
-  PlaceLabel(this, m::kLabelDrawSuffix,
+  placeLabel(this, m::kLabelDrawSuffix,
              QRect(qRound(72 * kUnitX), labelY, qRound(10 * kUnitX), labelH), Qt::AlignLeft);
 
   // Winning number: "当選数字：" [edit], the label ending where the edit begins.
-  winningNumberEdit_ = PlaceDigitsEdit(this, "winningNumberEdit", Units(129, 174, 24, 14));
+  winningNumberEdit_ = placeDigitsEdit(this, "winningNumberEdit", units(129, 174, 24, 14));
   const int labelLeft = qRound(93 * kUnitX);
-  PlaceLabel(this, m::kLabelWinningNumber,
+  placeLabel(this, m::kLabelWinningNumber,
              QRect(labelLeft, labelY, winningNumberEdit_->x() - 2 - labelLeft, labelH),
              Qt::AlignRight);
 
-  addButton_ = PlaceButton(this, m::kButtonAdd, "addButton", Units(12, 198, 30, 14));
-  changeButton_ = PlaceButton(this, m::kButtonChange, "changeButton", Units(48, 198, 30, 14));
-  downloadButton_ = PlaceButton(this, m::kButtonDownload, "downloadButton", Units(84, 198, 30, 14));
+  addButton_ = placeButton(this, m::kButtonAdd, "addButton", units(12, 198, 30, 14));
+  changeButton_ = placeButton(this, m::kButtonChange, "changeButton", units(48, 198, 30, 14));
+  downloadButton_ = placeButton(this, m::kButtonDownload, "downloadButton", units(84, 198, 30, 14));
   autoUpdateButton_ =
-      PlaceButton(this, m::kButtonAutoUpdate, "autoUpdateButton", Units(120, 198, 50, 14));
-  closeButton_ = PlaceButton(this, m::kButtonClose, "closeButton", Units(120, 216, 50, 14));
+      placeButton(this, m::kButtonAutoUpdate, "autoUpdateButton", units(120, 198, 50, 14));
+  closeButton_ = placeButton(this, m::kButtonClose, "closeButton", units(120, 216, 50, 14));
   closeButton_->setAutoDefault(true);
   closeButton_->setDefault(true);
 
-  connect(addButton_, &QPushButton::clicked, this, &DatabaseDialog::OnAdd);
-  connect(changeButton_, &QPushButton::clicked, this, &DatabaseDialog::OnChange);
-  connect(downloadButton_, &QPushButton::clicked, this, &DatabaseDialog::OnDownload);
-  connect(autoUpdateButton_, &QPushButton::clicked, this, &DatabaseDialog::OnAutoUpdate);
+  connect(addButton_, &QPushButton::clicked, this, &DatabaseDialog::onAdd);
+  connect(changeButton_, &QPushButton::clicked, this, &DatabaseDialog::onChange);
+  connect(downloadButton_, &QPushButton::clicked, this, &DatabaseDialog::onDownload);
+  connect(autoUpdateButton_, &QPushButton::clicked, this, &DatabaseDialog::onAutoUpdate);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
   // The arranged size, grown if a larger font pushed a widget beyond it.
   const QRect children = childrenRect();
-  const QSize arranged = Units(0, 0, 179, 239).size();
+  const QSize arranged = units(0, 0, 179, 239).size();
   setFixedSize(std::max(arranged.width(), children.right() + 8),
                std::max(arranged.height(), children.bottom() + 8));
 }
 
-void DatabaseDialog::LoadFromFile() {
+void DatabaseDialog::loadFromFile() {
   try {
     const DatabaseLoadResult loaded = LoadDatabase(database_, databasePath_);
-    if (loaded.damaged) boxes_.Warning(this, QString::fromStdString(loaded.warning));
+    if (loaded.damaged) boxes_.warning(this, QString::fromStdString(loaded.warning));
   } catch (const std::exception& e) {
-    // The database stays empty and Save() refuses: an unreadable file is never replaced by it.
+    // The database stays empty and save() refuses: an unreadable file is never replaced by it.
     loadError_ = e.what();
-    boxes_.Warning(this,
-                   Text(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    boxes_.warning(this,
+                   qText(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
   }
 }
 
-void DatabaseDialog::FillDrawList() {
+void DatabaseDialog::fillDrawList() {
   model_->setRows(database_.drawNumbers, database_.winningNumbers);
   selectedIndex_ = -1;
 }
 
-bool DatabaseDialog::Save() {
+bool DatabaseDialog::save() {
   try {
     if (!loadError_.empty()) throw FileError(loadError_);
     SaveDatabase(database_, databasePath_);
@@ -248,13 +248,13 @@ bool DatabaseDialog::Save() {
   } catch (const std::exception& e) {
     // The draws stay in memory and in the list; the next change or the close tries again.
     unsaved_ = true;
-    boxes_.Warning(this,
-                   Text(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    boxes_.warning(this,
+                   qText(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
     return false;
   }
 }
 
-int DatabaseDialog::FirstSelectedRow() const {
+int DatabaseDialog::firstSelectedRow() const {
   const QModelIndexList rows = list_->selectionModel()->selectedRows();
   int first = -1;
   for (const QModelIndex& index : rows) {
@@ -263,72 +263,72 @@ int DatabaseDialog::FirstSelectedRow() const {
   return first;
 }
 
-void DatabaseDialog::OnSelectionChanged() {
-  selectedIndex_ = FirstSelectedRow();
+void DatabaseDialog::onSelectionChanged() {
+  selectedIndex_ = firstSelectedRow();
   if (selectedIndex_ < 0) return;
   drawNumberEdit_->setText(model_->index(selectedIndex_, 0).data().toString());
   winningNumberEdit_->setText(model_->index(selectedIndex_, 1).data().toString());
 }
 
-void DatabaseDialog::OnAdd() {
+void DatabaseDialog::onAdd() {
   if (auto refusal = AddDraw(database_, drawNumberEdit_->text().toStdString(),
                              winningNumberEdit_->text().toStdString())) {
-    boxes_.Warning(this, QString::fromStdString(*refusal));
+    boxes_.warning(this, QString::fromStdString(*refusal));
     return;
   }
-  CommitChange();
+  commitChange();
 }
 
-void DatabaseDialog::OnChange() {
-  selectedIndex_ = FirstSelectedRow();
+void DatabaseDialog::onChange() {
+  selectedIndex_ = firstSelectedRow();
   if (selectedIndex_ < 0) {
-    boxes_.Warning(this, Text(m::kSelectDataToUpdate));
+    boxes_.warning(this, qText(m::kSelectDataToUpdate));
     return;
   }
   if (auto refusal = ChangeDraw(database_, static_cast<size_t>(selectedIndex_),
                                 drawNumberEdit_->text().toStdString(),
                                 winningNumberEdit_->text().toStdString())) {
-    boxes_.Warning(this, QString::fromStdString(*refusal));
+    boxes_.warning(this, QString::fromStdString(*refusal));
     return;
   }
-  CommitChange();
+  commitChange();
 }
 
-void DatabaseDialog::CommitChange() {
+void DatabaseDialog::commitChange() {
   databaseChanged_ = true;
   unsaved_ = true;
   drawNumberEdit_->clear();
   winningNumberEdit_->clear();
-  FillDrawList();
-  Save();
+  fillDrawList();
+  save();
 }
 
-void DatabaseDialog::OnDownload() {
+void DatabaseDialog::onDownload() {
   const QString draw = drawNumberEdit_->text();
   if (draw.isEmpty()) {
-    boxes_.Warning(this, Text(m::kEnterDrawNumber));
+    boxes_.warning(this, qText(m::kEnterDrawNumber));
     return;
   }
   winningNumberEdit_->clear();
-  StartDownload(draw.toStdString(), false);
+  startDownload(draw.toStdString(), false);
 }
 
-void DatabaseDialog::OnAutoUpdate() {
+void DatabaseDialog::onAutoUpdate() {
   rowsAtUpdateStart_ = model_->draws();
   const std::string first = FirstAutoUpdateDraw(rowsAtUpdateStart_);
   drawNumberEdit_->setText(QString::fromStdString(first));
   winningNumberEdit_->clear();
-  StartDownload(first, true);
+  startDownload(first, true);
 }
 
-void DatabaseDialog::SetCommandsEnabled(bool enabled) {
+void DatabaseDialog::setCommandsEnabled(bool enabled) {
   for (QPushButton* button : {addButton_, changeButton_, downloadButton_, autoUpdateButton_}) {
     button->setEnabled(enabled);
   }
 }
 
-void DatabaseDialog::StartDownload(const std::string& drawNumber, bool autoUpdate) {
-  SetCommandsEnabled(false);
+void DatabaseDialog::startDownload(const std::string& drawNumber, bool autoUpdate) {
+  setCommandsEnabled(false);
   cancel_.Reset();
   downloading_ = true;
   const DownloadSettings settings{resultsHost_};
@@ -342,11 +342,11 @@ void DatabaseDialog::StartDownload(const std::string& drawNumber, bool autoUpdat
   }));
 }
 
-void DatabaseDialog::OnDownloadFinished() {
+void DatabaseDialog::onDownloadFinished() {
   if (!downloading_) return;  // abandoned when the dialog closed
   downloading_ = false;
   const ResultRequest result = watcher_.result();
-  if (!result.error.empty()) boxes_.Warning(this, QString::fromStdString(result.error));
+  if (!result.error.empty()) boxes_.warning(this, QString::fromStdString(result.error));
 
   if (result.succeeded && result.autoUpdate) {
     // One more draw of the chain: stored at once, listed and saved when the chain ends.
@@ -355,7 +355,7 @@ void DatabaseDialog::OnDownloadFinished() {
     database_.InsertDraw(result.drawNumber, result.winningNumber);
     databaseChanged_ = true;
     unsaved_ = true;
-    StartDownload(NextAutoUpdateDraw(result.drawNumber, rowsAtUpdateStart_), true);
+    startDownload(NextAutoUpdateDraw(result.drawNumber, rowsAtUpdateStart_), true);
     return;
   }
 
@@ -363,21 +363,21 @@ void DatabaseDialog::OnDownloadFinished() {
     // The draw is only shown; the user stores it with the add button.
     drawNumberEdit_->setText(QString::fromStdString(result.drawNumber));
     winningNumberEdit_->setText(QString::fromStdString(result.winningNumber));
-    boxes_.Information(this, Text(m::kDownloadComplete));
+    boxes_.information(this, qText(m::kDownloadComplete));
   } else if (result.autoUpdate) {
     // The first draw not found ends the chain: everything found so far is listed and saved.
-    FillDrawList();
-    const bool saved = Save();
+    fillDrawList();
+    const bool saved = save();
     drawNumberEdit_->clear();
     winningNumberEdit_->clear();
-    if (saved) boxes_.Information(this, Text(m::kUpdateComplete));
+    if (saved) boxes_.information(this, qText(m::kUpdateComplete));
   } else {
-    boxes_.Warning(this, Text(m::kDownloadFailed));
+    boxes_.warning(this, qText(m::kDownloadFailed));
   }
-  SetCommandsEnabled(true);
+  setCommandsEnabled(true);
 }
 
-void DatabaseDialog::StopDownloadAndWait() {
+void DatabaseDialog::stopDownloadAndWait() {
   if (!downloading_) return;
   downloading_ = false;
   cancel_.Request();
@@ -386,13 +386,13 @@ void DatabaseDialog::StopDownloadAndWait() {
 }
 
 void DatabaseDialog::done(int result) {
-  StopDownloadAndWait();
+  stopDownloadAndWait();
   // Draws found by an automatic update that did not reach its end, or a change whose save failed.
   if (unsaved_) {
-    FillDrawList();
-    Save();
+    fillDrawList();
+    save();
   }
-  SetCommandsEnabled(true);
+  setCommandsEnabled(true);
   QDialog::done(result);
 }
 

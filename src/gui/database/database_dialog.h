@@ -42,21 +42,21 @@ class DatabaseDialog : public QDialog {
   void done(int result) override;
 
  private:
-  void BuildWidgets();
-  void LoadFromFile();
-  void FillDrawList();
-  bool Save();
-  void OnSelectionChanged();
-  void OnAdd();
-  void OnChange();
-  void OnDownload();
-  void OnAutoUpdate();
-  void CommitChange();
-  void SetCommandsEnabled(bool enabled);
-  void StartDownload(const std::string& drawNumber, bool autoUpdate);
-  void OnDownloadFinished();
-  void StopDownloadAndWait();
-  int FirstSelectedRow() const;
+  void buildWidgets();
+  void loadFromFile();
+  void fillDrawList();
+  bool save();
+  void onSelectionChanged();
+  void onAdd();
+  void onChange();
+  void onDownload();
+  void onAutoUpdate();
+  void commitChange();
+  void setCommandsEnabled(bool enabled);
+  void startDownload(const std::string& drawNumber, bool autoUpdate);
+  void onDownloadFinished();
+  void stopDownloadAndWait();
+  int firstSelectedRow() const;
 
   MessageBoxes& boxes_;
   DrawDatabase database_;

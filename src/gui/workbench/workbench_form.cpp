@@ -41,7 +41,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 /// Sets a text only when it differs, so a rewrite of the same value changes nothing.
-void SetText(QLineEdit* edit, const QString& text) {
+void setText(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) edit->setText(text);
 }
 
@@ -69,7 +69,7 @@ WorkbenchForm::WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSet
   setPalette(palette);
   setAutoFillBackground(true);
 
-  BuildWorkbenchUi(this, *ui_);
+  buildWorkbenchUi(this, *ui_);
   workers_ = new WorkbenchWorkers(this);
   progressTimer_ = new QTimer(this);
   progressTimer_->setInterval(kProgressPeriodMs);
@@ -77,32 +77,32 @@ WorkbenchForm::WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSet
   animationTimer_->setInterval(kAnimationPeriodMs);
 
   auto& ui = *ui_;
-  connect(ui.generate, &QPushButton::clicked, this, &WorkbenchForm::OnGenerate);
-  connect(ui.stop, &QPushButton::clicked, this, &WorkbenchForm::OnStop);
-  connect(ui.reset, &QPushButton::clicked, this, &WorkbenchForm::OnFormReset);
+  connect(ui.generate, &QPushButton::clicked, this, &WorkbenchForm::onGenerate);
+  connect(ui.stop, &QPushButton::clicked, this, &WorkbenchForm::onStop);
+  connect(ui.reset, &QPushButton::clicked, this, &WorkbenchForm::onFormReset);
   for (int position = 0; position < 3; ++position) {
     connect(ui.randomButtons[position], &QPushButton::clicked, this,
-            [this, position] { OnRandomDigits(position); });
+            [this, position] { onRandomDigits(position); });
   }
-  connect(ui.betGroup, &QButtonGroup::idClicked, this, &WorkbenchForm::OnBetType);
-  connect(ui.displayGroup, &QButtonGroup::idClicked, this, &WorkbenchForm::OnDisplayChoice);
-  connect(ui.extract, &QPushButton::clicked, this, &WorkbenchForm::OnExtract);
-  connect(ui.axisExtract, &QPushButton::clicked, this, &WorkbenchForm::OnAxisExtract);
-  connect(ui.deleteButton, &QPushButton::clicked, this, &WorkbenchForm::OnDelete);
-  connect(ui.judge, &QPushButton::clicked, this, &WorkbenchForm::OnJudge);
-  connect(ui.judgeReset, &QPushButton::clicked, this, &WorkbenchForm::OnJudgeReset);
+  connect(ui.betGroup, &QButtonGroup::idClicked, this, &WorkbenchForm::onBetType);
+  connect(ui.displayGroup, &QButtonGroup::idClicked, this, &WorkbenchForm::onDisplayChoice);
+  connect(ui.extract, &QPushButton::clicked, this, &WorkbenchForm::onExtract);
+  connect(ui.axisExtract, &QPushButton::clicked, this, &WorkbenchForm::onAxisExtract);
+  connect(ui.deleteButton, &QPushButton::clicked, this, &WorkbenchForm::onDelete);
+  connect(ui.judge, &QPushButton::clicked, this, &WorkbenchForm::onJudge);
+  connect(ui.judgeReset, &QPushButton::clicked, this, &WorkbenchForm::onJudgeReset);
   // textEdited fires for the user's edits only: values the form writes back never re-enter the
   // handlers.
   for (int kind = 0; kind < plimora::kPrizeKinds; ++kind) {
-    connect(ui.prizes[kind], &QLineEdit::textEdited, this, [this, kind] { OnPrizeEdited(kind); });
+    connect(ui.prizes[kind], &QLineEdit::textEdited, this, [this, kind] { onPrizeEdited(kind); });
   }
-  connect(ui.drawNumber, &QLineEdit::textEdited, this, &WorkbenchForm::OnDrawNumberEdited);
-  connect(ui.winningNumber, &QLineEdit::textEdited, this, &WorkbenchForm::OnWinningNumberEdited);
-  connect(progressTimer_, &QTimer::timeout, this, &WorkbenchForm::OnProgressTick);
-  connect(animationTimer_, &QTimer::timeout, this, &WorkbenchForm::OnAnimationTick);
-  connect(workers_, &WorkbenchWorkers::busyChanged, this, &WorkbenchForm::OnWorkersBusy);
+  connect(ui.drawNumber, &QLineEdit::textEdited, this, &WorkbenchForm::onDrawNumberEdited);
+  connect(ui.winningNumber, &QLineEdit::textEdited, this, &WorkbenchForm::onWinningNumberEdited);
+  connect(progressTimer_, &QTimer::timeout, this, &WorkbenchForm::onProgressTick);
+  connect(animationTimer_, &QTimer::timeout, this, &WorkbenchForm::onAnimationTick);
+  connect(workers_, &WorkbenchWorkers::busyChanged, this, &WorkbenchForm::onWorkersBusy);
 
-  InitialUpdate();
+  initialUpdate();
 }
 
 WorkbenchForm::~WorkbenchForm() {
@@ -113,31 +113,31 @@ WorkbenchForm::~WorkbenchForm() {
 
 // ---------------------------------------------------------------- document ⇄ widgets
 
-void WorkbenchForm::InitialUpdate() {
+void WorkbenchForm::initialUpdate() {
   auto& ui = *ui_;
   ui.animation->setFrame(0);
   ui.progress->setValue(0);
-  SetStatus(QString::fromUtf8(plimora::msg::kStatusSelectDigits));
-  ShowSelection(doc_.m_nSelect);
-  ShowJudgementFields();
-  SetText(ui.drawNumber, Q(doc_.m_strDrawNumber));
+  setStatus(QString::fromUtf8(plimora::msg::kStatusSelectDigits));
+  showSelection(doc_.m_nSelect);
+  showJudgementFields();
+  setText(ui.drawNumber, Q(doc_.m_strDrawNumber));
   // Add mode continues from the count this document shows, not from an earlier document's.
   countBeforeReduction_ = doc_.m_nCountBefore;
-  ShowBetType();
+  showBetType();
   // The active list is shown as loaded; switching to mini is not replayed, so a loaded mini
   // list is not derived again.
   doc_.RefreshPatternText();
-  ShowOptions();
-  ShowCounts();
-  ShowDisplayChoice(kShowPatterns);
-  UpdateButtons();
+  showOptions();
+  showCounts();
+  showDisplayChoice(kShowPatterns);
+  updateButtons();
 }
 
-void WorkbenchForm::ShowSelection(const plimora::DigitSelection& selection) {
+void WorkbenchForm::showSelection(const plimora::DigitSelection& selection) {
   for (int i = 0; i < plimora::kSelectionSize; ++i) ui_->digits[i]->setChecked(selection[i] != 0);
 }
 
-plimora::DigitSelection WorkbenchForm::ReadSelection() const {
+plimora::DigitSelection WorkbenchForm::readSelection() const {
   plimora::DigitSelection selection{};
   for (int i = 0; i < plimora::kSelectionSize; ++i) {
     selection[i] = ui_->digits[i]->isChecked() ? 1 : 0;
@@ -145,7 +145,7 @@ plimora::DigitSelection WorkbenchForm::ReadSelection() const {
   return selection;
 }
 
-plimora::GenerationOptions WorkbenchForm::ReadOptions() const {
+plimora::GenerationOptions WorkbenchForm::readOptions() const {
   const auto& ui = *ui_;
   plimora::GenerationOptions options;
   options.betType = std::max(0, ui.betGroup->checkedId());
@@ -158,7 +158,7 @@ plimora::GenerationOptions WorkbenchForm::ReadOptions() const {
   return options;
 }
 
-void WorkbenchForm::ShowOptions() {
+void WorkbenchForm::showOptions() {
   auto& ui = *ui_;
   ui.kReduceBox->setChecked(doc_.m_bKReduceBox != 0);
   ui.kReduceSet->setChecked(doc_.m_bKReduceSet != 0);
@@ -167,13 +167,13 @@ void WorkbenchForm::ShowOptions() {
   ui.excludeSingle->setChecked(doc_.m_bExcludeSingle != 0);
 }
 
-void WorkbenchForm::ShowBetType() {
+void WorkbenchForm::showBetType() {
   const int bet = std::clamp<int>(doc_.m_nBetType, plimora::BET_STRAIGHT, plimora::BET_MINI);
   ui_->betRadios[bet]->setChecked(true);
-  ApplyBetTypeEnabling(bet);
+  applyBetTypeEnabling(bet);
 }
 
-void WorkbenchForm::ApplyBetTypeEnabling(int bet) {
+void WorkbenchForm::applyBetTypeEnabling(int bet) {
   auto& ui = *ui_;
   ui.kReduceBox->setEnabled(bet == plimora::BET_BOX);
   ui.kReduceSet->setEnabled(bet == plimora::BET_SET);
@@ -183,23 +183,23 @@ void WorkbenchForm::ApplyBetTypeEnabling(int bet) {
   ui.randomButtons[0]->setEnabled(hundreds);
 }
 
-void WorkbenchForm::ShowCounts() {
-  SetText(ui_->countBefore, QString::number(doc_.m_nCountBefore));
-  SetText(ui_->countAfter, QString::number(doc_.m_nCountAfter));
+void WorkbenchForm::showCounts() {
+  setText(ui_->countBefore, QString::number(doc_.m_nCountBefore));
+  setText(ui_->countAfter, QString::number(doc_.m_nCountAfter));
 }
 
-void WorkbenchForm::ShowJudgementFields() {
+void WorkbenchForm::showJudgementFields() {
   auto& ui = *ui_;
   for (int kind = 0; kind < plimora::kPrizeKinds; ++kind) {
-    SetText(ui.prizes[kind], Q(doc_.m_strPrize[kind]));
-    SetText(ui.hits[kind], QString::number(doc_.m_nHit[kind]));
-    SetText(ui.amounts[kind], Q(doc_.m_strAmount[kind]));
+    setText(ui.prizes[kind], Q(doc_.m_strPrize[kind]));
+    setText(ui.hits[kind], QString::number(doc_.m_nHit[kind]));
+    setText(ui.amounts[kind], Q(doc_.m_strAmount[kind]));
   }
-  SetText(ui.total, Q(doc_.m_strTotal));
-  SetText(ui.winningNumber, Q(doc_.m_strWinNumber));
+  setText(ui.total, Q(doc_.m_strTotal));
+  setText(ui.winningNumber, Q(doc_.m_strWinNumber));
 }
 
-void WorkbenchForm::ShowDisplayChoice(int choice) {
+void WorkbenchForm::showDisplayChoice(int choice) {
   auto& ui = *ui_;
   (choice == kShowResult ? ui.showResult : ui.showPatterns)->setChecked(true);
   const std::string& text = choice == kShowResult ? doc_.m_strResultText : doc_.m_strPatternText;
@@ -210,11 +210,11 @@ void WorkbenchForm::ShowDisplayChoice(int choice) {
   if (ui.text->toPlainText() != shown) ui.text->setPlainText(shown);
 }
 
-void WorkbenchForm::SetStatus(const QString& text) { SetText(ui_->status, text); }
+void WorkbenchForm::setStatus(const QString& text) { setText(ui_->status, text); }
 
-void WorkbenchForm::UpdateButtons() {
+void WorkbenchForm::updateButtons() {
   auto& ui = *ui_;
-  const bool idle = !IsBusy();
+  const bool idle = !isBusy();
   for (QPushButton* button : {ui.generate, ui.reset, ui.extract, ui.axisExtract, ui.deleteButton}) {
     button->setEnabled(idle);
   }
@@ -224,115 +224,115 @@ void WorkbenchForm::UpdateButtons() {
   for (QRadioButton* radio : ui.betRadios) radio->setEnabled(idle);
 }
 
-void WorkbenchForm::Warn(const std::string& message) { boxes_.Warning(this, Q(message)); }
+void WorkbenchForm::warn(const std::string& message) { boxes_.warning(this, Q(message)); }
 
-void WorkbenchForm::MarkModified() { emit documentModified(); }
+void WorkbenchForm::markModified() { emit documentModified(); }
 
 // ---------------------------------------------------------------- generation
 
-void WorkbenchForm::OnGenerate() {
-  if (IsBusy()) return;
+void WorkbenchForm::onGenerate() {
+  if (isBusy()) return;
   auto& ui = *ui_;
-  plimora::DigitSelection selection = ReadSelection();
-  const plimora::GenerationOptions ticked = ReadOptions();
+  plimora::DigitSelection selection = readSelection();
+  const plimora::GenerationOptions ticked = readOptions();
   plimora::GenerationStart start =
       plimora::BeginGeneration(doc_, selection, ticked, countBeforeReduction_);
-  ShowSelection(selection);
+  showSelection(selection);
   if (start.error) {
-    Warn(*start.error);
+    warn(*start.error);
     return;
   }
-  ShowOptions();
-  ShowJudgementFields();
-  ShowCounts();
+  showOptions();
+  showJudgementFields();
+  showCounts();
 
   workers_->setProgress(5);
   ui.progress->setValue(5);
   progressTimer_->start();
   animationTimer_->start();
   const plimora::GenerationInput input = start.input;
-  workers_->RunGeneration(start.input, random_(),
+  workers_->runGeneration(start.input, random_(),
                           [this, input](const plimora::GenerationResult& result) {
-                            OnGenerationFinished(input, result);
+                            onGenerationFinished(input, result);
                           });
-  SetStatus(QString::fromUtf8(plimora::msg::kStatusGenerating));
-  ShowDisplayChoice(kShowPatterns);
+  setStatus(QString::fromUtf8(plimora::msg::kStatusGenerating));
+  showDisplayChoice(kShowPatterns);
 }
 
-void WorkbenchForm::OnStop() { workers_->requestStop(); }
+void WorkbenchForm::onStop() { workers_->requestStop(); }
 
-void WorkbenchForm::OnGenerationFinished(const plimora::GenerationInput& input,
+void WorkbenchForm::onGenerationFinished(const plimora::GenerationInput& input,
                                          const plimora::GenerationResult& result) {
   auto& ui = *ui_;
   if (!result.stopped) {
     // The list is ready: store it and show it with its counts.
     plimora::ApplyGeneration(doc_, input, result);
     countBeforeReduction_ = result.countBefore;
-    ShowCounts();
-    ShowDisplayChoice(kShowPatterns);
+    showCounts();
+    showDisplayChoice(kShowPatterns);
   }
   // The end, reached whether the run finished or was stopped.
-  SetStatus(QString::fromUtf8(plimora::msg::kStatusGenerated));
-  ShowDisplayChoice(kShowPatterns);
+  setStatus(QString::fromUtf8(plimora::msg::kStatusGenerated));
+  showDisplayChoice(kShowPatterns);
   progressTimer_->stop();
   animationTimer_->stop();
   ui.progress->setValue(0);
   ui.animation->setFrame(0);
-  MarkModified();
+  markModified();
 }
 
-void WorkbenchForm::OnRandomDigits(int position) {
-  plimora::DigitSelection selection = ReadSelection();
+void WorkbenchForm::onRandomDigits(int position) {
+  plimora::DigitSelection selection = readSelection();
   plimora::RandomDigitSelection(selection, position, ui_->randomCounts[position]->value(), random_);
-  ShowSelection(selection);
+  showSelection(selection);
 }
 
-void WorkbenchForm::OnBetType(int bet) {
+void WorkbenchForm::onBetType(int bet) {
   const bool judgementReset = plimora::SwitchBetType(doc_, bet);
-  ApplyBetTypeEnabling(bet);
-  ShowCounts();
-  ShowDisplayChoice(kShowPatterns);
-  UpdateButtons();
+  applyBetTypeEnabling(bet);
+  showCounts();
+  showDisplayChoice(kShowPatterns);
+  updateButtons();
   if (judgementReset) {
-    ShowJudgementFields();
-    MarkModified();
+    showJudgementFields();
+    markModified();
   }
   emit activeListSwitched();
 }
 
-void WorkbenchForm::OnFormReset() {
-  if (IsBusy()) return;
+void WorkbenchForm::onFormReset() {
+  if (isBusy()) return;
   plimora::ResetForm(doc_);
   countBeforeReduction_ = 0;
-  ShowSelection(doc_.m_nSelect);
-  ShowOptions();
-  ShowBetType();
-  ShowCounts();
-  ShowJudgementFields();
-  SetStatus(QString::fromUtf8(plimora::msg::kStatusSelectDigits));
-  ShowDisplayChoice(kShowPatterns);
-  UpdateButtons();
-  MarkModified();
+  showSelection(doc_.m_nSelect);
+  showOptions();
+  showBetType();
+  showCounts();
+  showJudgementFields();
+  setStatus(QString::fromUtf8(plimora::msg::kStatusSelectDigits));
+  showDisplayChoice(kShowPatterns);
+  updateButtons();
+  markModified();
 }
 
 // ---------------------------------------------------------------- extraction and deletion
 
-void WorkbenchForm::OnExtract() {
-  if (IsBusy()) return;
+void WorkbenchForm::onExtract() {
+  if (isBusy()) return;
   const int wanted = ui_->wanted->value();
   plimora::ExtractionStart start = plimora::BeginExtraction(doc_, wanted);
   if (start.error) {
-    Warn(*start.error);
+    warn(*start.error);
     return;
   }
-  StartExtraction(start.input, wanted);
+  startExtraction(start.input, wanted);
 }
 
-void WorkbenchForm::OnAxisExtract() {
-  if (IsBusy()) return;
+void WorkbenchForm::onAxisExtract() {
+  if (isBusy()) return;
   const int wanted = ui_->wanted->value();
   if (auto error = plimora::CheckAxisExtraction(doc_, wanted)) {
-    Warn(*error);
+    warn(*error);
     return;
   }
   AxisDigitsDialog dialog(axisTexts_, this);
@@ -341,172 +341,172 @@ void WorkbenchForm::OnAxisExtract() {
   plimora::ExtractionStart start =
       plimora::BeginAxisExtraction(doc_, wanted, {S(answer[0]), S(answer[1]), S(answer[2])});
   if (start.error) {
-    Warn(*start.error);
+    warn(*start.error);
     return;
   }
-  StartExtraction(start.input, wanted);
+  startExtraction(start.input, wanted);
 }
 
-void WorkbenchForm::StartExtraction(const plimora::ExtractionInput& input, int wanted) {
+void WorkbenchForm::startExtraction(const plimora::ExtractionInput& input, int wanted) {
   workers_->setProgress(20);
   ui_->progress->setValue(20);
   progressTimer_->start();
   animationTimer_->start();
-  workers_->RunExtraction(input, random_(), [this](const plimora::PatternList3& extracted) {
-    OnExtractionFinished(extracted);
+  workers_->runExtraction(input, random_(), [this](const plimora::PatternList3& extracted) {
+    onExtractionFinished(extracted);
   });
-  SetStatus(QString::asprintf(plimora::msg::kStatusExtractingFmt, wanted));
+  setStatus(QString::asprintf(plimora::msg::kStatusExtractingFmt, wanted));
 }
 
-void WorkbenchForm::OnExtractionFinished(const plimora::PatternList3& extracted) {
+void WorkbenchForm::onExtractionFinished(const plimora::PatternList3& extracted) {
   const int length = static_cast<int>(extracted.size());
   plimora::ApplyExtraction(doc_, extracted);
-  ShowJudgementFields();
-  ShowCounts();
-  ShowDisplayChoice(kShowPatterns);
-  SetStatus(QString::asprintf(plimora::msg::kStatusExtractedFmt, length));
+  showJudgementFields();
+  showCounts();
+  showDisplayChoice(kShowPatterns);
+  setStatus(QString::asprintf(plimora::msg::kStatusExtractedFmt, length));
   ui_->progress->setValue(0);
   progressTimer_->stop();
   animationTimer_->stop();  // the last picture stays
-  MarkModified();
+  markModified();
 }
 
-void WorkbenchForm::OnDelete() {
-  if (IsBusy()) return;
+void WorkbenchForm::onDelete() {
+  if (isBusy()) return;
   const int number = ui_->deleteNumber->value();
   if (auto error = plimora::DeleteByNumber(doc_, number)) {
-    Warn(*error);
+    warn(*error);
     return;
   }
-  ShowJudgementFields();
-  ShowCounts();
-  ShowDisplayChoice(kShowPatterns);
-  SetStatus(QString::asprintf(plimora::msg::kStatusDeletedFmt, number));
-  UpdateButtons();
-  MarkModified();
+  showJudgementFields();
+  showCounts();
+  showDisplayChoice(kShowPatterns);
+  setStatus(QString::asprintf(plimora::msg::kStatusDeletedFmt, number));
+  updateButtons();
+  markModified();
 }
 
 // ---------------------------------------------------------------- judgement
 
-void WorkbenchForm::OnJudge() {
-  if (IsBusy()) return;
+void WorkbenchForm::onJudge() {
+  if (isBusy()) return;
   const std::string drawNumber = S(ui_->drawNumber->text());
   const std::string winning = S(ui_->winningNumber->text());
   const plimora::JudgeDecision decision = plimora::DecideJudge(doc_, drawNumber, winning);
   if (decision.error) {
-    Warn(*decision.error);
+    warn(*decision.error);
     return;
   }
   if (decision.needsDownload) {
     judgeAfterDownload_ = true;
-    DownloadResult();
+    downloadResult();
     return;
   }
-  StartJudgement(winning);
+  startJudgement(winning);
 }
 
-void WorkbenchForm::StartJudgement(const std::string& winning) {
+void WorkbenchForm::startJudgement(const std::string& winning) {
   const std::string drawNumber = S(ui_->drawNumber->text());
-  workers_->RunJudgement(plimora::MakeJudgementInput(doc_, winning),
+  workers_->runJudgement(plimora::MakeJudgementInput(doc_, winning),
                          [this, winning, drawNumber](const plimora::JudgementResult& result) {
-                           OnJudgementFinished(winning, drawNumber, result);
+                           onJudgementFinished(winning, drawNumber, result);
                          });
 }
 
-void WorkbenchForm::OnJudgementFinished(const std::string& winning, const std::string& drawNumber,
+void WorkbenchForm::onJudgementFinished(const std::string& winning, const std::string& drawNumber,
                                         const plimora::JudgementResult& result) {
   plimora::ApplyJudgement(doc_, winning, drawNumber, result);
-  ShowJudgementFields();
-  ShowDisplayChoice(kShowResult);
-  SetStatus(QString::fromUtf8(plimora::msg::kStatusJudged));
-  MarkModified();
+  showJudgementFields();
+  showDisplayChoice(kShowResult);
+  setStatus(QString::fromUtf8(plimora::msg::kStatusJudged));
+  markModified();
 }
 
-void WorkbenchForm::OnJudgeReset() {
+void WorkbenchForm::onJudgeReset() {
   doc_.ResetJudgement();
-  ShowJudgementFields();
-  ShowDisplayChoice(kShowResult);
-  MarkModified();
+  showJudgementFields();
+  showDisplayChoice(kShowResult);
+  markModified();
 }
 
-void WorkbenchForm::OnDisplayChoice() { ShowDisplayChoice(ui_->displayGroup->checkedId()); }
+void WorkbenchForm::onDisplayChoice() { showDisplayChoice(ui_->displayGroup->checkedId()); }
 
-void WorkbenchForm::OnPrizeEdited(int kind) {
+void WorkbenchForm::onPrizeEdited(int kind) {
   QLineEdit* edit = ui_->prizes[kind];
   const auto error =
       plimora::SetPrize(doc_, static_cast<plimora::PrizeKind>(kind), S(edit->text()));
-  if (error) Warn(*error);
-  ShowJudgementFields();
-  MarkModified();
+  if (error) warn(*error);
+  showJudgementFields();
+  markModified();
 }
 
-void WorkbenchForm::OnDrawNumberEdited() {
+void WorkbenchForm::onDrawNumberEdited() {
   doc_.m_strDrawNumber = S(ui_->drawNumber->text());
-  MarkModified();
+  markModified();
 }
 
-void WorkbenchForm::OnWinningNumberEdited() {
+void WorkbenchForm::onWinningNumberEdited() {
   if (auto error = plimora::SetWinningNumberText(doc_, S(ui_->winningNumber->text()))) {
-    Warn(*error);
-    SetText(ui_->winningNumber, Q(doc_.m_strWinNumber));
+    warn(*error);
+    setText(ui_->winningNumber, Q(doc_.m_strWinNumber));
   }
-  MarkModified();
+  markModified();
 }
 
 // ---------------------------------------------------------------- download
 
-void WorkbenchForm::DownloadResult() {
-  if (IsBusy()) return;  // one job at a time, so never two downloads
+void WorkbenchForm::downloadResult() {
+  if (isBusy()) return;  // one job at a time, so never two downloads
   const std::string drawNumber = S(ui_->drawNumber->text());
   if (auto error = plimora::CheckWorkbenchDownload(drawNumber)) {
     judgeAfterDownload_ = false;
-    Warn(*error);
+    warn(*error);
     return;
   }
-  SetStatus(QString::fromUtf8(plimora::msg::db::kStatusConnecting));
+  setStatus(QString::fromUtf8(plimora::msg::db::kStatusConnecting));
   doc_.m_strWinNumber.clear();
-  SetText(ui_->winningNumber, QString());
+  setText(ui_->winningNumber, QString());
   plimora::DownloadSettings download;
   download.host = settings_.resultsHost();
-  workers_->RunDownload(
+  workers_->runDownload(
       drawNumber, download, clock_(),
-      [this](const plimora::ResultRequest& request) { OnDownloadFinished(request); });
+      [this](const plimora::ResultRequest& request) { onDownloadFinished(request); });
 }
 
-void WorkbenchForm::OnDownloadFinished(const plimora::ResultRequest& request) {
-  if (!request.error.empty() && !request.cancelled) Warn(request.error);
+void WorkbenchForm::onDownloadFinished(const plimora::ResultRequest& request) {
+  if (!request.error.empty() && !request.cancelled) warn(request.error);
   if (request.succeeded) lastDownloadedPrizes_ = request.prizeAmounts;
   plimora::ApplyDownloadedResult(doc_, request.succeeded ? request.winningNumber : std::string(),
                                  lastDownloadedPrizes_);
-  ShowJudgementFields();
-  MarkModified();
+  showJudgementFields();
+  markModified();
   const bool judge = judgeAfterDownload_;
   judgeAfterDownload_ = false;
   if (!request.succeeded) {
-    SetStatus(QString::fromUtf8(plimora::msg::db::kStatusDownloadFailed));
+    setStatus(QString::fromUtf8(plimora::msg::db::kStatusDownloadFailed));
     return;
   }
-  SetStatus(QString::fromUtf8(plimora::msg::db::kStatusDownloaded));
+  setStatus(QString::fromUtf8(plimora::msg::db::kStatusDownloaded));
   if (!judge) return;
   if (auto error = plimora::CheckJudge(doc_, request.winningNumber)) {
-    Warn(*error);
+    warn(*error);
     return;
   }
-  StartJudgement(request.winningNumber);
+  startJudgement(request.winningNumber);
 }
 
 // ---------------------------------------------------------------- timers, busy state
 
-bool WorkbenchForm::IsBusy() const { return workers_ != nullptr && workers_->busy(); }
+bool WorkbenchForm::isBusy() const { return workers_ != nullptr && workers_->busy(); }
 
-void WorkbenchForm::OnWorkersBusy(bool busy) {
-  UpdateButtons();
+void WorkbenchForm::onWorkersBusy(bool busy) {
+  updateButtons();
   emit busyChanged(busy);
 }
 
-void WorkbenchForm::OnProgressTick() { ui_->progress->setValue(workers_->progress()); }
+void WorkbenchForm::onProgressTick() { ui_->progress->setValue(workers_->progress()); }
 
-void WorkbenchForm::OnAnimationTick() { ui_->animation->setFrame(ui_->animation->frame() + 1); }
+void WorkbenchForm::onAnimationTick() { ui_->animation->setFrame(ui_->animation->frame() + 1); }
 
 // ---------------------------------------------------------------- small accessors
 

@@ -46,9 +46,9 @@ class WorkbenchForm : public QWidget {
   ~WorkbenchForm() override;
 
   /// Reloads every control from the document (after new and open).
-  void InitialUpdate();
+  void initialUpdate();
   /// A worker (generation, extraction, judgement or download) runs.
-  bool IsBusy() const;
+  bool isBusy() const;
 
   QString drawNumberText() const;
   QString winningNumberText() const;
@@ -69,7 +69,7 @@ class WorkbenchForm : public QWidget {
   void setAxisTexts(const std::array<QString, 3>& texts) { axisTexts_ = texts; }
 
   /// Menu "抽選結果のダウンロード": fetch the draw typed in the draw-number edit.
-  void DownloadResult();
+  void downloadResult();
 
   // ---- test hooks ----
   /// Reseeds the form's random engine (the form seeds it from the clock).
@@ -97,49 +97,49 @@ class WorkbenchForm : public QWidget {
 
  private:
   // Button and edit handlers.
-  void OnGenerate();
-  void OnStop();
-  void OnRandomDigits(int position);
-  void OnFormReset();
-  void OnBetType(int bet);
-  void OnExtract();
-  void OnAxisExtract();
-  void OnDelete();
-  void OnJudge();
-  void OnJudgeReset();
-  void OnDisplayChoice();
-  void OnPrizeEdited(int kind);
-  void OnDrawNumberEdited();
-  void OnWinningNumberEdited();
+  void onGenerate();
+  void onStop();
+  void onRandomDigits(int position);
+  void onFormReset();
+  void onBetType(int bet);
+  void onExtract();
+  void onAxisExtract();
+  void onDelete();
+  void onJudge();
+  void onJudgeReset();
+  void onDisplayChoice();
+  void onPrizeEdited(int kind);
+  void onDrawNumberEdited();
+  void onWinningNumberEdited();
 
   // Worker completions (on the GUI thread).
-  void OnGenerationFinished(const plimora::GenerationInput& input,
+  void onGenerationFinished(const plimora::GenerationInput& input,
                             const plimora::GenerationResult& result);
-  void OnExtractionFinished(const plimora::PatternList3& extracted);
-  void OnJudgementFinished(const std::string& winning, const std::string& drawNumber,
+  void onExtractionFinished(const plimora::PatternList3& extracted);
+  void onJudgementFinished(const std::string& winning, const std::string& drawNumber,
                            const plimora::JudgementResult& result);
-  void OnDownloadFinished(const plimora::ResultRequest& request);
+  void onDownloadFinished(const plimora::ResultRequest& request);
 
-  void StartJudgement(const std::string& winning);
-  void StartExtraction(const plimora::ExtractionInput& input, int wanted);
-  void OnProgressTick();
-  void OnAnimationTick();
-  void OnWorkersBusy(bool busy);
+  void startJudgement(const std::string& winning);
+  void startExtraction(const plimora::ExtractionInput& input, int wanted);
+  void onProgressTick();
+  void onAnimationTick();
+  void onWorkersBusy(bool busy);
 
   // Mirrors of the document in the widgets.
-  void ShowSelection(const plimora::DigitSelection& selection);
-  plimora::DigitSelection ReadSelection() const;
-  plimora::GenerationOptions ReadOptions() const;
-  void ShowOptions();
-  void ShowBetType();
-  void ApplyBetTypeEnabling(int bet);
-  void ShowCounts();
-  void ShowJudgementFields();
-  void ShowDisplayChoice(int choice);
-  void SetStatus(const QString& text);
-  void UpdateButtons();
-  void Warn(const std::string& message);
-  void MarkModified();
+  void showSelection(const plimora::DigitSelection& selection);
+  plimora::DigitSelection readSelection() const;
+  plimora::GenerationOptions readOptions() const;
+  void showOptions();
+  void showBetType();
+  void applyBetTypeEnabling(int bet);
+  void showCounts();
+  void showJudgementFields();
+  void showDisplayChoice(int choice);
+  void setStatus(const QString& text);
+  void updateButtons();
+  void warn(const std::string& message);
+  void markModified();
 
   plimora::Document& doc_;
   MessageBoxes& boxes_;

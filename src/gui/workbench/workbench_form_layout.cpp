@@ -26,7 +26,7 @@ namespace {
 constexpr double kPixelsPerUnitX = 1.75;
 constexpr double kPixelsPerUnitY = 1.5;
 
-QRect Dlu(int x, int y, int w, int h) {
+QRect dlu(int x, int y, int w, int h) {
   return QRect(qRound(x * kPixelsPerUnitX), qRound(y * kPixelsPerUnitY),
                qRound(w * kPixelsPerUnitX), qRound(h * kPixelsPerUnitY));
 }
@@ -41,7 +41,7 @@ constexpr const char* kDigitStyle =
 
 enum class Fit { Exact, Text, TextRight };
 
-void Place(QWidget* w, QRect r, Fit fit = Fit::Exact) {
+void place(QWidget* w, QRect r, Fit fit = Fit::Exact) {
   if (fit != Fit::Exact) {
     const QSize hint = w->sizeHint();
     if (hint.width() > r.width()) {
@@ -60,7 +60,7 @@ void Place(QWidget* w, QRect r, Fit fit = Fit::Exact) {
 }
 
 // One point smaller than the form's font, for the few texts that would not fit otherwise.
-void UseSmallFont(QWidget* w) {
+void useSmallFont(QWidget* w) {
   QFont font = w->font();
   font.setPointSizeF(font.pointSizeF() - 1);
   w->setFont(font);
@@ -70,42 +70,42 @@ class Builder {
  public:
   explicit Builder(QWidget* form) : form_(form) {}
 
-  QLabel* Label(const char* text, QRect r, bool rightAligned = false) {
+  QLabel* label(const char* text, QRect r, bool rightAligned = false) {
     auto* label = new QLabel(QString::fromUtf8(text), form_);
     if (rightAligned) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Place(label, r, rightAligned ? Fit::TextRight : Fit::Text);
+    place(label, r, rightAligned ? Fit::TextRight : Fit::Text);
     return label;
   }
 
-  void Group(const char* title, QRect r) {
+  void group(const char* title, QRect r) {
     auto* group = new QGroupBox(QString::fromUtf8(title), form_);
-    Place(group, r);
+    place(group, r);
   }
 
-  QPushButton* Button(const char* name, const char* text, QRect r) {
+  QPushButton* button(const char* name, const char* text, QRect r) {
     auto* button = new QPushButton(QString::fromUtf8(text), form_);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
-    Place(button, r);
+    place(button, r);
     return button;
   }
 
-  QCheckBox* Check(const char* name, const char* text, QRect r, bool small = false) {
+  QCheckBox* check(const char* name, const char* text, QRect r, bool small = false) {
     auto* box = new QCheckBox(QString::fromUtf8(text), form_);
     box->setObjectName(QString::fromLatin1(name));
-    if (small) UseSmallFont(box);
-    Place(box, r, Fit::Text);
+    if (small) useSmallFont(box);
+    place(box, r, Fit::Text);
     return box;
   }
 
-  QRadioButton* Radio(const QString& name, const char* text, QRect r) {
+  QRadioButton* radio(const QString& name, const char* text, QRect r) {
     auto* radio = new QRadioButton(QString::fromUtf8(text), form_);
     radio->setObjectName(name);
-    Place(radio, r, Fit::Text);
+    place(radio, r, Fit::Text);
     return radio;
   }
 
-  QLineEdit* Edit(const QString& name, QRect r, Qt::Alignment align, bool readOnly,
+  QLineEdit* edit(const QString& name, QRect r, Qt::Alignment align, bool readOnly,
                   bool digitsOnly = false) {
     auto* edit = new QLineEdit(form_);
     edit->setObjectName(name);
@@ -120,18 +120,18 @@ class Builder {
       edit->setValidator(
           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     }
-    Place(edit, r);
+    place(edit, r);
     return edit;
   }
 
-  QSpinBox* Spin(const QString& name, QRect r, int minimum, int maximum, int value) {
+  QSpinBox* spin(const QString& name, QRect r, int minimum, int maximum, int value) {
     auto* spin = new QSpinBox(form_);
     spin->setObjectName(name);
     spin->setRange(minimum, maximum);
     spin->setValue(value);
     spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     spin->setGroupSeparatorShown(false);
-    Place(spin, r);
+    place(spin, r);
     return spin;
   }
 
@@ -139,12 +139,12 @@ class Builder {
   QWidget* form_;
 };
 
-void BuildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
-  b.Group(text::kGroupDigits, Dlu(12, 20, 132, 200));
-  b.Group(text::kGroupBetType, Dlu(152, 20, 84, 84));
-  b.Group(text::kGroupReduction, Dlu(240, 20, 64, 84));
-  b.Group(text::kGroupRandom, Dlu(152, 108, 120, 64));
-  b.Group(text::kGroupStatus, Dlu(152, 176, 82, 46));
+void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
+  b.group(text::kGroupDigits, dlu(12, 20, 132, 200));
+  b.group(text::kGroupBetType, dlu(152, 20, 84, 84));
+  b.group(text::kGroupReduction, dlu(240, 20, 64, 84));
+  b.group(text::kGroupRandom, dlu(152, 108, 120, 64));
+  b.group(text::kGroupStatus, dlu(152, 176, 82, 46));
 
   constexpr int kColumnLeft[3] = {28, 64, 100};
   for (int position = 0; position < 3; ++position) {
@@ -154,72 +154,72 @@ void BuildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
       button->setCheckable(true);
       button->setAutoDefault(false);
       button->setStyleSheet(QString::fromLatin1(kDigitStyle));
-      Place(button, Dlu(kColumnLeft[position], 36 + 18 * digit, 26, 14));
+      place(button, dlu(kColumnLeft[position], 36 + 18 * digit, 26, 14));
       ui.digits[position * 10 + digit] = button;
     }
   }
 
   ui.betGroup = new QButtonGroup(form);
   ui.betRadios[0] =
-      b.Radio(QStringLiteral("betStraightRadio"), BetTypeLabel(BET_STRAIGHT), Dlu(160, 32, 41, 10));
+      b.radio(QStringLiteral("betStraightRadio"), BetTypeLabel(BET_STRAIGHT), dlu(160, 32, 41, 10));
   ui.betRadios[1] =
-      b.Radio(QStringLiteral("betBoxRadio"), BetTypeLabel(BET_BOX), Dlu(160, 48, 35, 10));
+      b.radio(QStringLiteral("betBoxRadio"), BetTypeLabel(BET_BOX), dlu(160, 48, 35, 10));
   ui.betRadios[2] =
-      b.Radio(QStringLiteral("betSetRadio"), BetTypeLabel(BET_SET), Dlu(160, 76, 30, 10));
+      b.radio(QStringLiteral("betSetRadio"), BetTypeLabel(BET_SET), dlu(160, 76, 30, 10));
   ui.betRadios[3] =
-      b.Radio(QStringLiteral("betMiniRadio"), BetTypeLabel(BET_MINI), Dlu(208, 32, 25, 10));
+      b.radio(QStringLiteral("betMiniRadio"), BetTypeLabel(BET_MINI), dlu(208, 32, 25, 10));
   for (int bet = 0; bet < 4; ++bet) ui.betGroup->addButton(ui.betRadios[bet], bet);
-  ui.kReduceBox = b.Check("kReduceBoxCheck", text::kKReduce, Dlu(166, 60, 34, 10));
-  ui.kReduceSet = b.Check("kReduceSetCheck", text::kKReduce, Dlu(166, 88, 34, 10));
+  ui.kReduceBox = b.check("kReduceBoxCheck", text::kKReduce, dlu(166, 60, 34, 10));
+  ui.kReduceSet = b.check("kReduceSetCheck", text::kKReduce, dlu(166, 88, 34, 10));
   // The reduction options take the smaller font to stay inside their group.
-  ui.excludeAll = b.Check("excludeAllCheck", text::kExcludeAll, Dlu(246, 36, 52, 10), true);
+  ui.excludeAll = b.check("excludeAllCheck", text::kExcludeAll, dlu(246, 36, 52, 10), true);
   ui.excludeDouble =
-      b.Check("excludeDoubleCheck", text::kExcludeDouble, Dlu(246, 52, 51, 10), true);
+      b.check("excludeDoubleCheck", text::kExcludeDouble, dlu(246, 52, 51, 10), true);
   ui.excludeSingle =
-      b.Check("excludeSingleCheck", text::kExcludeSingle, Dlu(246, 68, 52, 10), true);
+      b.check("excludeSingleCheck", text::kExcludeSingle, dlu(246, 68, 52, 10), true);
 
   for (int position = 0; position < 3; ++position) {
     const int left = 160 + 36 * position;
-    b.Label(text::kPositionNames[position], Dlu(left, 120, 20, 8));
+    b.label(text::kPositionNames[position], dlu(left, 120, 20, 8));
     ui.randomCounts[position] =
-        b.Spin(QStringLiteral("randomCount%1").arg(position), Dlu(left, 132, 22, 14), 0, 9, 0);
-    b.Label(text::kUnitPieces, Dlu(left + 22, 135, 8, 8));
-    ui.randomButtons[position] = b.Button("", text::kRandom, Dlu(left, 150, 32, 14));
+        b.spin(QStringLiteral("randomCount%1").arg(position), dlu(left, 132, 22, 14), 0, 9, 0);
+    b.label(text::kUnitPieces, dlu(left + 22, 135, 8, 8));
+    ui.randomButtons[position] = b.button("", text::kRandom, dlu(left, 150, 32, 14));
     ui.randomButtons[position]->setObjectName(QStringLiteral("randomButton%1").arg(position));
-    UseSmallFont(ui.randomButtons[position]);
+    useSmallFont(ui.randomButtons[position]);
   }
 
-  ui.status = b.Edit(QStringLiteral("statusEdit"), Dlu(156, 188, 74, 12), Qt::AlignHCenter, true);
-  UseSmallFont(ui.status);
+  ui.status = b.edit(QStringLiteral("statusEdit"), dlu(156, 188, 74, 12), Qt::AlignHCenter, true);
+  useSmallFont(ui.status);
   ui.progress = new QProgressBar(form);
   ui.progress->setObjectName(QStringLiteral("progressBar"));
   ui.progress->setRange(0, 100);
   ui.progress->setValue(0);
   ui.progress->setTextVisible(false);
-  Place(ui.progress, Dlu(174, 204, 54, 12));
+  place(ui.progress, dlu(174, 204, 54, 12));
   ui.animation = new StatusAnimation(form);
   ui.animation->setObjectName(QStringLiteral("statusAnimation"));
-  Place(ui.animation, Dlu(156, 204, 13, 14));
+  place(ui.animation, dlu(156, 204, 13, 14));
 
-  ui.generate = b.Button("generateButton", text::kGenerate, Dlu(240, 192, 60, 14));
-  ui.reset = b.Button("resetButton", text::kReset, Dlu(268, 208, 32, 14));
-  ui.stop = b.Button("stopButton", text::kStop, Dlu(240, 208, 24, 14));
-  ui.addMode = b.Check("addModeCheck", text::kAddMode, Dlu(246, 177, 46, 10));
+  ui.generate = b.button("generateButton", text::kGenerate, dlu(240, 192, 60, 14));
+  ui.reset = b.button("resetButton", text::kReset, dlu(268, 208, 32, 14));
+  ui.stop = b.button("stopButton", text::kStop, dlu(240, 208, 24, 14));
+  ui.addMode = b.check("addModeCheck", text::kAddMode, dlu(246, 177, 46, 10));
 }
 
-void BuildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
+void buildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   const auto right = Qt::AlignRight;
-  ui.countBefore = b.Edit(QStringLiteral("countBeforeEdit"), Dlu(320, 20, 22, 14), right, true);
-  b.Label(text::kCountBeforeUnit, Dlu(344, 23, 44, 8));
-  b.Label(text::kArrow, Dlu(328, 43, 8, 8));
-  ui.countAfter = b.Edit(QStringLiteral("countAfterEdit"), Dlu(340, 40, 22, 14), right, true);
-  b.Label(text::kCountAfterUnit, Dlu(366, 43, 13, 8));
+  ui.countBefore = b.edit(QStringLiteral("countBeforeEdit"), dlu(320, 20, 22, 14), right, true);
+  b.label(text::kCountBeforeUnit, dlu(344, 23, 44, 8));
+  b.label(text::kArrow, dlu(328, 43, 8, 8));
+  ui.countAfter = b.edit(QStringLiteral("countAfterEdit"), dlu(340, 40, 22, 14), right, true);
+  b.label(text::kCountAfterUnit, dlu(366, 43, 13, 8));
 
   ui.displayGroup = new QButtonGroup(form);
   ui.showPatterns =
-      b.Radio(QStringLiteral("showPatternsRadio"), text::kShowPatterns, Dlu(318, 60, 35, 10));
+      b.radio(QStringLiteral("showPatternsRadio"), text::kShowPatterns, dlu(318, 60, 35, 10));
   ui.showResult =
-      b.Radio(QStringLiteral("showResultRadio"), text::kShowResult, Dlu(361, 60, 24, 10));
+      b.radio(QStringLiteral("showResultRadio"), text::kShowResult, dlu(361, 60, 24, 10));
   ui.displayGroup->addButton(ui.showPatterns, 0);
   ui.displayGroup->addButton(ui.showResult, 1);
 
@@ -232,18 +232,18 @@ void BuildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   mono.setStyleHint(QFont::Monospace);
   mono.setPointSize(9);
   ui.text->setFont(mono);
-  Place(ui.text, Dlu(316, 72, 76, 100));
+  place(ui.text, dlu(316, 72, 76, 100));
 
-  ui.deleteNumber = b.Spin(QStringLiteral("deleteNumberSpin"), Dlu(316, 176, 34, 14), 1, 1000, 1);
-  b.Label(text::kUnitNumber, Dlu(352, 179, 8, 8));
-  ui.deleteButton = b.Button("deleteButton", text::kDelete, Dlu(364, 176, 24, 14));
-  ui.wanted = b.Spin(QStringLiteral("wantedSpin"), Dlu(316, 192, 34, 14), 1, 1000, 1);
-  b.Label(text::kUnitUnits, Dlu(352, 195, 8, 8));
-  ui.extract = b.Button("extractButton", text::kExtract, Dlu(320, 208, 24, 14));
-  ui.axisExtract = b.Button("axisExtractButton", text::kAxisExtract, Dlu(348, 208, 40, 14));
+  ui.deleteNumber = b.spin(QStringLiteral("deleteNumberSpin"), dlu(316, 176, 34, 14), 1, 1000, 1);
+  b.label(text::kUnitNumber, dlu(352, 179, 8, 8));
+  ui.deleteButton = b.button("deleteButton", text::kDelete, dlu(364, 176, 24, 14));
+  ui.wanted = b.spin(QStringLiteral("wantedSpin"), dlu(316, 192, 34, 14), 1, 1000, 1);
+  b.label(text::kUnitUnits, dlu(352, 195, 8, 8));
+  ui.extract = b.button("extractButton", text::kExtract, dlu(320, 208, 24, 14));
+  ui.axisExtract = b.button("axisExtractButton", text::kAxisExtract, dlu(348, 208, 40, 14));
 }
 
-void BuildJudgementPanel(Builder& b, WorkbenchUi& ui) {
+void buildJudgementPanel(Builder& b, WorkbenchUi& ui) {
   const auto right = Qt::AlignRight;
   // The money columns are a little wider than the original ones so that the largest prize
   // ("400,000,000") and amounts in the billions stay readable, and start a little further right
@@ -254,45 +254,45 @@ void BuildJudgementPanel(Builder& b, WorkbenchUi& ui) {
   for (int kind = 0; kind < 5; ++kind) {
     const int top = 244 + 16 * kind;
     const int labelLeft = kKindLabelLeft[kind];
-    b.Label(kindLabels[kind], Dlu(labelLeft, top + 3, 66 - labelLeft, 8), true);
+    b.label(kindLabels[kind], dlu(labelLeft, top + 3, 66 - labelLeft, 8), true);
     ui.prizes[kind] =
-        b.Edit(QStringLiteral("prizeEdit%1").arg(kind), Dlu(70, top, 43, 14), right, false);
-    b.Label(text::kYenTimes, Dlu(114, top + 3, 21, 8));
+        b.edit(QStringLiteral("prizeEdit%1").arg(kind), dlu(70, top, 43, 14), right, false);
+    b.label(text::kYenTimes, dlu(114, top + 3, 21, 8));
     ui.hits[kind] =
-        b.Edit(QStringLiteral("hitCountEdit%1").arg(kind), Dlu(137, top, 24, 14), right, true);
-    b.Label(text::kUnitsEquals, Dlu(163, top + 3, 21, 8));
+        b.edit(QStringLiteral("hitCountEdit%1").arg(kind), dlu(137, top, 24, 14), right, true);
+    b.label(text::kUnitsEquals, dlu(163, top + 3, 21, 8));
     ui.amounts[kind] =
-        b.Edit(QStringLiteral("amountEdit%1").arg(kind), Dlu(186, top, 49, 14), right, true);
-    b.Label(text::kYen, Dlu(237, top + 3, 8, 8));
+        b.edit(QStringLiteral("amountEdit%1").arg(kind), dlu(186, top, 49, 14), right, true);
+    b.label(text::kYen, dlu(237, top + 3, 8, 8));
   }
 
-  b.Label(text::kDrawPrefix, Dlu(256, 261, 8, 8));
+  b.label(text::kDrawPrefix, dlu(256, 261, 8, 8));
   ui.drawNumber =
-      b.Edit(QStringLiteral("drawNumberEdit"), Dlu(266, 258, 28, 14), right, false, true);
-  b.Label(text::kDrawSuffix, Dlu(297, 261, 8, 8));
-  b.Label(text::kWinningNumber, Dlu(312, 261, 42, 8), true);
+      b.edit(QStringLiteral("drawNumberEdit"), dlu(266, 258, 28, 14), right, false, true);
+  b.label(text::kDrawSuffix, dlu(297, 261, 8, 8));
+  b.label(text::kWinningNumber, dlu(312, 261, 42, 8), true);
   ui.winningNumber =
-      b.Edit(QStringLiteral("winningNumberEdit"), Dlu(356, 258, 24, 14), right, false, true);
+      b.edit(QStringLiteral("winningNumberEdit"), dlu(356, 258, 24, 14), right, false, true);
 
-  b.Label(text::kTotal, Dlu(250, 309, 15, 8));
-  ui.total = b.Edit(QStringLiteral("totalEdit"), Dlu(266, 306, 56, 14), right, true);
-  b.Label(text::kYen, Dlu(324, 309, 8, 8));
-  ui.judge = b.Button("judgeButton", text::kJudge, Dlu(344, 286, 42, 14));
-  ui.judgeReset = b.Button("judgeResetButton", text::kReset, Dlu(344, 306, 42, 14));
+  b.label(text::kTotal, dlu(250, 309, 15, 8));
+  ui.total = b.edit(QStringLiteral("totalEdit"), dlu(266, 306, 56, 14), right, true);
+  b.label(text::kYen, dlu(324, 309, 8, 8));
+  ui.judge = b.button("judgeButton", text::kJudge, dlu(344, 286, 42, 14));
+  ui.judgeReset = b.button("judgeResetButton", text::kReset, dlu(344, 306, 42, 14));
 }
 
 }  // namespace
 
-void BuildWorkbenchUi(QWidget* form, WorkbenchUi& ui) {
+void buildWorkbenchUi(QWidget* form, WorkbenchUi& ui) {
   Builder b(form);
   // Title labels sit on the title bars the form paints.
-  b.Label(text::kGenerate, Dlu(12, 6, 36, 8))->setObjectName(QStringLiteral("titleLabel0"));
-  b.Label(text::kTitlePatterns, Dlu(318, 6, 22, 8))->setObjectName(QStringLiteral("titleLabel1"));
-  b.Label(text::kJudge, Dlu(12, 230, 28, 8))->setObjectName(QStringLiteral("titleLabel2"));
+  b.label(text::kGenerate, dlu(12, 6, 36, 8))->setObjectName(QStringLiteral("titleLabel0"));
+  b.label(text::kTitlePatterns, dlu(318, 6, 22, 8))->setObjectName(QStringLiteral("titleLabel1"));
+  b.label(text::kJudge, dlu(12, 230, 28, 8))->setObjectName(QStringLiteral("titleLabel2"));
 
-  BuildGenerationPanel(form, b, ui);
-  BuildPatternPanel(form, b, ui);
-  BuildJudgementPanel(b, ui);
+  buildGenerationPanel(form, b, ui);
+  buildPatternPanel(form, b, ui);
+  buildJudgementPanel(b, ui);
 }
 
 }  // namespace plimora::gui

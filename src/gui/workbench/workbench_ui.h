@@ -86,6 +86,6 @@ struct WorkbenchUi {
 };
 
 /// Creates every control as a child of `form` at its place on the form.
-void BuildWorkbenchUi(QWidget* form, WorkbenchUi& ui);
+void buildWorkbenchUi(QWidget* form, WorkbenchUi& ui);
 
 }  // namespace plimora::gui

@@ -17,7 +17,7 @@ WorkbenchWorkers::~WorkbenchWorkers() {
 }
 
 template <typename Result>
-void WorkbenchWorkers::Start(std::function<Result()> work,
+void WorkbenchWorkers::start(std::function<Result()> work,
                              std::function<void(const Result&)> done) {
   auto* watcher = new QFutureWatcher<Result>(this);
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done] {
@@ -37,10 +37,10 @@ void WorkbenchWorkers::Start(std::function<Result()> work,
   if (wasIdle) emit busyChanged(true);
 }
 
-void WorkbenchWorkers::RunGeneration(plimora::GenerationInput input, uint64_t seed,
+void WorkbenchWorkers::runGeneration(plimora::GenerationInput input, uint64_t seed,
                                      std::function<void(const plimora::GenerationResult&)> done) {
   stop_.Reset();
-  Start<plimora::GenerationResult>(
+  start<plimora::GenerationResult>(
       [this, input = std::move(input), seed] {
         plimora::RandomEngine random(seed);
         return plimora::GeneratePatterns(input, random, progress_, stop_);
@@ -48,9 +48,9 @@ void WorkbenchWorkers::RunGeneration(plimora::GenerationInput input, uint64_t se
       std::move(done));
 }
 
-void WorkbenchWorkers::RunExtraction(plimora::ExtractionInput input, uint64_t seed,
+void WorkbenchWorkers::runExtraction(plimora::ExtractionInput input, uint64_t seed,
                                      std::function<void(const plimora::PatternList3&)> done) {
-  Start<plimora::PatternList3>(
+  start<plimora::PatternList3>(
       [this, input = std::move(input), seed] {
         plimora::RandomEngine random(seed);
         return plimora::ExtractPatterns(input, random, progress_);
@@ -58,17 +58,17 @@ void WorkbenchWorkers::RunExtraction(plimora::ExtractionInput input, uint64_t se
       std::move(done));
 }
 
-void WorkbenchWorkers::RunJudgement(plimora::JudgementInput input,
+void WorkbenchWorkers::runJudgement(plimora::JudgementInput input,
                                     std::function<void(const plimora::JudgementResult&)> done) {
-  Start<plimora::JudgementResult>(
+  start<plimora::JudgementResult>(
       [input = std::move(input)] { return plimora::JudgePatterns(input); }, std::move(done));
 }
 
-void WorkbenchWorkers::RunDownload(std::string drawNumber, plimora::DownloadSettings settings,
+void WorkbenchWorkers::runDownload(std::string drawNumber, plimora::DownloadSettings settings,
                                    plimora::LocalDate today,
                                    std::function<void(const plimora::ResultRequest&)> done) {
   cancel_.Reset();
-  Start<plimora::ResultRequest>(
+  start<plimora::ResultRequest>(
       [this, drawNumber = std::move(drawNumber), settings = std::move(settings), today] {
         return plimora::DownloadDrawResult(plimora::DownloadVariant::Workbench, drawNumber,
                                            settings, today, cancel_);

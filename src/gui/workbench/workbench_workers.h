@@ -35,13 +35,13 @@ class WorkbenchWorkers : public QObject {
   /// Runs on the worker thread before each job (test hook).
   void setGate(std::function<void()> gate) { gate_ = std::move(gate); }
 
-  void RunGeneration(plimora::GenerationInput input, uint64_t seed,
+  void runGeneration(plimora::GenerationInput input, uint64_t seed,
                      std::function<void(const plimora::GenerationResult&)> done);
-  void RunExtraction(plimora::ExtractionInput input, uint64_t seed,
+  void runExtraction(plimora::ExtractionInput input, uint64_t seed,
                      std::function<void(const plimora::PatternList3&)> done);
-  void RunJudgement(plimora::JudgementInput input,
+  void runJudgement(plimora::JudgementInput input,
                     std::function<void(const plimora::JudgementResult&)> done);
-  void RunDownload(std::string drawNumber, plimora::DownloadSettings settings,
+  void runDownload(std::string drawNumber, plimora::DownloadSettings settings,
                    plimora::LocalDate today,
                    std::function<void(const plimora::ResultRequest&)> done);
 
@@ -51,7 +51,7 @@ class WorkbenchWorkers : public QObject {
 
  private:
   template <typename Result>
-  void Start(std::function<Result()> work, std::function<void(const Result&)> done);
+  void start(std::function<Result()> work, std::function<void(const Result&)> done);
 
   plimora::Progress progress_;
   plimora::StopFlag stop_;    // generation only: the "中止" button

@@ -16,12 +16,12 @@ class RecordingMessageBoxes : public MessageBoxes {
     QString text;
   };
 
-  void Warning(QWidget*, const QString& text) override { shown.push_back({"warning", text}); }
-  void Information(QWidget*, const QString& text) override {
+  void warning(QWidget*, const QString& text) override { shown.push_back({"warning", text}); }
+  void information(QWidget*, const QString& text) override {
     shown.push_back({"information", text});
   }
-  void Critical(QWidget*, const QString& text) override { shown.push_back({"critical", text}); }
-  Answer Question(QWidget*, const QString& text) override {
+  void critical(QWidget*, const QString& text) override { shown.push_back({"critical", text}); }
+  Answer question(QWidget*, const QString& text) override {
     shown.push_back({"question", text});
     if (answers.empty()) return Answer::Cancel;
     const Answer a = answers.front();

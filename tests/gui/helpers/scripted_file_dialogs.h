@@ -12,12 +12,12 @@ namespace plimora::gui::test {
 
 class ScriptedFileDialogs : public FileDialogs {
  public:
-  QString OpenFileName(QWidget*, const QString& directory, const QString& filter) override {
+  QString openFileName(QWidget*, const QString& directory, const QString& filter) override {
     openOffered << directory;
     lastFilter = filter;
     return Next(openAnswers);
   }
-  QString SaveFileName(QWidget*, const QString& suggested, const QString& filter) override {
+  QString saveFileName(QWidget*, const QString& suggested, const QString& filter) override {
     saveOffered << suggested;
     lastFilter = filter;
     return Next(saveAnswers);
