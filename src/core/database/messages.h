@@ -57,4 +57,49 @@ inline constexpr const char* kDownloadFailed = "ダウンロードに失敗し�
 /// The first draw number the automatic update tries.
 inline constexpr const char* kAutoUpdateFirstDraw = "1030";
 
+// CSV import and export of the draw history.
+inline constexpr const char* kCsvEmpty = "CSV ファイルに当選データがありません。";
+inline constexpr const char* kCsvTooLarge = "CSV ファイルが大きすぎます（256 MB まで）。";
+inline constexpr const char* kCsvNotText =
+    "テキストではないデータが含まれています。CSV ファイルを選んでください。";
+inline constexpr const char* kCsvBadEncoding =
+    "文字コードが UTF-8 でもシフト JIS（CP932）でもありません。";
+inline constexpr const char* kCsvNoColumns =
+    "見出しに開催回（No、回号など）と当選数字の列が見つかりません。";
+inline constexpr const char* kCsvLineTooLong = "行が長すぎます（4096 バイトまで）。";
+inline constexpr const char* kCsvBadQuotes = "引用符（\"）の使い方が正しくありません。";
+inline constexpr const char* kCsvMissingColumn = "当選数字の列がありません。";
+/// Each of these three is followed by the value as found, in 「」.
+inline constexpr const char* kCsvBadDrawNumber = "開催回は 1 以上の整数で書いてください：";
+inline constexpr const char* kCsvLostLeadingZero =
+    "当選数字の先頭の 0 が失われています。3 桁（例：007）で書いてください：";
+inline constexpr const char* kCsvBadWinningNumber =
+    "当選数字は 3 桁の数字（000～999）で書いてください：";
+/// prefix + draw + middle + earlier row + suffix.
+inline constexpr const char* kCsvRepeatedDrawPrefix = "開催回 ";
+inline constexpr const char* kCsvRepeatedDrawMiddle = " が ";
+inline constexpr const char* kCsvRepeatedDrawSuffix = " 行目と異なる当選数字で重複しています。";
+/// row + suffix + reason.
+inline constexpr const char* kCsvRowSuffix = " 行目：";
+/// prefix + count + suffix + the first refused row.
+inline constexpr const char* kCsvRefusedPrefix = "読み込めない行が ";
+inline constexpr const char* kCsvRefusedSuffix = " 行あるため、何も取り込みませんでした。\n";
+/// Summary lines: label + count + "件".
+inline constexpr const char* kCsvSummaryAdded = "追加：";
+inline constexpr const char* kCsvSummarySkipped = "登録済み（スキップ）：";
+inline constexpr const char* kCsvSummaryConflicts = "当選数字の食い違い：";
+inline constexpr const char* kCsvSummaryRefused = "読み込めない行：";
+inline constexpr const char* kCsvSummaryUnit = " 件";
+/// One line per conflict: prefix + draw + held + held value + file + file value.
+inline constexpr const char* kCsvConflictPrefix = "第";
+inline constexpr const char* kCsvConflictHeld = "回　登録済み ";
+inline constexpr const char* kCsvConflictFile = "、ファイル ";
+inline constexpr const char* kCsvConflictsReplaced = "（ファイルの当選数字で置き換えました）";
+inline constexpr const char* kCsvConflictsKept = "（登録済みの当選数字のままです）";
+/// The lists of the summary stop after a few lines: prefix + the rest + suffix.
+inline constexpr const char* kCsvMorePrefix = "ほか ";
+inline constexpr const char* kCsvMoreSuffix = " 件";
+/// The export's header line.
+inline constexpr const char* kCsvHeader = "No,当選数字";
+
 }  // namespace plimora::msg::db
