@@ -48,7 +48,7 @@ std::string CommandList(std::span<const Command> commands, const char* indent) {
 }
 
 std::string TopHelp() {
-  return kTopHelp + CommandList(WorkbenchCommands(), "  ") +
+  return kTopHelp + CommandList(WorkbenchCommands(), "  ") + CommandList(PrintingCommands(), "  ") +
          "  db        the draw database: list, add, change, download, update\n";
 }
 
@@ -104,6 +104,7 @@ int Run(std::span<const std::string> args) {
     if (sub == nullptr) throw UsageError("unknown db subcommand '" + args[i] + "'");
   }
   const Command* command = FindCommand(table, word == "db" ? args[i++] : word);
+  if (command == nullptr && word != "db") command = FindCommand(PrintingCommands(), word);
   if (command == nullptr) throw UsageError("unknown command '" + word + "'");
 
   std::vector<std::string> rest(leading);

@@ -40,6 +40,7 @@ struct Command {
 
 std::span<const Command> WorkbenchCommands();
 std::span<const Command> DatabaseCommands();
+std::span<const Command> PrintingCommands();
 
 }  // namespace plimora::cli
 

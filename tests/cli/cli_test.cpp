@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "../common/sheet_measure.h"
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
 #include "core/database/draw_database.h"
@@ -464,6 +465,8 @@ TEST_F(CliTest, HelpOnEveryLevel) {
       {"bet", "--help"},
       {"judge", "--help"},
       {"download", "--help"},
+      {"marks", "--help"},
+      {"report", "--help"},
       {"db", "--help"},
       {"db", "list", "--help"},
       {"db", "add", "--help"},
@@ -651,6 +654,98 @@ TEST_F(CliTest, NetworkErrorsAreFileOrNetworkFailures) {
   EXPECT_THAT(Run({"download", "1033"}).err, HasSubstr("resultsHost"));
   EXPECT_EQ(ReadAll(Path("Numbers3DB.dat")), db);
   EXPECT_EQ(ReadAll(Path("a.plm")), docBytes);
+}
+
+// ---- printing ----
+
+Document SheetDocument(int32_t pty, size_t patterns) {
+  Document doc;
+  doc.m_nBetType = BET_BOX;
+  for (size_t i = 0; i < patterns; ++i) {
+    const int n = static_cast<int>(i * 137 % 1000);
+    doc.m_patterns.push_back({n / 100, n / 10 % 10, n % 10});
+  }
+  doc.PTY = pty;
+  doc.BKU = doc.BKE = 1;
+  doc.NKU = 4;
+  doc.NKE = 10;
+  doc.PPX = 25;
+  doc.PPY = -15;
+  return doc;
+}
+
+TEST_F(CliTest, MarksJsonListsEveryPageInDrawingOrder) {
+  SheetDocument(1, 7).SaveFile(Path("a.plm").string());
+  const Json all = Json::parse(Ok({"marks", "a.plm", "--json"}));
+  ASSERT_EQ(all["pages"].size(), 2u);
+  const Json& second = all["pages"][1];
+  EXPECT_EQ(second["page"], 2);
+  ASSERT_EQ(second["rects"].size(), 10u);  // two patterns, units, continuation
+  // Pattern 6 is 685: its hundreds digit 6 in slot 0 of the shifted landscape sheet.
+  EXPECT_EQ(second["rects"][0], Json::parse("[395,-514,405,-554]"));
+  EXPECT_EQ(second["texts"][1],
+            Json::parse(R"({"text":"No.00006","x":95,"y":-95,"escapement":0})"));
+
+  const Json range = Json::parse(Ok({"marks", "a.plm", "--pages", "2-2", "--json"}));
+  EXPECT_EQ(range["pages"], Json::array({second}));
+  for (const char* bad : {"0-1", "2-3", "2-1", "x", "1-"}) {
+    EXPECT_EQ(Run({"marks", "a.plm", "--pages", bad, "--json"}).status, 2) << bad;
+  }
+  EXPECT_EQ(Run({"marks", "a.plm"}).status, 2);
+
+  Document empty;
+  empty.SaveFile(Path("empty.plm").string());
+  const RunResult refused = Run({"marks", "empty.plm", "--json"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "パターンを作成してください。\n");
+}
+
+TEST_F(CliTest, MarksPdfPutsEveryMarkInItsPlace) {
+  for (const int32_t pty : {0, 1}) {
+    SCOPED_TRACE("PTY " + std::to_string(pty));
+    const Document doc = SheetDocument(pty, 7);
+    doc.SaveFile(Path("a.plm").string());
+    Ok({"marks", "a.plm", "--pages", "2-2", "--pdf", "a.pdf"});
+    const std::vector<test::Blob> blobs = test::RenderedBlobs(Path("a.pdf"), 1);
+    const MarkSheetPage page = LayoutMarkSheetPage(MarkSheetJob::Of(doc), 2);
+    ASSERT_EQ(page.rects.size(), 10u);
+    for (const MarkRect& mark : page.rects) {
+      EXPECT_TRUE(test::BlobAt(blobs, mark))
+          << mark.left << "," << mark.top << "," << mark.right << "," << mark.bottom;
+    }
+    // Text glyphs stand where the index texts start; only one page was drawn.
+    if (pty == 1) {
+      EXPECT_GE(test::BlobsNear(blobs, page.texts[0], 130), 5u);
+    }
+    EXPECT_TRUE(test::RenderedBlobs(Path("a.pdf"), 2).empty());
+  }
+}
+
+TEST_F(CliTest, ReportsAreWrittenByteForByte) {
+  Document doc;
+  doc.m_strDrawNumber = "1500";
+  doc.m_patterns = {{1, 2, 3}, {4, 5, 6}};
+  doc.SaveFile(Path("a.plm").string());
+  Ok({"report", "purchase", "a.plm", "-o", "p.txt"});
+  EXPECT_EQ(ReadAll(Path("p.txt")),
+            Utf8ToCp932("\r\n第　1500　回　　ナンバーズ3　　購入パターンリスト\r\n\r\n"
+                        "購入パターン数：2口　　購入金額：400円\r\n\r\n"
+                        "00001:   [ 123 ]\r\n00002:   [ 456 ]\r\n"));
+  EXPECT_EQ(Ok({"report", "purchase", "a.plm"}),
+            "\n第　1500　回　　ナンバーズ3　　購入パターンリスト\n\n"
+            "購入パターン数：2口　　購入金額：400円\n\n00001:   [ 123 ]\n00002:   [ 456 ]\n");
+
+  Ok({"judge", "a.plm", "--winning", "456", "--prize", "straight=90,000"});
+  Ok({"report", "result", "a.plm", "-o", "r.txt"});
+  const std::string result = Cp932ToUtf8(ReadAll(Path("r.txt")));
+  EXPECT_THAT(result, HasSubstr("当選数字：[ 456 ]\r\n\r\n"));
+  EXPECT_THAT(result, HasSubstr("　ストレート　　　：90,000円　×　1口　＝　90,000円\r\n"));
+  EXPECT_THAT(result,
+              ::testing::EndsWith("<ストレート>\r\n00002:   [ 456 ]\r\n\r\n<ボックス>\r\nなし\r\n"
+                                  "\r\n<セットストレート>\r\nなし\r\n\r\n<セットボックス>\r\n"
+                                  "なし\r\n\r\n<ミニ>\r\nなし\r\n"));
+  EXPECT_EQ(Run({"report", "total", "a.plm"}).status, 2);
+  EXPECT_EQ(Run({"report", "result", "a.plm", "-o", "missing/r.txt"}).status, 3);
 }
 
 }  // namespace
