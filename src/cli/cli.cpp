@@ -49,7 +49,7 @@ std::string CommandList(std::span<const Command> commands, const char* indent) {
 
 std::string TopHelp() {
   return kTopHelp + CommandList(WorkbenchCommands(), "  ") + CommandList(PrintingCommands(), "  ") +
-         "  db        the draw database: list, add, change, download, update\n";
+         "  db        the draw database: list, add, change, download, update, import, export\n";
 }
 
 std::string DbHelp() { return kDbHelp + CommandList(DatabaseCommands(), "  "); }

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "core/database/auto_update.h"
+#include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
 
@@ -95,6 +96,35 @@ void Update(const ParsedArgs& args, const Context& context) {
   PrintText(std::string(msg::db::kUpdateComplete) + "\n");
 }
 
+constexpr OptionDef kImportOptions[] = {
+    {"--replace-conflicts", false}, {"--valid-rows-only", false}, {"--json", false}};
+
+void Import(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "FILE.csv");
+  const ImportOptions options{.replaceConflicts = args.Has("--replace-conflicts"),
+                              .validRowsOnly = args.Has("--valid-rows-only")};
+  DrawCsv csv;
+  try {
+    csv = ReadDrawCsvFile(args.positionals[0]);
+  } catch (const CsvError& e) {
+    throw Refusal(e.what());
+  }
+  DrawDatabase db = LoadDb(context);
+  DrawImport import = PlanDrawImport(db, csv);
+  if (ApplyDrawImport(db, import, options)) SaveDatabase(db, context.databasePath);
+  if (args.Has("--json")) {
+    PrintJson(ImportJson(import));
+  } else {
+    PrintText(ImportSummary(import));
+  }
+  if (import.Blocked(options)) throw Refusal(ImportRefusedMessage(import));
+}
+
+void Export(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "FILE.csv");
+  ExportDrawsCsv(LoadDb(context), args.positionals[0]);
+}
+
 constexpr Command kCommands[] = {
     {"list", "print every draw",
      "usage: plimora-cli db list [--json] [--db FILE]\n"
@@ -120,6 +150,26 @@ constexpr Command kCommands[] = {
      "closing line.\n",
      {},
      Update},
+    {"import", "merge a draw-history CSV into the database",
+     "usage: plimora-cli db import FILE.csv [--replace-conflicts] [--valid-rows-only] [--json]\n"
+     "                            [--db FILE]\n"
+     "\n"
+     "Reads a CSV in UTF-8 or CP932, comma or tab separated, with a header naming the draw\n"
+     "number (No, 回号, 開催回, ...) and the winning number (当選数字, 当せん番号, ...), or\n"
+     "with those two as the first columns. New draws go in in draw order; draws held with the\n"
+     "same winning number are skipped; draws held with another one are conflicts, kept unless\n"
+     "--replace-conflicts. A refused row (e.g. \"7\" for \"007\") stops the import with\n"
+     "status 1 and nothing written, unless --valid-rows-only. Prints the counts, or\n"
+     "{\"added\":n,\"skipped\":n,\"conflicts\":[[\"DRAW\",\"HELD\",\"FILE\"],...],"
+     "\"refused\":[[ROW,\"reason\"],...],\"applied\":b}.\n",
+     kImportOptions, Import},
+    {"export",
+     "write the database as CSV",
+     "usage: plimora-cli db export FILE.csv [--db FILE]\n"
+     "\n"
+     "Writes \"No,当選数字\" and one line per draw (UTF-8, LF), readable by db import.\n",
+     {},
+     Export},
 };
 
 }  // namespace

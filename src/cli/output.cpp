@@ -144,4 +144,18 @@ Json DrawListJson(const DrawDatabase& db) {
   return Json{{"draws", draws}};
 }
 
+Json ImportJson(const DrawImport& import) {
+  Json conflicts = Json::array();
+  for (const DrawConflict& c : import.conflicts) {
+    conflicts.push_back(Json::array({c.drawNumber, c.held, c.file}));
+  }
+  Json refused = Json::array();
+  for (const CsvRefusedRow& r : import.refused) refused.push_back(Json::array({r.row, r.reason}));
+  return Json{{"added", import.added()},
+              {"skipped", import.skipped},
+              {"conflicts", conflicts},
+              {"refused", refused},
+              {"applied", import.applied}};
+}
+
 }  // namespace plimora::cli

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 #include "core/workbench/document.h"
@@ -46,5 +47,9 @@ Json DownloadJson(const ResultRequest& result, bool withPrizes);
 /// "draw winning" per line.
 std::string DrawListText(const DrawDatabase& db);
 Json DrawListJson(const DrawDatabase& db);
+
+/// {"added":n,"skipped":n,"conflicts":[["DRAW","HELD","FILE"],...],"refused":[[ROW,"reason"],
+/// ...],"applied":b}; the counts say what the file brings, "applied" whether it was stored.
+Json ImportJson(const DrawImport& import);
 
 }  // namespace plimora::cli

@@ -521,6 +521,64 @@ TEST_F(CliTest, DatabaseAddChangeListRoundTrip) {
   EXPECT_EQ(backups, 1u);
 }
 
+TEST_F(CliTest, DatabaseImportsTheShippedHistoryOnceAndExportsItBack) {
+  const std::string history = std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv";
+  const std::string first = Ok({"db", "import", history});
+  EXPECT_THAT(first, HasSubstr("追加：7113 件\n"));
+  EXPECT_EQ(CountLines(Ok({"db", "list"})), 7113u);
+
+  const Json again = Json::parse(Ok({"db", "import", history, "--json"}));
+  EXPECT_EQ(again, Json::parse(R"({"added":0,"skipped":7113,"conflicts":[],"refused":[],)"
+                               R"("applied":false})"));
+
+  // The export is the published file without its date column.
+  Ok({"db", "export", "out.csv"});
+  std::istringstream in(ReadAll(history));
+  std::string expected;
+  for (std::string line; std::getline(in, line);) {
+    const size_t a = line.find(',');
+    const size_t b = line.rfind(',');
+    expected += line.substr(0, a) + line.substr(b) + "\n";
+  }
+  expected.replace(0, expected.find('\n'), "No,当選数字");
+  EXPECT_EQ(ReadAll(Path("out.csv")), expected);
+}
+
+TEST_F(CliTest, DatabaseImportRefusesBadRowsAndReportsConflicts) {
+  Ok({"db", "add", "2", "222"});
+  const std::string before = ReadAll(Path("Numbers3DB.dat"));
+  WriteAll(Path("bad.csv"), "No,当選数字\n1,111\n3,7\n2,223\n");
+
+  const RunResult refused = Run({"db", "import", "bad.csv", "--json"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "読み込めない行が 1 行あるため、何も取り込みませんでした。\n3 行目：当選数字の先頭の 0 "
+            "が失われています。3 桁（例：007）で書いてください：「7」\n");
+  const Json report = Json::parse(refused.out);
+  EXPECT_EQ(
+      report["refused"],
+      Json::parse(
+          R"([[3,"当選数字の先頭の 0 が失われています。3 桁（例：007）で書いてください：「7」"]])"));
+  EXPECT_EQ(report["conflicts"], Json::parse(R"([["2","222","223"]])"));
+  EXPECT_EQ(ReadAll(Path("Numbers3DB.dat")), before);
+
+  // The valid rows only: the new draw goes in, the conflict stays as held unless replaced.
+  EXPECT_THAT(Ok({"db", "import", "bad.csv", "--valid-rows-only"}),
+              HasSubstr("当選数字の食い違い：1 件（登録済みの当選数字のままです）\n"));
+  EXPECT_EQ(Ok({"db", "list"}), "1 111\n2 222\n");
+  Ok({"db", "import", "bad.csv", "--valid-rows-only", "--replace-conflicts"});
+  EXPECT_EQ(Ok({"db", "list"}), "1 111\n2 223\n");
+
+  // Whole files refused (status 1) and a file that cannot be read (status 3).
+  WriteAll(Path("empty.csv"), "");
+  const RunResult empty = Run({"db", "import", "empty.csv"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, "CSV ファイルに当選データがありません。\n");
+  EXPECT_EQ(Run({"db", "import", "missing.csv"}).status, 3);
+  EXPECT_EQ(Run({"db", "import"}).status, 2);
+  EXPECT_EQ(Ok({"db", "list"}), "1 111\n2 223\n");
+}
+
 // A results server on 127.0.0.1 serving the current month's page with the draws it knows; every
 // other month is missing (404), as after the latest published draw.
 class ResultServer {
