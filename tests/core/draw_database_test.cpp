@@ -96,6 +96,23 @@ TEST(DrawDatabaseTest, InsertDrawKeepsOrderAndPairs) {
   EXPECT_EQ(empty.drawNumbers, std::vector<std::string>{"5"});
 }
 
+TEST(DrawDatabaseTest, OnlyThreeDigitsEnterTheWinningNumbers) {
+  const DrawDatabase before = MakeDatabase({{"1745", "111"}, {"1746", "222"}});
+  for (const char* bad : {"", "12", "1234", ">>>", " 12", "+12", "1a2", "\x82\x50\x93"}) {
+    DrawDatabase db = before;
+    EXPECT_THROW(db.InsertDraw("1747", bad), std::invalid_argument) << bad;
+    EXPECT_THROW(db.ReplaceDraw(0, "1745", bad), std::invalid_argument) << bad;
+    EXPECT_EQ(db.drawNumbers, before.drawNumbers) << bad;
+    EXPECT_EQ(db.winningNumbers, before.winningNumbers) << bad;
+  }
+  for (const char* good : {"000", "007", "999"}) {
+    DrawDatabase db = before;
+    db.InsertDraw("1747", good);
+    db.ReplaceDraw(0, "1745", good);
+    EXPECT_EQ(db.winningNumbers, (std::vector<std::string>{good, "222", good})) << good;
+  }
+}
+
 TEST(DrawDatabaseTest, NextDrawNumberAndLookups) {
   EXPECT_EQ(DrawDatabase{}.NextDrawNumber(), "");
   DrawDatabase db = MakeDatabase({{"1745", "123"}, {"1746", "908"}});
@@ -110,7 +127,7 @@ TEST(DrawDatabaseTest, NextDrawNumberAndLookups) {
   db.ReplaceDraw(0, "1800", "777");  // no re-sorting
   EXPECT_EQ(db.drawNumbers, (std::vector<std::string>{"1800", "1746"}));
   EXPECT_EQ(db.winningNumbers, (std::vector<std::string>{"777", "908"}));
-  EXPECT_THROW(db.ReplaceDraw(2, "1", "1"), std::out_of_range);
+  EXPECT_THROW(db.ReplaceDraw(2, "1", "111"), std::out_of_range);
 }
 
 TEST(DrawDatabaseTest, SerializeIsByteExact) {

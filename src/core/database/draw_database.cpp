@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <stdexcept>
 
 #include "core/common/archive.h"
 #include "core/common/cp932.h"
@@ -36,7 +37,25 @@ int DrawValue(std::string_view text) {
   return static_cast<int>(std::min<long long>(value, INT_MAX));
 }
 
+bool IsWinningNumber(std::string_view text) {
+  return text.size() == 3 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+namespace {
+
+// The last guard before a winning number is stored: the statistics index tables with its
+// digits, so nothing else may reach the arrays, whichever caller forgot to check.
+void RequireWinningNumber(const std::string& winning) {
+  if (!IsWinningNumber(winning)) {
+    throw std::invalid_argument(msg::db::kDigitsNotEntered);
+  }
+}
+
+}  // namespace
+
 void DrawDatabase::InsertDraw(const std::string& draw, const std::string& winning) {
+  RequireWinningNumber(winning);
   const int value = DrawValue(draw);
   auto at = std::find_if(drawNumbers.begin(), drawNumbers.end(),
                          [value](const std::string& d) { return DrawValue(d) > value; });
@@ -46,8 +65,10 @@ void DrawDatabase::InsertDraw(const std::string& draw, const std::string& winnin
 }
 
 void DrawDatabase::ReplaceDraw(size_t index, const std::string& draw, const std::string& winning) {
-  drawNumbers.at(index) = draw;
-  winningNumbers.at(index) = winning;
+  if (index >= size()) throw std::out_of_range("DrawDatabase::ReplaceDraw: no such row");
+  RequireWinningNumber(winning);
+  drawNumbers[index] = draw;
+  winningNumbers[index] = winning;
 }
 
 std::string DrawDatabase::NextDrawNumber() const {

@@ -16,6 +16,9 @@ namespace plimora {
 /// digits; 0 when there are none), saturated to the int range instead of overflowing.
 int DrawValue(std::string_view text);
 
+/// True for exactly three ASCII digits, the only winning numbers the database stores.
+bool IsWinningNumber(std::string_view text);
+
 /// The draws of the database. Both arrays always have the same length; index i is one draw.
 class DrawDatabase {
  public:
@@ -26,8 +29,10 @@ class DrawDatabase {
   bool empty() const { return drawNumbers.empty(); }
 
   /// Inserts before the first draw with a greater DrawValue, or appends; no duplicate test.
+  /// Throws std::invalid_argument, changing nothing, when `winning` is no IsWinningNumber.
   void InsertDraw(const std::string& draw, const std::string& winning);
-  /// Overwrites both entries at `index` (no re-sorting). Throws std::out_of_range.
+  /// Overwrites both entries at `index` (no re-sorting). Throws std::out_of_range, or
+  /// std::invalid_argument when `winning` is no IsWinningNumber; nothing changes then.
   void ReplaceDraw(size_t index, const std::string& draw, const std::string& winning);
   /// DrawValue of the last draw plus one, as decimal text; "" for an empty database.
   std::string NextDrawNumber() const;
