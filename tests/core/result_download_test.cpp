@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -23,6 +25,7 @@ namespace plimora {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string Fixture(const std::string& name) {
   std::ifstream in(std::string(PLIMORA_FIXTURES_DIR) + "/download/" + name, std::ios::binary);
@@ -157,11 +160,31 @@ TEST(ScanResultPageTest, PagesEndingEarly) {
   EXPECT_EQ(ScanResultPage(DownloadVariant::Workbench, noFinalLf, "1746").winningNumber, "987");
 }
 
+TEST(ScanResultPageTest, AWinningNumberIsThreeDigitsOrThePageDoesNotHoldTheDraw) {
+  // The first 3-byte line after the title decides, even when digits follow on a later line.
+  for (const std::string& line : {std::string(">>>"), std::string("1等"), std::string("<b>12a</b>"),
+                                  std::string(" 1 2 x "), std::string("-12"), std::string("1.2")}) {
+    for (DownloadVariant variant : {DownloadVariant::Workbench, DownloadVariant::Database}) {
+      const std::string title =
+          variant == DownloadVariant::Workbench ? "<B>第1746回</b>" : "<td>第1746回</td>";
+      const PageScan scan = ScanResultPage(variant, Page({title, line, "908", "94,100円"}), "1746");
+      EXPECT_FALSE(scan.found) << line;
+      EXPECT_EQ(scan.winningNumber, "") << line;
+      EXPECT_EQ(scan.prizesFound, 0) << line;
+    }
+  }
+  // Bytes that are no text at all.
+  EXPECT_FALSE(ScanResultPage(DownloadVariant::Database,
+                              Utf8ToCp932(">第1746回<\n") + "\x81\xFF\x80\n908\n", "1746")
+                   .found);
+}
+
 TEST(ScanResultPageTest, KeywordsNeverMatchOnATrailByte) {
-  // "ォ" is 83 48: its trail byte is an "H", yet the line is a 3-byte line without "H".
+  // "ォ" is 83 48: its trail byte is an "H", yet the line is a 3-byte line without "H", so it is
+  // the winning-number line, and not a number: the "908" after it is never reached.
   const PageScan number =
-      ScanResultPage(DownloadVariant::Workbench, Page({"<B>第1746回</b>", "ォ1"}), "1746");
-  EXPECT_EQ(number.winningNumber, "ォ1");
+      ScanResultPage(DownloadVariant::Workbench, Page({"<B>第1746回</b>", "ォ1", "908"}), "1746");
+  EXPECT_FALSE(number.found);
   // "ｉ~" is 82 89 7E, and "円" is 89 7E: the line holds no "円" and is no prize.
   const PageScan prizes = ScanResultPage(
       DownloadVariant::Workbench,
@@ -256,6 +279,56 @@ class SilentServer {
   int fd_ = -1;
   int accepted_ = -1;
   int port_ = 0;
+};
+
+// Answers every month page with 200 and a body that arrives two bytes per `interval` (fast
+// enough for any low-speed limit) and ends after `length`; it holds no draw.
+class TrickleServer {
+ public:
+  TrickleServer(std::chrono::milliseconds interval, std::chrono::milliseconds length) {
+    server_.Get(R"(/numbers/.*)", [=, this](const httplib::Request&, httplib::Response& res) {
+      {
+        std::lock_guard lock(mutex_);
+        ++requests_;
+      }
+      const auto end = std::chrono::steady_clock::now() + length;
+      res.set_chunked_content_provider("text/html", [=, this](size_t, httplib::DataSink& sink) {
+        std::unique_lock lock(mutex_);
+        if (stopping_.wait_for(lock, interval, [this] { return stopped_; }) ||
+            std::chrono::steady_clock::now() >= end) {
+          sink.done();
+          return true;
+        }
+        return sink.write("<p", 2);  // false once the client has gone: the reply ends
+      });
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  ~TrickleServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    stopping_.notify_all();
+    server_.stop();
+    thread_.join();
+  }
+  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+  int requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable stopping_;
+  bool stopped_ = false;
+  int requests_ = 0;
 };
 
 class DownloadTest : public ::testing::Test {
@@ -360,6 +433,44 @@ TEST_F(DownloadTest, UnreachableServersEndWithAnError) {
     EXPECT_THAT(result.error, HasSubstr(msg::db::kNetworkErrorPrefix + host)) << result.error;
     EXPECT_GT(result.error.size(), std::string(msg::db::kNetworkErrorPrefix).size() + host.size() +
                                        std::string(msg::db::kNetworkErrorMiddle).size());
+  }
+}
+
+TEST_F(DownloadTest, SlowServersRunOutOfTime) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    milliseconds pageLength;  // how long the server takes over each page
+    milliseconds pageTimeout;
+    milliseconds searchTimeout;
+    std::string detail;  // expected in the error; "" for libcurl's own time-out text
+    int maxRequests;
+  };
+  const std::vector<Case> cases = {
+      // A page that would trickle on for seconds ends at its own limit.
+      {"page", milliseconds(3000), milliseconds(300), milliseconds(60'000), "", 1},
+      // Pages that each end in time, but thirteen of them take longer than the whole search may.
+      {"search", milliseconds(250), milliseconds(5000), milliseconds(700),
+       std::string(msg::db::kSearchTimedOutPrefix) + "1" + msg::db::kSearchTimedOutSuffix, 4},
+  };
+  for (const Case& c : cases) {
+    TrickleServer server(milliseconds(50), c.pageLength);
+    DownloadSettings settings;
+    settings.host = server.host();
+    settings.lowSpeedSeconds = 1;
+    settings.pageTimeout = c.pageTimeout;
+    settings.searchTimeout = c.searchTimeout;
+    const ResultRequest result =
+        DownloadDrawResult(DownloadVariant::Database, "1746", settings, {2004, 1, 20}, stop_);
+    EXPECT_FALSE(result.succeeded) << c.name;
+    EXPECT_FALSE(result.cancelled) << c.name;
+    EXPECT_THAT(result.error, HasSubstr(msg::db::kNetworkErrorPrefix + server.host())) << c.name;
+    if (c.detail.empty()) {
+      EXPECT_THAT(result.error, Not(HasSubstr(msg::db::kSearchTimedOutPrefix))) << c.name;
+    } else {
+      EXPECT_THAT(result.error, HasSubstr(c.detail)) << c.name;
+    }
+    EXPECT_LE(server.requests(), c.maxRequests) << c.name;
   }
 }
 

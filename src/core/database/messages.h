@@ -35,6 +35,9 @@ inline constexpr const char* kBadResultsHostSuffix =
 inline constexpr const char* kNetworkErrorPrefix = "結果サーバー ";
 inline constexpr const char* kNetworkErrorMiddle = " との通信でエラーが発生しました。\n";
 inline constexpr const char* kPageTooLarge = "ページが大きすぎます。";
+/// prefix + seconds + suffix: the whole search ran out of time.
+inline constexpr const char* kSearchTimedOutPrefix = "応答が遅すぎるため、";
+inline constexpr const char* kSearchTimedOutSuffix = " 秒で検索を打ち切りました。";
 
 // Database dialog.
 inline constexpr const char* kDatabaseDialogTitle = "データベースの管理";
@@ -54,6 +57,10 @@ inline constexpr const char* kDigitsNotEntered = "数字が正しく入力され
 inline constexpr const char* kDownloadComplete = "ダウンロード完了。";
 inline constexpr const char* kUpdateComplete = "更新完了。";
 inline constexpr const char* kDownloadFailed = "ダウンロードに失敗しました。";
+/// prefix + the bound + suffix: an automatic update that found as many draws as it may.
+inline constexpr const char* kAutoUpdateLimitPrefix = "自動更新で一度に取得できるのは ";
+inline constexpr const char* kAutoUpdateLimitSuffix =
+    " 回分までです。ここまでを保存しました。続きはもう一度「自動更新」を実行してください。";
 /// The first draw number the automatic update tries.
 inline constexpr const char* kAutoUpdateFirstDraw = "1030";
 

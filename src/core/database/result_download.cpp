@@ -2,12 +2,15 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
 
 #include "core/common/cp932.h"
+#include "core/database/draw_database.h"
 #include "core/database/messages.h"
 
 namespace plimora {
@@ -166,16 +169,14 @@ PageScan ScanResultPage(DownloadVariant variant, std::string_view body,
   if (!titleFound) return scan;
 
   // Winning number: the first cleaned line of exactly three bytes that names no units and no
-  // date. A page that ends first does not hold the draw.
+  // date. Unless those bytes are three digits (">>>", a 3-byte "1等"), the page does not hold
+  // the draw; so does a page that ends first.
   while (reader.Next(line)) {
     const std::string text = CleanLine(line);
     if (ContainsChar(text, k.units) || ContainsChar(text, "H")) continue;
     if (text.size() != 3) continue;
-    try {
-      scan.winningNumber = Cp932ToUtf8(text);
-    } catch (const EncodingError&) {
-      return scan;  // three bytes that are no text: not a winning number we could store
-    }
+    if (!IsWinningNumber(text)) return scan;
+    scan.winningNumber = text;  // ASCII digits read the same in both encodings
     scan.found = true;
     break;
   }
@@ -316,11 +317,29 @@ ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& dra
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + settings.searchTimeout;
+  const auto searchTimedOut = [&] {
+    const long long seconds = (settings.searchTimeout.count() + 999) / 1000;  // rounded up
+    request.error =
+        NetworkError(settings.host, msg::db::kSearchTimedOutPrefix + std::to_string(seconds) +
+                                        msg::db::kSearchTimedOutSuffix);
+    return request;
+  };
+
   for (const std::string& path : MonthPagePaths(today)) {
     if (cancel.Requested()) {
       request.cancelled = true;
       return request;
     }
+    // Each page gets its own limit, cut short by what is left of the whole search.
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return searchTimedOut();
+    const bool searchLimits = left < settings.pageTimeout;
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::max<long long>(
+                         1, (searchLimits ? left : settings.pageTimeout).count())));
     const std::string url = "http://" + settings.host + path;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     transfer.body.clear();
@@ -329,6 +348,11 @@ ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& dra
     if (code == CURLE_ABORTED_BY_CALLBACK) {
       request.cancelled = true;
       return request;
+    }
+    // A connection time-out can come first; only the end of the search's own time counts here.
+    if (code == CURLE_OPERATION_TIMEDOUT && searchLimits &&
+        Clock::now() + std::chrono::milliseconds(100) >= deadline) {
+      return searchTimedOut();
     }
     if (code == CURLE_WRITE_ERROR && transfer.tooLarge) {
       request.error = NetworkError(settings.host, url + ": " + msg::db::kPageTooLarge);

@@ -4,6 +4,7 @@
 // for one draw's winning number and (for the workbench) its five prizes.
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,8 @@ struct ResultRequest {
 
 /// What one page held.
 struct PageScan {
-  bool found = false;  // the marker and a winning-number line were both on the page
-  std::string winningNumber;
+  bool found = false;         // the marker and a winning-number line were both on the page
+  std::string winningNumber;  // three digits '0'-'9' when found, else empty
   std::array<std::string, 5> prizeAmounts;  // UTF-8
   int prizesFound = 0;
 };
@@ -65,11 +66,17 @@ struct DownloadSettings {
   std::string host;  // "host" or "host:port" (port 80 by default); empty = not configured
   long connectTimeoutSeconds = 15;
   long lowSpeedSeconds = 30;  // a transfer slower than 1 byte/s for this long is abandoned
+  // A page not received whole within this time is abandoned: a server trickling a few bytes a
+  // second never trips the low-speed limit.
+  std::chrono::milliseconds pageTimeout{60'000};
+  // The whole month walk of one search ends within this time, however many pages it asks for.
+  std::chrono::milliseconds searchTimeout{300'000};
 };
 
 /// One whole search (the month walk, the GETs, the scanning). Blocking: run it on a worker.
 /// Cancellable through `cancel` (checked between pages and during transfers); a cancelled
-/// search ends with succeeded = false and cancelled = true.
+/// search ends with succeeded = false and cancelled = true. A page or a search that runs out of
+/// time ends with a network error.
 ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& drawNumber,
                                  const DownloadSettings& settings, const LocalDate& today,
                                  const StopFlag& cancel);
