@@ -1,10 +1,13 @@
-// Draw database file load/save at 100,000 draws and the result-page scan of a 1 MB page.
+// Draw database file load/save at 100,000 draws, the start of an automatic update on 100,000 rows
+// out of order, and the result-page scan of a 1 MB page.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/common/cp932.h"
+#include "core/database/auto_update.h"
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 
@@ -52,6 +55,20 @@ void BM_LoadDatabase(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
+
+// The rows 1030 upwards in descending order, as another program might write them: every
+// candidate of the automatic update sits after the next one.
+void BM_FirstAutoUpdateDrawOutOfOrder(benchmark::State& state) {
+  std::vector<std::string> rows;
+  for (int i = kDraws - 1; i >= 0; --i) rows.push_back(std::to_string(1030 + i));
+  const std::string expected = std::to_string(1030 + kDraws);
+  for (auto _ : state) {
+    const std::string first = FirstAutoUpdateDraw(rows);
+    if (first != expected) state.SkipWithError("wrong first draw");
+    benchmark::DoNotOptimize(first);
+  }
+}
+BENCHMARK(BM_FirstAutoUpdateDrawOutOfOrder)->Unit(benchmark::kMillisecond);
 
 // About 1 MB of result tables, newest draw first; the draw asked for is the last one, so the
 // whole page is read.

@@ -1,6 +1,6 @@
 #include "core/database/auto_update.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "core/database/messages.h"
 
@@ -13,43 +13,61 @@ std::string ValuePlusOne(const std::string& draw) {
   return std::to_string(static_cast<long long>(DrawValue(draw)) + 1);
 }
 
-bool Contains(const std::vector<std::string>& rows, const std::string& draw) {
-  return std::find(rows.begin(), rows.end(), draw) != rows.end();
-}
-
-// One pass from the top moves past an ascending run of rows. On rows that are out of order
-// (a draw changed by hand) one pass can stop on a draw the database already holds, and fetching
-// it would store a duplicate, so further passes follow until the candidate is free. The number of
-// passes is bounded because a saturated draw value can no longer step.
-std::string SkipPresentRows(std::string candidate, const std::vector<std::string>& rows) {
-  for (size_t pass = 0; pass <= rows.size(); ++pass) {
-    for (const auto& row : rows) {
-      if (row == candidate) candidate = ValuePlusOne(row);
-    }
-    if (!Contains(rows, candidate)) break;
+// Moves the candidate past the rows that hold it, one draw at a time. Every step leaves a value
+// some row holds, so there are at most as many steps as rows, whatever their order; a saturated
+// value that can no longer step ends the walk too.
+std::string SkipPresentRows(std::string candidate, const std::unordered_set<std::string>& rows) {
+  while (rows.contains(candidate)) {
+    std::string next = ValuePlusOne(candidate);
+    if (next == candidate) break;
+    candidate = std::move(next);
   }
   return candidate;
+}
+
+std::unordered_set<std::string> RowSet(const std::vector<std::string>& rows) {
+  return std::unordered_set<std::string>(rows.begin(), rows.end());
 }
 
 }  // namespace
 
 std::string FirstAutoUpdateDraw(const std::vector<std::string>& rowsAtStart) {
-  return SkipPresentRows(msg::db::kAutoUpdateFirstDraw, rowsAtStart);
+  return SkipPresentRows(msg::db::kAutoUpdateFirstDraw, RowSet(rowsAtStart));
 }
 
 std::string NextAutoUpdateDraw(const std::string& foundDraw,
                                const std::vector<std::string>& rowsAtStart) {
-  return SkipPresentRows(ValuePlusOne(foundDraw), rowsAtStart);
+  return SkipPresentRows(ValuePlusOne(foundDraw), RowSet(rowsAtStart));
+}
+
+AutoUpdateChain::AutoUpdateChain(const std::vector<std::string>& rowsAtStart, size_t maxDraws)
+    : rows_(RowSet(rowsAtStart)),
+      draw_(SkipPresentRows(msg::db::kAutoUpdateFirstDraw, rows_)),
+      maxDraws_(maxDraws) {}
+
+void AutoUpdateChain::Found(DrawDatabase& db, const std::string& winning) {
+  db.InsertDraw(draw_, winning);
+  unsaved_.emplace_back(draw_, winning);
+  ++foundCount_;
+  draw_ = SkipPresentRows(ValuePlusOne(draw_), rows_);
+}
+
+size_t ApplyFoundDraws(DrawDatabase& db, const std::vector<FoundDraw>& found) {
+  std::unordered_set<std::string> held(db.drawNumbers.begin(), db.drawNumbers.end());
+  size_t inserted = 0;
+  for (const auto& [draw, winning] : found) {
+    if (!held.insert(draw).second) continue;
+    db.InsertDraw(draw, winning);
+    ++inserted;
+  }
+  return inserted;
 }
 
 std::optional<std::string> ValidateWinningNumber(const std::string& winning) {
   // Three digits exactly, not only an atoi value of 0-999 in three bytes: " 12", "+12" or "1a2"
   // would pass that and store a winning number the statistics cannot read. The form's edit
   // accepts digits only, so the two rules differ only for typed command-line arguments.
-  const bool threeDigits =
-      winning.size() == 3 &&
-      std::all_of(winning.begin(), winning.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!threeDigits) return std::string(msg::db::kDigitsNotEntered);
+  if (!IsWinningNumber(winning)) return std::string(msg::db::kDigitsNotEntered);
   return std::nullopt;
 }
 

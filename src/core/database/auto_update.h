@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/database/draw_database.h"
@@ -12,13 +14,59 @@
 namespace plimora {
 
 /// The first draw the automatic update asks for: "1030", moved past every row of the database
-/// (as it was when the update began) that holds the current candidate, in one pass from the top.
+/// (as it was when the update began) that holds the current candidate, one draw at a time until
+/// the candidate is a draw the rows do not hold. Linear in the rows, in any order.
 std::string FirstAutoUpdateDraw(const std::vector<std::string>& rowsAtStart);
 
 /// The draw to ask for after `foundDraw` was found: its value plus one, moved past the rows as
 /// above.
 std::string NextAutoUpdateDraw(const std::string& foundDraw,
                                const std::vector<std::string>& rowsAtStart);
+
+/// A draw found by the automatic update: draw number and winning number.
+using FoundDraw = std::pair<std::string, std::string>;
+
+/// One automatic update, shared by the database dialog and `db update`: the draw to ask for,
+/// the draws found since the last save, and its bounds. The rows present at the start are
+/// looked up in constant time, so each step costs nothing like a pass over the database.
+class AutoUpdateChain {
+ public:
+  /// Draws found between two saves, so that an update ended by a kill loses at most these.
+  static constexpr size_t kSaveEvery = 100;
+  /// Draws one update may find. The result pages reach back to January of the previous year,
+  /// about 520 draws; a server that always has one more draw is not followed further.
+  static constexpr size_t kMaxDraws = 1000;
+
+  explicit AutoUpdateChain(const std::vector<std::string>& rowsAtStart,
+                           size_t maxDraws = kMaxDraws);
+
+  /// The draw to ask for now.
+  const std::string& Draw() const { return draw_; }
+  /// The current draw was found with `winning` (three digits): inserts it into `db` in draw
+  /// order, records it as unsaved and moves on to the next draw.
+  void Found(DrawDatabase& db, const std::string& winning);
+
+  size_t FoundCount() const { return foundCount_; }
+  /// True once the update found as many draws as it may: it ends without asking further.
+  bool LimitReached() const { return foundCount_ >= maxDraws_; }
+  /// The draws found since the last MarkSaved, in the order found.
+  const std::vector<FoundDraw>& Unsaved() const { return unsaved_; }
+  /// True when kSaveEvery draws wait for a save.
+  bool SaveDue() const { return unsaved_.size() >= kSaveEvery; }
+  void MarkSaved() { unsaved_.clear(); }
+
+ private:
+  std::unordered_set<std::string> rows_;
+  std::string draw_;
+  std::vector<FoundDraw> unsaved_;
+  size_t foundCount_ = 0;
+  size_t maxDraws_;
+};
+
+/// Inserts the draws of `found` that `db` does not hold (by exact text) in draw order, as after
+/// reloading a database another writer changed; a draw held already keeps its stored row.
+/// Returns how many were inserted.
+size_t ApplyFoundDraws(DrawDatabase& db, const std::vector<FoundDraw>& found);
 
 /// nullopt for a winning number of exactly three digits, else the refusal message (UTF-8).
 std::optional<std::string> ValidateWinningNumber(const std::string& winning);
