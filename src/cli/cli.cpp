@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <vector>
@@ -143,11 +144,43 @@ DownloadSettings Context::MakeDownloadSettings() const {
   return settings;
 }
 
+namespace {
+
+// Written by the signal handler: a lock-free atomic store is safe there.
+StopFlag interruptFlag;
+std::atomic<int> interruptSignal{0};
+
+extern "C" void OnInterrupt(int signal) {
+  interruptSignal.store(signal);
+  interruptFlag.Request();
+}
+
+}  // namespace
+
+InterruptScope::InterruptScope() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, &previousInt_);
+  ::sigaction(SIGTERM, &action, &previousTerm_);
+}
+
+InterruptScope::~InterruptScope() {
+  ::sigaction(SIGINT, &previousInt_, nullptr);
+  ::sigaction(SIGTERM, &previousTerm_, nullptr);
+}
+
+int InterruptScope::Received() { return interruptSignal.load(); }
+
 ResultRequest Download(DownloadVariant variant, const std::string& drawNumber,
                        const Context& context) {
-  StopFlag never;
-  ResultRequest result =
-      DownloadDrawResult(variant, drawNumber, context.MakeDownloadSettings(), TodayLocal(), never);
+  static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+  const InterruptScope interrupts;
+  ResultRequest result = DownloadDrawResult(variant, drawNumber, context.MakeDownloadSettings(),
+                                            TodayLocal(), interruptFlag);
+  if (const int signal = InterruptScope::Received(); signal != 0 || result.cancelled) {
+    throw Interrupted("plimora-cli: interrupted; nothing was saved", signal != 0 ? signal : SIGINT);
+  }
   if (!result.error.empty()) throw NetworkError(result.error);
   return result;
 }
@@ -164,6 +197,9 @@ int RunCli(std::span<const std::string> args) {
   } catch (const Refusal& e) {
     PrintError(e.what());
     return kExitRefused;
+  } catch (const Interrupted& e) {
+    PrintError(e.what());
+    return 128 + e.signal();
   } catch (const UsageError& e) {
     PrintError(std::string("plimora-cli: ") + e.what() + " (see --help)");
     return kExitUsage;

@@ -26,4 +26,15 @@ class NetworkError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Ctrl-C or SIGTERM stopped the command (exit 128 + the signal's number, as a shell reports).
+class Interrupted : public std::runtime_error {
+ public:
+  Interrupted(const std::string& message, int signal)
+      : std::runtime_error(message), signal_(signal) {}
+  int signal() const { return signal_; }
+
+ private:
+  int signal_;
+};
+
 }  // namespace plimora::cli

@@ -3,6 +3,7 @@
 // through the core, prints its output, and throws Refusal / UsageError / a file or network error
 // when it cannot finish.
 
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,7 +47,26 @@ std::span<const Command> PrintingCommands();
 
 namespace plimora::cli {
 
-/// One whole download with the context's host; a network error becomes a NetworkError.
+/// While one lives, SIGINT (Ctrl-C) and SIGTERM do not end the process: they set the stop
+/// flag that the downloads read, so a download ends at once and the command can finish
+/// cleanly. The handlers that were installed before come back when it ends; scopes nest.
+class InterruptScope {
+ public:
+  InterruptScope();
+  ~InterruptScope();
+  InterruptScope(const InterruptScope&) = delete;
+  InterruptScope& operator=(const InterruptScope&) = delete;
+
+  /// The signal that arrived while a scope was alive, else 0.
+  static int Received();
+
+ private:
+  struct sigaction previousInt_ {};
+  struct sigaction previousTerm_ {};
+};
+
+/// One whole download with the context's host; a network error becomes a NetworkError, a
+/// signal that stopped it an Interrupted (nothing is saved then).
 ResultRequest Download(DownloadVariant variant, const std::string& drawNumber,
                        const Context& context);
 

@@ -70,29 +70,42 @@ void DownloadOne(const ParsedArgs& args, const Context& context) {
 
 void Update(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
+  // Held over the whole chain, so that a signal between two downloads also ends it cleanly.
+  const InterruptScope interrupts;
   DrawDatabase db = LoadDb(context);
   // The skips compare with the rows as they were when the update began.
-  const std::vector<std::string> rowsAtStart = db.drawNumbers;
-  std::string draw = FirstAutoUpdateDraw(rowsAtStart);
+  AutoUpdateChain chain(db.drawNumbers);
+  const auto save = [&] {
+    SaveDatabase(db, context.databasePath);
+    chain.MarkSaved();
+  };
   std::string networkError;
-  for (;;) {
-    try {
+  try {
+    while (!chain.LimitReached()) {
+      const std::string draw = chain.Draw();
       const ResultRequest result = Download(DownloadVariant::Database, draw, context);
       if (!result.succeeded) break;
-      db.InsertDraw(draw, result.winningNumber);
+      chain.Found(db, result.winningNumber);
       PrintText(draw + " " + result.winningNumber + "\n");
-    } catch (const NetworkError& e) {
-      networkError = e.what();
-      break;
+      // A kill later loses at most the draws found since this save.
+      if (chain.SaveDue()) save();
     }
-    draw = NextAutoUpdateDraw(draw, rowsAtStart);
+  } catch (const NetworkError& e) {
+    networkError = e.what();
+  } catch (const Interrupted& e) {
+    // Stopped by the user: the draws found since the last save are dropped, the file stays whole.
+    throw Interrupted("plimora-cli: interrupted; " + std::to_string(chain.Unsaved().size()) +
+                          " draws found since the last save were not saved",
+                      e.signal());
   }
   // Whatever was found is saved, also when the chain ended on a network error; a chain that
   // failed before finding anything leaves the file as it was.
-  if (networkError.empty() || db.size() != rowsAtStart.size()) {
-    SaveDatabase(db, context.databasePath);
-  }
+  if (networkError.empty() || !chain.Unsaved().empty()) save();
   if (!networkError.empty()) throw NetworkError(networkError);
+  if (chain.LimitReached()) {
+    throw Refusal(msg::db::kAutoUpdateLimitPrefix + std::to_string(AutoUpdateChain::kMaxDraws) +
+                  msg::db::kAutoUpdateLimitSuffix);
+  }
   PrintText(std::string(msg::db::kUpdateComplete) + "\n");
 }
 
@@ -146,8 +159,9 @@ constexpr Command kCommands[] = {
      "fill in the missing draws",
      "usage: plimora-cli db update [--db FILE] [--host HOST[:PORT]] [--settings FILE]\n"
      "\n"
-     "Downloads the draws after the stored run, saves once, prints each draw added and a\n"
-     "closing line.\n",
+     "Downloads the draws after the stored run, prints each draw added and a closing line.\n"
+     "Saves every 100 draws found and at the end; stops after 1000 draws (exit 1, run it\n"
+     "again for the rest). Ctrl-C stops it; the draws found since the last save are dropped.\n",
      {},
      Update},
     {"import", "merge a draw-history CSV into the database",

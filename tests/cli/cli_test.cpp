@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -74,7 +77,9 @@ class CliTest : public ::testing::Test {
   // Runs plimora-cli in the test folder with a clean environment: the user's settings folder is
   // the test folder, and no proxy can redirect loopback requests. Standard output goes to
   // `stdoutPath` instead of being captured when one is given.
-  RunResult Run(const std::vector<std::string>& args, const char* stdoutPath = nullptr) const {
+  // `whileRunning` is called with the process id once it runs, before its output is read.
+  RunResult Run(const std::vector<std::string>& args, const char* stdoutPath = nullptr,
+                const std::function<void(pid_t)>& whileRunning = {}) const {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string var = *e;
@@ -120,6 +125,7 @@ class CliTest : public ::testing::Test {
     RunResult result;
     EXPECT_EQ(spawned, 0) << std::strerror(spawned);
     if (spawned == 0) {
+      if (whileRunning) whileRunning(pid);
       pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
       std::string* sinks[2] = {&result.out, &result.err};
       int open = 2;
@@ -585,8 +591,11 @@ class ResultServer {
  public:
   ResultServer() {
     server_.Get(R"(/numbers/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      ++requests_;
+      std::unique_lock lock(mutex_);
+      const int number = ++requests_;
+      changed_.notify_all();
+      // Held back until the server is destroyed, like a server that stopped answering.
+      if (stallFrom_ > 0 && number >= stallFrom_) changed_.wait(lock, [this] { return stopping_; });
       if (req.path != MonthPagePaths(TodayLocal()).front()) {
         res.status = 404;
         return;
@@ -601,6 +610,11 @@ class ResultServer {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
   ~ResultServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
     // stop() only ends an accept loop that has started.
     while (!server_.is_running()) std::this_thread::yield();
     server_.stop();
@@ -622,13 +636,26 @@ class ResultServer {
     std::lock_guard lock(mutex_);
     return requests_;
   }
+  /// From the request with this number on (1-based) no answer comes.
+  void StallFrom(int number) {
+    std::lock_guard lock(mutex_);
+    stallFrom_ = number;
+  }
+  /// Waits until the server has seen `count` requests; false after a minute without.
+  bool WaitForRequests(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::minutes(1), [&] { return requests_ >= count; });
+  }
 
  private:
   httplib::Server server_;
   std::thread thread_;
   std::mutex mutex_;
+  std::condition_variable changed_;
   std::map<std::string, std::string> draws_;
   int requests_ = 0;
+  int stallFrom_ = 0;
+  bool stopping_ = false;
   int port_ = 0;
 };
 
@@ -681,15 +708,83 @@ TEST_F(CliTest, AutomaticUpdateFillsTheMissingDraws) {
   ResultServer server;
   server.AddDraw("1032", "518", {"1円", "2円", "3円", "4円", "5円"});
   server.AddDraw("1033", "045", {"1円", "2円", "3円", "4円", "5円"});
+  // A page whose winning-number line is no number does not hold the draw: the chain ends there.
+  server.AddDraw("1034", ">>>", {"1円", "2円", "3円", "4円", "5円"});
   server.AddDraw("1035", "999", {"1円", "2円", "3円", "4円", "5円"});  // after the gap: not reached
   Ok({"db", "add", "1030", "111"});
   Ok({"db", "add", "1031", "222"});
 
   EXPECT_EQ(Ok({"db", "update", "--host", server.Host()}), "1032 518\n1033 045\n更新完了。\n");
   EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518\n1033 045\n");
+  EXPECT_EQ(Run({"db", "download", "1034", "--host", server.Host()}).err,
+            "ダウンロードに失敗しました。\n");
   // Nothing new: the file is saved as it was.
   EXPECT_EQ(Ok({"db", "update", "--host", server.Host()}), "更新完了。\n");
   EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518\n1033 045\n");
+}
+
+// Draws first to last, each with a winning number of its own.
+void AddDrawRun(ResultServer& server, int first, int last) {
+  for (int d = first; d <= last; ++d) {
+    char winning[4];
+    std::snprintf(winning, sizeof winning, "%03d", d % 1000);
+    server.AddDraw(std::to_string(d), winning, {"1円", "2円", "3円", "4円", "5円"});
+  }
+}
+
+TEST_F(CliTest, AutomaticUpdateSavesEveryHundredDrawsAndStopsAtItsBound) {
+  ResultServer server;
+  AddDrawRun(server, 1030, 2100);  // more than one update may take
+  const RunResult r = Run({"db", "update", "--host", server.Host()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "自動更新で一度に取得できるのは 1000 回分までです。ここまでを保存しました。"
+                   "続きはもう一度「自動更新」を実行してください。\n");
+  EXPECT_EQ(CountLines(r.out), 1000u);
+  EXPECT_EQ(server.Requests(), 1000) << "no request after the bound";
+  const std::string listed = Ok({"db", "list"});
+  EXPECT_EQ(CountLines(listed), 1000u);
+  EXPECT_THAT(listed, ::testing::StartsWith("1030 030\n"));
+  EXPECT_THAT(listed, ::testing::EndsWith("2029 029\n"));
+  // The next update goes on from there.
+  EXPECT_THAT(Run({"db", "update", "--host", server.Host()}).out, ::testing::StartsWith("2030 030\n"));
+}
+
+TEST_F(CliTest, CtrlCEndsADownloadCleanly) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int stallFrom;         // the request that never gets an answer
+    std::string err;       // standard error after Ctrl-C
+    size_t rowsKept;       // rows of the database afterwards (one row to begin with)
+  };
+  const std::vector<Case> cases = {
+      {"download", {"download", "1030"}, 1, "plimora-cli: interrupted; nothing was saved\n", 1},
+      {"judge", {"judge", "a.plm", "--draw", "1030"}, 1,
+       "plimora-cli: interrupted; nothing was saved\n", 1},
+      // 150 draws found: the first 100 were saved on the way, the other 50 are dropped.
+      {"update", {"db", "update"}, 151,
+       "plimora-cli: interrupted; 50 draws found since the last save were not saved\n", 101},
+  };
+  for (const Case& c : cases) {
+    fs::remove(Path("Numbers3DB.dat"));
+    Ok({"db", "add", "1029", "029"});
+    Ok({"generate", "-o", "a.plm", "--hundreds", "1", "--tens", "2", "--ones", "3"});
+    const std::string document = ReadAll(Path("a.plm"));
+    ResultServer server;
+    AddDrawRun(server, 1030, 1300);
+    server.StallFrom(c.stallFrom);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--host", server.Host()});
+    const RunResult r = Run(args, nullptr, [&](pid_t pid) {
+      // Ctrl-C once the download waits for the answer that never comes.
+      EXPECT_TRUE(server.WaitForRequests(c.stallFrom)) << c.name;
+      ::kill(pid, SIGINT);
+    });
+    EXPECT_EQ(r.status, 128 + SIGINT) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(CountLines(Ok({"db", "list"})), c.rowsKept) << c.name;
+    EXPECT_EQ(ReadAll(Path("a.plm")), document) << c.name;
+  }
 }
 
 TEST_F(CliTest, NetworkErrorsAreFileOrNetworkFailures) {
