@@ -408,6 +408,26 @@ class DatabaseDialogTest : public QObject {
     QCOMPARE(rowsInFile, std::vector<size_t>(16, draws.size() - 2));
   }
 
+  void autoUpdateSavesEveryHundredDrawsOnTheWay() {
+    writeDatabase({{"1029", "029"}});
+    ResultServer server({{"/numbers/num3-h2001.html", ResultPage(DrawRun(1030, 1300))}});
+    server.hangFrom = 151;  // 150 draws found, then the server stops answering
+    auto dlg = open(server.host());
+    button(*dlg, "autoUpdateButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests() == 151, 60000);
+    // The first hundred reached the file while the chain still runs; the list waits for its end.
+    Draws saved{{"1029", "029"}};
+    const Draws firstHundred = DrawRun(1030, 1129);
+    saved.insert(saved.end(), firstHundred.begin(), firstHundred.end());
+    QVERIFY(fileDraws() == saved);
+    QVERIFY(dlg->downloadRunning());
+    QCOMPARE(listed(*dlg).size(), size_t(1));
+    // Closing stops the chain and saves the rest.
+    button(*dlg, "closeButton")->click();
+    QCOMPARE(fileDraws().size(), size_t(151));
+    QVERIFY2(boxes_.shown.empty(), qPrintable(boxes_.texts().join('|')));
+  }
+
   void autoUpdateFindingNothingSavesTheListAsItWas() {
     writeDatabase({{"1745", "123"}});
     ResultServer server({});

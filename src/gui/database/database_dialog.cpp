@@ -314,11 +314,10 @@ void DatabaseDialog::onDownload() {
 }
 
 void DatabaseDialog::onAutoUpdate() {
-  rowsAtUpdateStart_ = model_->draws();
-  const std::string first = FirstAutoUpdateDraw(rowsAtUpdateStart_);
-  drawNumberEdit_->setText(QString::fromStdString(first));
+  chain_.emplace(model_->draws());
+  drawNumberEdit_->setText(QString::fromStdString(chain_->Draw()));
   winningNumberEdit_->clear();
-  startDownload(first, true);
+  startDownload(chain_->Draw(), true);
 }
 
 void DatabaseDialog::setCommandsEnabled(bool enabled) {
@@ -349,13 +348,34 @@ void DatabaseDialog::onDownloadFinished() {
   if (!result.error.empty()) boxes_.warning(this, QString::fromStdString(result.error));
 
   if (result.succeeded && result.autoUpdate) {
-    // One more draw of the chain: stored at once, listed and saved when the chain ends.
+    // One more draw of the chain: stored at once, listed when the chain ends.
     drawNumberEdit_->setText(QString::fromStdString(result.drawNumber));
     winningNumberEdit_->setText(QString::fromStdString(result.winningNumber));
-    database_.InsertDraw(result.drawNumber, result.winningNumber);
+    chain_->Found(database_, result.winningNumber);
     databaseChanged_ = true;
     unsaved_ = true;
-    startDownload(NextAutoUpdateDraw(result.drawNumber, rowsAtUpdateStart_), true);
+    // Saved on the way, so that a crash loses at most the draws found since; a failed save ends
+    // the chain with its message, and the draws stay in memory for the next save.
+    if (chain_->SaveDue()) {
+      if (!save()) {
+        endAutoUpdate({}, false, false);
+        return;
+      }
+      chain_->MarkSaved();
+    }
+    if (chain_->LimitReached()) {
+      endAutoUpdate(qText(m::kAutoUpdateLimitPrefix) +
+                        QString::number(AutoUpdateChain::kMaxDraws) +
+                        qText(m::kAutoUpdateLimitSuffix),
+                    true, true);
+      return;
+    }
+    startDownload(chain_->Draw(), true);
+    return;
+  }
+  if (result.autoUpdate) {
+    // The first draw not found ends the chain: everything found so far is listed and saved.
+    endAutoUpdate(qText(m::kUpdateComplete), false, true);
     return;
   }
 
@@ -364,15 +384,24 @@ void DatabaseDialog::onDownloadFinished() {
     drawNumberEdit_->setText(QString::fromStdString(result.drawNumber));
     winningNumberEdit_->setText(QString::fromStdString(result.winningNumber));
     boxes_.information(this, qText(m::kDownloadComplete));
-  } else if (result.autoUpdate) {
-    // The first draw not found ends the chain: everything found so far is listed and saved.
-    fillDrawList();
-    const bool saved = save();
-    drawNumberEdit_->clear();
-    winningNumberEdit_->clear();
-    if (saved) boxes_.information(this, qText(m::kUpdateComplete));
   } else {
     boxes_.warning(this, qText(m::kDownloadFailed));
+  }
+  setCommandsEnabled(true);
+}
+
+void DatabaseDialog::endAutoUpdate(const QString& message, bool warning, bool saveNow) {
+  chain_.reset();
+  fillDrawList();
+  const bool saved = saveNow && save();
+  drawNumberEdit_->clear();
+  winningNumberEdit_->clear();
+  if (saved && !message.isEmpty()) {
+    if (warning) {
+      boxes_.warning(this, message);
+    } else {
+      boxes_.information(this, message);
+    }
   }
   setCommandsEnabled(true);
 }

@@ -5,10 +5,12 @@
 #include <QDialog>
 #include <QFutureWatcher>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/common/worker.h"
+#include "core/database/auto_update.h"
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 
@@ -55,6 +57,9 @@ class DatabaseDialog : public QDialog {
   void setCommandsEnabled(bool enabled);
   void startDownload(const std::string& drawNumber, bool autoUpdate);
   void onDownloadFinished();
+  /// Lists the draws, saves when `saveNow` (a failed save shows its own message instead of
+  /// `message`), shows `message` as a warning or an information and enables the commands.
+  void endAutoUpdate(const QString& message, bool warning, bool saveNow);
   void stopDownloadAndWait();
   int firstSelectedRow() const;
 
@@ -71,8 +76,8 @@ class DatabaseDialog : public QDialog {
   int selectedIndex_ = -1;
   bool downloading_ = false;  // a download was started and its result is still awaited
 
-  // The automatic update compares with the rows as they were when it began.
-  std::vector<std::string> rowsAtUpdateStart_;
+  // The automatic update under way: it compares with the rows as they were when it began.
+  std::optional<AutoUpdateChain> chain_;
 
   StopFlag cancel_;
   QFutureWatcher<ResultRequest> watcher_;
