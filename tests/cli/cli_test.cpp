@@ -10,12 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
-#include <condition_variable>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -737,8 +737,9 @@ TEST_F(CliTest, AutomaticUpdateSavesEveryHundredDrawsAndStopsAtItsBound) {
   AddDrawRun(server, 1030, 2100);  // more than one update may take
   const RunResult r = Run({"db", "update", "--host", server.Host()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "自動更新で一度に取得できるのは 1000 回分までです。ここまでを保存しました。"
-                   "続きはもう一度「自動更新」を実行してください。\n");
+  EXPECT_EQ(r.err,
+            "自動更新で一度に取得できるのは 1000 回分までです。ここまでを保存しました。"
+            "続きはもう一度「自動更新」を実行してください。\n");
   EXPECT_EQ(CountLines(r.out), 1000u);
   EXPECT_EQ(server.Requests(), 1000) << "no request after the bound";
   const std::string listed = Ok({"db", "list"});
@@ -746,24 +747,31 @@ TEST_F(CliTest, AutomaticUpdateSavesEveryHundredDrawsAndStopsAtItsBound) {
   EXPECT_THAT(listed, ::testing::StartsWith("1030 030\n"));
   EXPECT_THAT(listed, ::testing::EndsWith("2029 029\n"));
   // The next update goes on from there.
-  EXPECT_THAT(Run({"db", "update", "--host", server.Host()}).out, ::testing::StartsWith("2030 030\n"));
+  EXPECT_THAT(Run({"db", "update", "--host", server.Host()}).out,
+              ::testing::StartsWith("2030 030\n"));
 }
 
 TEST_F(CliTest, CtrlCEndsADownloadCleanly) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    int stallFrom;         // the request that never gets an answer
-    std::string err;       // standard error after Ctrl-C
-    size_t rowsKept;       // rows of the database afterwards (one row to begin with)
+    int stallFrom;    // the request that never gets an answer
+    std::string err;  // standard error after Ctrl-C
+    size_t rowsKept;  // rows of the database afterwards (one row to begin with)
   };
   const std::vector<Case> cases = {
       {"download", {"download", "1030"}, 1, "plimora-cli: interrupted; nothing was saved\n", 1},
-      {"judge", {"judge", "a.plm", "--draw", "1030"}, 1,
-       "plimora-cli: interrupted; nothing was saved\n", 1},
+      {"judge",
+       {"judge", "a.plm", "--draw", "1030"},
+       1,
+       "plimora-cli: interrupted; nothing was saved\n",
+       1},
       // 150 draws found: the first 100 were saved on the way, the other 50 are dropped.
-      {"update", {"db", "update"}, 151,
-       "plimora-cli: interrupted; 50 draws found since the last save were not saved\n", 101},
+      {"update",
+       {"db", "update"},
+       151,
+       "plimora-cli: interrupted; 50 draws found since the last save were not saved\n",
+       101},
   };
   for (const Case& c : cases) {
     fs::remove(Path("Numbers3DB.dat"));

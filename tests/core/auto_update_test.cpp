@@ -43,6 +43,36 @@ TEST(AutoUpdateTest, NextDrawFollowsTheFoundDrawAndSkipsRowsPresentAtTheStart) {
   EXPECT_EQ(NextAutoUpdateDraw(top, {beyond}), beyond);
 }
 
+TEST(AutoUpdateTest, ChainInsertsWhatItFindsSavesInHundredsAndStopsAtItsBound) {
+  // Rows out of order: 1031 stands before 1030, 1033 is missing.
+  DrawDatabase db = Draws({"1031", "1030", "1032", "1034"});
+  AutoUpdateChain chain(db.drawNumbers, 250);
+  EXPECT_EQ(chain.Draw(), "1033");
+  chain.Found(db, "123");
+  EXPECT_EQ(chain.Draw(), "1035") << "1034 was present at the start";
+  EXPECT_EQ(db.drawNumbers, (Rows{"1031", "1030", "1032", "1033", "1034"}));
+  EXPECT_EQ(db.winningNumbers[3], "123");
+  EXPECT_EQ(chain.Unsaved(), (std::vector<FoundDraw>{{"1033", "123"}}));
+
+  size_t saves = 0;
+  while (!chain.LimitReached()) {
+    ASSERT_FALSE(chain.SaveDue());
+    chain.Found(db, "456");
+    if (chain.SaveDue()) {
+      EXPECT_EQ(chain.Unsaved().size(), AutoUpdateChain::kSaveEvery);
+      chain.MarkSaved();
+      ++saves;
+    }
+  }
+  EXPECT_EQ(chain.FoundCount(), 250u);
+  EXPECT_EQ(saves, 2u);
+  EXPECT_EQ(chain.Unsaved().size(), 50u);
+  EXPECT_EQ(db.size(), 4u + 250u);
+  EXPECT_EQ(db.drawNumbers.back(), "1283");
+  EXPECT_FALSE(AutoUpdateChain({}).LimitReached());
+  EXPECT_EQ(AutoUpdateChain({}).Draw(), "1030");
+}
+
 TEST(AutoUpdateTest, WinningNumberMustBeThreeDigits) {
   for (const char* good : {"000", "007", "123", "999"}) {
     EXPECT_EQ(ValidateWinningNumber(good), std::nullopt) << good;

@@ -52,17 +52,6 @@ void AutoUpdateChain::Found(DrawDatabase& db, const std::string& winning) {
   draw_ = SkipPresentRows(ValuePlusOne(draw_), rows_);
 }
 
-size_t ApplyFoundDraws(DrawDatabase& db, const std::vector<FoundDraw>& found) {
-  std::unordered_set<std::string> held(db.drawNumbers.begin(), db.drawNumbers.end());
-  size_t inserted = 0;
-  for (const auto& [draw, winning] : found) {
-    if (!held.insert(draw).second) continue;
-    db.InsertDraw(draw, winning);
-    ++inserted;
-  }
-  return inserted;
-}
-
 std::optional<std::string> ValidateWinningNumber(const std::string& winning) {
   // Three digits exactly, not only an atoi value of 0-999 in three bytes: " 12", "+12" or "1a2"
   // would pass that and store a winning number the statistics cannot read. The form's edit

@@ -63,11 +63,6 @@ class AutoUpdateChain {
   size_t maxDraws_;
 };
 
-/// Inserts the draws of `found` that `db` does not hold (by exact text) in draw order, as after
-/// reloading a database another writer changed; a draw held already keeps its stored row.
-/// Returns how many were inserted.
-size_t ApplyFoundDraws(DrawDatabase& db, const std::vector<FoundDraw>& found);
-
 /// nullopt for a winning number of exactly three digits, else the refusal message (UTF-8).
 std::optional<std::string> ValidateWinningNumber(const std::string& winning);
 

@@ -364,8 +364,7 @@ void DatabaseDialog::onDownloadFinished() {
       chain_->MarkSaved();
     }
     if (chain_->LimitReached()) {
-      endAutoUpdate(qText(m::kAutoUpdateLimitPrefix) +
-                        QString::number(AutoUpdateChain::kMaxDraws) +
+      endAutoUpdate(qText(m::kAutoUpdateLimitPrefix) + QString::number(AutoUpdateChain::kMaxDraws) +
                         qText(m::kAutoUpdateLimitSuffix),
                     true, true);
       return;
