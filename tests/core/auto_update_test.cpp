@@ -43,6 +43,24 @@ TEST(AutoUpdateTest, NextDrawFollowsTheFoundDrawAndSkipsRowsPresentAtTheStart) {
   EXPECT_EQ(NextAutoUpdateDraw(top, {beyond}), beyond);
 }
 
+TEST(AutoUpdateTest, WinningNumberMustBeThreeDigits) {
+  for (const char* good : {"000", "007", "123", "999"}) {
+    EXPECT_EQ(ValidateWinningNumber(good), std::nullopt) << good;
+  }
+  for (const char* bad : {"", "12", "1234", "-12", "1a2", " 12", "12 "}) {
+    EXPECT_EQ(ValidateWinningNumber(bad), msg::db::kDigitsNotEntered) << '"' << bad << '"';
+  }
+}
+
+DrawDatabase Draws(const Rows& draws) {
+  DrawDatabase db;
+  for (const auto& d : draws) {
+    db.drawNumbers.push_back(d);
+    db.winningNumbers.push_back("000");
+  }
+  return db;
+}
+
 TEST(AutoUpdateTest, ChainInsertsWhatItFindsSavesInHundredsAndStopsAtItsBound) {
   // Rows out of order: 1031 stands before 1030, 1033 is missing.
   DrawDatabase db = Draws({"1031", "1030", "1032", "1034"});
@@ -71,24 +89,6 @@ TEST(AutoUpdateTest, ChainInsertsWhatItFindsSavesInHundredsAndStopsAtItsBound) {
   EXPECT_EQ(db.drawNumbers.back(), "1283");
   EXPECT_FALSE(AutoUpdateChain({}).LimitReached());
   EXPECT_EQ(AutoUpdateChain({}).Draw(), "1030");
-}
-
-TEST(AutoUpdateTest, WinningNumberMustBeThreeDigits) {
-  for (const char* good : {"000", "007", "123", "999"}) {
-    EXPECT_EQ(ValidateWinningNumber(good), std::nullopt) << good;
-  }
-  for (const char* bad : {"", "12", "1234", "-12", "1a2", " 12", "12 "}) {
-    EXPECT_EQ(ValidateWinningNumber(bad), msg::db::kDigitsNotEntered) << '"' << bad << '"';
-  }
-}
-
-DrawDatabase Draws(const Rows& draws) {
-  DrawDatabase db;
-  for (const auto& d : draws) {
-    db.drawNumbers.push_back(d);
-    db.winningNumbers.push_back("000");
-  }
-  return db;
 }
 
 TEST(AutoUpdateTest, AddInsertsInDrawOrder) {
