@@ -428,6 +428,21 @@ class DatabaseDialogTest : public QObject {
     QVERIFY2(boxes_.shown.empty(), qPrintable(boxes_.texts().join('|')));
   }
 
+  void autoUpdateStopsAtItsBound() {
+    // A server with more draws than one update may take.
+    ResultServer server({{"/numbers/num3-h2001.html", ResultPage(DrawRun(1030, 2100))}});
+    auto dlg = open(server.host());
+    button(*dlg, "autoUpdateButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 300000);
+    QCOMPARE(server.requests(), 1000);
+    QCOMPARE(boxes_.texts(),
+             QStringList{Q(m::kAutoUpdateLimitPrefix) + "1000" + Q(m::kAutoUpdateLimitSuffix)});
+    QCOMPARE(boxes_.shown.front().kind, QString("warning"));
+    QVERIFY(fileDraws() == DrawRun(1030, 2029));
+    QVERIFY(listed(*dlg) == DrawRun(1030, 2029));
+    QVERIFY(commandsEnabled(*dlg));
+  }
+
   void autoUpdateFindingNothingSavesTheListAsItWas() {
     writeDatabase({{"1745", "123"}});
     ResultServer server({});
