@@ -255,6 +255,8 @@ DrawCsv ParseDrawCsv(std::string_view bytes, Progress* progress) {
   const std::string_view text = DecodeText(bytes, converted);
 
   DrawCsv csv;
+  // One draw a line at most: growing the vector instead costs more than counting the lines.
+  csv.draws.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::vector<std::string_view> fields;
   std::optional<LineSplitter> splitter;
   std::optional<Columns> columns;
@@ -336,9 +338,9 @@ DrawCsv ReadDrawCsvFile(const std::string& path, Progress* progress) {
   return ParseDrawCsv(ReadCsvBytes(path), progress);
 }
 
-DrawImport PlanDrawImport(const DrawDatabase& db, const DrawCsv& csv) {
+DrawImport PlanDrawImport(const DrawDatabase& db, DrawCsv csv) {
   DrawImport plan;
-  plan.refused = csv.refused;
+  plan.refused = std::move(csv.refused);
 
   // The database's draws by value; the first index of a value is the one matched.
   std::vector<std::pair<int, size_t>> held(db.size());
@@ -348,36 +350,48 @@ DrawImport PlanDrawImport(const DrawDatabase& db, const DrawCsv& csv) {
   // The file's draws by value, file order kept among equal values.
   std::vector<size_t> order(csv.draws.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return csv.draws[a].value < csv.draws[b].value; });
+  const auto byValue = [&](size_t a, size_t b) { return csv.draws[a].value < csv.draws[b].value; };
+  const bool fileInOrder = std::is_sorted(order.begin(), order.end(), byValue);
+  if (!fileInOrder) std::stable_sort(order.begin(), order.end(), byValue);
+  // A file in draw order (the usual case) collects its additions in place: every draw moves
+  // only towards the front, over rows already looked at.
+  std::vector<CsvDraw>& additions = fileInOrder ? csv.draws : plan.additions;
+  if (!fileInOrder) additions.reserve(csv.draws.size());
+  size_t added = 0;
 
-  for (size_t k = 0; k < order.size(); ++k) {
-    const CsvDraw& draw = csv.draws[order[k]];
-    if (k > 0) {
-      const CsvDraw& first = csv.draws[order[k - 1]];
-      if (first.value == draw.value) {
-        // `first` is the earliest row of this draw: later rows repeat it or contradict it.
-        if (first.winningNumber == draw.winningNumber) {
-          ++plan.skipped;
-        } else {
-          plan.refused.push_back(
-              {draw.row, m::kCsvRepeatedDrawPrefix + draw.drawNumber + m::kCsvRepeatedDrawMiddle +
-                             std::to_string(first.row) + m::kCsvRepeatedDrawSuffix});
-        }
-        // Keep comparing with the earliest row of the group.
-        order[k] = order[k - 1];
-        continue;
+  // The earliest row of the current draw value: later rows repeat it or contradict it.
+  std::optional<CsvDraw> groupFirst;
+  for (const size_t k : order) {
+    CsvDraw& draw = csv.draws[k];
+    if (groupFirst && groupFirst->value == draw.value) {
+      if (groupFirst->winningNumber == draw.winningNumber) {
+        ++plan.skipped;
+      } else {
+        plan.refused.push_back(
+            {draw.row, m::kCsvRepeatedDrawPrefix + draw.drawNumber + m::kCsvRepeatedDrawMiddle +
+                           std::to_string(groupFirst->row) + m::kCsvRepeatedDrawSuffix});
       }
+      continue;
     }
+    groupFirst = draw;
     const auto found = std::lower_bound(held.begin(), held.end(), std::pair{draw.value, size_t{0}});
     if (found == held.end() || found->first != draw.value) {
-      plan.additions.push_back(draw);
+      if (fileInOrder) {
+        if (&additions[added] != &draw) additions[added] = std::move(draw);
+      } else {
+        additions.push_back(std::move(draw));
+      }
+      ++added;
     } else if (db.winningNumbers[found->second] == draw.winningNumber) {
       ++plan.skipped;
     } else {
       plan.conflicts.push_back({db.drawNumbers[found->second], db.winningNumbers[found->second],
                                 draw.winningNumber, draw.row, found->second});
     }
+  }
+  if (fileInOrder) {
+    csv.draws.resize(added);
+    plan.additions = std::move(csv.draws);
   }
   std::sort(plan.conflicts.begin(), plan.conflicts.end(),
             [](const DrawConflict& a, const DrawConflict& b) { return a.row < b.row; });

@@ -95,7 +95,7 @@ struct DrawImport {
 /// Compares the file's rows with the database without changing it. A draw is matched by its
 /// value. A later row repeating a draw of the file is skipped when its winning number is the
 /// same and refused when it differs.
-DrawImport PlanDrawImport(const DrawDatabase& db, const DrawCsv& csv);
+DrawImport PlanDrawImport(const DrawDatabase& db, DrawCsv csv);
 /// Carries out the plan made on this same database: inserts the additions as repeated
 /// InsertDraw calls would, and overwrites the conflicts when asked. Does nothing when the plan
 /// is blocked. Sets and returns `plan.applied`.
