@@ -18,15 +18,20 @@
 
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
+#include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
+#include "gui/database/draw_csv_actions.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/result_server.h"
+#include "helpers/scripted_file_dialogs.h"
 
 using plimora::DrawDatabase;
 using plimora::gui::DatabaseDialog;
 using plimora::gui::test::RecordingMessageBoxes;
 using plimora::gui::test::ResultServer;
+using plimora::gui::test::ScriptedFileDialogs;
+using Answer = plimora::gui::MessageBoxes::Answer;
 namespace m = plimora::msg::db;
 
 namespace {
@@ -80,6 +85,7 @@ class DatabaseDialogTest : public QObject {
  private:
   std::unique_ptr<QTemporaryDir> dir_;
   RecordingMessageBoxes boxes_;
+  ScriptedFileDialogs files_;
 
   std::string dbPath() const { return plimora::DatabasePath(dir_->path().toStdString()); }
 
@@ -105,6 +111,7 @@ class DatabaseDialogTest : public QObject {
                                        const QString& draw = {}, const QString& win = {}) {
     auto dlg = std::make_unique<DatabaseDialog>(boxes_, dir_->path(), draw, win, host);
     dlg->setClock(&FixedToday);
+    dlg->setFileDialogs(files_);
     dlg->show();
     return dlg;
   }
@@ -133,10 +140,19 @@ class DatabaseDialogTest : public QObject {
   }
 
   static bool commandsEnabled(QWidget& dlg) {
-    for (const char* name : {"addButton", "changeButton", "downloadButton", "autoUpdateButton"}) {
+    for (const char* name : {"addButton", "changeButton", "downloadButton", "autoUpdateButton",
+                             "csvImportButton", "csvExportButton"}) {
       if (!button(dlg, name)->isEnabled()) return false;
     }
     return true;
+  }
+
+  // Clicks "CSV取込…" on `csv` with the given answers and waits for the read to end.
+  void importCsv(DatabaseDialog& dlg, const QString& csv, std::deque<Answer> answers) {
+    files_.openAnswers = {csv};
+    boxes_.answers = std::move(answers);
+    button(dlg, "csvImportButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.csvImportRunning(), 20000);
   }
 
  private slots:
@@ -144,6 +160,7 @@ class DatabaseDialogTest : public QObject {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     boxes_.clear();
+    files_ = ScriptedFileDialogs();
   }
 
   void initTestCase() {
@@ -486,6 +503,97 @@ class DatabaseDialogTest : public QObject {
     dlg.reset();
     QCoreApplication::processEvents();
     QVERIFY2(boxes_.shown.empty(), qPrintable(boxes_.texts().join('|')));
+  }
+
+  void csvImportFillsAnEmptyDatabaseWithTheHistory() {
+    auto dlg = open();
+    const QString history = QString::fromUtf8(PLIMORA_DATA_DIR "/numbers3-history.csv");
+    importCsv(*dlg, history, {Answer::Yes});
+    QCOMPARE(files_.openOffered, QStringList{dir_->path()});
+    QCOMPARE(boxes_.shown.size(), size_t{1});
+    QCOMPARE(boxes_.shown[0].kind, QString("question"));
+    QVERIFY(boxes_.last().startsWith(Q("追加：7113 件\n登録済み（スキップ）：0 件")));
+    QCOMPARE(listed(*dlg).size(), size_t{7113});
+    QVERIFY(listed(*dlg).back() == (std::pair<std::string, std::string>{"7113", "283"}));
+    QCOMPARE(fileDraws().size(), size_t{7113});
+    QVERIFY(dlg->databaseChanged());
+    QVERIFY(commandsEnabled(*dlg));
+
+    // Again: nothing new, nothing asked, nothing written.
+    boxes_.clear();
+    importCsv(*dlg, history, {});
+    QCOMPARE(boxes_.shown.size(), size_t{1});
+    QCOMPARE(boxes_.shown[0].kind, QString("information"));
+    QVERIFY(boxes_.last().endsWith(Q(plimora::gui::csv_texts::kNothingToImport)));
+  }
+
+  void csvImportAsksBeforeChanging_data() {
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("stored3");  // the winning number of draw 3 afterwards
+    QTest::addColumn<bool>("added1");
+    // Row 3 of the file ("2,7") is refused; draw 3 is held as 300 and the file says 333.
+    QTest::newRow("refused rows: stop") << QList<int>{int(Answer::No)} << 1 << "300" << false;
+    QTest::newRow("valid rows, then cancel")
+        << QList<int>{int(Answer::Yes), int(Answer::Cancel)} << 2 << "300" << false;
+    QTest::newRow("valid rows, conflicts kept")
+        << QList<int>{int(Answer::Yes), int(Answer::No)} << 2 << "300" << true;
+    QTest::newRow("valid rows, conflicts replaced")
+        << QList<int>{int(Answer::Yes), int(Answer::Yes)} << 2 << "333" << true;
+  }
+  void csvImportAsksBeforeChanging() {
+    QFETCH(QList<int>, answers);
+    QFETCH(int, questions);
+    QFETCH(QString, stored3);
+    QFETCH(bool, added1);
+    writeDatabase({{"3", "300"}});
+    const QString csv = dir_->filePath("draws.csv");
+    plimora::WriteFileAtomic(csv.toStdString(), std::string("No,当選数字\n1,111\n2,7\n3,333\n"));
+    auto dlg = open();
+    std::deque<Answer> queue;
+    for (int a : answers) queue.push_back(Answer(a));
+    importCsv(*dlg, csv, queue);
+
+    QCOMPARE(int(boxes_.shown.size()), questions);
+    QVERIFY(boxes_.shown[0].text.contains(Q("3 行目：当選数字の先頭の 0 が失われています")));
+    if (questions == 2)
+      QVERIFY(boxes_.shown[1].text.contains(Q("第3回　登録済み 300、ファイル 333")));
+    Draws expected = {{"3", stored3.toStdString()}};
+    if (added1) expected.insert(expected.begin(), {"1", "111"});
+    QVERIFY(listed(*dlg) == expected);
+    QVERIFY(fileDraws() == expected);
+    QCOMPARE(dlg->databaseChanged(), added1);
+  }
+
+  void csvImportReportsAFileItRefuses() {
+    writeDatabase({{"3", "300"}});
+    const QString csv = dir_->filePath("binary.csv");
+    plimora::WriteFileAtomic(csv.toStdString(),
+                             std::string("No,当選数字\n") + std::string("\x01\x02\x00", 3));
+    auto dlg = open();
+    importCsv(*dlg, csv, {});
+    QCOMPARE(boxes_.texts(), QStringList{Q("2 行目：") + Q(m::kCsvNotText)});
+    QCOMPARE(boxes_.shown[0].kind, QString("warning"));
+    QVERIFY(fileDraws() == (Draws{{"3", "300"}}));
+    QVERIFY(!dlg->databaseChanged());
+    QVERIFY(commandsEnabled(*dlg));
+  }
+
+  void csvExportWritesTheListAsCsv() {
+    const Draws draws = {{"1745", "123"}, {"1746", "007"}};
+    writeDatabase(draws);
+    auto dlg = open();
+    button(*dlg, "csvExportButton")->click();  // cancelled: nothing written
+    QVERIFY(boxes_.shown.empty());
+    const QString out = dir_->filePath("out.csv");
+    files_.saveAnswers = {out};
+    button(*dlg, "csvExportButton")->click();
+    QCOMPARE(files_.saveOffered.last(), dir_->filePath("numbers3-draws.csv"));
+    const auto bytes = plimora::ReadFileBytes(out.toStdString());
+    QCOMPARE(std::string(bytes.begin(), bytes.end()),
+             std::string("No,当選数字\n1745,123\n1746,007\n"));
+    QCOMPARE(boxes_.texts(), QStringList{Q("2 件の当選データを書き出しました。")});
+    QVERIFY(!dlg->databaseChanged());
   }
 };
 

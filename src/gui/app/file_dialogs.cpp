@@ -1,6 +1,7 @@
 #include "gui/app/file_dialogs.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace plimora::gui {
 
@@ -14,8 +15,11 @@ QString QtFileDialogs::saveFileName(QWidget* parent, const QString& suggested,
   QFileDialog dialog(parent, QString(), suggested, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // With the suffix added by the dialog itself, its overwrite question sees the real name.
-  dialog.setDefaultSuffix(QStringLiteral("plm"));
+  // With the suffix added by the dialog itself, its overwrite question sees the real name. The
+  // suffix is the filter's first pattern ("*.csv"); documents when the filter names none.
+  const QRegularExpressionMatch pattern =
+      QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+  dialog.setDefaultSuffix(pattern.hasMatch() ? pattern.captured(1) : QStringLiteral("plm"));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().first();
 }

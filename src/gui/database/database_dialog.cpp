@@ -14,6 +14,7 @@
 #include "core/database/auto_update.h"
 #include "core/database/messages.h"
 #include "gui/app/message_box.h"
+#include "gui/database/draw_csv_actions.h"
 
 namespace plimora::gui {
 
@@ -119,7 +120,11 @@ QLineEdit* placeDigitsEdit(QWidget* parent, const char* name, QRect rect) {
 DatabaseDialog::DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir,
                                const QString& drawNumber, const QString& winningNumber,
                                const std::string& resultsHost, QWidget* parent)
-    : QDialog(parent), boxes_(boxes), resultsHost_(resultsHost), today_(&TodayLocal) {
+    : QDialog(parent),
+      boxes_(boxes),
+      databaseDir_(databaseDir),
+      resultsHost_(resultsHost),
+      today_(&TodayLocal) {
   buildWidgets();
   connect(&watcher_, &QFutureWatcher<ResultRequest>::finished, this,
           &DatabaseDialog::onDownloadFinished);
@@ -137,6 +142,7 @@ DatabaseDialog::DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir,
 DatabaseDialog::~DatabaseDialog() {
   // Normally done() has already stopped the download; this covers a dialog deleted while open.
   stopDownloadAndWait();
+  csv_->abandon();
   if (unsaved_ && loadError_.empty()) {
     try {
       SaveDatabase(database_, databasePath_);
@@ -151,6 +157,10 @@ void DatabaseDialog::setClock(std::function<plimora::LocalDate()> today) {
 }
 
 bool DatabaseDialog::downloadRunning() const { return downloading_; }
+
+void DatabaseDialog::setFileDialogs(FileDialogs& dialogs) { csv_->setFileDialogs(&dialogs); }
+
+bool DatabaseDialog::csvImportRunning() const { return csv_->running(); }
 
 void DatabaseDialog::buildWidgets() {
   setWindowTitle(qText(m::kDatabaseDialogTitle));
@@ -208,12 +218,25 @@ void DatabaseDialog::buildWidgets() {
   closeButton_ = placeButton(this, m::kButtonClose, "closeButton", units(120, 216, 50, 14));
   closeButton_->setAutoDefault(true);
   closeButton_->setDefault(true);
+  // The CSV commands take the free place left of 終了.
+  csvImportButton_ =
+      placeButton(this, csv_texts::kImportButton, "csvImportButton", units(12, 216, 48, 14));
+  csvExportButton_ =
+      placeButton(this, csv_texts::kExportButton, "csvExportButton", units(66, 216, 48, 14));
+  csv_ = new DrawCsvActions(this, boxes_, &defaultFileDialogs_);
 
   connect(addButton_, &QPushButton::clicked, this, &DatabaseDialog::onAdd);
   connect(changeButton_, &QPushButton::clicked, this, &DatabaseDialog::onChange);
   connect(downloadButton_, &QPushButton::clicked, this, &DatabaseDialog::onDownload);
   connect(autoUpdateButton_, &QPushButton::clicked, this, &DatabaseDialog::onAutoUpdate);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(csvImportButton_, &QPushButton::clicked, this,
+          [this] { csv_->startImport(database_, databaseDir_); });
+  connect(csvExportButton_, &QPushButton::clicked, this,
+          [this] { csv_->exportDatabase(database_, databaseDir_); });
+  connect(csv_, &DrawCsvActions::busyChanged, this,
+          [this](bool busy) { setCommandsEnabled(!busy); });
+  connect(csv_, &DrawCsvActions::importConfirmed, this, &DatabaseDialog::onCsvImportConfirmed);
 
   // The arranged size, grown if a larger font pushed a widget beyond it.
   const QRect children = childrenRect();
@@ -320,8 +343,18 @@ void DatabaseDialog::onAutoUpdate() {
   startDownload(chain_->Draw(), true);
 }
 
+void DatabaseDialog::onCsvImportConfirmed() {
+  if (!csv_->applyTo(database_)) return;
+  databaseChanged_ = true;
+  unsaved_ = true;
+  fillDrawList();
+  list_->scrollToBottom();
+  save();
+}
+
 void DatabaseDialog::setCommandsEnabled(bool enabled) {
-  for (QPushButton* button : {addButton_, changeButton_, downloadButton_, autoUpdateButton_}) {
+  for (QPushButton* button : {addButton_, changeButton_, downloadButton_, autoUpdateButton_,
+                              csvImportButton_, csvExportButton_}) {
     button->setEnabled(enabled);
   }
 }
@@ -415,6 +448,7 @@ void DatabaseDialog::stopDownloadAndWait() {
 
 void DatabaseDialog::done(int result) {
   stopDownloadAndWait();
+  csv_->abandon();
   // Draws found by an automatic update that did not reach its end, or a change whose save failed.
   if (unsaved_) {
     fillDrawList();

@@ -13,6 +13,7 @@
 #include "core/database/auto_update.h"
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
+#include "gui/app/file_dialogs.h"
 
 class QLineEdit;
 class QPushButton;
@@ -22,6 +23,7 @@ namespace plimora::gui {
 
 class MessageBoxes;
 class DrawListModel;
+class DrawCsvActions;
 
 class DatabaseDialog : public QDialog {
   Q_OBJECT
@@ -40,6 +42,10 @@ class DatabaseDialog : public QDialog {
 
   /// True while a download (single or a step of the automatic update) runs.
   bool downloadRunning() const;
+  /// Replaces the file dialogs of the CSV import and export.
+  void setFileDialogs(FileDialogs& dialogs);
+  /// True while the CSV import reads its file.
+  bool csvImportRunning() const;
 
   void done(int result) override;
 
@@ -62,8 +68,11 @@ class DatabaseDialog : public QDialog {
   void endAutoUpdate(const QString& message, bool warning, bool saveNow);
   void stopDownloadAndWait();
   int firstSelectedRow() const;
+  void onCsvImportConfirmed();
 
   MessageBoxes& boxes_;
+  QtFileDialogs defaultFileDialogs_;
+  QString databaseDir_;
   DrawDatabase database_;
   std::string databasePath_;
   std::string resultsHost_;
@@ -91,6 +100,9 @@ class DatabaseDialog : public QDialog {
   QPushButton* downloadButton_ = nullptr;
   QPushButton* autoUpdateButton_ = nullptr;
   QPushButton* closeButton_ = nullptr;
+  QPushButton* csvImportButton_ = nullptr;
+  QPushButton* csvExportButton_ = nullptr;
+  DrawCsvActions* csv_ = nullptr;
 };
 
 }  // namespace plimora::gui

@@ -1,0 +1,141 @@
+#include "gui/database/draw_csv_actions.h"
+
+#include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QWidget>
+#include <QtConcurrent>
+#include <exception>
+
+#include "gui/app/file_dialogs.h"
+#include "gui/app/message_box.h"
+
+namespace plimora::gui {
+
+namespace {
+
+QString qText(const char* utf8) { return QString::fromUtf8(utf8); }
+QString qText(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+DrawCsvActions::DrawCsvActions(QWidget* window, MessageBoxes& boxes, FileDialogs* fileDialogs)
+    : QObject(window), window_(window), boxes_(boxes), fileDialogs_(fileDialogs) {
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setInterval(100);
+  connect(progressTimer_, &QTimer::timeout, this, [this] {
+    if (progressDialog_) progressDialog_->setValue(progress_.Get());
+  });
+  connect(&watcher_, &QFutureWatcher<ReadResult>::finished, this, &DrawCsvActions::onReadFinished);
+}
+
+DrawCsvActions::~DrawCsvActions() { abandon(); }
+
+void DrawCsvActions::startImport(const DrawDatabase& current, const QString& directory) {
+  if (running_ || fileDialogs_ == nullptr) return;
+  const QString path =
+      fileDialogs_->openFileName(window_, directory, qText(csv_texts::kOpenFilter));
+  if (path.isEmpty()) return;
+
+  running_ = true;
+  progress_.Set(0);
+  emit busyChanged(true);
+  // Shown only when the read takes long enough to notice (a file far larger than the history).
+  progressDialog_ = new QProgressDialog(qText(csv_texts::kReading), QString(), 0, 100, window_);
+  progressDialog_->setObjectName(QStringLiteral("csvProgress"));
+  progressDialog_->setWindowModality(Qt::WindowModal);
+  progressDialog_->setMinimumDuration(500);
+  progressDialog_->setAutoClose(false);
+  progressDialog_->setAutoReset(false);
+  progressTimer_->start();
+
+  Progress* progress = &progress_;  // outlives the worker: abandon() waits for it
+  watcher_.setFuture(
+      QtConcurrent::run([db = current, file = QFile::encodeName(path).toStdString(), progress] {
+        ReadResult result;
+        try {
+          result.csv = ReadDrawCsvFile(file, progress);
+          result.plan = PlanDrawImport(db, result.csv);
+        } catch (const std::exception& e) {
+          result.error = e.what();
+        }
+        return result;
+      }));
+}
+
+void DrawCsvActions::closeProgress() {
+  progressTimer_->stop();
+  if (progressDialog_) {
+    progressDialog_->close();
+    progressDialog_->deleteLater();
+  }
+}
+
+void DrawCsvActions::onReadFinished() {
+  if (!running_) return;  // abandoned
+  running_ = false;
+  closeProgress();
+  ReadResult result = watcher_.result();
+  const bool confirmed = result.error.empty() ? confirm(result.plan) : false;
+  if (!result.error.empty()) boxes_.warning(window_, qText(result.error));
+  if (confirmed) confirmedCsv_ = std::move(result.csv);
+  emit busyChanged(false);
+  if (confirmed) emit importConfirmed();
+}
+
+bool DrawCsvActions::confirm(const DrawImport& plan) {
+  using Answer = MessageBoxes::Answer;
+  ImportOptions options;
+  const QString summary = qText(ImportSummary(plan)) + QLatin1Char('\n');
+  if (!plan.refused.empty()) {
+    if (boxes_.question(window_, summary + qText(csv_texts::kAskValidRowsOnly)) != Answer::Yes) {
+      return false;
+    }
+    options.validRowsOnly = true;
+  }
+  if (plan.added() == 0 && plan.conflicts.empty()) {
+    boxes_.information(window_, summary + qText(csv_texts::kNothingToImport));
+    return false;
+  }
+  if (!plan.conflicts.empty()) {
+    const Answer answer =
+        boxes_.question(window_, summary + qText(csv_texts::kAskReplaceConflicts));
+    if (answer != Answer::Yes && answer != Answer::No) return false;
+    options.replaceConflicts = answer == Answer::Yes;
+    if (!options.replaceConflicts && plan.added() == 0) return false;
+  } else if (boxes_.question(window_, summary + qText(csv_texts::kAskSave)) != Answer::Yes) {
+    return false;
+  }
+  confirmedOptions_ = options;
+  return true;
+}
+
+bool DrawCsvActions::applyTo(DrawDatabase& db) {
+  DrawImport plan = PlanDrawImport(db, confirmedCsv_);
+  return ApplyDrawImport(db, plan, confirmedOptions_);
+}
+
+void DrawCsvActions::exportDatabase(const DrawDatabase& db, const QString& directory) {
+  if (fileDialogs_ == nullptr) return;
+  const QString suggested = directory + QLatin1Char('/') + qText(csv_texts::kSuggestedName);
+  const QString path =
+      fileDialogs_->saveFileName(window_, suggested, qText(csv_texts::kSaveFilter));
+  if (path.isEmpty()) return;
+  try {
+    ExportDrawsCsv(db, QFile::encodeName(path).toStdString());
+  } catch (const std::exception& e) {
+    boxes_.warning(window_, qText(e.what()));
+    return;
+  }
+  boxes_.information(window_, QString::number(db.size()) + qText(csv_texts::kExportedSuffix));
+}
+
+void DrawCsvActions::abandon() {
+  if (!running_) return;
+  running_ = false;
+  // A read cannot be interrupted; it is bounded by the largest file accepted.
+  watcher_.waitForFinished();
+  closeProgress();
+}
+
+}  // namespace plimora::gui

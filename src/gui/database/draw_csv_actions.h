@@ -1,0 +1,95 @@
+#pragma once
+// The database dialog's "CSV取込…" and "CSV出力…": choosing the file, reading it on a worker
+// with a progress window, showing what the import will do and asking before anything changes.
+// The dialog keeps the database; it applies a confirmed import with applyTo().
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <string>
+
+#include "core/common/worker.h"
+#include "core/database/draw_csv.h"
+
+class QProgressDialog;
+class QTimer;
+class QWidget;
+
+namespace plimora::gui {
+
+class FileDialogs;
+class MessageBoxes;
+
+/// Texts only the database dialog's CSV commands show.
+namespace csv_texts {
+inline constexpr const char* kImportButton = "CSV取込…";
+inline constexpr const char* kExportButton = "CSV出力…";
+inline constexpr const char* kOpenFilter = "CSV ファイル (*.csv *.txt);;すべてのファイル (*)";
+inline constexpr const char* kSaveFilter = "CSV ファイル (*.csv)";
+inline constexpr const char* kSuggestedName = "numbers3-draws.csv";
+inline constexpr const char* kReading = "CSV ファイルを読み込んでいます…";
+inline constexpr const char* kAskValidRowsOnly =
+    "読み込めない行があります。読み込める行だけを取り込みますか？";
+inline constexpr const char* kAskReplaceConflicts =
+    "当選数字が食い違う開催回を、ファイルの当選数字で置き換えますか？\n"
+    "（「いいえ」：登録済みの当選数字のまま、新しい開催回だけを追加します）";
+inline constexpr const char* kAskSave = "取り込んでデータベースに保存しますか？";
+inline constexpr const char* kNothingToImport = "取り込む新しい当選データはありません。";
+/// count + suffix.
+inline constexpr const char* kExportedSuffix = " 件の当選データを書き出しました。";
+}  // namespace csv_texts
+
+class DrawCsvActions : public QObject {
+  Q_OBJECT
+ public:
+  DrawCsvActions(QWidget* window, MessageBoxes& boxes, FileDialogs* fileDialogs);
+  ~DrawCsvActions() override;
+
+  void setFileDialogs(FileDialogs* fileDialogs) { fileDialogs_ = fileDialogs; }
+
+  /// Asks for a CSV file and reads it on a worker; compares it with `current` (a copy is taken)
+  /// and asks the user. Emits importConfirmed() when the user agreed.
+  void startImport(const DrawDatabase& current, const QString& directory);
+  /// Applies the confirmed import to `db` (planned again, so a database reloaded in the
+  /// meantime gets the same rows). Returns whether `db` changed.
+  bool applyTo(DrawDatabase& db);
+  /// Asks for a file name and writes `db` to it; reports the outcome in a message box.
+  void exportDatabase(const DrawDatabase& db, const QString& directory);
+
+  /// True while a file is read.
+  bool running() const { return running_; }
+  /// Waits for a running read and drops its result (no busyChanged: the caller is closing).
+  void abandon();
+
+ signals:
+  /// A read started (true) or ended (false): the dialog disables its commands meanwhile.
+  void busyChanged(bool busy);
+  /// The user confirmed the import; the dialog calls applyTo() and saves.
+  void importConfirmed();
+
+ private:
+  struct ReadResult {
+    DrawCsv csv;
+    DrawImport plan;
+    std::string error;  // the file was refused or unreadable
+  };
+
+  void onReadFinished();
+  void closeProgress();
+  bool confirm(const DrawImport& plan);
+
+  QWidget* window_;
+  MessageBoxes& boxes_;
+  FileDialogs* fileDialogs_;
+  bool running_ = false;
+  Progress progress_;
+  QFutureWatcher<ReadResult> watcher_;
+  QTimer* progressTimer_ = nullptr;
+  QPointer<QProgressDialog> progressDialog_;
+
+  DrawCsv confirmedCsv_;
+  ImportOptions confirmedOptions_;
+};
+
+}  // namespace plimora::gui
