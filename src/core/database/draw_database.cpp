@@ -188,7 +188,8 @@ DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path) {
   if (fd >= 0) {
     ::close(fd);
     result.created = true;
-    db = DrawDatabase{};
+    db.drawNumbers.clear();
+    db.winningNumbers.clear();
     return result;
   }
   if (errno != EEXIST) {
@@ -205,7 +206,9 @@ DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path) {
                      msg::db::kDatabaseDamagedBackup + result.backupPath +
                      msg::db::kDatabaseDamagedSuffix;
   }
-  db = std::move(parsed.database);
+  // Only the draws are replaced: the statistics of the last analysis stay.
+  db.drawNumbers = std::move(parsed.database.drawNumbers);
+  db.winningNumbers = std::move(parsed.database.winningNumbers);
   return result;
 }
 

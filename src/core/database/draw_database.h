@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/analysis/digit_statistics.h"
+
 namespace plimora {
 
 /// What atoi gives for `text` (leading white space, an optional sign, then the leading decimal
@@ -24,6 +26,9 @@ class DrawDatabase {
  public:
   std::vector<std::string> drawNumbers;
   std::vector<std::string> winningNumbers;
+  /// The statistics of the last analysis of these draws; never saved, and left as they are
+  /// when the draws are loaded again.
+  DigitStatistics statistics;
 
   size_t size() const { return drawNumbers.size(); }
   bool empty() const { return drawNumbers.empty(); }

@@ -1,0 +1,26 @@
+#include "core/analysis/frequency_table.h"
+
+#include <algorithm>
+
+#include "core/analysis/digit_statistics.h"
+
+namespace plimora {
+
+std::vector<FrequencyRow> FrequencyRows(std::span<const std::string> drawNumbers,
+                                        std::span<const std::string> winningNumbers) {
+  const size_t n = std::min(drawNumbers.size(), winningNumbers.size());
+  std::vector<FrequencyRow> rows(n);
+  for (size_t i = 0; i < n; ++i) {
+    FrequencyRow& row = rows[i];
+    row.drawNumber = drawNumbers[i];
+    const std::string& w = winningNumbers[i];
+    if (!IsAnalysableRecord(drawNumbers[i], w)) continue;
+    row.hundreds = w[0] - '0';
+    row.tens = w[1] - '0';
+    row.ones = w[2] - '0';
+    row.ending = 10 * row.tens + row.ones;
+  }
+  return rows;
+}
+
+}  // namespace plimora
