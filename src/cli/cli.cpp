@@ -50,6 +50,7 @@ std::string CommandList(std::span<const Command> commands, const char* indent) {
 
 std::string TopHelp() {
   return kTopHelp + CommandList(WorkbenchCommands(), "  ") + CommandList(PrintingCommands(), "  ") +
+         CommandList(AnalysisCommands(), "  ") +
          "  db        the draw database: list, add, change, download, update, import, export\n";
 }
 
@@ -106,6 +107,7 @@ int Run(std::span<const std::string> args) {
   }
   const Command* command = FindCommand(table, word == "db" ? args[i++] : word);
   if (command == nullptr && word != "db") command = FindCommand(PrintingCommands(), word);
+  if (command == nullptr && word != "db") command = FindCommand(AnalysisCommands(), word);
   if (command == nullptr) throw UsageError("unknown command '" + word + "'");
 
   std::vector<std::string> rest(leading);
@@ -171,6 +173,13 @@ InterruptScope::~InterruptScope() {
 }
 
 int InterruptScope::Received() { return interruptSignal.load(); }
+
+DrawDatabase LoadDrawDatabase(const Context& context) {
+  DrawDatabase db;
+  const DatabaseLoadResult load = LoadDatabase(db, context.databasePath);
+  if (load.damaged) PrintError(load.warning);
+  return db;
+}
 
 ResultRequest Download(DownloadVariant variant, const std::string& drawNumber,
                        const Context& context) {

@@ -12,6 +12,7 @@
 #include "cli/arguments.h"
 #include "core/common/settings_file.h"
 #include "core/common/worker.h"
+#include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 
 namespace plimora::cli {
@@ -42,6 +43,7 @@ struct Command {
 std::span<const Command> WorkbenchCommands();
 std::span<const Command> DatabaseCommands();
 std::span<const Command> PrintingCommands();
+std::span<const Command> AnalysisCommands();
 
 }  // namespace plimora::cli
 
@@ -64,6 +66,10 @@ class InterruptScope {
   struct sigaction previousInt_ {};
   struct sigaction previousTerm_ {};
 };
+
+/// Loads the database as the windows do: a missing file is created empty; a damaged one is
+/// backed up by the core, its warning shown, and what could be read is used.
+DrawDatabase LoadDrawDatabase(const Context& context);
 
 /// One whole download with the context's host; a network error becomes a NetworkError, a
 /// signal that stopped it an Interrupted (nothing is saved then).

@@ -17,20 +17,11 @@ void Refuse(const std::optional<std::string>& message) {
   if (message) throw Refusal(*message);
 }
 
-/// Loads as the dialog does: a missing file is created empty; a damaged one is backed up by the
-/// core, its warning shown, and what could be read is used.
-DrawDatabase LoadDb(const Context& context) {
-  DrawDatabase db;
-  const DatabaseLoadResult load = LoadDatabase(db, context.databasePath);
-  if (load.damaged) PrintError(load.warning);
-  return db;
-}
-
 constexpr OptionDef kJsonOption[] = {{"--json", false}};
 
 void List(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
-  const DrawDatabase db = LoadDb(context);
+  const DrawDatabase db = LoadDrawDatabase(context);
   if (args.Has("--json")) {
     PrintJson(DrawListJson(db));
   } else {
@@ -40,7 +31,7 @@ void List(const ParsedArgs& args, const Context& context) {
 
 void Add(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(2, "DRAW WIN");
-  DrawDatabase db = LoadDb(context);
+  DrawDatabase db = LoadDrawDatabase(context);
   Refuse(AddDraw(db, args.positionals[0], args.positionals[1]));
   SaveDatabase(db, context.databasePath);
 }
@@ -48,7 +39,7 @@ void Add(const ParsedArgs& args, const Context& context) {
 void Change(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(3, "ROW DRAW WIN");
   const int32_t row = ParseInt32(args.positionals[0], "ROW");
-  DrawDatabase db = LoadDb(context);
+  DrawDatabase db = LoadDrawDatabase(context);
   // Rows are numbered from 1 as listed; row 0 or one past the end selects nothing.
   const size_t index = row >= 1 ? static_cast<size_t>(row - 1) : db.size();
   Refuse(ChangeDraw(db, index, args.positionals[1], args.positionals[2]));
@@ -72,7 +63,7 @@ void Update(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
   // Held over the whole chain, so that a signal between two downloads also ends it cleanly.
   const InterruptScope interrupts;
-  DrawDatabase db = LoadDb(context);
+  DrawDatabase db = LoadDrawDatabase(context);
   // The skips compare with the rows as they were when the update began.
   AutoUpdateChain chain(db.drawNumbers);
   const auto save = [&] {
@@ -122,7 +113,7 @@ void Import(const ParsedArgs& args, const Context& context) {
   } catch (const CsvError& e) {
     throw Refusal(e.what());
   }
-  DrawDatabase db = LoadDb(context);
+  DrawDatabase db = LoadDrawDatabase(context);
   DrawImport import = PlanDrawImport(db, csv);
   if (ApplyDrawImport(db, import, options)) SaveDatabase(db, context.databasePath);
   if (args.Has("--json")) {
@@ -135,7 +126,7 @@ void Import(const ParsedArgs& args, const Context& context) {
 
 void Export(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.csv");
-  ExportDrawsCsv(LoadDb(context), args.positionals[0]);
+  ExportDrawsCsv(LoadDrawDatabase(context), args.positionals[0]);
 }
 
 constexpr Command kCommands[] = {

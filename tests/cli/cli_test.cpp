@@ -907,6 +907,79 @@ TEST_F(CliTest, ReportsAreWrittenByteForByte) {
                                   "なし\r\n\r\n<ミニ>\r\nなし\r\n"));
   EXPECT_EQ(Run({"report", "total", "a.plm"}).status, 2);
   EXPECT_EQ(Run({"report", "result", "a.plm", "-o", "missing/r.txt"}).status, 3);
+
+// A small history with a record another program could have written: "12" is no winning number.
+DrawDatabase AnalysisHistory() {
+  DrawDatabase db;
+  const std::pair<const char*, const char*> draws[] = {{"100", "123"}, {"101", "112"},
+                                                       {"102", "12"},  {"103", "777"},
+                                                       {"104", "143"}, {"105", "047"}};
+  for (const auto& [draw, winning] : draws) {
+    db.drawNumbers.push_back(draw);
+    db.winningNumbers.push_back(winning);
+  }
+  return db;
+}
+
+TEST_F(CliTest, AnalyzePrintsEveryMemberAndWritesTheExports) {
+  const DrawDatabase db = AnalysisHistory();
+  SaveDatabase(db, Path("Numbers3DB.dat").string());
+  // In declaration order.
+  const auto json = nlohmann::ordered_json::parse(Ok({"analyze", "--from", "101", "--json"}));
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : json.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{
+                      "occurrenceCounts", "occurrenceRates", "periods", "consecutiveCounts",
+                      "consecutiveRates", "allCounts", "allRates", "doubleCounts", "doubleRates",
+                      "singleCounts", "singleRates", "miniCounts", "miniRates", "miniPeriods",
+                      "frequentGaps", "lastDraws", "miniLastDraws", "transitionCounts",
+                      "transitionBest3"}));
+  // Hundreds 1 at 101 and 104 (100 is before the start); 102 cannot be analysed.
+  EXPECT_EQ(json["occurrenceCounts"][1], 2);
+  EXPECT_DOUBLE_EQ(json["occurrenceRates"][1].get<double>(), 2.0 / 6.0 * 100.0);
+  EXPECT_DOUBLE_EQ(json["periods"][1].get<double>(), 3.0);
+  EXPECT_EQ(json["allCounts"][7], 1);
+  EXPECT_EQ(json["lastDraws"][12], 100);
+  EXPECT_EQ(json["miniLastDraws"][47], 105);
+  EXPECT_EQ(json["frequentGaps"][1], Json::array({3, 0, 1, 2, 4}));
+  EXPECT_EQ(json["transitionCounts"][1][0], 1);
+  EXPECT_EQ(json["transitionCounts"][7][1], 1);
+  EXPECT_EQ(json["transitionCounts"][11][7], 0);  // 101 -> 103 skips the bad record
+  EXPECT_EQ(json["transitionBest3"][9], Json::array({-1, -1, -1}));
+
+  // The exports: code page 932 with CR LF, the hundreds sorted as a click on the count column.
+  Ok({"analyze", "--from", "101", "--text", "a.txt", "--csv", "a.csv", "--sort", "1:desc"});
+  const std::string text = Cp932ToUtf8(ReadAll(Path("a.txt")));
+  EXPECT_TRUE(text.starts_with("第101回から現在までのデータの分析結果\r\n\r\n＜百の位＞\r\n"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 176);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 176);
+  const std::string csv = Cp932ToUtf8(ReadAll(Path("a.csv")));
+  EXPECT_THAT(csv, HasSubstr("最後に出現した開催回,移行数字ベスト3\r\n1,2,33.33,3.00,0,0.00,"));
+  EXPECT_THAT(csv, HasSubstr("\r\n0,1,16.67,"));  // second: equal counts keep digit order
+  EXPECT_THAT(csv, HasSubstr("＜十の位＞\r\n数字,出現回数,出現率（%）,周期,連続回数,連続率（%）,"
+                             "オール（回）,オール率（%）,ダブル（回）,ダブル率（%）,シングル（回）,"
+                             "シングル率（%）,最後に出現した開催回,移行数字ベスト3\r\n0,"));
+  // Without an output option the report is printed in UTF-8 with LF.
+  EXPECT_THAT(Ok({"analyze", "--from", "101"}), HasSubstr("＜ミニ＞\n数字　出現回数"));
+
+  const RunResult missing = Run({"analyze", "--from", "99"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "指定した開催回のデータが見つかりませんでした。\n");
+  EXPECT_EQ(Run({"analyze", "--from", "101", "--sort", "15"}).status, 2);
+  EXPECT_EQ(Run({"analyze", "--from", "101", "--sort", "1:up"}).status, 2);
+  EXPECT_EQ(Run({"analyze"}).status, 2);
+}
+
+TEST_F(CliTest, FrequencyListsTheMarkedColumns) {
+  SaveDatabase(AnalysisHistory(), Path("Numbers3DB.dat").string());
+  const Json json = Json::parse(Ok({"frequency", "--json"}));
+  ASSERT_EQ(json["rows"].size(), 6u);
+  EXPECT_EQ(json["rows"][5], Json::array({"105", 0, 4, 7, 47}));
+  EXPECT_EQ(json["rows"][2], Json::array({"102", nullptr, nullptr, nullptr, nullptr}));
+  Ok({"frequency", "--csv", "f.csv"});
+  EXPECT_EQ(Cp932ToUtf8(ReadAll(Path("f.csv"))),
+            "開催回,百の位,十の位,一の位,ミニ\r\n100,1,2,3,23\r\n101,1,1,2,12\r\n102,,,,\r\n"
+            "103,7,7,7,77\r\n104,1,4,3,43\r\n105,0,4,7,47\r\n");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ TEST(FrequencyTable, OneRowPerRecordWithTheMarkedColumns) {
     EXPECT_EQ(rows[i], (FrequencyRow{draws[i], -1, -1, -1, -1})) << i;
   }
   EXPECT_TRUE(FrequencyRows({}, {}).empty());
+  EXPECT_EQ(FrequencyCsv({rows[0], rows[1], rows[3]}),
+            "開催回,百の位,十の位,一の位,ミニ\n1745,0,4,7,47\n1746,9,9,0,90\n,,,,\n");
 }
 
 }  // namespace

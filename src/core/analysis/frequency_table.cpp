@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/analysis/digit_statistics.h"
+#include "core/analysis/messages.h"
 
 namespace plimora {
 
@@ -21,6 +22,29 @@ std::vector<FrequencyRow> FrequencyRows(std::span<const std::string> drawNumbers
     row.ending = 10 * row.tens + row.ones;
   }
   return rows;
+}
+
+std::string FrequencyCsv(const std::vector<FrequencyRow>& rows) {
+  std::string csv = msg::analysis::kFrequencyCsvHeader;
+  csv.reserve(rows.size() * 16);
+  for (const FrequencyRow& row : rows) {
+    csv += row.drawNumber;
+    if (row.ending >= 0) {
+      csv += ',';
+      csv += static_cast<char>('0' + row.hundreds);
+      csv += ',';
+      csv += static_cast<char>('0' + row.tens);
+      csv += ',';
+      csv += static_cast<char>('0' + row.ones);
+      csv += ',';
+      csv += static_cast<char>('0' + row.ending / 10);
+      csv += static_cast<char>('0' + row.ending % 10);
+    } else {
+      csv += ",,,,";
+    }
+    csv += '\n';
+  }
+  return csv;
 }
 
 }  // namespace plimora

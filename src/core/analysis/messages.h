@@ -35,4 +35,7 @@ inline constexpr const char* kCsvPositionHeader =
 inline constexpr const char* kCsvMiniColumns =
     "数字,出現回数,出現率（%）,周期,最後に出現した開催回\n";
 
+// Frequency table.
+inline constexpr const char* kFrequencyCsvHeader = "開催回,百の位,十の位,一の位,ミニ\n";
+
 }  // namespace plimora::msg::analysis
