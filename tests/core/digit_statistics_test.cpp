@@ -7,6 +7,7 @@
 #include <numeric>
 #include <random>
 
+#include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 
 namespace plimora {
@@ -180,6 +181,28 @@ TEST(DigitStatistics, MatchesTheStepByStepComputationOnRandomHistories) {
     SCOPED_TRACE("round " + std::to_string(round));
     ExpectSame(Analyse(db, start), Reference(db, start));
     if (HasFailure()) return;
+  }
+}
+
+TEST(DigitStatistics, RealHistoryImportedFromTheShippedCsv) {
+  DrawDatabase db;
+  ImportDrawsCsvFile(db, PLIMORA_DATA_DIR "/numbers3-history.csv");
+  ASSERT_GE(db.size(), 7113u);
+  const Draws draws{db.drawNumbers, db.winningNumbers};
+  for (const size_t start : {size_t{0}, db.size() - 500}) {
+    const DigitStatistics s = Analyse(draws, start);
+    ExpectSame(s, Reference(draws, start));
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_EQ(std::accumulate(s.occurrenceCounts.begin() + 10 * p,
+                                s.occurrenceCounts.begin() + 10 * p + 10, size_t{0}),
+                db.size() - start);
+    }
+  }
+  // The latest draw is the latest appearance of each of its digits.
+  const DigitStatistics s = Analyse(draws, 0);
+  const std::string& last = db.winningNumbers.back();
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_EQ(s.lastDraws[10 * p + (last[p] - '0')], DrawValue(db.drawNumbers.back()));
   }
 }
 
