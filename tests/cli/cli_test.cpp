@@ -907,6 +907,7 @@ TEST_F(CliTest, ReportsAreWrittenByteForByte) {
                                   "なし\r\n\r\n<ミニ>\r\nなし\r\n"));
   EXPECT_EQ(Run({"report", "total", "a.plm"}).status, 2);
   EXPECT_EQ(Run({"report", "result", "a.plm", "-o", "missing/r.txt"}).status, 3);
+}
 
 // A small history with a record another program could have written: "12" is no winning number.
 DrawDatabase AnalysisHistory() {
