@@ -51,10 +51,36 @@ std::string CommandList(std::span<const Command> commands, const char* indent) {
 std::string TopHelp() {
   return kTopHelp + CommandList(WorkbenchCommands(), "  ") + CommandList(PrintingCommands(), "  ") +
          CommandList(AnalysisCommands(), "  ") +
-         "  db        the draw database: list, add, change, download, update, import, export\n";
+         "  db        the draw database: list, add, change, download, update, import, export\n"
+         "  predict   the predictions: digits, patterns, extract\n";
 }
 
+constexpr const char* kPredictHelp =
+    "usage: plimora-cli predict SUBCOMMAND --from N --draw D [OPTIONS]\n"
+    "\n"
+    "Analyses the draw database from draw N, then predicts for draw D as the prediction windows\n"
+    "do.\n"
+    "\n"
+    "Subcommands:\n";
+
 std::string DbHelp() { return kDbHelp + CommandList(DatabaseCommands(), "  "); }
+std::string PredictHelp() { return kPredictHelp + CommandList(PredictionCommands(), "  "); }
+
+/// Command words that take a subcommand.
+struct CommandGroup {
+  const char* word;
+  std::string (*help)();
+  std::span<const Command> (*commands)();
+};
+constexpr CommandGroup kGroups[] = {{"db", DbHelp, DatabaseCommands},
+                                    {"predict", PredictHelp, PredictionCommands}};
+
+const CommandGroup* FindGroup(const std::string& word) {
+  for (const CommandGroup& g : kGroups) {
+    if (word == g.word) return &g;
+  }
+  return nullptr;
+}
 
 const Command* FindCommand(std::span<const Command> commands, const std::string& name) {
   for (const Command& c : commands) {
@@ -89,25 +115,27 @@ int Run(std::span<const std::string> args) {
     return kExitOk;
   }
 
-  std::span<const Command> table = WorkbenchCommands();
   const std::string word = args[i++];
-  std::string helpPrefix;
-  if (word == "db") {
+  const Command* command = nullptr;
+  if (const CommandGroup* group = FindGroup(word)) {
     if (i == args.size()) {
-      std::cerr << DbHelp();
+      std::cerr << group->help();
       return kExitUsage;
     }
     if (args[i] == "--help" || args[i] == "-h") {
-      std::cout << DbHelp();
+      std::cout << group->help();
       return kExitOk;
     }
-    table = DatabaseCommands();
-    const Command* sub = FindCommand(table, args[i]);
-    if (sub == nullptr) throw UsageError("unknown db subcommand '" + args[i] + "'");
+    command = FindCommand(group->commands(), args[i]);
+    if (command == nullptr) {
+      throw UsageError("unknown " + word + " subcommand '" + args[i] + "'");
+    }
+    ++i;
+  } else {
+    command = FindCommand(WorkbenchCommands(), word);
+    if (command == nullptr) command = FindCommand(PrintingCommands(), word);
+    if (command == nullptr) command = FindCommand(AnalysisCommands(), word);
   }
-  const Command* command = FindCommand(table, word == "db" ? args[i++] : word);
-  if (command == nullptr && word != "db") command = FindCommand(PrintingCommands(), word);
-  if (command == nullptr && word != "db") command = FindCommand(AnalysisCommands(), word);
   if (command == nullptr) throw UsageError("unknown command '" + word + "'");
 
   std::vector<std::string> rest(leading);

@@ -44,6 +44,10 @@ std::span<const Command> WorkbenchCommands();
 std::span<const Command> DatabaseCommands();
 std::span<const Command> PrintingCommands();
 std::span<const Command> AnalysisCommands();
+std::span<const Command> PredictionCommands();
+
+/// "straight", "box", "set", "mini" → the bet type; anything else is a UsageError.
+int32_t ParseBetType(const std::string& name);
 
 }  // namespace plimora::cli
 

@@ -30,14 +30,6 @@ void SaveDocument(const Document& doc, const ParsedArgs& args, const std::string
   doc.SaveFile(args.Get("-o").value_or(inputPath));
 }
 
-int32_t ParseBetType(const std::string& name) {
-  static constexpr const char* kNames[] = {"straight", "box", "set", "mini"};
-  for (int32_t bet = BET_STRAIGHT; bet <= BET_MINI; ++bet) {
-    if (name == kNames[bet]) return bet;
-  }
-  throw UsageError("unknown bet type '" + name + "' (straight, box, set or mini)");
-}
-
 /// "0123456789", "135" or "" for none → the ticks of one position.
 void TickDigits(DigitSelection& selection, int position, const std::string& digits,
                 const char* option) {
@@ -292,6 +284,14 @@ constexpr Command kCommands[] = {
 };
 
 }  // namespace
+
+int32_t ParseBetType(const std::string& name) {
+  static constexpr const char* kNames[] = {"straight", "box", "set", "mini"};
+  for (int32_t bet = BET_STRAIGHT; bet <= BET_MINI; ++bet) {
+    if (name == kNames[bet]) return bet;
+  }
+  throw UsageError("unknown bet type '" + name + "' (straight, box, set or mini)");
+}
 
 std::span<const Command> WorkbenchCommands() { return kCommands; }
 

@@ -983,5 +983,92 @@ TEST_F(CliTest, FrequencyListsTheMarkedColumns) {
             "103,7,7,7,77\r\n104,1,4,3,43\r\n105,0,4,7,47\r\n");
 }
 
+TEST_F(CliTest, PredictionsOnTheShippedHistory) {
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  const std::vector<std::string> patterns = {"predict", "patterns", "--from", "1",     "--draw",
+                                             "7114",    "--count",  "20",     "--bet", "box",
+                                             "--seed",  "1",        "--json"};
+  const std::string first = Ok(patterns);
+  EXPECT_EQ(Ok(patterns), first);
+  const Json json = Json::parse(first);
+  ASSERT_EQ(json["predictedPatterns"].size(), 20u);
+  ASSERT_EQ(json["patternScores"].size(), 20u);
+  EXPECT_EQ(json["DigitScores"].size(), 30u);
+  EXPECT_EQ(json["previousWinning"], "283");  // draw 7113
+
+  // Applied to a new document as the window's OK does, under the mini bet.
+  Ok({"predict", "patterns", "--from", "1", "--draw", "7114", "--count", "30", "--bet", "mini",
+      "--exclude-frequent", "2,2,2", "-o", "p.plm"});
+  Document doc = LoadDoc("p.plm");
+  EXPECT_EQ(doc.m_patterns.size(), 30u);
+  EXPECT_EQ(doc.m_nBetType, BET_MINI);
+  EXPECT_EQ(doc.m_miniPatterns, DeriveMiniList(doc.m_patterns));
+  EXPECT_EQ(doc.m_nCountBefore, 30);
+
+  // Extraction by prediction data keeps the best 10, applied to the document.
+  doc.m_nBetType = BET_STRAIGHT;
+  doc.SaveFile(Path("p.plm").string());
+  const Json kept = Json::parse(Ok({"predict", "extract", "p.plm", "--from", "7000", "--draw",
+                                    "7114", "--count", "10", "--json"}));
+  ASSERT_EQ(kept["patterns"].size(), 10u);
+  doc = LoadDoc("p.plm");
+  ASSERT_EQ(doc.m_patterns.size(), 10u);
+  EXPECT_EQ(PatternKey(doc.m_patterns[0]), kept["patterns"][0]);
+
+  const std::string digits = Ok({"predict", "digits", "--from", "1", "--draw", "7114", "--counts",
+                                 "0,0,5", "--exclude-previous", "--seed", "4"});
+  EXPECT_THAT(digits, ::testing::StartsWith("hundreds:\ntens:\nones: "));
+  EXPECT_THAT(digits, HasSubstr("本命◎"));
+  EXPECT_EQ(Json::parse(Ok({"predict", "digits", "--from", "1", "--draw", "7114", "--counts",
+                            "1,2,3", "--json"}))["predictedDigits"]
+                .size(),
+            6u);
+}
+
+TEST_F(CliTest, PredictionRefusals) {
+  Ok({"db", "add", "1", "123"});
+  Ok({"db", "add", "2", "456"});
+  Ok({"generate", "-o", "a.plm", "--hundreds", "1", "--tens", "2", "--ones", "3"});
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"predict", "digits", "--from", "1", "--draw", "2", "--counts", "1,1,1"},
+       1,
+       "すでに結果が出ています。\n現時点でのデータを元に予想しますので\n"
+       "過去の予想は意味がありません。"},
+      {{"predict", "digits", "--from", "9", "--draw", "3", "--counts", "1,1,1"},
+       1,
+       "指定した開催回のデータが見つかりませんでした。"},
+      {{"predict", "digits", "--from", "1", "--draw", "5", "--counts", "1,1,1",
+        "--exclude-previous"},
+       1,
+       "前回のデータがありません。"},
+      {{"predict", "digits", "--from", "1", "--draw", "3", "--counts", "1,9,1"},
+       1,
+       "入力されたデータは正しくありません。"},
+      {{"predict", "digits", "--from", "1", "--draw", "3", "--counts", "1,1"}, 2, "--counts"},
+      {{"predict", "patterns", "--from", "1", "--draw", "3", "--count", "0"},
+       1,
+       "予想パターン数を決めてください。"},
+      {{"predict", "patterns", "--from", "1", "--draw", "x3", "--count", "5"},
+       1,
+       "入力されたデータは正しくありません。"},
+      {{"predict", "extract", "a.plm", "--from", "1", "--draw", "3", "--count", "1"},
+       1,
+       "入力されたデータは正しくありません。"},
+      {{"predict", "guess"}, 2, "unknown predict subcommand"},
+  };
+  const std::string before = ReadAll(Path("a.plm"));
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args);
+    EXPECT_THAT(r.err, HasSubstr(c.message)) << ::testing::PrintToString(c.args);
+  }
+  EXPECT_EQ(ReadAll(Path("a.plm")), before);
+}
+
 }  // namespace
 }  // namespace plimora

@@ -1,0 +1,227 @@
+// The prediction commands: an analysis of the draw database from --from, then the number
+// prediction, the pattern prediction or the extraction by prediction data, with the checks and
+// messages of their windows.
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "core/analysis/digit_statistics.h"
+#include "core/analysis/messages.h"
+#include "core/common/settings_file.h"
+#include "core/prediction/digit_prediction.h"
+#include "core/prediction/pattern_prediction.h"
+#include "core/prediction/prediction_actions.h"
+#include "core/workbench/document.h"
+
+namespace plimora::cli {
+namespace {
+
+void Refuse(const std::optional<std::string>& message) {
+  if (message) throw Refusal(*message);
+}
+
+/// The database with the statistics of an analysis from draw --from, as the prediction windows
+/// receive them.
+DrawDatabase AnalysedDatabase(const ParsedArgs& args, const Context& context) {
+  const int32_t from = ParseInt32(args.Required("--from"), "--from");
+  DrawDatabase db = LoadDrawDatabase(context);
+  const auto start = db.FindDrawByValue(from);
+  if (!start) throw Refusal(msg::analysis::kStartDrawNotFound);
+  Progress progress;
+  db.statistics = PredictionCopy(RunAnalysis(db.drawNumbers, db.winningNumbers, *start, progress));
+  return db;
+}
+
+/// "H,T,O" → three integers; the ranges are the prediction's own checks.
+std::array<int32_t, 3> ParseTriple(const std::string& text, const char* option) {
+  std::array<int32_t, 3> values{};
+  size_t begin = 0;
+  for (int p = 0; p < 3; ++p) {
+    const size_t comma = text.find(',', begin);
+    if ((p < 2) == (comma == std::string::npos)) {
+      throw UsageError(std::string(option) + ": three numbers H,T,O expected, got '" + text + "'");
+    }
+    values[p] = ParseInt32(text.substr(begin, comma - begin), option);
+    begin = comma + 1;
+  }
+  return values;
+}
+
+ExclusionOptions ParseExclusions(const ParsedArgs& args) {
+  ExclusionOptions options;
+  options.excludePrevious = args.Has("--exclude-previous");
+  if (const auto counts = args.Get("--exclude-frequent")) {
+    options.excludeFrequent = true;
+    options.frequentCounts = ParseTriple(*counts, "--exclude-frequent");
+  }
+  if (const auto counts = args.Get("--exclude-rare")) {
+    options.excludeRare = true;
+    options.rareCounts = ParseTriple(*counts, "--exclude-rare");
+  }
+  return options;
+}
+
+Json Keys(const PatternList3& patterns) {
+  Json keys = Json::array();
+  for (const Pattern3& p : patterns) keys.push_back(PatternKey(p));
+  return keys;
+}
+
+std::string PatternLines(const PatternList3& patterns) {
+  std::string text;
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    text += FormatPatternLine(static_cast<int64_t>(i + 1), patterns[i]) + "\n";
+  }
+  return text;
+}
+
+// ---- predict digits ----
+
+constexpr OptionDef kDigitsOptions[] = {{"--from", true},
+                                        {"--draw", true},
+                                        {"--counts", true},
+                                        {"--exclude-previous", false},
+                                        {"--exclude-frequent", true},
+                                        {"--exclude-rare", true},
+                                        {"--json", false}};
+
+void Digits(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  const std::string draw = args.Required("--draw");
+  const std::array<int32_t, 3> counts = ParseTriple(args.Required("--counts"), "--counts");
+  const ExclusionOptions exclusions = ParseExclusions(args);
+  const DrawDatabase db = AnalysedDatabase(args, context);
+  const DigitPredictionStart start = BeginDigitPrediction(db, draw, exclusions, counts);
+  Refuse(start.error);
+  RandomEngine random = context.MakeRandom();
+  Progress progress;
+  const DigitPredictionResult result = PredictDigits(db, start.request, random, progress);
+  if (args.Has("--json")) {
+    PrintJson({{"DigitScores", result.scores},
+               {"DigitRanking", result.ranking},
+               {"previousWinning", start.request.previousWinning},
+               {"predictedDigits", result.predictedDigits}});
+    return;
+  }
+  static constexpr const char* kPositions[3] = {"hundreds", "tens", "ones"};
+  const DigitMarkGrid marks = DigitMarks(result.predictedDigits);
+  std::string text;
+  for (int p = 0; p < 3; ++p) {
+    text += std::string(kPositions[p]) + ":";
+    for (int k : result.predictedDigits) {
+      if (k / 10 == p) text += " " + std::to_string(k % 10) + " " + marks[k % 10][p];
+    }
+    text += "\n";
+  }
+  PrintText(text);
+}
+
+// ---- predict patterns ----
+
+constexpr OptionDef kPatternsOptions[] = {{"--from", true},
+                                          {"--draw", true},
+                                          {"--count", true},
+                                          {"--bet", true},
+                                          {"--exclude-previous", false},
+                                          {"--exclude-frequent", true},
+                                          {"--exclude-rare", true},
+                                          {"-o", true},
+                                          {"--json", false}};
+
+void Patterns(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  const std::string draw = args.Required("--draw");
+  const int32_t count = ParseInt32(args.Required("--count"), "--count");
+  const int32_t bet = ParseBetType(args.Get("--bet").value_or("straight"));
+  const ExclusionOptions exclusions = ParseExclusions(args);
+  const DrawDatabase db = AnalysedDatabase(args, context);
+  const PatternPredictionStart start = BeginPatternPrediction(db, draw, exclusions, count, bet);
+  Refuse(start.error);
+  RandomEngine random = context.MakeRandom();
+  Progress progress;
+  StopFlag stop;
+  const PatternPredictionResult result = PredictPatterns(db, start.request, random, progress, stop);
+  if (const auto out = args.Get("-o")) {
+    Document doc;
+    doc.OnNewDocument(ReadPrintSettings(context.LoadSettings()));
+    ApplyPatternPrediction(doc, draw, result.predicted.patterns, bet);
+    doc.SaveFile(*out);
+  }
+  if (args.Has("--json")) {
+    PrintJson({{"DigitScores", result.scores},
+               {"DigitRanking", result.ranking},
+               {"previousWinning", start.request.previousWinning},
+               {"predictedPatterns", Keys(result.predicted.patterns)},
+               {"patternScores", result.predicted.scores}});
+  } else {
+    PrintText(PatternLines(result.predicted.patterns));
+  }
+}
+
+// ---- predict extract ----
+
+constexpr OptionDef kExtractOptions[] = {
+    {"--from", true}, {"--draw", true}, {"--count", true}, {"-o", true}, {"--json", false}};
+
+void Extract(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "FILE.plm");
+  const std::string draw = args.Required("--draw");
+  const int32_t count = ParseInt32(args.Required("--count"), "--count");
+  Document doc;
+  doc.LoadFile(args.positionals[0]);
+  const DrawDatabase db = AnalysedDatabase(args, context);
+  const PredictionExtractionStart start =
+      BeginPredictionExtraction(db, draw, count, doc.m_nBetType, doc.m_patterns);
+  Refuse(start.error);
+  Progress progress;
+  const PredictionExtractionResult result = ExtractByPrediction(db, start.request, progress);
+  ApplyPredictionExtraction(doc, draw, result.kept.patterns, doc.m_nBetType);
+  doc.SaveFile(args.Get("-o").value_or(args.positionals[0]));
+  if (args.Has("--json")) {
+    PrintJson({{"DigitScores", result.scores},
+               {"previousWinning", start.request.previousWinning},
+               {"patterns", Keys(result.kept.patterns)},
+               {"patternScores", result.kept.scores}});
+  } else {
+    PrintText(PatternLines(result.kept.patterns));
+  }
+}
+
+constexpr Command kCommands[] = {
+    {"digits", "propose digits per position",
+     "usage: plimora-cli predict digits --from N --draw D --counts H,T,O [--exclude-previous]\n"
+     "                                  [--exclude-frequent H,T,O] [--exclude-rare H,T,O]\n"
+     "                                  [--seed N] [--json] [--db FILE]\n"
+     "\n"
+     "Analyses from draw N, then proposes up to 5 digits per position for draw D (counts 0-5,\n"
+     "exclusion counts 0-2). Prints the marks per position; --json prints DigitScores,\n"
+     "DigitRanking (after the exclusions), previousWinning and predictedDigits.\n",
+     kDigitsOptions, Digits},
+    {"patterns", "propose purchase patterns",
+     "usage: plimora-cli predict patterns --from N --draw D --count K [--bet B]\n"
+     "                                    [exclusions as for digits] [--seed N] [-o OUT.plm]\n"
+     "                                    [--json] [--db FILE]\n"
+     "\n"
+     "Proposes K (1-100) patterns for draw D under bet B (straight, box, set, mini; default\n"
+     "straight). Prints the pattern lines; --json prints DigitScores, DigitRanking,\n"
+     "previousWinning, predictedPatterns and patternScores. With -o, writes a new document\n"
+     "holding the proposal as the workbench would after applying it.\n",
+     kPatternsOptions, Patterns},
+    {"extract", "keep the best patterns of a document",
+     "usage: plimora-cli predict extract FILE.plm --from N --draw D --count K [-o OUT.plm]\n"
+     "                                   [--json] [--db FILE]\n"
+     "\n"
+     "Keeps the K best scored patterns of the document's 3-digit list (K below its length) and\n"
+     "writes the document back (or to -o). Prints the kept pattern lines; --json prints\n"
+     "DigitScores, previousWinning, patterns and patternScores.\n",
+     kExtractOptions, Extract},
+};
+
+}  // namespace
+
+std::span<const Command> PredictionCommands() { return kCommands; }
+
+}  // namespace plimora::cli
