@@ -312,11 +312,15 @@ void MainWindowTest::commandRulesFollowTheDocument() {
     auto* form = s.frame->findChild<WorkbenchForm*>();
     c.setUp(s.doc(), *form);
     if (c.busy) emit form->busyChanged(true);
+    // The rules are evaluated when a menu opens.
+    emit s.frame->findChild<QMenu*>(QStringLiteral("databaseMenu"))->aboutToShow();
     QStringList holding;
     for (const QString& name : ruled) {
-      if (s.frame->commandRuleHolds(name)) holding << name;
-      // Their windows come later: the rule alone does not enable them yet.
-      QVERIFY2(!s.action(name)->isEnabled(), c.what);
+      const bool holds = s.frame->commandRuleHolds(name);
+      if (holds) holding << name;
+      // The prediction windows exist; the print windows come later and stay disabled.
+      const bool hasWindow = name.contains(QLatin1String("prediction"), Qt::CaseInsensitive);
+      QVERIFY2(s.action(name)->isEnabled() == (hasWindow && holds), c.what);
     }
     QVERIFY2(holding == c.holding, c.what);
   }

@@ -25,6 +25,7 @@
 #include "gui/app/icons.h"
 #include "gui/app/messages.h"
 #include "gui/database/database_dialog.h"
+#include "gui/prediction/prediction_commands.h"
 #include "gui/workbench/workbench_form.h"
 
 namespace plimora::gui {
@@ -74,6 +75,7 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   createActions();
   createCommandRules();
   createMenus();
+  createPredictionCommands();
   createToolBar();
   createStatusBar();
 
@@ -181,6 +183,21 @@ void MainWindow::createActions() {
     if (p.icon) action->setIcon(toolbarIcon(*p.icon));
     action->setEnabled(false);
     pendingActions_ << action;
+  }
+}
+
+void MainWindow::createPredictionCommands() {
+  // The analysed draws come from the analysis window; until one is connected with
+  // setAnalysedDatabase there is no analysis, and analysisAvailable stays unset.
+  predictions_ = new PredictionCommands(*form_, controller_->document(), boxes_, nullptr, this);
+  const std::pair<const char*, void (PredictionCommands::*)()> commands[] = {
+      {"digitPredictionAction", &PredictionCommands::digitPrediction},
+      {"patternPredictionAction", &PredictionCommands::patternPrediction},
+      {"predictionExtractionAction", &PredictionCommands::predictionExtraction}};
+  for (const auto& [name, run] : commands) {
+    QAction* action = findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    pendingActions_.removeAll(action);
+    connect(action, &QAction::triggered, predictions_, run);
   }
 }
 

@@ -22,6 +22,7 @@ class AppSettings;
 class DocumentController;
 class FileDialogs;
 class MessageBoxes;
+class PredictionCommands;
 class WorkbenchForm;
 namespace shell {
 struct CommandText;
@@ -37,6 +38,8 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   DocumentController& controller() { return *controller_; }
+  /// The three prediction commands (their windows take the analysed draws from here).
+  PredictionCommands& predictions() { return *predictions_; }
   QString startupDirectory() const { return startupDirectory_; }
 
   /// The arguments after the program name: none gives a new document, the first one is a
@@ -61,6 +64,7 @@ class MainWindow : public QMainWindow {
   QAction* makeAction(const char* objectName, const shell::CommandText& text);
   void createActions();
   void createCommandRules();
+  void createPredictionCommands();
   void createMenus();
   void createToolBar();
   void createStatusBar();
@@ -79,6 +83,7 @@ class MainWindow : public QMainWindow {
   QString startupDirectory_;
   std::unique_ptr<DocumentController> controller_;
   WorkbenchForm* form_ = nullptr;
+  PredictionCommands* predictions_ = nullptr;
   bool busy_ = false;
 
   QAction* newAction_ = nullptr;

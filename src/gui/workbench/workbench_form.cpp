@@ -17,6 +17,7 @@
 #include <random>
 
 #include "core/database/messages.h"
+#include "core/prediction/prediction_actions.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
 #include "core/workbench/workbench_actions.h"
@@ -521,6 +522,46 @@ void WorkbenchForm::clearAnalysisFlags() {
 void WorkbenchForm::setLastPrediction(std::vector<int> indexes) {
   lastPrediction_ = std::move(indexes);
   hasLastPrediction_ = true;
+}
+
+// ---------------------------------------------------------------- predictions applied
+
+void WorkbenchForm::applyDigitPrediction(const std::string& drawNumber,
+                                         const std::vector<int>& digits) {
+  if (isBusy()) return;
+  const plimora::DigitPredictionApplied applied =
+      plimora::ApplyDigitPrediction(doc_, drawNumber, digits);
+  countBeforeReduction_ = 0;
+  for (int p = 0; p < 3; ++p) axisTexts_[p] = Q(applied.axisTexts[p]);
+  showAppliedPrediction(QString::fromUtf8(plimora::msg::kStatusSelectDigits));
+}
+
+void WorkbenchForm::applyPatternPrediction(const std::string& drawNumber,
+                                           const plimora::PatternList3& patterns, int32_t betType) {
+  if (isBusy()) return;
+  countBeforeReduction_ = plimora::ApplyPatternPrediction(doc_, drawNumber, patterns, betType);
+  showAppliedPrediction(QString::fromUtf8(plimora::msg::kStatusGenerated));
+}
+
+void WorkbenchForm::applyPredictionExtraction(const std::string& drawNumber,
+                                              const plimora::PatternList3& patterns,
+                                              int32_t betType) {
+  if (isBusy()) return;
+  const int extracted = plimora::ApplyPredictionExtraction(doc_, drawNumber, patterns, betType);
+  showAppliedPrediction(QString::asprintf(plimora::msg::kStatusExtractedFmt, extracted));
+}
+
+void WorkbenchForm::showAppliedPrediction(const QString& status) {
+  setText(ui_->drawNumber, Q(doc_.m_strDrawNumber));
+  showSelection(doc_.m_nSelect);
+  showOptions();
+  showBetType();
+  showCounts();
+  showJudgementFields();
+  showDisplayChoice(kShowPatterns);
+  setStatus(status);
+  updateButtons();
+  markModified();
 }
 
 void WorkbenchForm::setRandomSeed(uint64_t seed) { random_.seed(seed); }

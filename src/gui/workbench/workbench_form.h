@@ -68,6 +68,17 @@ class WorkbenchForm : public QWidget {
   const std::array<QString, 3>& axisTexts() const { return axisTexts_; }
   void setAxisTexts(const std::array<QString, 3>& texts) { axisTexts_ = texts; }
 
+  // ---- "予想を適用して終了" / "適用して終了" of the prediction windows ----
+  /// The form reset, the draw number, the proposed digits ticked and the favourites as axis
+  /// texts.
+  void applyDigitPrediction(const std::string& drawNumber, const std::vector<int>& digits);
+  /// The form reset, then the proposal as the list of `betType`, as if generated.
+  void applyPatternPrediction(const std::string& drawNumber, const plimora::PatternList3& patterns,
+                              int32_t betType);
+  /// The extracted list as the 3-digit list, the judgement reset, "%d口抽出完了".
+  void applyPredictionExtraction(const std::string& drawNumber,
+                                 const plimora::PatternList3& patterns, int32_t betType);
+
   /// Menu "抽選結果のダウンロード": fetch the draw typed in the draw-number edit.
   void downloadResult();
 
@@ -140,6 +151,8 @@ class WorkbenchForm : public QWidget {
   void updateButtons();
   void warn(const std::string& message);
   void markModified();
+  /// Every workbench control from the document after a prediction was applied.
+  void showAppliedPrediction(const QString& status);
 
   plimora::Document& doc_;
   MessageBoxes& boxes_;

@@ -1,0 +1,92 @@
+#include "gui/prediction/digit_prediction_dialog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/prediction/messages.h"
+#include "gui/prediction/prediction_texts.h"
+
+namespace plimora::gui {
+
+DigitPredictionDialog::DigitPredictionDialog(plimora::DrawDatabase db, const QString& drawNumber,
+                                             const std::vector<int>* lastPrediction,
+                                             MessageBoxes& boxes, QWidget* parent)
+    : PredictionDialog(text::kDigitPredictionCaption, std::move(db), drawNumber, boxes, parent),
+      options_(this, false) {
+  predictCounts_ = options_.addCountRow(text::kPredictCountLabel, 5, "predictCount");
+
+  marks_ = new QTableWidget(10, 4, this);
+  marks_->setObjectName(QStringLiteral("marksList"));
+  marks_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  marks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  marks_->setShowGrid(true);
+  marks_->verticalHeader()->hide();
+  QStringList headers;
+  for (const char* h : text::kMarkColumns) headers << QString::fromUtf8(h);
+  marks_->setHorizontalHeaderLabels(headers);
+  marks_->setColumnWidth(0, 48);
+  for (int c = 1; c < 4; ++c) marks_->setColumnWidth(c, 84);
+  marks_->verticalHeader()->setDefaultSectionSize(22);
+  marks_->setMinimumHeight(22 * 10 + marks_->horizontalHeader()->sizeHint().height() + 4);
+  marks_->setMinimumWidth(48 + 3 * 84 + 4);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(drawNumberRow());
+  layout->addWidget(options_.group());
+  layout->addWidget(progressGroup());
+  layout->addWidget(new QLabel(QString::fromUtf8(text::kResultLabel), this));
+  layout->addWidget(marks_);
+  layout->addLayout(buttonRow(text::kPredictButton, text::kApplyPredictionButton));
+  connect(startButton_, &QPushButton::clicked, this, &DigitPredictionDialog::onPredict);
+
+  if (lastPrediction != nullptr) {
+    predicted_ = *lastPrediction;
+    hasPrediction_ = true;
+  }
+  showMarks();
+}
+
+void DigitPredictionDialog::onPredict() {
+  if (running()) return;
+  const std::array<int32_t, 3> counts = {predictCounts_[0]->value(), predictCounts_[1]->value(),
+                                         predictCounts_[2]->value()};
+  const plimora::DigitPredictionStart start =
+      plimora::BeginDigitPrediction(db_, drawNumberText(), options_.read(), counts);
+  if (start.error) {
+    warn(*start.error);
+    return;
+  }
+  run<plimora::DigitPredictionResult>(
+      [this, request = start.request, random = makeRandom()](plimora::Progress& progress) mutable {
+        return plimora::PredictDigits(db_, request, random, progress);
+      },
+      [this](const plimora::DigitPredictionResult& result) {
+        predicted_ = result.predictedDigits;
+        hasPrediction_ = true;
+        showMarks();
+        inform(plimora::msg::prediction::kPredictionDone);
+      });
+}
+
+void DigitPredictionDialog::showMarks() {
+  marks_->clearContents();
+  const plimora::DigitMarkGrid marks = plimora::DigitMarks(predicted_);
+  for (int digit = 0; digit < 10; ++digit) {
+    auto* cell = new QTableWidgetItem(QString::number(digit));
+    cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    marks_->setItem(digit, 0, cell);
+    for (int p = 0; p < 3; ++p) {
+      auto* mark = new QTableWidgetItem(QString::fromStdString(marks[digit][p]));
+      mark->setTextAlignment(Qt::AlignCenter);
+      marks_->setItem(digit, p + 1, mark);
+    }
+  }
+}
+
+}  // namespace plimora::gui

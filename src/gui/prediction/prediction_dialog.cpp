@@ -1,0 +1,209 @@
+#include "gui/prediction/prediction_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTimer>
+#include <chrono>
+
+#include "gui/app/message_box.h"
+#include "gui/prediction/prediction_texts.h"
+#include "gui/workbench/workbench_ui.h"
+
+namespace plimora::gui {
+namespace {
+
+QString T(const char* text) { return QString::fromUtf8(text); }
+
+QSpinBox* CountSpin(QWidget* parent, int maximum, const QString& name) {
+  auto* spin = new QSpinBox(parent);
+  spin->setRange(0, maximum);
+  spin->setAlignment(Qt::AlignRight);
+  spin->setObjectName(name);
+  return spin;
+}
+
+}  // namespace
+
+ExclusionOptionsGroup::ExclusionOptionsGroup(QWidget* parent, bool itemWording) {
+  group_ = new QGroupBox(T(text::kOptionsGroup), parent);
+  auto* grid = new QGridLayout(group_);
+  for (int p = 0; p < 3; ++p) {
+    grid->addWidget(new QLabel(T(text::kMarkColumns[p + 1]), group_), 0, 1 + 2 * p,
+                    Qt::AlignCenter);
+  }
+  previous_ = new QCheckBox(T(text::kExcludePrevious), group_);
+  previous_->setObjectName(QStringLiteral("excludePreviousCheck"));
+  grid->addWidget(previous_, 1, 0);
+  nextRow_ = 2;
+  frequent_ = new QCheckBox(
+      T(itemWording ? text::kExcludeFrequentItems : text::kExcludeFrequentDigits), group_);
+  frequent_->setObjectName(QStringLiteral("excludeFrequentCheck"));
+  rare_ =
+      new QCheckBox(T(itemWording ? text::kExcludeRareItems : text::kExcludeRareDigits), group_);
+  rare_->setObjectName(QStringLiteral("excludeRareCheck"));
+  for (auto [check, spins, prefix] : {std::tuple{frequent_, &frequentCounts_, "frequentCount"},
+                                      std::tuple{rare_, &rareCounts_, "rareCount"}}) {
+    grid->addWidget(check, nextRow_, 0);
+    for (int p = 0; p < 3; ++p) {
+      (*spins)[p] = CountSpin(group_, 2, QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(p));
+      grid->addWidget((*spins)[p], nextRow_, 1 + 2 * p);
+      grid->addWidget(new QLabel(T(text::kUnit), group_), nextRow_, 2 + 2 * p);
+    }
+    ++nextRow_;
+  }
+}
+
+std::array<QSpinBox*, 3> ExclusionOptionsGroup::addCountRow(const char* label, int maximum,
+                                                            const char* objectPrefix) {
+  auto* grid = static_cast<QGridLayout*>(group_->layout());
+  grid->addWidget(new QLabel(T(label), group_), nextRow_, 0, Qt::AlignRight);
+  std::array<QSpinBox*, 3> spins{};
+  for (int p = 0; p < 3; ++p) {
+    spins[p] =
+        CountSpin(group_, maximum, QStringLiteral("%1%2").arg(QLatin1String(objectPrefix)).arg(p));
+    grid->addWidget(spins[p], nextRow_, 1 + 2 * p);
+    grid->addWidget(new QLabel(T(text::kUnit), group_), nextRow_, 2 + 2 * p);
+  }
+  ++nextRow_;
+  return spins;
+}
+
+plimora::ExclusionOptions ExclusionOptionsGroup::read() const {
+  plimora::ExclusionOptions options;
+  options.excludePrevious = previous_->isChecked();
+  options.excludeFrequent = frequent_->isChecked();
+  options.excludeRare = rare_->isChecked();
+  for (int p = 0; p < 3; ++p) {
+    options.frequentCounts[p] = frequentCounts_[p]->value();
+    options.rareCounts[p] = rareCounts_[p]->value();
+  }
+  return options;
+}
+
+PredictionDialog::PredictionDialog(const char* caption, plimora::DrawDatabase db,
+                                   const QString& drawNumber, MessageBoxes& boxes, QWidget* parent)
+    : QDialog(parent), db_(std::move(db)), boxes_(boxes) {
+  setWindowTitle(T(caption));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kPanelColour);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  drawNumber_ = new QLineEdit(drawNumber, this);
+  drawNumber_->setObjectName(QStringLiteral("drawNumberEdit"));
+  drawNumber_->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), drawNumber_));
+  drawNumber_->setAlignment(Qt::AlignRight);
+  drawNumber_->setMaximumWidth(80);
+
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setObjectName(QStringLiteral("progressBar"));
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(0);
+  progressBar_->setTextVisible(false);
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setInterval(100);
+  connect(progressTimer_, &QTimer::timeout, this,
+          [this] { progressBar_->setValue(progress_.Get()); });
+}
+
+PredictionDialog::~PredictionDialog() {
+  // No result may reach a window that is gone: stop what can stop, wait for the rest.
+  stop_.Request();
+  if (watcher_) {
+    watcher_->disconnect();
+    watcher_->waitForFinished();
+  }
+}
+
+std::string PredictionDialog::drawNumberText() const { return drawNumber_->text().toStdString(); }
+
+QHBoxLayout* PredictionDialog::drawNumberRow() {
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(T(text::kDrawPrefix), this));
+  row->addWidget(drawNumber_);
+  row->addWidget(new QLabel(T(text::kDrawSuffix), this));
+  row->addStretch();
+  return row;
+}
+
+QGroupBox* PredictionDialog::progressGroup(QWidget* picture) {
+  auto* group = new QGroupBox(T(text::kProgressGroup), this);
+  auto* row = new QHBoxLayout(group);
+  if (picture != nullptr) row->addWidget(picture);
+  row->addWidget(progressBar_);
+  return group;
+}
+
+QHBoxLayout* PredictionDialog::buttonRow(const char* startText, const char* okText,
+                                         QPushButton* extra) {
+  startButton_ = new QPushButton(T(startText), this);
+  startButton_->setObjectName(QStringLiteral("startButton"));
+  okButton_ = new QPushButton(T(okText), this);
+  okButton_->setObjectName(QStringLiteral("okButton"));
+  cancelButton_ = new QPushButton(T(text::kCancelButton), this);
+  cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+  // Enter in an edit must not close the window: no button is the default.
+  for (QPushButton* b : {startButton_, okButton_, cancelButton_}) b->setAutoDefault(false);
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addWidget(startButton_);
+  if (extra != nullptr) row->addWidget(extra);
+  row->addStretch();
+  row->addWidget(okButton_);
+  row->addWidget(cancelButton_);
+  return row;
+}
+
+void PredictionDialog::reject() {
+  if (!running_) QDialog::reject();
+}
+
+void PredictionDialog::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void PredictionDialog::setRunning(bool running) {
+  running_ = running;
+  for (QPushButton* b : {startButton_, okButton_, cancelButton_}) b->setEnabled(!running);
+  if (running) {
+    stop_.Reset();
+    progress_.Set(0);
+    progressTimer_->start();
+  } else {
+    progressTimer_->stop();
+    progress_.Set(0);
+    progressBar_->setValue(0);
+  }
+}
+
+plimora::RandomEngine PredictionDialog::makeRandom() const {
+  if (seed_) return plimora::RandomEngine(*seed_);
+  return plimora::RandomEngine(
+      static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void PredictionDialog::warn(const std::string& message) {
+  boxes_.warning(
+      this, QString::fromStdString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void PredictionDialog::inform(const std::string& message) {
+  boxes_.information(this, QString::fromStdString(message));
+}
+
+}  // namespace plimora::gui

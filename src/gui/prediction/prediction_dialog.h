@@ -1,0 +1,140 @@
+#pragma once
+// What the three prediction windows share: the pale yellow background, the draw-number edit
+// between "第" and "回", the progress group, the start / OK / Cancel buttons, the exclusion
+// options, and one worker at a time with its 100 ms progress timer. While the worker runs the
+// window cannot be closed.
+
+#include <QDialog>
+#include <QFutureWatcher>
+#include <QString>
+#include <QtConcurrent>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/common/worker.h"
+#include "core/prediction/digit_prediction.h"
+
+class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class QBoxLayout;
+
+namespace plimora::gui {
+
+class MessageBoxes;
+
+/// The "予想オプション" group: three exclusion check boxes, each with a count per position.
+class ExclusionOptionsGroup {
+ public:
+  /// `itemWording` picks the labels that say "もの" (pattern prediction) instead of "数字".
+  ExclusionOptionsGroup(QWidget* parent, bool itemWording);
+  QGroupBox* group() const { return group_; }
+  /// The options and counts as the controls show them now.
+  plimora::ExclusionOptions read() const;
+  /// Adds a row "label [spin] 個 [spin] 個 [spin] 個" to the group's grid (the proposal counts).
+  std::array<QSpinBox*, 3> addCountRow(const char* label, int maximum, const char* objectPrefix);
+
+ private:
+  QGroupBox* group_ = nullptr;
+  QCheckBox* previous_ = nullptr;
+  QCheckBox* frequent_ = nullptr;
+  QCheckBox* rare_ = nullptr;
+  std::array<QSpinBox*, 3> frequentCounts_{};
+  std::array<QSpinBox*, 3> rareCounts_{};
+  int nextRow_ = 0;
+};
+
+class PredictionDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  ~PredictionDialog() override;
+
+  /// The draw number as typed.
+  std::string drawNumberText() const;
+  bool running() const { return running_; }
+
+  // ---- test hooks ----
+  /// Runs on the worker thread before each run's computation.
+  void setWorkerGate(std::function<void()> gate) { gate_ = std::move(gate); }
+  /// Seeds the ranking's random engine with `seed` instead of the clock for every run.
+  void setRandomSeed(uint64_t seed) { seed_ = seed; }
+
+ signals:
+  /// A run ended and its result is shown (also after a stop).
+  void runFinished();
+
+ public slots:
+  void reject() override;
+
+ protected:
+  /// `db` is the dialog's own copy of the draws and the statistics of the last analysis.
+  PredictionDialog(const char* caption, plimora::DrawDatabase db, const QString& drawNumber,
+                   MessageBoxes& boxes, QWidget* parent);
+
+  void closeEvent(QCloseEvent* event) override;
+
+  /// "第 [edit] 回".
+  QHBoxLayout* drawNumberRow();
+  /// The "進行状況" group with the progress bar and, when given, a picture beside it.
+  QGroupBox* progressGroup(QWidget* picture = nullptr);
+  /// [start] ... [OK] [Cancel]; `extra` stands after the start button.
+  QHBoxLayout* buttonRow(const char* startText, const char* okText, QPushButton* extra = nullptr);
+
+  /// Starts `work` on a worker thread with the buttons disabled; `done` runs on this thread.
+  template <typename Result>
+  void run(std::function<Result(plimora::Progress&)> work, std::function<void(const Result&)> done);
+
+  /// A fresh engine for one run: from the clock, or from the test seed.
+  plimora::RandomEngine makeRandom() const;
+  void warn(const std::string& message);
+  void inform(const std::string& message);
+
+  const plimora::DrawDatabase db_;
+  /// The pattern prediction's "予想停止"; reset at each start.
+  plimora::StopFlag stop_;
+  QPushButton* startButton_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+
+ private:
+  void setRunning(bool running);
+
+  MessageBoxes& boxes_;
+  QLineEdit* drawNumber_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  QTimer* progressTimer_ = nullptr;
+  plimora::Progress progress_;
+  std::function<void()> gate_;
+  std::optional<uint64_t> seed_;
+  bool running_ = false;
+  std::unique_ptr<QFutureWatcherBase> watcher_;
+};
+
+template <typename Result>
+void PredictionDialog::run(std::function<Result(plimora::Progress&)> work,
+                           std::function<void(const Result&)> done) {
+  setRunning(true);
+  auto* watcher = new QFutureWatcher<Result>;
+  watcher_.reset(watcher);
+  connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, done] {
+    const Result result = watcher->result();
+    setRunning(false);
+    done(result);
+    emit runFinished();
+  });
+  watcher->setFuture(QtConcurrent::run([this, work, gate = gate_] {
+    if (gate) gate();
+    return work(progress_);
+  }));
+}
+
+}  // namespace plimora::gui

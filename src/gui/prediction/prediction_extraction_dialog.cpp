@@ -1,0 +1,75 @@
+#include "gui/prediction/prediction_extraction_dialog.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/prediction/messages.h"
+#include "core/prediction/pattern_prediction.h"
+#include "gui/prediction/pattern_prediction_dialog.h"
+#include "gui/prediction/prediction_texts.h"
+
+namespace plimora::gui {
+
+PredictionExtractionDialog::PredictionExtractionDialog(plimora::DrawDatabase db,
+                                                       const QString& drawNumber, int32_t betType,
+                                                       plimora::PatternList3 patterns,
+                                                       MessageBoxes& boxes, QWidget* parent)
+    : PredictionDialog(text::kPredictionExtractionCaption, std::move(db), drawNumber, boxes,
+                       parent),
+      betType_(betType),
+      working_(std::move(patterns)) {
+  auto* countRow = new QHBoxLayout;
+  countRow->addWidget(new QLabel(QString::fromUtf8(text::kExtractCountLabel), this));
+  extractCount_ = new QSpinBox(this);
+  extractCount_->setObjectName(QStringLiteral("extractCountSpin"));
+  // Any count can be typed; one that does not shorten the list is refused with its message.
+  extractCount_->setRange(0, 999999);
+  extractCount_->setValue(1);
+  extractCount_->setAlignment(Qt::AlignRight);
+  countRow->addWidget(extractCount_);
+  countRow->addWidget(new QLabel(QString::fromUtf8(text::kUnit), this));
+  countRow->addStretch();
+
+  text_ = new QPlainTextEdit(this);
+  text_->setObjectName(QStringLiteral("patternText"));
+  text_->setReadOnly(true);
+  text_->setMinimumHeight(200);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(drawNumberRow());
+  layout->addLayout(countRow);
+  layout->addWidget(progressGroup());
+  layout->addWidget(new QLabel(QString::fromUtf8(text::kPatternsLabel), this));
+  layout->addWidget(text_);
+  layout->addLayout(buttonRow(text::kExtractButton, text::kApplyExtractionButton));
+  connect(startButton_, &QPushButton::clicked, this, &PredictionExtractionDialog::onExtract);
+  showList();
+}
+
+void PredictionExtractionDialog::showList() { text_->setPlainText(PatternLinesText(working_)); }
+
+void PredictionExtractionDialog::onExtract() {
+  if (running()) return;
+  const plimora::PredictionExtractionStart start = plimora::BeginPredictionExtraction(
+      db_, drawNumberText(), extractCount_->value(), betType_, working_);
+  if (start.error) {
+    warn(*start.error);
+    return;
+  }
+  run<plimora::PredictionExtractionResult>(
+      [this, request = start.request](plimora::Progress& progress) {
+        return plimora::ExtractByPrediction(db_, request, progress);
+      },
+      [this](const plimora::PredictionExtractionResult& result) {
+        working_ = result.kept.patterns;
+        showList();
+        inform(plimora::msg::prediction::kExtractionDone);
+      });
+}
+
+}  // namespace plimora::gui

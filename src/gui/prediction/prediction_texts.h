@@ -1,0 +1,38 @@
+#pragma once
+// Texts only the three prediction windows show; their messages come from the core
+// (core/prediction/messages.h).
+
+namespace plimora::gui::text {
+
+inline constexpr const char* kDigitPredictionCaption = "数字予想";
+inline constexpr const char* kPatternPredictionCaption = "パターン予想";
+inline constexpr const char* kPredictionExtractionCaption = "予想データによる抽出";
+
+inline constexpr const char* kOptionsGroup = "予想オプション";
+inline constexpr const char* kProgressGroup = "進行状況";
+inline constexpr const char* kResultLabel = "予想結果：";
+inline constexpr const char* kPatternsLabel = "パターン：";
+inline constexpr const char* kDrawPrefix = "第";
+inline constexpr const char* kDrawSuffix = "回";
+inline constexpr const char* kUnit = "個";
+
+inline constexpr const char* kExcludePrevious = "前回の数字は除外する";
+inline constexpr const char* kExcludeFrequentDigits = "出現回数が多い数字を除外する";
+inline constexpr const char* kExcludeRareDigits = "出現回数が少ない数字を除外する";
+inline constexpr const char* kExcludeFrequentItems = "出現回数が多いものを除外する";
+inline constexpr const char* kExcludeRareItems = "出現回数が少ないものを除外する";
+inline constexpr const char* kPredictCountLabel = "予想数字数：";
+inline constexpr const char* kPatternCountLabel = "予想パターン数：";
+inline constexpr const char* kExtractCountLabel = "抽出パターン数：";
+
+/// Column headers of the marks list: the digit, then hundreds, tens, ones.
+inline constexpr const char* kMarkColumns[4] = {"数字", "百の位", "十の位", "一の位"};
+
+inline constexpr const char* kPredictButton = "予想";
+inline constexpr const char* kStopPredictionButton = "予想停止";
+inline constexpr const char* kApplyPredictionButton = "予想を適用して終了";
+inline constexpr const char* kExtractButton = "抽出";
+inline constexpr const char* kApplyExtractionButton = "適用して終了";
+inline constexpr const char* kCancelButton = "キャンセル";
+
+}  // namespace plimora::gui::text

@@ -1,0 +1,224 @@
+// The three prediction windows driven through their real widgets from the main window's
+// commands, on the shipped history: refusals, runs with progress, the marks, the stop, the last
+// prediction shown again, and each OK applied to the workbench form.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+
+#include "core/analysis/digit_statistics.h"
+#include "core/database/draw_csv.h"
+#include "core/prediction/messages.h"
+#include "core/workbench/document.h"
+#include "core/workbench/messages.h"
+#include "gui/app/app_settings.h"
+#include "gui/prediction/digit_prediction_dialog.h"
+#include "gui/prediction/pattern_prediction_dialog.h"
+#include "gui/prediction/prediction_commands.h"
+#include "gui/prediction/prediction_extraction_dialog.h"
+#include "gui/workbench/workbench_form.h"
+#include "helpers/recording_message_boxes.h"
+
+using plimora::gui::AppSettings;
+using plimora::gui::PredictionCommands;
+using plimora::gui::PredictionDialog;
+using plimora::gui::WorkbenchForm;
+using plimora::gui::test::RecordingMessageBoxes;
+namespace pm = plimora::msg::prediction;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const plimora::DrawDatabase& AnalysedHistory() {
+  static const plimora::DrawDatabase db = [] {
+    plimora::DrawDatabase d;
+    plimora::ImportDrawsCsvFile(d, PLIMORA_FIXTURES_DIR "/../../data/numbers3-history.csv");
+    plimora::Progress progress;
+    d.statistics = plimora::RunAnalysis(d.drawNumbers, d.winningNumbers, 0, progress);
+    return d;
+  }();
+  return db;
+}
+
+// A form with the analysed history behind the three commands; each window is driven by `drive`
+// instead of running modally, and closed with the code it returns.
+struct Bench {
+  QTemporaryDir dir;
+  plimora::Document doc;
+  RecordingMessageBoxes boxes;
+  AppSettings settings{dir.filePath(QStringLiteral("plimorasys.ini"))};
+  WorkbenchForm form{doc, boxes, settings};
+  PredictionCommands commands{form, doc, boxes, [] { return &AnalysedHistory(); }, nullptr};
+  std::function<int(PredictionDialog&)> drive;
+
+  Bench() {
+    form.setAnalysisAvailable(true);
+    commands.setExec([this](QDialog& dialog) {
+      auto& prediction = static_cast<PredictionDialog&>(dialog);
+      prediction.setRandomSeed(5);
+      return drive(prediction);
+    });
+  }
+};
+
+template <typename T>
+T* Find(QWidget& parent, const char* name) {
+  T* widget = parent.findChild<T*>(QString::fromLatin1(name));
+  if (!widget) qFatal("no widget %s", name);
+  return widget;
+}
+
+void Click(QWidget& parent, const char* name) { Find<QPushButton>(parent, name)->click(); }
+
+void SetSpin(QWidget& parent, const char* name, int value) {
+  Find<QSpinBox>(parent, name)->setValue(value);
+}
+
+/// Starts a run and waits for its end.
+bool RunToEnd(PredictionDialog& dialog) {
+  QSignalSpy finished(&dialog, &PredictionDialog::runFinished);
+  Click(dialog, "startButton");
+  return finished.wait(20000);
+}
+
+QStringList Column(QTableWidget* marks, int column) {
+  QStringList texts;
+  for (int row = 0; row < 10; ++row) texts << marks->item(row, column)->text();
+  return texts;
+}
+
+}  // namespace
+
+class PredictionDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void digitPredictionMarksAreKeptAndApplied();
+  void patternPredictionStopsAndApplies();
+  void extractionShortensTheListAndApplies();
+};
+
+void PredictionDialogsTest::digitPredictionMarksAreKeptAndApplied() {
+  Bench b;
+  QStringList shownMarks;
+  b.drive = [&](PredictionDialog& d) -> int {
+    // The draw after the latest stored one is preset.
+    if (d.drawNumberText() != "7114") return -1;
+    Click(d, "startButton");  // every proposal count 0
+    SetSpin(d, "predictCount2", 3);
+    Find<QLineEdit>(d, "drawNumberEdit")->setText(QStringLiteral("7113"));
+    Click(d, "startButton");
+    Find<QLineEdit>(d, "drawNumberEdit")->setText(QStringLiteral("7114"));
+    if (!RunToEnd(d)) return -2;
+    auto* marks = Find<QTableWidget>(d, "marksList");
+    shownMarks = Column(marks, 3);
+    if (Column(marks, 1).join(QString()) != QString()) return -3;
+    return QDialog::Rejected;  // cancelled: the result is kept all the same
+  };
+  b.commands.digitPrediction();
+  QCOMPARE(b.boxes.texts(),
+           QStringList({U(pm::kDecideDigitCount),
+                        U(pm::kResultAlreadyOut).replace(QStringLiteral("\r\n"), "\n"),
+                        U(pm::kPredictionDone)}));
+  QCOMPARE(shownMarks.count(U(pm::kMarkFavourite)), 1);
+  QCOMPARE(shownMarks.count(U(pm::kMarkRival)), 2);
+  QVERIFY(b.form.hasLastPrediction());
+  QCOMPARE(b.form.lastPrediction().size(), size_t{3});
+  QVERIFY(b.doc.m_nSelect == plimora::DigitSelection{});  // nothing applied
+
+  // The next opening shows the same marks; OK applies them without a new run.
+  QSignalSpy modified(&b.form, &WorkbenchForm::documentModified);
+  b.drive = [&](PredictionDialog& d) -> int {
+    return Column(Find<QTableWidget>(d, "marksList"), 3) == shownMarks ? QDialog::Accepted : -1;
+  };
+  b.commands.digitPrediction();
+  QCOMPARE(modified.size(), 1);
+  const std::vector<int> last = b.form.lastPrediction();
+  int favourite = -1;
+  for (int d = 0; d < 10; ++d) {
+    const bool proposed = std::find(last.begin(), last.end(), 20 + d) != last.end();
+    QCOMPARE(Find<QPushButton>(b.form, qPrintable(QStringLiteral("digit2_%1").arg(d)))->isChecked(),
+             proposed);
+    QVERIFY(
+        !Find<QPushButton>(b.form, qPrintable(QStringLiteral("digit1_%1").arg(d)))->isChecked());
+    if (shownMarks[d] == U(pm::kMarkFavourite)) favourite = d;
+  }
+  QCOMPARE(b.form.axisTexts()[0], QString());
+  QCOMPARE(b.form.axisTexts()[1], QString());
+  QCOMPARE(b.form.axisTexts()[2], QString::number(favourite));
+  QCOMPARE(Find<QLineEdit>(b.form, "drawNumberEdit")->text(), QStringLiteral("7114"));
+}
+
+void PredictionDialogsTest::patternPredictionStopsAndApplies() {
+  Bench b;
+  b.doc.m_nBetType = plimora::BET_BOX;
+  b.form.initialUpdate();
+  QStringList lines;
+  b.drive = [&](PredictionDialog& d) -> int {
+    // Stopped while the worker is held: an empty result and no message.
+    QSemaphore hold;
+    d.setWorkerGate([&hold] { hold.acquire(); });
+    QSignalSpy finished(&d, &PredictionDialog::runFinished);
+    Click(d, "startButton");
+    if (Find<QPushButton>(d, "okButton")->isEnabled() || !d.running()) return -1;
+    Click(d, "stopButton");
+    hold.release();
+    if (!finished.wait(20000)) return -2;
+    if (!Find<QPlainTextEdit>(d, "resultText")->toPlainText().isEmpty()) return -3;
+    if (!b.boxes.shown.empty()) return -4;
+
+    d.setWorkerGate(nullptr);
+    SetSpin(d, "patternCountSpin", 20);
+    if (!RunToEnd(d)) return -5;
+    lines = Find<QPlainTextEdit>(d, "resultText")->toPlainText().split(QLatin1Char('\n'));
+    return QDialog::Accepted;
+  };
+  b.commands.patternPrediction();
+  QCOMPARE(b.boxes.texts(), QStringList({U(pm::kPredictionDone)}));
+  QCOMPARE(lines.size(), 20);
+  QVERIFY(lines.first().startsWith(QStringLiteral("00001:")));
+  QCOMPARE(b.doc.m_patterns.size(), size_t{20});
+  QCOMPARE(b.doc.m_nBetType, plimora::BET_BOX);
+  QCOMPARE(b.doc.m_nCountBefore, 20);
+  for (const auto& p : b.doc.m_patterns) QVERIFY(!(p.hundreds == p.tens && p.tens == p.ones));
+  QCOMPARE(Find<QLineEdit>(b.form, "statusEdit")->text(), U(plimora::msg::kStatusGenerated));
+  QCOMPARE(Find<QLineEdit>(b.form, "countAfterEdit")->text(), QStringLiteral("20"));
+  QVERIFY(Find<QPushButton>(b.form, "judgeButton")->isEnabled());
+}
+
+void PredictionDialogsTest::extractionShortensTheListAndApplies() {
+  Bench b;
+  for (int k = 0; k < 10; ++k) b.doc.m_patterns.push_back({k, (k + 3) % 10, (k + 7) % 10});
+  b.doc.RefreshPatternText();
+  b.doc.m_strWinNumber = "123";
+  b.form.initialUpdate();
+  b.drive = [&](PredictionDialog& d) -> int {
+    SetSpin(d, "extractCountSpin", 10);  // the list must become shorter
+    Click(d, "startButton");
+    SetSpin(d, "extractCountSpin", 9);
+    if (!RunToEnd(d)) return -1;
+    SetSpin(d, "extractCountSpin", 4);  // again, on the nine kept
+    if (!RunToEnd(d)) return -2;
+    return Find<QPlainTextEdit>(d, "patternText")->toPlainText().count(QLatin1Char('\n')) == 3
+               ? QDialog::Accepted
+               : -3;
+  };
+  b.commands.predictionExtraction();
+  QCOMPARE(b.boxes.texts(),
+           QStringList({U(pm::kInvalidData), U(pm::kExtractionDone), U(pm::kExtractionDone)}));
+  QCOMPARE(b.doc.m_patterns.size(), size_t{4});
+  QVERIFY(b.doc.m_strWinNumber.empty());
+  QCOMPARE(Find<QLineEdit>(b.form, "statusEdit")->text(), QStringLiteral("4口抽出完了"));
+  QCOMPARE(Find<QLineEdit>(b.form, "countAfterEdit")->text(), QStringLiteral("4"));
+}
+
+QTEST_MAIN(PredictionDialogsTest)
+#include "prediction_dialogs_test.moc"
