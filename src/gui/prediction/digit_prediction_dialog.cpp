@@ -30,6 +30,7 @@ DigitPredictionDialog::DigitPredictionDialog(plimora::DrawDatabase db, const QSt
   QStringList headers;
   for (const char* h : text::kMarkColumns) headers << QString::fromUtf8(h);
   marks_->setHorizontalHeaderLabels(headers);
+  marks_->horizontalHeader()->setStretchLastSection(true);
   marks_->setColumnWidth(0, 48);
   for (int c = 1; c < 4; ++c) marks_->setColumnWidth(c, 84);
   marks_->verticalHeader()->setDefaultSectionSize(22);
