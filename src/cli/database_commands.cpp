@@ -17,6 +17,14 @@ void Refuse(const std::optional<std::string>& message) {
   if (message) throw Refusal(*message);
 }
 
+/// Applies the change to the file as it is now, under the database lock, and saves it; another
+/// writer's draws saved meanwhile are kept.
+void CommitDb(const Context& context, const DatabaseChange& change) {
+  const DatabaseCommit commit = CommitDatabaseChange(context.databasePath, change);
+  if (!commit.warning.empty()) PrintError(commit.warning);
+  Refuse(commit.refusal);
+}
+
 constexpr OptionDef kJsonOption[] = {{"--json", false}};
 
 void List(const ParsedArgs& args, const Context& context) {
@@ -31,19 +39,18 @@ void List(const ParsedArgs& args, const Context& context) {
 
 void Add(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(2, "DRAW WIN");
-  DrawDatabase db = LoadDrawDatabase(context);
-  Refuse(AddDraw(db, args.positionals[0], args.positionals[1]));
-  SaveDatabase(db, context.databasePath);
+  CommitDb(context,
+           [&](DrawDatabase& db) { return AddDraw(db, args.positionals[0], args.positionals[1]); });
 }
 
 void Change(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(3, "ROW DRAW WIN");
   const int32_t row = ParseInt32(args.positionals[0], "ROW");
-  DrawDatabase db = LoadDrawDatabase(context);
-  // Rows are numbered from 1 as listed; row 0 or one past the end selects nothing.
-  const size_t index = row >= 1 ? static_cast<size_t>(row - 1) : db.size();
-  Refuse(ChangeDraw(db, index, args.positionals[1], args.positionals[2]));
-  SaveDatabase(db, context.databasePath);
+  CommitDb(context, [&](DrawDatabase& db) {
+    // Rows are numbered from 1 as listed; row 0 or one past the end selects nothing.
+    const size_t index = row >= 1 ? static_cast<size_t>(row - 1) : db.size();
+    return ChangeDraw(db, index, args.positionals[1], args.positionals[2]);
+  });
 }
 
 void DownloadOne(const ParsedArgs& args, const Context& context) {
@@ -66,8 +73,13 @@ void Update(const ParsedArgs& args, const Context& context) {
   DrawDatabase db = LoadDrawDatabase(context);
   // The skips compare with the rows as they were when the update began.
   AutoUpdateChain chain(db.drawNumbers);
+  // Each save reads the file again under the lock and adds the draws found since the last one,
+  // so draws another writer saved during the downloads stay.
   const auto save = [&] {
-    SaveDatabase(db, context.databasePath);
+    CommitDb(context, [&](DrawDatabase& current) -> std::optional<std::string> {
+      MergeFoundDraws(current, chain.Unsaved());
+      return std::nullopt;
+    });
     chain.MarkSaved();
   };
   std::string networkError;
@@ -113,9 +125,16 @@ void Import(const ParsedArgs& args, const Context& context) {
   } catch (const CsvError& e) {
     throw Refusal(e.what());
   }
-  DrawDatabase db = LoadDrawDatabase(context);
-  DrawImport import = PlanDrawImport(db, csv);
-  if (ApplyDrawImport(db, import, options)) SaveDatabase(db, context.databasePath);
+  // Planned and applied under the database lock against the file as it is now; an import that
+  // changes nothing (or is refused) leaves the file alone.
+  DrawImport import;
+  const DatabaseCommit commit = CommitDatabaseChange(
+      context.databasePath, [&](DrawDatabase& db) -> std::optional<std::string> {
+        import = PlanDrawImport(db, csv);
+        if (ApplyDrawImport(db, import, options)) return std::nullopt;
+        return std::string();
+      });
+  if (!commit.warning.empty()) PrintError(commit.warning);
   if (args.Has("--json")) {
     PrintJson(ImportJson(import));
   } else {

@@ -511,20 +511,48 @@ TEST_F(CliTest, DatabaseAddChangeListRoundTrip) {
   Ok({"--db", "other.dat", "db", "add", "7", "000"});
   EXPECT_EQ(Ok({"db", "list", "--db=other.dat"}), "7 000\n");
 
-  // A damaged database: the core's warning, what could be read, and a backup of the bytes.
-  WriteAll(Path("bad.dat"), example.substr(0, 12));
-  const RunResult r = Run({"db", "list", "--db", "bad.dat"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_FALSE(r.err.empty());
-  EXPECT_EQ(r.out, "");
-  size_t backups = 0;
-  for (const auto& entry : fs::directory_iterator(dir_)) {
-    if (entry.path().filename().string().starts_with("bad.dat.")) {
-      ++backups;
-      EXPECT_EQ(ReadAll(entry.path()), example.substr(0, 12));
+  // A damaged database: the core's warning and what could be read. Reading writes nothing; the
+  // first write keeps one backup of the bytes, however often the same damage is met.
+  auto backups = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("bad.dat.") && name != "bad.dat.lock") found.push_back(name);
     }
+    return found;
+  };
+  WriteAll(Path("bad.dat"), example.substr(0, 12));
+  for (int i = 0; i < 3; ++i) {
+    const RunResult r = Run({"db", "list", "--db", "bad.dat"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_EQ(r.out, "");
   }
-  EXPECT_EQ(backups, 1u);
+  EXPECT_TRUE(backups().empty());
+  EXPECT_EQ(ReadAll(Path("bad.dat")), example.substr(0, 12));
+  for (int i = 0; i < 2; ++i) {
+    WriteAll(Path("bad.dat"), example.substr(0, 12));
+    const RunResult r = Run({"db", "add", "--db", "bad.dat", "1747", "555"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(backups().size(), 1u);
+    EXPECT_THAT(r.err, HasSubstr(backups().front()));
+    EXPECT_EQ(ReadAll(Path(backups().front())), example.substr(0, 12));
+  }
+  EXPECT_EQ(Ok({"db", "list", "--db", "bad.dat"}), "1747 555\n");
+}
+
+TEST_F(CliTest, ConcurrentWritersKeepEveryDraw) {
+  constexpr int kWriters = 20;
+  std::vector<std::thread> writers;
+  std::vector<RunResult> results(kWriters);
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([&, i] {
+      results[i] = Run({"db", "add", std::to_string(2000 + i), "123"});
+    });
+  }
+  for (auto& w : writers) w.join();
+  for (const RunResult& r : results) EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(CountLines(Ok({"db", "list"})), size_t{kWriters});
 }
 
 TEST_F(CliTest, DatabaseImportsTheShippedHistoryOnceAndExportsItBack) {

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "core/common/file_io.h"
+#include "core/database/auto_update.h"
 
 namespace plimora {
 namespace {
@@ -225,7 +227,7 @@ TEST_F(DatabaseFileTest, SaveThenLoadRoundTrips) {
   EXPECT_EQ(loaded.winningNumbers, db.winningNumbers);
 }
 
-TEST_F(DatabaseFileTest, EveryTruncationLoadsAPrefixAndKeepsABackup) {
+TEST_F(DatabaseFileTest, EveryTruncationLoadsAPrefixAndIsBackedUpOnlyBeforeAWrite) {
   const DrawDatabase full = MakeDatabase({{"1744", "045"}, {"1745", "123"}, {"1746", "908"}});
   const std::vector<uint8_t> bytes = full.Serialize();
   for (size_t length = 1; length < bytes.size(); ++length) {
@@ -239,24 +241,105 @@ TEST_F(DatabaseFileTest, EveryTruncationLoadsAPrefixAndKeepsABackup) {
       EXPECT_EQ(db.drawNumbers[i], full.drawNumbers[i]) << length;
       EXPECT_EQ(db.winningNumbers[i], full.winningNumbers[i]) << length;
     }
-    EXPECT_EQ(ReadBytes(result.backupPath), cut) << length;
     EXPECT_EQ(ReadBytes(path_), cut) << "loading must not rewrite the damaged file";
-    EXPECT_NE(result.warning.find(result.backupPath), std::string::npos) << result.warning;
-    fs::remove(result.backupPath);
+    EXPECT_TRUE(Backups(dir_).empty()) << "reading alone writes no backup";
+    EXPECT_FALSE(result.warning.empty());
+
+    // The first write keeps the original bytes, then replaces the file with what was read.
+    const DatabaseCommit commit =
+        CommitDatabaseChange(path_, [](DrawDatabase&) { return std::nullopt; });
+    ASSERT_TRUE(commit.damaged && commit.backupCreated) << length;
+    EXPECT_EQ(ReadBytes(commit.backupPath), cut) << length;
+    EXPECT_EQ(ReadBytes(path_), db.Serialize()) << length;
+    EXPECT_NE(commit.warning.find(commit.backupPath), std::string::npos) << commit.warning;
+    fs::remove(commit.backupPath);
   }
 }
 
-TEST_F(DatabaseFileTest, BackupsAreNeverOverwritten) {
-  WriteBytes(path_, {0x05, 0x00, 0x01});
-  DrawDatabase db;
-  const DatabaseLoadResult first = LoadDatabase(db, path_);
-  WriteBytes(path_, {0x07, 0x00});
-  const DatabaseLoadResult second = LoadDatabase(db, path_);
-  ASSERT_TRUE(first.damaged && second.damaged);
-  EXPECT_NE(first.backupPath, second.backupPath);
-  EXPECT_EQ(ReadBytes(first.backupPath), (std::vector<uint8_t>{0x05, 0x00, 0x01}));
-  EXPECT_EQ(ReadBytes(second.backupPath), (std::vector<uint8_t>{0x07, 0x00}));
+TEST_F(DatabaseFileTest, OneBackupPerDistinctDamagedContent) {
+  const std::vector<uint8_t> first{0x05, 0x00, 0x01};
+  const std::vector<uint8_t> second{0x07, 0x00};
+  auto commitOver = [&](const std::vector<uint8_t>& damaged) {
+    WriteBytes(path_, damaged);
+    DrawDatabase db;
+    LoadDatabase(db, path_);  // reading, as `db list` and opening the dialog do
+    LoadDatabase(db, path_);
+    return CommitDatabaseChange(path_, [](DrawDatabase&) { return std::nullopt; });
+  };
+  const DatabaseCommit a = commitOver(first);
+  const DatabaseCommit again = commitOver(first);
+  const DatabaseCommit b = commitOver(second);
+  EXPECT_TRUE(a.backupCreated);
+  EXPECT_FALSE(again.backupCreated);
+  EXPECT_EQ(again.backupPath, a.backupPath);
+  EXPECT_TRUE(b.backupCreated);
+  EXPECT_NE(b.backupPath, a.backupPath);
+  EXPECT_EQ(ReadBytes(a.backupPath), first);
+  EXPECT_EQ(ReadBytes(b.backupPath), second);
   EXPECT_EQ(Backups(dir_).size(), 2u);
+
+  // A refused change writes nothing, not even a backup.
+  WriteBytes(path_, {0x09});
+  const DatabaseCommit refused =
+      CommitDatabaseChange(path_, [](DrawDatabase&) { return std::optional<std::string>("no"); });
+  EXPECT_EQ(refused.refusal, "no");
+  EXPECT_TRUE(refused.backupPath.empty());
+  EXPECT_EQ(Backups(dir_).size(), 2u);
+  EXPECT_EQ(ReadBytes(path_), (std::vector<uint8_t>{0x09}));
+}
+
+TEST_F(DatabaseFileTest, ConcurrentCommitsKeepEveryDraw) {
+  // Each writer adds its own draw; without the lock, writers that read the same old file
+  // replace each other's additions.
+  constexpr int kWriters = 16;
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([this, i] {
+      CommitDatabaseChange(
+          path_, [i](DrawDatabase& db) { return AddDraw(db, std::to_string(1000 + i), "123"); });
+    });
+  }
+  for (auto& w : writers) w.join();
+  DrawDatabase db;
+  LoadDatabase(db, path_);
+  ASSERT_EQ(db.size(), size_t{kWriters});
+  for (int i = 0; i < kWriters; ++i) EXPECT_EQ(db.drawNumbers[i], std::to_string(1000 + i));
+}
+
+TEST_F(DatabaseFileTest, ACommitAppliesItsChangeToTheCurrentFile) {
+  SaveDatabase(MakeDatabase({{"1745", "123"}}), path_);
+  DrawDatabase older;
+  LoadDatabase(older, path_);  // a writer's copy, e.g. an open dialog
+  CommitDatabaseChange(path_, [](DrawDatabase& db) { return AddDraw(db, "1746", "908"); });
+  const DatabaseCommit commit =
+      CommitDatabaseChange(path_, [](DrawDatabase& db) { return AddDraw(db, "1747", "555"); });
+  const std::vector<std::string> all{"1745", "1746", "1747"};
+  EXPECT_EQ(commit.database.drawNumbers, all);
+  DrawDatabase file;
+  LoadDatabase(file, path_);
+  EXPECT_EQ(file.drawNumbers, all);
+}
+
+TEST_F(DatabaseFileTest, LockIsSharedByLinksAndWaitsOnlySoLong) {
+  const std::string link = (dir_ / "link.dat").string();
+  fs::create_symlink(path_, link);
+  const FileLock held(path_);
+  EXPECT_EQ(FileLock::LockPathFor(link), held.lockPath());
+  try {
+    FileLock second(link, std::chrono::milliseconds(50));
+    ADD_FAILURE() << "a second lock was granted";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("使用中"), std::string::npos) << e.what();
+  }
+}
+
+TEST(DrawDatabaseTest, MergeFoundDrawsKeepsDrawsAlreadyHeldAndRefusesNonDigits) {
+  DrawDatabase db = MakeDatabase({{"1745", "123"}, {"1747", "777"}});
+  const size_t inserted =
+      MergeFoundDraws(db, {{"1746", "908"}, {"1747", "000"}, {"1748", "1"}, {"1749", ">>>"}});
+  EXPECT_EQ(inserted, 1u);
+  EXPECT_EQ(db.drawNumbers, (std::vector<std::string>{"1745", "1746", "1747"}));
+  EXPECT_EQ(db.winningNumbers, (std::vector<std::string>{"123", "908", "777"}));
 }
 
 TEST_F(DatabaseFileTest, FailedLoadLeavesTheDatabaseUnchanged) {

@@ -18,6 +18,7 @@
 
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
+#include "core/database/auto_update.h"
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
@@ -215,20 +216,73 @@ class DatabaseDialogTest : public QObject {
     }
     QVERIFY(!QFileInfo::exists(QString::fromStdString(dbPath())));
 
-    // A damaged file: the core's warning, naming the copy of the original, is shown and the
-    // draws read whole are listed.
+    // A damaged file: the core's warning is shown and the draws read whole are listed. Opening
+    // writes nothing; the first save keeps one copy of the original and names it.
     writeDatabase({{"1745", "123"}, {"1746", "908"}});
     auto bytes = plimora::ReadFileBytes(dbPath());
     bytes.resize(bytes.size() - 2);
     plimora::WriteFileAtomic(dbPath(), bytes);
+    auto backups = [&] {
+      return QDir(dir_->path()).entryList({"Numbers3DB.dat.damaged*"}, QDir::Files);
+    };
+    for (int i = 0; i < 2; ++i) {
+      boxes_.clear();
+      auto dlg = open();
+      QCOMPARE(boxes_.shown.size(), size_t{1});
+      QCOMPARE(boxes_.shown.front().kind, QString("warning"));
+      QVERIFY(boxes_.last().contains(Q(m::kDatabaseDamagedNotYet)));
+      QVERIFY(listed(*dlg) == (Draws{{"1745", "123"}}));
+    }
+    QVERIFY(backups().isEmpty());
+    QVERIFY(plimora::ReadFileBytes(dbPath()) == bytes);
+
     boxes_.clear();
     auto dlg = open();
-    const QStringList backups = QDir(dir_->path()).entryList({"Numbers3DB.dat?*"}, QDir::Files);
-    QCOMPARE(backups.size(), 1);
-    QCOMPARE(boxes_.shown.size(), size_t{1});
-    QCOMPARE(boxes_.shown.front().kind, QString("warning"));
-    QVERIFY(boxes_.last().contains(backups.front()));
-    QVERIFY(listed(*dlg) == (Draws{{"1745", "123"}}));
+    type(*dlg, "1747", "555");
+    button(*dlg, "addButton")->click();
+    QCOMPARE(backups().size(), 1);
+    QCOMPARE(boxes_.shown.size(), size_t{2});
+    QVERIFY(boxes_.last().contains(backups().front()));
+    QVERIFY(plimora::ReadFileBytes((dir_->path() + "/" + backups().front()).toStdString()) ==
+            bytes);
+    QVERIFY(fileDraws() == (Draws{{"1745", "123"}, {"1747", "555"}}));
+  }
+
+  void changesOfAnotherWriterAreKept() {
+    writeDatabase({{"1745", "123"}, {"1760", "555"}});
+    auto dlg = open();
+    // Another program (plimora-cli, a cron update) saves while the dialog is open.
+    auto otherWriter = [&](const plimora::DatabaseChange& change) {
+      QVERIFY(!plimora::CommitDatabaseChange(dbPath(), change).refusal);
+    };
+    otherWriter([](DrawDatabase& db) { return plimora::AddDraw(db, "1746", "908"); });
+
+    type(*dlg, "1747", "007");
+    button(*dlg, "addButton")->click();
+    QVERIFY(boxes_.shown.empty());
+    const Draws all = {{"1745", "123"}, {"1746", "908"}, {"1747", "007"}, {"1760", "555"}};
+    QVERIFY(fileDraws() == all);
+    QVERIFY(listed(*dlg) == all);
+
+    // A change finds its row again by content, wherever it now stands.
+    otherWriter([](DrawDatabase& db) { return plimora::AddDraw(db, "1700", "111"); });
+    list(*dlg)->selectRow(3);  // 1760 555
+    type(*dlg, "1761", "556");
+    button(*dlg, "changeButton")->click();
+    QVERIFY(boxes_.shown.empty());
+    Draws expected = {
+        {"1700", "111"}, {"1745", "123"}, {"1746", "908"}, {"1747", "007"}, {"1761", "556"}};
+    QVERIFY(fileDraws() == expected);
+
+    // A row that another program changed meanwhile is not overwritten: refused, list reloaded.
+    otherWriter([](DrawDatabase& db) { return plimora::ChangeDraw(db, 1, "1745", "124"); });
+    list(*dlg)->selectRow(1);  // still shows 1745 123
+    type(*dlg, "1745", "999");
+    button(*dlg, "changeButton")->click();
+    QCOMPARE(boxes_.texts(), QStringList{Q(m::kRowChangedElsewhere)});
+    expected[1] = {"1745", "124"};
+    QVERIFY(fileDraws() == expected);
+    QVERIFY(listed(*dlg) == expected);
   }
 
   void addInsertsInDrawOrderAndSaves() {

@@ -1,12 +1,15 @@
 #include "core/common/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace plimora {
 namespace {
@@ -100,6 +103,71 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     ::unlink(tmp.c_str());
     throw FileError(Describe(path, "ファイルを保存できません", err));
   }
+}
+
+std::string HashHex(const void* data, size_t size) {
+  uint64_t hash = 1469598103934665603ULL;
+  for (size_t i = 0; i < size; ++i) {
+    hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ULL;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
+std::string ResolveLinks(const std::string& path) {
+  std::string current = path;
+  // The kernel's own limit on links followed in one lookup.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n < 0) throw FileError(Describe(path, "リンク先を読めません", errno));
+    target.resize(static_cast<size_t>(n));
+    if (!target.starts_with('/')) {
+      const size_t slash = current.rfind('/');
+      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+    }
+    current = std::move(target);
+  }
+  throw FileError(Describe(path, "リンク先を読めません", ELOOP));
+}
+
+// "<name>.lock" beside the file; a name too long for that keeps its start and adds a hash of
+// the whole name, so distinct files still get distinct locks.
+std::string FileLock::LockPathFor(const std::string& path) {
+  const std::string file = ResolveLinks(path);
+  const size_t slash = file.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  constexpr size_t kNameMax = 255;
+  if (name.size() + 5 <= kNameMax) return dir + name + ".lock";
+  return dir + name.substr(0, 200) + "-" + HashHex(name.data(), name.size()) + ".lock";
+}
+
+FileLock::FileLock(const std::string& path, std::chrono::milliseconds timeout)
+    : lockPath_(LockPathFor(path)) {
+  fd_ = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) throw FileError(Describe(lockPath_, "ロックファイルを作成できません", errno));
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd_);
+      throw FileError(path + ": " +
+                      (err == EWOULDBLOCK
+                           ? std::string("ほかのプログラムが使用中です")
+                           : std::string("ロックできません（") + std::strerror(err) + "）"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+FileLock::~FileLock() {
+  // Closing the descriptor releases the lock.
+  ::close(fd_);
 }
 
 }  // namespace plimora

@@ -2,6 +2,7 @@
 // Whole-file reads and atomic whole-file writes (temporary file in the same folder, then rename),
 // so a crash or a full disk never leaves a half-written document or database behind.
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -26,5 +27,36 @@ inline void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>&
 inline void WriteFileAtomic(const std::string& path, const std::string& bytes) {
   WriteFileAtomic(path, bytes.data(), bytes.size());
 }
+
+/// 16 hexadecimal digits of a 64-bit FNV-1a hash of the bytes: a short name for long content.
+std::string HashHex(const void* data, size_t size);
+
+/// The file a path names once every symbolic link on its last component is followed (the path
+/// itself when it is no link or does not exist). Throws FileError for a loop of links.
+std::string ResolveLinks(const std::string& path);
+
+/// An exclusive advisory lock (flock) on a lock file beside a file ("<name>.lock", never
+/// removed), held until destroyed, so read-change-write sequences of several processes on that
+/// file run one after another. The file's symbolic links are followed first, so every link
+/// shares one lock. The file itself is not locked: an atomic save replaces it.
+class FileLock {
+ public:
+  /// Waits up to `timeout` for the lock. Throws FileError when the lock file cannot be created
+  /// or another process holds the lock for longer.
+  explicit FileLock(const std::string& path,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  /// The lock file's path.
+  const std::string& lockPath() const { return lockPath_; }
+  /// The lock file a FileLock on `path` uses.
+  static std::string LockPathFor(const std::string& path);
+
+ private:
+  std::string lockPath_;
+  int fd_ = -1;
+};
 
 }  // namespace plimora

@@ -81,4 +81,14 @@ std::optional<std::string> ChangeDraw(DrawDatabase& db, size_t index, const std:
   return std::nullopt;
 }
 
+size_t MergeFoundDraws(DrawDatabase& db, const std::vector<FoundDraw>& found) {
+  size_t inserted = 0;
+  for (const auto& [draw, winning] : found) {
+    if (ValidateWinningNumber(winning) || db.FindDraw(draw)) continue;
+    db.InsertDraw(draw, winning);
+    ++inserted;
+  }
+  return inserted;
+}
+
 }  // namespace plimora

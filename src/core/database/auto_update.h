@@ -77,4 +77,9 @@ std::optional<std::string> AddDraw(DrawDatabase& db, const std::string& draw,
 std::optional<std::string> ChangeDraw(DrawDatabase& db, size_t index, const std::string& draw,
                                       const std::string& winning);
 
+/// Inserts in draw order each found (draw, winning) pair whose draw number `db` does not hold yet
+/// (exact text) and whose winning number is three digits; returns how many were inserted.
+/// Applies an automatic update's findings again to the draws as they are in the file now.
+size_t MergeFoundDraws(DrawDatabase& db, const std::vector<FoundDraw>& found);
+
 }  // namespace plimora

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/common/archive.h"
 #include "core/common/cp932.h"
@@ -121,24 +122,26 @@ bool ReadStringArray(ArchiveReader& reader, std::vector<std::string>& out) {
   }
 }
 
-std::string Timestamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
-// Copies the bytes to a new file; O_EXCL so an earlier backup is never overwritten.
-std::string WriteBackup(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string base = path + ".damaged-" + Timestamp();
-  for (int attempt = 1; attempt < 1000; ++attempt) {
+// Keeps the bytes in "<path>.damaged-<hash>" unless an equal copy is there already; O_EXCL so a
+// different earlier backup is never overwritten. Returns the backup's path and whether it was
+// written now.
+std::pair<std::string, bool> WriteBackup(const std::string& path,
+                                         const std::vector<uint8_t>& bytes) {
+  // Named by the content: the same damage always maps to the same backup, so meeting it again
+  // never piles up copies.
+  const std::string base = path + ".damaged-" + HashHex(bytes.data(), bytes.size());
+  for (int attempt = 1; attempt < 100; ++attempt) {
     const std::string name = attempt == 1 ? base : base + "-" + std::to_string(attempt);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
-      throw FileError(name + ": バックアップを作成できません（" + std::strerror(errno) + "）");
+      if (errno != EEXIST) {
+        throw FileError(name + ": バックアップを作成できません（" + std::strerror(errno) + "）");
+      }
+      try {
+        if (ReadFileBytes(name) == bytes) return {name, false};
+      } catch (const FileError&) {
+      }
+      continue;  // another content under the same hash, or unreadable: try the next name
     }
     size_t done = 0;
     while (done < bytes.size()) {
@@ -154,9 +157,17 @@ std::string WriteBackup(const std::string& path, const std::vector<uint8_t>& byt
       throw FileError(name + ": バックアップを書き込めません（" + std::strerror(ok ? errno : err) +
                       "）");
     }
-    return name;
+    return {name, true};
   }
   throw FileError(base + ": バックアップを作成できません");
+}
+
+std::string DamagedWarning(const std::string& path, size_t kept, const std::string& backup) {
+  std::string text = std::string(msg::db::kDatabaseDamagedPrefix) + path +
+                     msg::db::kDatabaseDamagedMiddle + std::to_string(kept) +
+                     msg::db::kDatabaseDamagedKept;
+  if (backup.empty()) return text + msg::db::kDatabaseDamagedNotYet;
+  return text + msg::db::kDatabaseDamagedBackup + backup + msg::db::kDatabaseDamagedSuffix;
 }
 
 }  // namespace
@@ -198,13 +209,9 @@ DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path) {
   const std::vector<uint8_t> bytes = ReadFileBytes(path);
   DatabaseParse parsed = ParseDatabase(bytes);
   if (parsed.damaged) {
-    // The next save writes only what was read: keep the user's original bytes first.
+    // Nothing is written here: the backup waits for the first write (CommitDatabaseChange).
     result.damaged = true;
-    result.backupPath = WriteBackup(path, bytes);
-    result.warning = std::string(msg::db::kDatabaseDamagedPrefix) + path +
-                     msg::db::kDatabaseDamagedMiddle + std::to_string(parsed.database.size()) +
-                     msg::db::kDatabaseDamagedBackup + result.backupPath +
-                     msg::db::kDatabaseDamagedSuffix;
+    result.warning = DamagedWarning(path, parsed.database.size(), "");
   }
   // Only the draws are replaced: the statistics of the last analysis stay.
   db.drawNumbers = std::move(parsed.database.drawNumbers);
@@ -220,6 +227,29 @@ void SaveDatabase(const DrawDatabase& db, const std::string& path) {
     throw FileError(path + ": " + e.what());
   }
   WriteFileAtomic(path, bytes);
+}
+
+DatabaseCommit CommitDatabaseChange(const std::string& path, const DatabaseChange& change) {
+  const FileLock lock(path);
+  DatabaseCommit commit;
+  std::vector<uint8_t> bytes;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) bytes = ReadFileBytes(path);
+  DatabaseParse parsed = ParseDatabase(bytes);
+  commit.database = std::move(parsed.database);
+  commit.damaged = parsed.damaged;
+  commit.refusal = change(commit.database);
+  if (commit.refusal) {
+    if (parsed.damaged) commit.warning = DamagedWarning(path, commit.database.size(), "");
+    return commit;
+  }
+  if (parsed.damaged) {
+    // The write keeps only what was read: the user's original bytes are kept first.
+    std::tie(commit.backupPath, commit.backupCreated) = WriteBackup(path, bytes);
+    commit.warning = DamagedWarning(path, commit.database.size(), commit.backupPath);
+  }
+  SaveDatabase(commit.database, path);
+  return commit;
 }
 
 }  // namespace plimora

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,20 +63,41 @@ DatabaseParse ParseDatabase(std::span<const uint8_t> bytes);
 
 struct DatabaseLoadResult {
   bool created = false;  // the file did not exist and was created empty
-  bool damaged = false;  // the file was damaged; the original bytes were copied to `backupPath`
-  std::string backupPath;
-  std::string warning;  // UTF-8 text for the user when damaged, else ""
+  bool damaged = false;  // the file was damaged; only what could be read was loaded
+  std::string warning;   // UTF-8 text for the user when damaged, else ""
 };
 
 /// directory + "/Numbers3DB.dat" (the directory itself when it is empty: "Numbers3DB.dat").
 std::string DatabasePath(const std::string& directory);
 
-/// Loads the file into `db`. A missing file is created empty. A damaged file is copied to a new
-/// backup beside it before anything else, and what could be read is loaded. Throws FileError
-/// when the file cannot be opened, created or backed up; `db` is unchanged then.
+/// Loads the file into `db`. A missing file is created empty. A damaged file is left as it is
+/// (the backup is made by the first write, see CommitDatabaseChange) and what could be read is
+/// loaded. Throws FileError when the file cannot be opened or created; `db` is unchanged then.
 DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path);
 
-/// Writes the whole file atomically. Throws FileError (previous file untouched).
+/// Writes the whole file atomically, without locking. Throws FileError (previous file untouched).
 void SaveDatabase(const DrawDatabase& db, const std::string& path);
+
+/// A change of the draws as they are in the file now: returns nullopt to have the result saved,
+/// or a refusal message (UTF-8; empty for "nothing to write") after leaving the draws unchanged.
+using DatabaseChange = std::function<std::optional<std::string>(DrawDatabase&)>;
+
+/// What CommitDatabaseChange did.
+struct DatabaseCommit {
+  DrawDatabase database;               // the file's draws afterwards (as saved, or as read)
+  std::optional<std::string> refusal;  // the change's refusal; the file was not written
+  bool damaged = false;                // the file was damaged when it was read
+  std::string backupPath;      // where a damaged file's bytes were kept before the write, else ""
+  bool backupCreated = false;  // the backup was made by this commit (not an earlier one)
+  std::string warning;         // UTF-8 text for the user when the file was damaged, else ""
+};
+
+/// The one way to change the database file when others may write it too: locks the file
+/// (FileLock), reads it as it is now (a missing file reads empty), applies `change` and saves
+/// the result, then unlocks. So a change made from an older copy is applied again to the
+/// current draws and never drops a draw another writer saved. Before a damaged file is
+/// replaced its bytes are backed up, once per distinct content. Throws FileError (nothing
+/// written).
+DatabaseCommit CommitDatabaseChange(const std::string& path, const DatabaseChange& change);
 
 }  // namespace plimora

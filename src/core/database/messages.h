@@ -7,13 +7,19 @@ namespace plimora::msg::db {
 // Database file.
 inline constexpr const char* kOutOfMemory = "メモリ不足エラーです。";
 inline constexpr const char* kFileOpenFailed = "ファイルオープン失敗";
-/// The damaged-file warning: prefix + database path + middle + draws kept + backup + backup
-/// path + suffix.
+/// The damaged-file warning: prefix + database path + middle + draws kept + kept, then either
+/// backup + backup path + suffix (a backup was made before writing) or not-yet (only read).
 inline constexpr const char* kDatabaseDamagedPrefix = "データベースファイル ";
 inline constexpr const char* kDatabaseDamagedMiddle = " は壊れていました。読み込めた ";
-inline constexpr const char* kDatabaseDamagedBackup =
-    " 件の当選データだけを使います。\n元のファイルは ";
+inline constexpr const char* kDatabaseDamagedKept = " 件の当選データだけを使います。";
+inline constexpr const char* kDatabaseDamagedBackup = "\n元のファイルは ";
 inline constexpr const char* kDatabaseDamagedSuffix = " に保存しました。";
+inline constexpr const char* kDatabaseDamagedNotYet =
+    "\n書き込む前に、元のファイルを別の名前で残します。";
+/// A change by hand whose row another program changed or removed in the file meanwhile.
+inline constexpr const char* kRowChangedElsewhere =
+    "選択したデータはほかのプログラムによって変更されていたため、変更できませんでした。"
+    "一覧を読み込み直しました。";
 
 // Download from the workbench.
 inline constexpr const char* kEnterDrawNumber = "開催回を入力してください。";

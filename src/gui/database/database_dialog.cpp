@@ -143,9 +143,14 @@ DatabaseDialog::~DatabaseDialog() {
   // Normally done() has already stopped the download; this covers a dialog deleted while open.
   stopDownloadAndWait();
   csv_->abandon();
-  if (unsaved_ && loadError_.empty()) {
+  queueChainDraws();
+  if (!pending_.empty() && loadError_.empty()) {
     try {
-      SaveDatabase(database_, databasePath_);
+      CommitDatabaseChange(databasePath_, [this](DrawDatabase& db) {
+        if (db.empty()) db = saved_;
+        for (const DatabaseChange& change : pending_) change(db);
+        return std::nullopt;
+      });
     } catch (const std::exception&) {
       // No window is left to report to.
     }
@@ -248,6 +253,7 @@ void DatabaseDialog::buildWidgets() {
 void DatabaseDialog::loadFromFile() {
   try {
     const DatabaseLoadResult loaded = LoadDatabase(database_, databasePath_);
+    saved_ = database_;
     if (loaded.damaged) boxes_.warning(this, QString::fromStdString(loaded.warning));
   } catch (const std::exception& e) {
     // The database stays empty and save() refuses: an unreadable file is never replaced by it.
@@ -263,18 +269,45 @@ void DatabaseDialog::fillDrawList() {
 }
 
 bool DatabaseDialog::save() {
+  queueChainDraws();
+  std::vector<std::string> refusals;
   try {
     if (!loadError_.empty()) throw FileError(loadError_);
-    SaveDatabase(database_, databasePath_);
-    unsaved_ = false;
-    return true;
+    const DatabaseCommit commit =
+        CommitDatabaseChange(databasePath_, [&](DrawDatabase& db) -> std::optional<std::string> {
+          refusals.clear();
+          // Nothing in the program removes draws: a file found without any was deleted or
+          // emptied from outside, and the draws this dialog read from it are written back.
+          if (db.empty()) db = saved_;
+          for (const DatabaseChange& change : pending_) {
+            if (auto refusal = change(db)) refusals.push_back(*refusal);
+          }
+          return std::nullopt;
+        });
+    pending_.clear();
+    // The list shows the file as saved, with what other programs added meanwhile.
+    database_ = commit.database;
+    saved_ = database_;
+    if (!chain_) fillDrawList();  // a running update lists its draws when it ends
+    if (commit.backupCreated) boxes_.warning(this, QString::fromStdString(commit.warning));
+    for (const std::string& refusal : refusals)
+      boxes_.warning(this, QString::fromStdString(refusal));
+    return refusals.empty();
   } catch (const std::exception& e) {
     // The draws stay in memory and in the list; the next change or the close tries again.
-    unsaved_ = true;
     boxes_.warning(this,
                    qText(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
     return false;
   }
+}
+
+void DatabaseDialog::commitChange(DatabaseChange change) {
+  databaseChanged_ = true;
+  pending_.push_back(std::move(change));
+  drawNumberEdit_->clear();
+  winningNumberEdit_->clear();
+  fillDrawList();
+  save();
 }
 
 int DatabaseDialog::firstSelectedRow() const {
@@ -294,12 +327,13 @@ void DatabaseDialog::onSelectionChanged() {
 }
 
 void DatabaseDialog::onAdd() {
-  if (auto refusal = AddDraw(database_, drawNumberEdit_->text().toStdString(),
-                             winningNumberEdit_->text().toStdString())) {
+  const std::string draw = drawNumberEdit_->text().toStdString();
+  const std::string winning = winningNumberEdit_->text().toStdString();
+  if (auto refusal = AddDraw(database_, draw, winning)) {
     boxes_.warning(this, QString::fromStdString(*refusal));
     return;
   }
-  commitChange();
+  commitChange([draw, winning](DrawDatabase& db) { return AddDraw(db, draw, winning); });
 }
 
 void DatabaseDialog::onChange() {
@@ -308,22 +342,26 @@ void DatabaseDialog::onChange() {
     boxes_.warning(this, qText(m::kSelectDataToUpdate));
     return;
   }
-  if (auto refusal = ChangeDraw(database_, static_cast<size_t>(selectedIndex_),
-                                drawNumberEdit_->text().toStdString(),
-                                winningNumberEdit_->text().toStdString())) {
+  const auto index = static_cast<size_t>(selectedIndex_);
+  const std::string oldDraw = index < database_.size() ? database_.drawNumbers[index] : "";
+  const std::string oldWinning = index < database_.size() ? database_.winningNumbers[index] : "";
+  const std::string draw = drawNumberEdit_->text().toStdString();
+  const std::string winning = winningNumberEdit_->text().toStdString();
+  if (auto refusal = ChangeDraw(database_, index, draw, winning)) {
     boxes_.warning(this, QString::fromStdString(*refusal));
     return;
   }
-  commitChange();
-}
-
-void DatabaseDialog::commitChange() {
-  databaseChanged_ = true;
-  unsaved_ = true;
-  drawNumberEdit_->clear();
-  winningNumberEdit_->clear();
-  fillDrawList();
-  save();
+  // In the file the row is found again by its old content: other programs may have added rows
+  // before it, or changed it.
+  commitChange([=](DrawDatabase& db) -> std::optional<std::string> {
+    std::optional<size_t> row;
+    for (size_t i = 0; i < db.size() && !row; ++i) {
+      const size_t at = (index + i) % db.size();  // the same row first
+      if (db.drawNumbers[at] == oldDraw && db.winningNumbers[at] == oldWinning) row = at;
+    }
+    if (!row) return std::string(m::kRowChangedElsewhere);
+    return ChangeDraw(db, *row, draw, winning);
+  });
 }
 
 void DatabaseDialog::onDownload() {
@@ -346,10 +384,14 @@ void DatabaseDialog::onAutoUpdate() {
 void DatabaseDialog::onCsvImportConfirmed() {
   if (!csv_->applyTo(database_)) return;
   databaseChanged_ = true;
-  unsaved_ = true;
+  // Planned again against the file as it is when saving.
+  pending_.push_back([csv = csv_](DrawDatabase& db) -> std::optional<std::string> {
+    csv->applyTo(db);
+    return std::nullopt;
+  });
   fillDrawList();
-  list_->scrollToBottom();
   save();
+  list_->scrollToBottom();
 }
 
 void DatabaseDialog::setCommandsEnabled(bool enabled) {
@@ -386,7 +428,6 @@ void DatabaseDialog::onDownloadFinished() {
     winningNumberEdit_->setText(QString::fromStdString(result.winningNumber));
     chain_->Found(database_, result.winningNumber);
     databaseChanged_ = true;
-    unsaved_ = true;
     // Saved on the way, so that a crash loses at most the draws found since; a failed save ends
     // the chain with its message, and the draws stay in memory for the next save.
     if (chain_->SaveDue()) {
@@ -423,6 +464,7 @@ void DatabaseDialog::onDownloadFinished() {
 }
 
 void DatabaseDialog::endAutoUpdate(const QString& message, bool warning, bool saveNow) {
+  queueChainDraws();
   chain_.reset();
   fillDrawList();
   const bool saved = saveNow && save();
@@ -438,6 +480,15 @@ void DatabaseDialog::endAutoUpdate(const QString& message, bool warning, bool sa
   setCommandsEnabled(true);
 }
 
+void DatabaseDialog::queueChainDraws() {
+  if (!chain_ || chain_->Unsaved().empty()) return;
+  pending_.push_back([found = chain_->Unsaved()](DrawDatabase& db) -> std::optional<std::string> {
+    MergeFoundDraws(db, found);
+    return std::nullopt;
+  });
+  chain_->MarkSaved();
+}
+
 void DatabaseDialog::stopDownloadAndWait() {
   if (!downloading_) return;
   downloading_ = false;
@@ -450,7 +501,8 @@ void DatabaseDialog::done(int result) {
   stopDownloadAndWait();
   csv_->abandon();
   // Draws found by an automatic update that did not reach its end, or a change whose save failed.
-  if (unsaved_) {
+  queueChainDraws();
+  if (!pending_.empty()) {
     fillDrawList();
     save();
   }

@@ -54,12 +54,12 @@ class DatabaseDialog : public QDialog {
   void loadFromFile();
   void fillDrawList();
   bool save();
+  void commitChange(DatabaseChange change);
   void onSelectionChanged();
   void onAdd();
   void onChange();
   void onDownload();
   void onAutoUpdate();
-  void commitChange();
   void setCommandsEnabled(bool enabled);
   void startDownload(const std::string& drawNumber, bool autoUpdate);
   void onDownloadFinished();
@@ -67,6 +67,8 @@ class DatabaseDialog : public QDialog {
   /// `message`), shows `message` as a warning or an information and enables the commands.
   void endAutoUpdate(const QString& message, bool warning, bool saveNow);
   void stopDownloadAndWait();
+  // Turns the draws the automatic update found since its last save into one pending change.
+  void queueChainDraws();
   int firstSelectedRow() const;
   void onCsvImportConfirmed();
 
@@ -74,11 +76,15 @@ class DatabaseDialog : public QDialog {
   QtFileDialogs defaultFileDialogs_;
   QString databaseDir_;
   DrawDatabase database_;
+  // The file's draws as last read or saved, before the pending changes.
+  DrawDatabase saved_;
   std::string databasePath_;
   std::string resultsHost_;
   std::function<plimora::LocalDate()> today_;
   bool databaseChanged_ = false;
-  bool unsaved_ = false;  // changes in memory that have not reached the file yet
+  // Changes made here that have not reached the file yet. Each is applied again to the file as
+  // it is when saving, so draws another program saved meanwhile are kept.
+  std::vector<DatabaseChange> pending_;
   // Why the file could not be read, else empty. Such a file may still hold the user's draws, so
   // the dialog never writes over it.
   std::string loadError_;
