@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "core/database/draw_database.h"
+#include "gui/analysis/analysis_dialog.h"
 #include "gui/app/app_settings.h"
 #include "gui/app/document_controller.h"
 #include "gui/workbench/workbench_form.h"
@@ -136,6 +137,7 @@ class MainWindowTest : public QObject {
   void closingAsksAboutChanges();
   void aboutDialog();
   void databaseUsesTheStartupDirectory();
+  void closedAnalysisEnablesThePredictions();
 };
 
 void MainWindowTest::titleSizeAndFrame() {
@@ -227,9 +229,10 @@ void MainWindowTest::commandEnabling() {
   QVERIFY(!s.action("saveAction")->isEnabled());  // nothing to save yet
   QVERIFY(s.action("saveAsAction")->isEnabled());
   QVERIFY(s.action("databaseManageAction")->isEnabled());
+  QVERIFY(s.action("analysisAction")->isEnabled());
   for (const char* later :
        {"markSheetPrintAction", "patternListPrintAction", "resultPrintAction",
-        "patternListTextAction", "resultTextAction", "analysisAction", "digitPredictionAction",
+        "patternListTextAction", "resultTextAction", "digitPredictionAction",
         "patternPredictionAction", "predictionExtractionAction", "printSettingsAction"}) {
     QVERIFY2(!s.action(later)->isEnabled(), later);
   }
@@ -704,4 +707,31 @@ void MainWindowTest::databaseUsesTheStartupDirectory() {
 }
 
 QTEST_MAIN(MainWindowTest)
+void MainWindowTest::closedAnalysisEnablesThePredictions() {
+  QTemporaryDir start;
+  plimora::DrawDatabase db;
+  for (int d = 1; d <= 30; ++d) db.InsertDraw(std::to_string(d), std::to_string(100 + d * 7));
+  plimora::SaveDatabase(db, plimora::DatabasePath(start.path().toStdString()));
+  const QString previous = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(start.path()));
+  Shell s;
+  QDir::setCurrent(previous);
+  auto* form = s.frame->findChild<plimora::gui::WorkbenchForm*>();
+  plimora::gui::AnalysisDialog& analysis = s.frame->analysisDialog();
+
+  s.trigger(QStringLiteral("analysisAction"));
+  QVERIFY(analysis.isVisible());
+  s.trigger(QStringLiteral("analysisAction"));  // an open window is only raised
+  QSignalSpy finished(&analysis, &plimora::gui::AnalysisDialog::analysisFinished);
+  analysis.findChild<QPushButton*>(QStringLiteral("analyseButton"))->click();
+  QVERIFY(finished.wait(10000));
+  QCOMPARE(analysis.database().drawNumbers.size(), size_t(30));
+  // The flag moves to the view only when the window closes.
+  QVERIFY(!form->analysisAvailable());
+  analysis.findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+  QVERIFY(form->analysisAvailable());
+  QVERIFY(s.frame->commandRuleHolds(QStringLiteral("digitPredictionAction")));
+  QVERIFY(s.boxes.shown.empty());
+}
+
 #include "main_window_test.moc"

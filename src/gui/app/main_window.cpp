@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "gui/analysis/analysis_dialog.h"
 #include "gui/app/about_dialog.h"
 #include "gui/app/app_settings.h"
 #include "gui/app/document_controller.h"
@@ -70,6 +71,12 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   controller_ = std::make_unique<DocumentController>(settings_, boxes_, dialogs, this);
   form_ = new WorkbenchForm(controller_->document(), boxes_, settings_, this);
   form_->setObjectName(QStringLiteral("workbenchForm"));
+  analysisDialog_ = new AnalysisDialog(boxes_, dialogs, this);
+  // Closing the analysis window hands its flag to the prediction commands.
+  connect(analysisDialog_, &AnalysisDialog::closed, this, [this](bool analysisDone) {
+    form_->setAnalysisAvailable(analysisDone);
+    updateCommands();
+  });
   setCentralWidget(form_);
 
   createActions();
@@ -153,6 +160,10 @@ void MainWindow::createActions() {
   databaseManageAction_->setIcon(toolbarIcon(ToolIcon::DatabaseManage));
   connect(databaseManageAction_, &QAction::triggered, this, &MainWindow::onDatabaseManage);
 
+  analysisAction_ = makeAction("analysisAction", shell::kAnalysis);
+  analysisAction_->setIcon(toolbarIcon(ToolIcon::Analysis));
+  connect(analysisAction_, &QAction::triggered, this, &MainWindow::onAnalysis);
+
   downloadResultAction_ = makeAction("downloadResultAction", shell::kDownloadResult);
   downloadResultAction_->setIcon(toolbarIcon(ToolIcon::Download));
   connect(downloadResultAction_, &QAction::triggered, this, &MainWindow::onDownloadResult);
@@ -172,7 +183,6 @@ void MainWindow::createActions() {
       {"resultPrintAction", shell::kResultPrint, std::nullopt},
       {"patternListTextAction", shell::kPatternListText, std::nullopt},
       {"resultTextAction", shell::kResultText, std::nullopt},
-      {"analysisAction", shell::kAnalysis, ToolIcon::Analysis},
       {"digitPredictionAction", shell::kDigitPrediction, ToolIcon::DigitPrediction},
       {"patternPredictionAction", shell::kPatternPrediction, ToolIcon::PatternPrediction},
       {"predictionExtractionAction", shell::kPredictionExtraction, ToolIcon::PredictionExtraction},
@@ -187,9 +197,11 @@ void MainWindow::createActions() {
 }
 
 void MainWindow::createPredictionCommands() {
-  // The analysed draws come from the analysis window; until one is connected with
-  // setAnalysedDatabase there is no analysis, and analysisAvailable stays unset.
-  predictions_ = new PredictionCommands(*form_, controller_->document(), boxes_, nullptr, this);
+  // The analysed draws and statistics come from the analysis window's database; the commands
+  // run only while analysisAvailable is set, which that window hands over when it closes.
+  predictions_ = new PredictionCommands(
+      *form_, controller_->document(), boxes_,
+      [this]() -> const DrawDatabase* { return &analysisDialog_->database(); }, this);
   const std::pair<const char*, void (PredictionCommands::*)()> commands[] = {
       {"digitPredictionAction", &PredictionCommands::digitPrediction},
       {"patternPredictionAction", &PredictionCommands::patternPrediction},
@@ -465,6 +477,10 @@ void MainWindow::onDatabaseManage() {
   if (dialog.exec() == QDialog::Accepted && dialog.databaseChanged()) {
     form_->clearAnalysisFlags();
   }
+}
+
+void MainWindow::onAnalysis() {
+  analysisDialog_->openWindow(startupDirectory_, form_->analysisAvailable());
 }
 
 void MainWindow::onDownloadResult() { form_->downloadResult(); }

@@ -18,6 +18,7 @@ class QUrl;
 
 namespace plimora::gui {
 
+class AnalysisDialog;
 class AppSettings;
 class DocumentController;
 class FileDialogs;
@@ -40,6 +41,9 @@ class MainWindow : public QMainWindow {
   DocumentController& controller() { return *controller_; }
   /// The three prediction commands (their windows take the analysed draws from here).
   PredictionCommands& predictions() { return *predictions_; }
+  /// The analysis window, one object for the whole run: its database keeps the draws and the
+  /// statistics of the last analysis.
+  AnalysisDialog& analysisDialog() { return *analysisDialog_; }
   QString startupDirectory() const { return startupDirectory_; }
 
   /// The arguments after the program name: none gives a new document, the first one is a
@@ -75,6 +79,7 @@ class MainWindow : public QMainWindow {
   void onDocumentReset();
   void onBusyChanged(bool busy);
   void onDatabaseManage();
+  void onAnalysis();
   void onDownloadResult();
   void onAbout();
 
@@ -84,6 +89,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DocumentController> controller_;
   WorkbenchForm* form_ = nullptr;
   PredictionCommands* predictions_ = nullptr;
+  AnalysisDialog* analysisDialog_ = nullptr;
   bool busy_ = false;
 
   QAction* newAction_ = nullptr;
@@ -92,6 +98,7 @@ class MainWindow : public QMainWindow {
   QAction* saveAsAction_ = nullptr;
   QAction* exitAction_ = nullptr;
   QAction* databaseManageAction_ = nullptr;
+  QAction* analysisAction_ = nullptr;
   QAction* downloadResultAction_ = nullptr;
   QAction* aboutAction_ = nullptr;
   // Commands whose windows come with later work: present, disabled.

@@ -1,0 +1,327 @@
+#include "gui/analysis/analysis_dialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+#include <climits>
+#include <exception>
+
+#include "core/analysis/messages.h"
+#include "core/common/file_io.h"
+#include "core/database/messages.h"
+#include "gui/analysis/analysis_texts.h"
+#include "gui/analysis/frequency_table_dialog.h"
+#include "gui/analysis/table_models.h"
+#include "gui/app/file_dialogs.h"
+#include "gui/app/message_box.h"
+
+namespace plimora::gui {
+namespace {
+
+namespace t = analysis_text;
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+/// The start-draw edit with its up-down: any number can be typed, the arrows stay between 1
+/// and the draw twenty records before the end.
+class StartDrawSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+  void setSpinMaximum(int maximum) { spinMaximum_ = std::max(1, maximum); }
+  void stepBy(int steps) override {
+    const long long next = static_cast<long long>(value()) + steps;
+    setValue(static_cast<int>(std::clamp<long long>(next, 1, spinMaximum_)));
+  }
+
+ protected:
+  StepEnabled stepEnabled() const override {
+    StepEnabled enabled = StepNone;
+    if (value() > 1) enabled |= StepDownEnabled;
+    if (value() < spinMaximum_) enabled |= StepUpEnabled;
+    return enabled;
+  }
+
+ private:
+  int spinMaximum_ = 1;
+};
+
+QTableView* MakeList(QWidget* parent, const char* name, QAbstractItemModel* model,
+                     const int* widths, int columns) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(QString::fromLatin1(name));
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setShowGrid(true);
+  view->setWordWrap(false);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+  view->horizontalHeader()->setHighlightSections(false);
+  for (int c = 0; c < columns; ++c) {
+    view->setColumnWidth(c, std::max(widths[c], view->horizontalHeader()->sectionSizeHint(c)));
+  }
+  return view;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* text, const char* name) {
+  auto* button = new QPushButton(U(text), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+AnalysisDialog::AnalysisDialog(MessageBoxes& boxes, FileDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), boxes_(boxes), dialogs_(dialogs), shown_(BlankLists()) {
+  setObjectName(QStringLiteral("analysisDialog"));
+  setWindowTitle(U(t::kAnalysisTitle));
+  setModal(false);
+  frequency_ = new FrequencyTableDialog(this);
+  frequency_->setWindowFlag(Qt::Window);
+  buildWidgets();
+  progressTimer_.setInterval(100);
+  connect(&progressTimer_, &QTimer::timeout, this,
+          [this] { progressBar_->setValue(progress_.Get()); });
+  connect(&watcher_, &QFutureWatcher<DigitStatistics>::finished, this,
+          &AnalysisDialog::onAnalysisFinished);
+  connect(frequency_, &FrequencyTableDialog::closedByUser, this,
+          [this] { frequencyButton_->setEnabled(true); });
+}
+
+AnalysisDialog::~AnalysisDialog() {
+  // The worker reads this dialog's draws: it must end before they go.
+  watcher_.waitForFinished();
+}
+
+void AnalysisDialog::buildWidgets() {
+  QPalette background = palette();
+  background.setColor(QPalette::Window, QColor(255, 255, 153));
+  setPalette(background);
+  setAutoFillBackground(true);
+
+  auto* grid = new QGridLayout(this);
+  auto* left = new QVBoxLayout;
+  left->addWidget(new QLabel(U(t::kResultLabel), this));
+  const char* listNames[4] = {"hundredsList", "tensList", "onesList", "miniList"};
+  for (int i = 0; i < 4; ++i) {
+    QStringList headers{U(t::kDigitHeaders[i])};
+    if (i < 3) {
+      for (const char* h : t::kPositionHeaders) headers << U(h);
+    } else {
+      for (const char* h : t::kMiniHeaders) headers << U(h);
+    }
+    headers << U(t::kDigitHeaders[i]);
+    listModels_[i] = new ListRowsModel(headers, this);
+    listModels_[i]->setRows(i < 3 ? &shown_.positions[i] : &shown_.mini);
+    lists_[i] = i < 3 ? MakeList(this, listNames[i], listModels_[i], t::kPositionWidths, 15)
+                      : MakeList(this, listNames[i], listModels_[i], t::kMiniWidths, 6);
+    lists_[i]->setMinimumSize(540, 120);
+    left->addWidget(lists_[i], 1);
+  }
+  connect(lists_[0]->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          &AnalysisDialog::onHundredsHeaderClicked);
+  grid->addLayout(left, 0, 0);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(new QLabel(U(t::kWinningLabel), this));
+  drawsModel_ = new DrawsModel(this);
+  const int drawWidths[2] = {55, 70};
+  drawsView_ = MakeList(this, "winningNumberList", drawsModel_, drawWidths, 2);
+  drawsView_->horizontalHeader()->setSectionsClickable(false);
+  drawsView_->setMinimumWidth(drawsView_->columnWidth(0) + drawsView_->columnWidth(1) + 24);
+  right->addWidget(drawsView_, 2);
+  frequencyButton_ = MakeButton(this, t::kFrequencyButton, "frequencyTableButton");
+  right->addWidget(frequencyButton_, 0, Qt::AlignRight);
+  right->addSpacing(8);
+  right->addWidget(new QLabel(U(t::kRangeLabel), this));
+  auto* startRow = new QHBoxLayout;
+  startRow->addWidget(new QLabel(U(t::kDrawPrefix), this));
+  startDrawSpin_ = new StartDrawSpinBox(this);
+  startDrawSpin_->setObjectName(QStringLiteral("startDrawSpin"));
+  startDrawSpin_->setRange(0, INT_MAX);
+  startDrawSpin_->setAlignment(Qt::AlignRight);
+  startDrawSpin_->setGroupSeparatorShown(false);
+  startRow->addWidget(startDrawSpin_, 1);
+  startRow->addWidget(new QLabel(U(t::kDrawSuffix), this));
+  right->addLayout(startRow);
+  right->addWidget(new QLabel(U(t::kRangeSuffix), this), 0, Qt::AlignRight);
+  analyseButton_ = MakeButton(this, t::kAnalyseButton, "analyseButton");
+  right->addWidget(analyseButton_, 0, Qt::AlignRight);
+  auto* note = new QGroupBox(this);
+  auto* noteLayout = new QVBoxLayout(note);
+  for (const char* line : t::kNote) noteLayout->addWidget(new QLabel(U(line), note));
+  right->addWidget(note);
+  right->addStretch(1);
+  grid->addLayout(right, 0, 1);
+
+  auto* bottom = new QHBoxLayout;
+  auto* progressGroup = new QGroupBox(U(t::kProgressGroup), this);
+  auto* progressLayout = new QVBoxLayout(progressGroup);
+  progressBar_ = new QProgressBar(progressGroup);
+  progressBar_->setObjectName(QStringLiteral("analysisProgress"));
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(0);
+  progressBar_->setTextVisible(false);
+  progressLayout->addWidget(progressBar_);
+  bottom->addWidget(progressGroup);
+  bottom->addStretch(1);
+  textButton_ = MakeButton(this, t::kTextButton, "textExportButton");
+  csvButton_ = MakeButton(this, t::kCsvButton, "csvExportButton");
+  bottom->addWidget(textButton_, 0, Qt::AlignBottom);
+  bottom->addWidget(csvButton_, 0, Qt::AlignBottom);
+  grid->addLayout(bottom, 1, 0);
+  closeButton_ = MakeButton(this, t::kCloseButton, "closeButton");
+  // Enter closes the window when no analysis runs.
+  closeButton_->setDefault(true);
+  grid->addWidget(closeButton_, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+
+  connect(frequencyButton_, &QPushButton::clicked, this, &AnalysisDialog::onFrequencyTable);
+  connect(analyseButton_, &QPushButton::clicked, this, &AnalysisDialog::onAnalyse);
+  connect(textButton_, &QPushButton::clicked, this, [this] {
+    startDrawNumber_ = startDrawSpin_->value();
+    exportFile(BuildAnalysisText(startDrawNumber_, shown_), t::kTextFilter);
+  });
+  connect(csvButton_, &QPushButton::clicked, this,
+          [this] { exportFile(BuildAnalysisCsv(shown_), t::kCsvFilter); });
+  connect(closeButton_, &QPushButton::clicked, this, &AnalysisDialog::reject);
+}
+
+void AnalysisDialog::openWindow(const QString& databaseDir, bool analysisAvailable) {
+  if (isVisible()) {
+    raise();
+    activateWindow();
+    return;
+  }
+  analysisDone_ = analysisAvailable;
+  startDrawSpin_->setValue(startDrawNumber_);
+  textButton_->setEnabled(false);
+  csvButton_->setEnabled(false);
+  analyseButton_->setEnabled(true);
+  closeButton_->setEnabled(true);
+  frequencyButton_->setEnabled(true);
+  progressBar_->setValue(0);
+  progress_.Set(0);
+  shown_ = BlankLists();
+  loadDatabase(databaseDir);
+  drawsModel_->setDraws(&database_.drawNumbers, &database_.winningNumbers);
+  if (analysisDone_) {
+    shown_ = ResultLists(database_.statistics);
+    textButton_->setEnabled(true);
+    csvButton_->setEnabled(true);
+  }
+  showLists();
+  updateSpinRange();
+  show();
+  raise();
+  activateWindow();
+}
+
+void AnalysisDialog::loadDatabase(const QString& databaseDir) {
+  try {
+    const DatabaseLoadResult loaded =
+        LoadDatabase(database_, DatabasePath(databaseDir.toStdString()));
+    if (loaded.damaged) boxes_.warning(this, QString::fromStdString(loaded.warning));
+  } catch (const std::exception& e) {
+    // The draws stay as they were.
+    boxes_.warning(this, U(msg::db::kFileOpenFailed) + QLatin1Char('\n') + U(e.what()));
+  }
+}
+
+void AnalysisDialog::showLists() {
+  for (int i = 0; i < 3; ++i) listModels_[i]->setRows(&shown_.positions[i]);
+  listModels_[3]->setRows(&shown_.mini);
+}
+
+void AnalysisDialog::updateSpinRange() {
+  // Up to the draw twenty records before the end; a shorter database reaches its first draw.
+  const size_t n = database_.size();
+  const int maximum = n == 0 ? 1 : DrawValue(database_.drawNumbers[n >= 20 ? n - 20 : 0]);
+  static_cast<StartDrawSpinBox*>(startDrawSpin_)->setSpinMaximum(maximum);
+}
+
+void AnalysisDialog::onAnalyse() {
+  startDrawSpin_->interpretText();
+  startDrawNumber_ = startDrawSpin_->value();
+  ResetStatistics(database_.statistics);
+  const std::optional<size_t> start = database_.FindDrawByValue(startDrawNumber_);
+  if (!start) {
+    boxes_.warning(this, U(msg::analysis::kStartDrawNotFound));
+    return;
+  }
+  analyseButton_->setEnabled(false);
+  closeButton_->setEnabled(false);
+  progressTimer_.start();
+  // The draws stay untouched until the worker ends: the window cannot close or reload meanwhile.
+  const std::vector<std::string>* draws = &database_.drawNumbers;
+  const std::vector<std::string>* winnings = &database_.winningNumbers;
+  const size_t index = *start;
+  watcher_.setFuture(QtConcurrent::run(
+      [this, draws, winnings, index] { return RunAnalysis(*draws, *winnings, index, progress_); }));
+}
+
+void AnalysisDialog::onAnalysisFinished() {
+  database_.statistics = watcher_.result();
+  shown_ = ResultLists(database_.statistics);
+  showLists();
+  analyseButton_->setEnabled(true);
+  closeButton_->setEnabled(true);
+  textButton_->setEnabled(true);
+  csvButton_->setEnabled(true);
+  analysisDone_ = true;
+  progress_.Set(0);
+  progressBar_->setValue(0);
+  progressTimer_.stop();
+  emit analysisFinished();
+}
+
+void AnalysisDialog::onHundredsHeaderClicked(int column) {
+  SortListRows(shown_.positions[0], column, sortDescending_);
+  sortDescending_ = !sortDescending_;
+  listModels_[0]->setRows(&shown_.positions[0]);
+}
+
+void AnalysisDialog::onFrequencyTable() {
+  frequency_->showDraws(database_.drawNumbers, database_.winningNumbers);
+  frequencyButton_->setEnabled(false);
+  frequency_->show();
+  frequency_->raise();
+}
+
+void AnalysisDialog::exportFile(const std::string& utf8, const char* filter) {
+  // The lines are built before the file is chosen; cancelling discards them.
+  std::string bytes;
+  try {
+    bytes = ExportFileBytes(utf8);
+  } catch (const std::exception&) {
+    boxes_.warning(this, U(msg::analysis::kExportError));
+    return;
+  }
+  const QString path = dialogs_.saveFileName(this, QString(), U(filter));
+  if (path.isEmpty()) return;
+  try {
+    WriteFileAtomic(path.toStdString(), bytes);
+  } catch (const std::exception&) {
+    boxes_.warning(this, U(msg::analysis::kExportError));
+  }
+}
+
+void AnalysisDialog::reject() {
+  if (running()) return;
+  frequency_->hide();
+  frequencyButton_->setEnabled(true);
+  QDialog::reject();
+  emit closed(analysisDone_);
+}
+
+}  // namespace plimora::gui

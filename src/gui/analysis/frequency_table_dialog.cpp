@@ -1,0 +1,69 @@
+#include "gui/analysis/frequency_table_dialog.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+#include "gui/analysis/analysis_texts.h"
+#include "gui/analysis/table_models.h"
+
+namespace plimora::gui {
+
+namespace t = analysis_text;
+
+FrequencyTableDialog::FrequencyTableDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("frequencyTableDialog"));
+  setWindowTitle(QString::fromUtf8(t::kFrequencyTitle));
+  setModal(false);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, QColor(255, 255, 153));
+  setPalette(background);
+  setAutoFillBackground(true);
+
+  auto* layout = new QGridLayout(this);
+  const char* names[4] = {"hundredsGrid", "tensGrid", "onesGrid", "miniGrid"};
+  for (int i = 0; i < 4; ++i) {
+    auto* label = new QLabel(QString::fromUtf8(t::kGridLabels[i]), this);
+    auto* view = new QTableView(this);
+    view->setObjectName(QString::fromLatin1(names[i]));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setShowGrid(true);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    // Uniform rows let the view place any row without measuring the ones before it.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    view->horizontalHeader()->setSectionsClickable(false);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->setMinimumSize(370, 300);
+    grids_[i] = view;
+    layout->addWidget(label, (i / 2) * 2, i % 2);
+    layout->addWidget(view, (i / 2) * 2 + 1, i % 2);
+  }
+}
+
+void FrequencyTableDialog::showDraws(const std::vector<std::string>& drawNumbers,
+                                     const std::vector<std::string>& winningNumbers) {
+  auto rows =
+      std::make_shared<const std::vector<FrequencyRow>>(FrequencyRows(drawNumbers, winningNumbers));
+  const FrequencyGridModel::Grid kinds[4] = {
+      FrequencyGridModel::Grid::Hundreds, FrequencyGridModel::Grid::Tens,
+      FrequencyGridModel::Grid::Ones, FrequencyGridModel::Grid::Mini};
+  for (int i = 0; i < 4; ++i) {
+    QAbstractItemModel* old = grids_[i]->model();
+    grids_[i]->setModel(new FrequencyGridModel(kinds[i], rows, this));
+    delete old;
+    grids_[i]->setColumnWidth(0, 55);
+    const int width = i == 3 ? 30 : 25;
+    for (int c = 1; c < grids_[i]->model()->columnCount(); ++c) grids_[i]->setColumnWidth(c, width);
+  }
+}
+
+void FrequencyTableDialog::reject() {
+  QDialog::reject();
+  emit closedByUser();
+}
+
+}  // namespace plimora::gui

@@ -1,0 +1,116 @@
+#include "gui/analysis/table_models.h"
+
+#include "core/analysis/messages.h"
+#include "gui/analysis/analysis_texts.h"
+
+namespace plimora::gui {
+
+namespace t = analysis_text;
+
+ListRowsModel::ListRowsModel(QStringList headers, QObject* parent)
+    : QAbstractTableModel(parent), headers_(std::move(headers)) {}
+
+void ListRowsModel::setRows(const ListRows* rows) {
+  beginResetModel();
+  rows_ = rows;
+  endResetModel();
+}
+
+int ListRowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() || rows_ == nullptr ? 0 : static_cast<int>(rows_->size());
+}
+
+int ListRowsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(headers_.size());
+}
+
+QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || rows_ == nullptr) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
+  const auto& row = (*rows_)[static_cast<size_t>(index.row())];
+  const auto column = static_cast<size_t>(index.column());
+  return column < row.size() ? QString::fromStdString(row[column]) : QString();
+}
+
+QVariant ListRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= headers_.size()) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
+  return headers_[section];
+}
+
+void DrawsModel::setDraws(const std::vector<std::string>* draws,
+                          const std::vector<std::string>* winnings) {
+  beginResetModel();
+  draws_ = draws;
+  winnings_ = winnings;
+  endResetModel();
+}
+
+int DrawsModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || draws_ == nullptr) return 0;
+  return static_cast<int>(std::min(draws_->size(), winnings_->size()));
+}
+
+int DrawsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant DrawsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || draws_ == nullptr) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
+  const auto& column = index.column() == 0 ? *draws_ : *winnings_;
+  return QString::fromStdString(column[static_cast<size_t>(index.row())]);
+}
+
+QVariant DrawsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
+  return QString::fromUtf8(section == 0 ? t::kDrawColumn : t::kWinningColumn);
+}
+
+FrequencyGridModel::FrequencyGridModel(Grid grid,
+                                       std::shared_ptr<const std::vector<FrequencyRow>> rows,
+                                       QObject* parent)
+    : QAbstractTableModel(parent), grid_(grid), rows_(std::move(rows)) {}
+
+int FrequencyGridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_->size());
+}
+
+int FrequencyGridModel::columnCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return grid_ == Grid::Mini ? 101 : 11;
+}
+
+int FrequencyGridModel::markedColumn(int row) const {
+  const FrequencyRow& r = (*rows_)[static_cast<size_t>(row)];
+  const int mark = grid_ == Grid::Hundreds ? r.hundreds
+                   : grid_ == Grid::Tens   ? r.tens
+                   : grid_ == Grid::Ones   ? r.ones
+                                           : r.ending;
+  return mark < 0 ? -1 : mark + 1;
+}
+
+QVariant FrequencyGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignCenter);
+  if (role != Qt::DisplayRole) return {};
+  if (index.column() == 0) {
+    return QString::fromStdString((*rows_)[static_cast<size_t>(index.row())].drawNumber);
+  }
+  static const QString mark = QString::fromUtf8(msg::analysis::kMark);
+  return markedColumn(index.row()) == index.column() ? mark : QString();
+}
+
+QVariant FrequencyGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignCenter);
+  if (role != Qt::DisplayRole) return {};
+  if (section == 0) return QString::fromUtf8(t::kDrawColumn);
+  if (grid_ == Grid::Mini) return QStringLiteral("%1").arg(section - 1, 2, 10, QLatin1Char('0'));
+  return QString::number(section - 1);
+}
+
+}  // namespace plimora::gui

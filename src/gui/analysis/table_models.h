@@ -1,0 +1,71 @@
+#pragma once
+// Read-only table models of the analysis windows: the result lists (cell texts held by the
+// dialog), the draws, and the frequency grids. Cells are produced on demand, so 100,000 draws
+// open at once.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "core/analysis/analysis_export.h"
+#include "core/analysis/frequency_table.h"
+
+namespace plimora::gui {
+
+/// One result list: the rows of cell texts, right-aligned.
+class ListRowsModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  ListRowsModel(QStringList headers, QObject* parent = nullptr);
+  void setRows(const ListRows* rows);  // not owned; null for none
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  QStringList headers_;
+  const ListRows* rows_ = nullptr;
+};
+
+/// The draws: draw number and winning number as stored.
+class DrawsModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+  void setDraws(const std::vector<std::string>* draws, const std::vector<std::string>* winnings);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  const std::vector<std::string>* draws_ = nullptr;
+  const std::vector<std::string>* winnings_ = nullptr;
+};
+
+/// One grid of the frequency table: the draw number, then one column per digit (or ending)
+/// with "●" in the drawn one. The four grids share the rows.
+class FrequencyGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum class Grid { Hundreds, Tens, Ones, Mini };
+  FrequencyGridModel(Grid grid, std::shared_ptr<const std::vector<FrequencyRow>> rows,
+                     QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  /// The column carrying the mark in `row`, or -1.
+  int markedColumn(int row) const;
+
+ private:
+  Grid grid_;
+  std::shared_ptr<const std::vector<FrequencyRow>> rows_;
+};
+
+}  // namespace plimora::gui

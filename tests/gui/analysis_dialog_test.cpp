@@ -1,0 +1,270 @@
+// The analysis window and the frequency table driven through their real widgets, on a
+// temporary database file.
+
+#include "gui/analysis/analysis_dialog.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/analysis/analysis_export.h"
+#include "core/analysis/messages.h"
+#include "core/common/file_io.h"
+#include "core/database/draw_database.h"
+#include "gui/analysis/frequency_table_dialog.h"
+#include "gui/analysis/table_models.h"
+#include "helpers/recording_message_boxes.h"
+#include "helpers/scripted_file_dialogs.h"
+
+using plimora::DrawDatabase;
+using plimora::gui::AnalysisDialog;
+using plimora::gui::FrequencyTableDialog;
+using plimora::gui::test::RecordingMessageBoxes;
+using plimora::gui::test::ScriptedFileDialogs;
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QPushButton* Button(QWidget& w, const char* name) {
+  return w.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+QTableView* List(QWidget& w, const char* name) {
+  return w.findChild<QTableView*>(QString::fromLatin1(name));
+}
+QString Cell(QTableView* view, int row, int column) {
+  return view->model()->index(row, column).data().toString();
+}
+
+}  // namespace
+
+class AnalysisDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+  RecordingMessageBoxes boxes_;
+  ScriptedFileDialogs dialogs_;
+
+  DrawDatabase writeDatabase(int draws, int firstDraw = 1) {
+    DrawDatabase db;
+    for (int i = 0; i < draws; ++i) {
+      const int n = (i * 7919 + 13) % 1000;
+      db.drawNumbers.push_back(std::to_string(firstDraw + i));
+      db.winningNumbers.push_back({static_cast<char>('0' + n / 100),
+                                   static_cast<char>('0' + n / 10 % 10),
+                                   static_cast<char>('0' + n % 10)});
+    }
+    plimora::SaveDatabase(db, plimora::DatabasePath(dir_->path().toStdString()));
+    return db;
+  }
+
+  // Types the start draw and runs the analysis to its end.
+  static void analyse(AnalysisDialog& dlg, int startDraw) {
+    dlg.findChild<QSpinBox*>("startDrawSpin")->setValue(startDraw);
+    QSignalSpy finished(&dlg, &AnalysisDialog::analysisFinished);
+    Button(dlg, "analyseButton")->click();
+    QVERIFY(finished.wait(10000));
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    boxes_.clear();
+    dialogs_.saveAnswers.clear();
+  }
+
+  void analysesShowsAndHandsTheFlagOnClose() {
+    const DrawDatabase db = writeDatabase(40, 101);
+    AnalysisDialog dlg(boxes_, dialogs_);
+    QSignalSpy closed(&dlg, &AnalysisDialog::closed);
+    dlg.openWindow(dir_->path(), false);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!Button(dlg, "textExportButton")->isEnabled());
+    QVERIFY(!Button(dlg, "csvExportButton")->isEnabled());
+    QCOMPARE(List(dlg, "winningNumberList")->model()->rowCount(), 40);
+    QCOMPARE(Cell(List(dlg, "hundredsList"), 3, 0), QStringLiteral("3"));
+    QCOMPARE(Cell(List(dlg, "hundredsList"), 3, 1), QString());
+    QCOMPARE(Cell(List(dlg, "miniList"), 7, 5), QStringLiteral("07"));
+
+    analyse(dlg, 111);
+    plimora::Progress progress;
+    const auto expected =
+        plimora::ResultLists(plimora::RunAnalysis(db.drawNumbers, db.winningNumbers, 10, progress));
+    const char* names[3] = {"hundredsList", "tensList", "onesList"};
+    for (int p = 0; p < 3; ++p) {
+      for (int d = 0; d < 10; ++d) {
+        for (int c = 0; c < 15; ++c) {
+          QCOMPARE(Cell(List(dlg, names[p]), d, c),
+                   QString::fromStdString(expected.positions[p][d][c]));
+        }
+      }
+    }
+    QCOMPARE(Cell(List(dlg, "miniList"), 42, 1), QString::fromStdString(expected.mini[42][1]));
+    QCOMPARE(dlg.database().statistics.occurrenceCounts.size(), size_t(30));
+    QVERIFY(Button(dlg, "textExportButton")->isEnabled());
+    QVERIFY(Button(dlg, "closeButton")->isEnabled());
+    QVERIFY(dlg.analysisDone());
+
+    Button(dlg, "closeButton")->click();
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.at(0).at(0).toBool(), true);
+
+    // Reopened: the last results at once, exports enabled.
+    dlg.openWindow(dir_->path(), true);
+    QCOMPARE(Cell(List(dlg, "tensList"), 4, 1),
+             QString::fromStdString(expected.positions[1][4][1]));
+    QVERIFY(Button(dlg, "csvExportButton")->isEnabled());
+    // Reopened after the database changed elsewhere: no statistics to offer.
+    dlg.reject();
+    dlg.openWindow(dir_->path(), false);
+    QVERIFY(!Button(dlg, "csvExportButton")->isEnabled());
+    QCOMPARE(Cell(List(dlg, "tensList"), 4, 1), QString());
+    dlg.reject();
+    QCOMPARE(closed.at(2).at(0).toBool(), false);
+    QVERIFY(boxes_.shown.empty());
+  }
+
+  void startDrawNotFoundIsRefused() {
+    writeDatabase(30, 101);
+    AnalysisDialog dlg(boxes_, dialogs_);
+    dlg.openWindow(dir_->path(), false);
+    for (int draw : {100, 131, 0}) {
+      boxes_.clear();
+      dlg.findChild<QSpinBox*>("startDrawSpin")->setValue(draw);
+      Button(dlg, "analyseButton")->click();
+      QCOMPARE(boxes_.texts(), QStringList{Q(plimora::msg::analysis::kStartDrawNotFound)});
+      QVERIFY(!dlg.running());
+      QVERIFY(Button(dlg, "closeButton")->isEnabled());
+    }
+    // The statistics are reset; the flag keeps its value.
+    QCOMPARE(dlg.database().statistics.occurrenceCounts, std::vector<int>(30, 0));
+    QVERIFY(!dlg.analysisDone());
+  }
+
+  void spinStepsUpToTheDrawTwentyBeforeTheEnd() {
+    for (const auto& [count, maximum] : {std::pair{30, 111}, std::pair{5, 101}, std::pair{0, 1}}) {
+      init();
+      if (count > 0) writeDatabase(count, 101);
+      AnalysisDialog dlg(boxes_, dialogs_);
+      dlg.openWindow(dir_->path(), false);
+      auto* spin = dlg.findChild<QSpinBox*>("startDrawSpin");
+      spin->setValue(maximum - 1);
+      spin->stepBy(5);
+      QCOMPARE(spin->value(), maximum);
+      // Typed, any later draw is accepted.
+      spin->setValue(maximum + 3);
+      QCOMPARE(spin->value(), maximum + 3);
+      dlg.reject();
+    }
+  }
+
+  void hundredsSortAlternatesWhateverTheColumnAndExportsFollow() {
+    writeDatabase(60, 1);
+    AnalysisDialog dlg(boxes_, dialogs_);
+    dlg.openWindow(dir_->path(), false);
+    analyse(dlg, 1);
+    QTableView* hundreds = List(dlg, "hundredsList");
+    auto column = [&](int c) {
+      std::vector<double> values;
+      for (int r = 0; r < 10; ++r) values.push_back(Cell(hundreds, r, c).toDouble());
+      return values;
+    };
+    hundreds->horizontalHeader()->sectionClicked(1);  // ascending
+    auto counts = column(1);
+    QVERIFY(std::is_sorted(counts.begin(), counts.end()));
+    hundreds->horizontalHeader()->sectionClicked(3);  // descending, another column
+    auto periods = column(3);
+    QVERIFY(std::is_sorted(periods.rbegin(), periods.rend()));
+    QVERIFY(periods.front() > periods.back());
+    // Other lists do not sort.
+    List(dlg, "tensList")->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(Cell(List(dlg, "tensList"), 0, 0), QStringLiteral("0"));
+
+    const QString text = dir_->filePath("a.txt");
+    const QString csv = dir_->filePath("a.csv");
+    dialogs_.saveAnswers = {text, csv, QString(), dir_->filePath("missing/b.txt")};
+    dlg.findChild<QSpinBox*>("startDrawSpin")->setValue(7);  // the title shows the edit
+    Button(dlg, "textExportButton")->click();
+    Button(dlg, "csvExportButton")->click();
+    QCOMPARE(dialogs_.lastFilter, Q("CSVファイル(*.csv)"));
+    const auto& shown = dlg.shownLists();
+    QCOMPARE(shown.positions[0][0][3], Cell(hundreds, 0, 3).toStdString());
+    QCOMPARE(plimora::ReadFileBytes(text.toStdString()), [&] {
+      const std::string b = plimora::ExportFileBytes(plimora::BuildAnalysisText(7, shown));
+      return std::vector<uint8_t>(b.begin(), b.end());
+    }());
+    const std::vector<uint8_t> csvBytes = plimora::ReadFileBytes(csv.toStdString());
+    QCOMPARE(std::string(csvBytes.begin(), csvBytes.end()),
+             plimora::ExportFileBytes(plimora::BuildAnalysisCsv(shown)));
+    // Cancelled: nothing written, no message. A folder that does not exist: the error message.
+    Button(dlg, "textExportButton")->click();
+    QVERIFY(boxes_.shown.empty());
+    Button(dlg, "textExportButton")->click();
+    QCOMPARE(boxes_.texts(), QStringList{Q(plimora::msg::analysis::kExportError)});
+  }
+
+  void frequencyTableMarksEveryDrawAndReEnablesItsButton() {
+    const DrawDatabase db = writeDatabase(25, 1745);
+    AnalysisDialog dlg(boxes_, dialogs_);
+    dlg.openWindow(dir_->path(), false);
+    QPushButton* open = Button(dlg, "frequencyTableButton");
+    open->click();
+    FrequencyTableDialog* table = dlg.frequencyTable();
+    QVERIFY(table->isVisible());
+    QVERIFY(!open->isEnabled());
+    for (int g = 0; g < 4; ++g) {
+      const QAbstractItemModel* model = table->grid(g)->model();
+      QCOMPARE(model->rowCount(), 25);
+      QCOMPARE(model->columnCount(), g == 3 ? 101 : 11);
+      for (int r = 0; r < 25; ++r) {
+        const std::string& w = db.winningNumbers[r];
+        const int mark = g == 3 ? (w[1] - '0') * 10 + (w[2] - '0') : w[g] - '0';
+        QCOMPARE(model->index(r, 0).data().toString(), QString::number(1745 + r));
+        int marks = 0;
+        for (int c = 1; c < model->columnCount(); ++c) {
+          if (model->index(r, c).data().toString() == Q("●")) {
+            ++marks;
+            QCOMPARE(c, mark + 1);
+          }
+        }
+        QCOMPARE(marks, 1);
+      }
+    }
+    QCOMPARE(table->grid(3)->model()->headerData(48, Qt::Horizontal).toString(),
+             QStringLiteral("47"));
+    table->reject();
+    QVERIFY(open->isEnabled());
+    // Closing the analysis window closes an open table too.
+    open->click();
+    dlg.reject();
+    QVERIFY(!table->isVisible());
+    dlg.openWindow(dir_->path(), false);
+    QVERIFY(Button(dlg, "frequencyTableButton")->isEnabled());
+  }
+
+  // Not a check: the figures for the notes (model and first paint of 100,000 draws).
+  void frequencyTableOpensAHundredThousandDraws() {
+    writeDatabase(100000, 1);
+    AnalysisDialog dlg(boxes_, dialogs_);
+    dlg.openWindow(dir_->path(), false);
+    QElapsedTimer timer;
+    timer.start();
+    Button(dlg, "frequencyTableButton")->click();
+    const qint64 opened = timer.elapsed();
+    dlg.frequencyTable()->grab();
+    const qint64 painted = timer.elapsed();
+    qInfo("frequency table of 100,000 draws: model and window %lld ms, first paint %lld ms", opened,
+          painted);
+    QCOMPARE(dlg.frequencyTable()->grid(0)->model()->rowCount(), 100000);
+  }
+};
+
+QTEST_MAIN(AnalysisDialogTest)
+#include "analysis_dialog_test.moc"
