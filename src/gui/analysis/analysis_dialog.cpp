@@ -55,18 +55,8 @@ class StartDrawSpinBox : public QSpinBox {
 
 QTableView* MakeList(QWidget* parent, const char* name, QAbstractItemModel* model,
                      const int* widths, int columns) {
-  auto* view = new QTableView(parent);
-  view->setObjectName(QString::fromLatin1(name));
+  QTableView* view = MakeReportView(parent, name);
   view->setModel(model);
-  view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setSelectionMode(QAbstractItemView::SingleSelection);
-  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view->setShowGrid(true);
-  view->setWordWrap(false);
-  view->verticalHeader()->hide();
-  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
-  view->horizontalHeader()->setHighlightSections(false);
   for (int c = 0; c < columns; ++c) {
     view->setColumnWidth(c, std::max(widths[c], view->horizontalHeader()->sectionSizeHint(c)));
   }

@@ -25,18 +25,8 @@ FrequencyTableDialog::FrequencyTableDialog(QWidget* parent) : QDialog(parent) {
   const char* names[4] = {"hundredsGrid", "tensGrid", "onesGrid", "miniGrid"};
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel(QString::fromUtf8(t::kGridLabels[i]), this);
-    auto* view = new QTableView(this);
-    view->setObjectName(QString::fromLatin1(names[i]));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setShowGrid(true);
-    view->setWordWrap(false);
-    view->verticalHeader()->hide();
-    // Uniform rows let the view place any row without measuring the ones before it.
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+    QTableView* view = MakeReportView(this, names[i]);
     view->horizontalHeader()->setSectionsClickable(false);
-    view->horizontalHeader()->setHighlightSections(false);
     view->setMinimumSize(370, 300);
     grids_[i] = view;
     layout->addWidget(label, (i / 2) * 2, i % 2);

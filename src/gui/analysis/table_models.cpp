@@ -1,11 +1,29 @@
 #include "gui/analysis/table_models.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include "core/analysis/messages.h"
 #include "gui/analysis/analysis_texts.h"
 
 namespace plimora::gui {
 
 namespace t = analysis_text;
+
+QTableView* MakeReportView(QWidget* parent, const char* objectName) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(QString::fromLatin1(objectName));
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setShowGrid(true);
+  view->setWordWrap(false);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 4);
+  view->horizontalHeader()->setHighlightSections(false);
+  return view;
+}
 
 ListRowsModel::ListRowsModel(QStringList headers, QObject* parent)
     : QAbstractTableModel(parent), headers_(std::move(headers)) {}

@@ -11,7 +11,14 @@
 #include "core/analysis/analysis_export.h"
 #include "core/analysis/frequency_table.h"
 
+class QTableView;
+class QWidget;
+
 namespace plimora::gui {
+
+/// A report list: full-row selection, grid lines, no row header, uniform row heights (so the
+/// view places any row of a long list without measuring the rows before it).
+QTableView* MakeReportView(QWidget* parent, const char* objectName);
 
 /// One result list: the rows of cell texts, right-aligned.
 class ListRowsModel : public QAbstractTableModel {
