@@ -92,40 +92,43 @@ TEST(SettingsFile, UnescapesValuesAsQSettingsWritesThem) {
   }
 }
 
-TEST(SettingsFile, WritingKeepsEverythingElseByteForByte) {
-  SettingsFile file = SettingsFile::FromText(kGuiFile);
+TEST(SettingsFile, WritesTheLayoutQSettingsWrites) {
+  SettingsFile file = SettingsFile::FromText(std::string("; a comment\n") + kGuiFile);
   PrintSettings print;
   print.PPX = 7;
   print.BKE = 1;
   WritePrintSettings(file, print);
   file.SetValue("Other", "name", "x");
 
+  // [General] first, then sections and keys by name; values not set keep their text.
   const std::string expected =
       "[General]\n"
       "recentFileList=/home/u/a.plm, /home/u/b b.plm\n"
-      "\n"
-      "[PS]\n"
-      "PPX=7\n"
-      "PPY=0\n"
-      "PTY=0\n"
-      "NKU=2\n"
-      "BKU=0\n"
-      "BKE=1\n"
-      "NKE=2\n"
-      "BIN=1\n"
       "\n"
       "[DL]\n"
       "resultsHost=127.0.0.1:8080\n"
       "\n"
       "[Other]\n"
-      "name=x\n";
+      "name=x\n"
+      "\n"
+      "[PS]\n"
+      "BIN=1\n"
+      "BKE=1\n"
+      "BKU=0\n"
+      "NKE=2\n"
+      "NKU=2\n"
+      "PPX=7\n"
+      "PPY=0\n"
+      "PTY=0\n";
   EXPECT_EQ(file.ToText(), expected);
   EXPECT_EQ(ReadPrintSettings(SettingsFile::FromText(file.ToText())), print);
+  // Writing again changes nothing.
+  EXPECT_EQ(SettingsFile::FromText(expected).ToText(), expected);
 
-  // CRLF files stay CRLF; a garbage line survives a write.
-  SettingsFile crlf = SettingsFile::FromText("[PS]\r\n??junk\r\nBIN=1\r\n");
+  // CRLF is read; lines without a key go, as QSettings drops them; a later duplicate wins.
+  SettingsFile crlf = SettingsFile::FromText("[PS]\r\n??junk\r\nBIN=1\r\nNKU = 4\r\nNKU=5\r\n");
   crlf.SetIntValue("PS", "BIN", 0);
-  EXPECT_EQ(crlf.ToText(), "[PS]\r\n??junk\r\nBIN=0\r\n");
+  EXPECT_EQ(crlf.ToText(), "[PS]\nBIN=0\nNKU=5\n");
 }
 
 TEST(SettingsFile, LoadAndSaveFiles) {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/common/settings_file.h"
+
 using plimora::gui::AppSettings;
 
 namespace {
@@ -31,6 +33,7 @@ class AppSettingsTest : public QObject {
   void resultsHost();
   void recentFilesKeepFourNewestFirst();
   void writersKeepEachOthersKeys();
+  void eitherWriterIsReadByBoth();
 };
 
 void AppSettingsTest::fileLivesInTheApplicationsConfigFolder() {
@@ -141,6 +144,54 @@ void AppSettingsTest::writersKeepEachOthersKeys() {
   QCOMPARE(reread.recentFiles(), QStringList({dir.filePath(QStringLiteral("b.plm")), japanese}));
   QCOMPARE(reread.printSettings(), print);
   QCOMPARE(reread.resultsHost(), std::string("127.0.0.1:8080"));
+}
+
+void AppSettingsTest::eitherWriterIsReadByBoth() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plimorasys.ini"));
+  const std::string native = QFile::encodeName(path).toStdString();
+  const QString recent = dir.filePath(QStringLiteral("第6500回, 買い目=1.plm"));
+  auto readAll = [&path] {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  };
+
+  // The application writes; the command-line reader sees the same values, and the core's writer
+  // would write the very same bytes.
+  plimora::PrintSettings print;
+  print.PTY = 1;
+  print.PPX = -40;
+  print.NKU = 6;
+  {
+    AppSettings gui(path);
+    gui.addRecentFile(recent);
+    gui.setPrintSettings(print);
+    gui.setResultsHost("results.example.jp:8080");
+  }
+  const std::string guiText = readAll();
+  const plimora::SettingsFile core = plimora::SettingsFile::Load(native);
+  QCOMPARE(plimora::ReadPrintSettings(core), print);
+  QCOMPARE(plimora::ReadResultsHost(core), std::string("results.example.jp:8080"));
+  QCOMPARE(core.ToText(), guiText);
+
+  // The core writes; the application reads every value, its recent files included, and QSettings
+  // rewriting the file leaves it as the core wrote it.
+  plimora::PrintSettings other;
+  other.BIN = 0;
+  other.NKE = 9;
+  plimora::SettingsFile written = plimora::SettingsFile::Load(native);
+  plimora::WritePrintSettings(written, other);
+  written.SetValue("DL", "resultsHost", "127.0.0.1:9");
+  written.Save(native);
+  const std::string coreText = readAll();
+  {
+    const AppSettings gui(path);
+    QCOMPARE(gui.printSettings(), other);
+    QCOMPARE(gui.resultsHost(), std::string("127.0.0.1:9"));
+    QCOMPARE(gui.recentFiles(), QStringList{recent});
+  }
+  AppSettings(path).setResultsHost("127.0.0.1:9");
+  QCOMPARE(readAll(), coreText);
 }
 
 QTEST_MAIN(AppSettingsTest)

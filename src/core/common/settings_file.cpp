@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "core/common/file_io.h"
@@ -158,7 +159,6 @@ constexpr PrintKey kPrintKeys[] = {
 
 SettingsFile SettingsFile::FromText(std::string_view text) {
   SettingsFile file;
-  if (text.find("\r\n") != std::string_view::npos) file.newline_ = "\r\n";
   std::string section;
   size_t start = 0;
   while (start < text.size()) {
@@ -247,10 +247,25 @@ void SettingsFile::SetIntValue(std::string_view section, std::string_view key, i
 }
 
 std::string SettingsFile::ToText() const {
-  std::string out;
+  // Section name → key → value text; a later line of the same key wins, as it does on reading.
+  std::map<std::string, std::map<std::string, std::string>> sections;
   for (const Line& line : lines_) {
-    out += line.text;
-    out += newline_;
+    if (line.key.empty()) continue;
+    const std::string_view text = line.text;
+    sections[line.section.empty() ? "General" : line.section][line.key] =
+        std::string(Trim(text.substr(text.find('=') + 1)));
+  }
+  std::string out;
+  auto write = [&out](const std::string& name, const std::map<std::string, std::string>& keys) {
+    if (!out.empty()) out += '\n';
+    out += "[" + name + "]\n";
+    for (const auto& [key, value] : keys) out += key + "=" + value + "\n";
+  };
+  if (const auto general = sections.find("General"); general != sections.end()) {
+    write(general->first, general->second);
+  }
+  for (const auto& [name, keys] : sections) {
+    if (name != "General") write(name, keys);
   }
   return out;
 }
@@ -284,8 +299,15 @@ PrintSettings ReadPrintSettings(const SettingsFile& settings) {
   return print;
 }
 
+std::vector<std::pair<std::string, int32_t>> PrintSettingsEntries(const PrintSettings& print) {
+  std::vector<std::pair<std::string, int32_t>> entries;
+  for (const PrintKey& k : kPrintKeys) entries.emplace_back(k.key, print.*k.field);
+  return entries;
+}
+
 void WritePrintSettings(SettingsFile& settings, const PrintSettings& print) {
-  for (const PrintKey& k : kPrintKeys) settings.SetIntValue("PS", k.key, print.*k.field);
+  for (const auto& [key, value] : PrintSettingsEntries(print))
+    settings.SetIntValue("PS", key, value);
 }
 
 std::string ReadResultsHost(const SettingsFile& settings) {

@@ -1,13 +1,15 @@
 #pragma once
-// The settings file plimorasys.ini, read and written without Qt in the INI dialect QSettings
-// uses: "[section]" headers and "key=value" lines. Lines this reader does not understand, and
-// every section and key it is not asked about (the GUI keeps its recent-file list in the same
-// file), are written back unchanged.
+// The settings file plimorasys.ini, read without Qt in the INI dialect QSettings uses: "[section]"
+// headers and "key=value" lines. The application writes the file through QSettings only; this
+// reader serves the command-line tool, and its writer produces the layout QSettings writes
+// (sections and keys in order, comments dropped), so the file looks the same whoever wrote it
+// last. Keys it is not asked about (the GUI's recent-file list) keep their values.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/workbench/document.h"
@@ -35,7 +37,9 @@ class SettingsFile {
   void SetValue(std::string_view section, std::string_view key, std::string_view value);
   void SetIntValue(std::string_view section, std::string_view key, int64_t value);
 
-  /// The file's text: untouched lines byte for byte, changed and new lines in QSettings form.
+  /// The file's text as QSettings writes it: "[General]" (keys before any header) first, then
+  /// the sections by name, keys by name, "key=value" lines, a blank line between sections. Values
+  /// not set through this object keep their text.
   std::string ToText() const;
   /// Creates the folder if needed and writes the whole file atomically. Throws FileError.
   void Save(const std::string& path) const;
@@ -47,7 +51,6 @@ class SettingsFile {
     std::string key;      // non-empty for a key line
   };
   std::vector<Line> lines_;
-  std::string newline_ = "\n";
 };
 
 /// $XDG_CONFIG_HOME (or $HOME/.config) + "/plimora/plimorasys.ini" — the folder the GUI's
@@ -57,7 +60,10 @@ std::string DefaultSettingsPath();
 /// Section "PS": the print settings a new document starts with. A missing key, a value that is
 /// not an integer or one outside the print settings dialog's range gives that key's default.
 PrintSettings ReadPrintSettings(const SettingsFile& settings);
-/// Writes the eight "PS" keys in the order the print settings dialog's OK writes them.
+/// The eight "PS" keys with their values, in the order the print settings dialog's OK writes
+/// them (the application hands them to QSettings).
+std::vector<std::pair<std::string, int32_t>> PrintSettingsEntries(const PrintSettings& print);
+/// Writes the eight "PS" keys.
 void WritePrintSettings(SettingsFile& settings, const PrintSettings& print);
 
 /// Section "DL", key "resultsHost" ("host" or "host:port"); empty when not set.

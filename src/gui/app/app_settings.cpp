@@ -39,9 +39,11 @@ plimora::PrintSettings AppSettings::printSettings() const {
 }
 
 void AppSettings::setPrintSettings(const plimora::PrintSettings& print) {
-  plimora::SettingsFile file = plimora::SettingsFile::Load(nativePath());
-  plimora::WritePrintSettings(file, print);
-  file.Save(nativePath());
+  QSettings ini(iniPath_, QSettings::IniFormat);
+  for (const auto& [key, value] : plimora::PrintSettingsEntries(print)) {
+    ini.setValue(QStringLiteral("PS/") + QString::fromStdString(key), value);
+  }
+  syncOrThrow(ini);
 }
 
 std::string AppSettings::resultsHost() const {
@@ -53,9 +55,16 @@ std::string AppSettings::resultsHost() const {
 }
 
 void AppSettings::setResultsHost(const std::string& host) {
-  plimora::SettingsFile file = plimora::SettingsFile::Load(nativePath());
-  file.SetValue("DL", "resultsHost", host);
-  file.Save(nativePath());
+  QSettings ini(iniPath_, QSettings::IniFormat);
+  ini.setValue(QStringLiteral("DL/resultsHost"), QString::fromStdString(host));
+  syncOrThrow(ini);
+}
+
+void AppSettings::syncOrThrow(QSettings& ini) const {
+  ini.sync();
+  if (ini.status() != QSettings::NoError) {
+    throw plimora::FileError(nativePath() + ": 設定ファイルに書き込めません。");
+  }
 }
 
 QStringList AppSettings::recentFiles() const {

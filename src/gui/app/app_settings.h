@@ -9,8 +9,12 @@
 
 #include "core/workbench/document.h"
 
+class QSettings;
+
 namespace plimora::gui {
 
+/// Reads through the core's reader (the ranges of the print settings live there) and writes
+/// through QSettings only, so the file has one writer and one layout.
 class AppSettings {
  public:
   /// How many recent files the File menu keeps.
@@ -49,6 +53,8 @@ class AppSettings {
 
  private:
   void writeRecentFiles(const QStringList& files);
+  /// Writes pending changes; throws plimora::FileError when the file cannot be written.
+  void syncOrThrow(QSettings& ini) const;
   std::string nativePath() const;
 
   QString iniPath_;
