@@ -206,17 +206,22 @@ void Judge(const ParsedArgs& args, const Context& context) {
   const JudgeDecision decision = DecideJudge(doc, drawNumber, doc.m_strWinNumber);
   Refuse(decision.error);
   if (decision.needsDownload) {
-    Refuse(CheckWorkbenchDownload(drawNumber));
-    const ResultRequest result = Download(DownloadVariant::Workbench, drawNumber, context);
-    if (!result.succeeded) throw Refusal(msg::db::kStatusDownloadFailed);
-    ApplyDownloadedResult(doc, result.winningNumber, result.prizeAmounts);
-    Refuse(CheckJudge(doc, doc.m_strWinNumber));
+    DownloadJudgeStart start = BeginDownloadJudge(doc, drawNumber);
+    Refuse(start.error);
+    const DownloadJudgeOutcome outcome =
+        DownloadAndJudge(start.job, [&context](const std::string& draw) {
+          return Download(DownloadVariant::Workbench, draw, context);
+        });
+    if (!outcome.download.succeeded) throw Refusal(msg::db::kStatusDownloadFailed);
+    Refuse(outcome.refusal);
+    ApplyDownloadAndJudge(doc, start.job, outcome);
+  } else {
+    const std::string winning = doc.m_strWinNumber;
+    ApplyJudgement(doc, winning, drawNumber, JudgePatterns(MakeJudgementInput(doc, winning)));
   }
-  // Prizes typed by the user come after a download, as edits after the download would.
+  // Prizes typed by the user come after a download, as edits after the download would; the
+  // amounts follow the hits either way.
   for (const auto& [kind, text] : prizes) SetPrize(doc, kind, text);
-
-  const std::string winning = doc.m_strWinNumber;
-  ApplyJudgement(doc, winning, drawNumber, JudgePatterns(MakeJudgementInput(doc, winning)));
   SaveDocument(doc, args, args.positionals[0]);
   PrintText(doc.m_strResultText);
   PrintText(AmountLines(doc));

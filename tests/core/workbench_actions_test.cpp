@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/database/messages.h"
 #include "core/workbench/messages.h"
 
 namespace plimora {
@@ -261,6 +262,59 @@ TEST(JudgementActionTest, DownloadedPrizesAreKeptAsTexts) {
   EXPECT_EQ(doc.m_strPrize[PRIZE_BOX], "該当なし");
   EXPECT_EQ(doc.m_strWinNumber, "135");
   EXPECT_EQ(doc.m_strTotal, "94,100");
+}
+
+TEST(JudgementActionTest, DownloadThenJudgeKeepsTheDrawOfTheStart) {
+  Document doc;
+  doc.OnNewDocument(PrintSettings{});
+  doc.m_nBetType = BET_BOX;
+  doc.m_patterns = {{1, 2, 3}, {1, 3, 2}, {4, 5, 6}};
+  doc.RefreshPatternText();
+  doc.m_strDrawNumber = "1747";
+
+  EXPECT_EQ(BeginDownloadJudge(doc, "").error, msg::db::kEnterDrawNumber);
+  EXPECT_EQ(BeginDownloadJudge(doc, "0").error, msg::db::kInvalidValue);
+  const DownloadJudgeStart start = BeginDownloadJudge(doc, "1747");
+  ASSERT_FALSE(start.error.has_value());
+
+  struct Case {
+    const char* what;
+    bool succeeded;
+    std::string winning;
+    bool judged;
+  };
+  const Case cases[] = {{"found", true, "321", true},
+                        {"not found", false, "", false},
+                        {"not three digits", true, "32", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document judged = doc;
+    std::vector<std::string> asked;
+    const DownloadJudgeOutcome outcome = DownloadAndJudge(start.job, [&](const std::string& draw) {
+      asked.push_back(draw);
+      // The field changes while the download runs; the job keeps the draw it started with.
+      judged.m_strDrawNumber = "1800";
+      ResultRequest request;
+      request.drawNumber = draw;
+      request.succeeded = c.succeeded;
+      request.winningNumber = c.winning;
+      request.prizeAmounts = {"90,000", "10,000", "", "", ""};
+      return request;
+    });
+    EXPECT_EQ(asked, std::vector<std::string>{"1747"});
+    EXPECT_EQ(outcome.judgement.has_value(), c.judged);
+    EXPECT_EQ(outcome.refusal.has_value(), c.succeeded && !c.judged);
+    ApplyDownloadAndJudge(judged, start.job, outcome);
+    if (!c.judged) {
+      EXPECT_TRUE(judged.m_hitList.empty());
+      EXPECT_EQ(judged.m_strWinNumber, c.winning);
+      continue;
+    }
+    EXPECT_EQ(judged.m_strDrawNumber, "1747");
+    EXPECT_EQ(judged.m_strWinNumber, "321");
+    EXPECT_EQ(judged.m_hitList, (std::vector<int32_t>{HIT_BOX, HIT_BOX, HIT_NONE}));
+    EXPECT_EQ(judged.m_strAmount[PRIZE_BOX], "20,000");
+  }
 }
 
 TEST(ListActionTest, DeleteRenumbersAndResetsTheJudgement) {

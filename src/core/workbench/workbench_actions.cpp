@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/workbench/messages.h"
+#include "core/workbench/workbench_download.h"
 
 namespace plimora {
 namespace {
@@ -238,6 +239,36 @@ void ApplyDownloadedResult(Document& doc, const std::string& winning,
   doc.m_strWinNumber = winning;
   doc.m_strPrize = prizes;
   doc.RecalcAmounts();
+}
+
+DownloadJudgeStart BeginDownloadJudge(const Document& doc, const std::string& drawNumber) {
+  DownloadJudgeStart start;
+  start.error = CheckWorkbenchDownload(drawNumber);
+  if (start.error) return start;
+  start.job.drawNumber = drawNumber;
+  start.job.judgement = MakeJudgementInput(doc, std::string());
+  return start;
+}
+
+DownloadJudgeOutcome DownloadAndJudge(const DownloadJudgeJob& job, const DrawDownloader& download) {
+  DownloadJudgeOutcome outcome;
+  outcome.download = download(job.drawNumber);
+  if (!outcome.download.succeeded) return outcome;
+  outcome.refusal = CheckWinningNumber(outcome.download.winningNumber);
+  if (outcome.refusal) return outcome;
+  JudgementInput input = job.judgement;
+  input.winningNumber = outcome.download.winningNumber;
+  outcome.judgement = JudgePatterns(input);
+  return outcome;
+}
+
+void ApplyDownloadAndJudge(Document& doc, const DownloadJudgeJob& job,
+                           const DownloadJudgeOutcome& outcome) {
+  if (!outcome.download.succeeded) return;
+  ApplyDownloadedResult(doc, outcome.download.winningNumber, outcome.download.prizeAmounts);
+  if (outcome.judgement) {
+    ApplyJudgement(doc, outcome.download.winningNumber, job.drawNumber, *outcome.judgement);
+  }
 }
 
 }  // namespace plimora

@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "core/database/result_download.h"
 #include "core/workbench/document.h"
 #include "core/workbench/extraction.h"
 #include "core/workbench/generation.h"
@@ -121,5 +123,41 @@ std::optional<std::string> SetWinningNumberText(Document& doc, const std::string
 /// as downloaded (kept as texts, e.g. "該当なし"), then the amounts.
 void ApplyDownloadedResult(Document& doc, const std::string& winning,
                            const std::array<std::string, kPrizeKinds>& prizes);
+
+// ---- "結果判定" with a draw number and no winning number: download, then judge ----
+
+/// What the whole sequence needs, taken from the document once, when the command starts: later
+/// edits of the draw-number field cannot move the judgement to another draw.
+struct DownloadJudgeJob {
+  std::string drawNumber;
+  JudgementInput judgement;  // the lists; the winning number comes from the download
+};
+
+struct DownloadJudgeOutcome {
+  ResultRequest download;
+  /// The winning-number check's message after a successful download; nothing was judged.
+  std::optional<std::string> refusal;
+  /// Set when the download succeeded and the winning number passed its check.
+  std::optional<JudgementResult> judgement;
+};
+
+/// Fetches one draw's result (the caller's host, time-outs and stop flag).
+using DrawDownloader = std::function<ResultRequest(const std::string& drawNumber)>;
+
+/// The start: the draw-number check of the download; on success the job.
+struct DownloadJudgeStart {
+  std::optional<std::string> error;
+  DownloadJudgeJob job;
+};
+DownloadJudgeStart BeginDownloadJudge(const Document& doc, const std::string& drawNumber);
+
+/// The worker's part: the download, the winning-number check, the judgement. Touches no
+/// document, so it may run off the window thread.
+DownloadJudgeOutcome DownloadAndJudge(const DownloadJudgeJob& job, const DrawDownloader& download);
+
+/// The end, on the document: after a successful download the winning number and prizes; after
+/// a judgement its result under the job's draw number. A failed download changes nothing here.
+void ApplyDownloadAndJudge(Document& doc, const DownloadJudgeJob& job,
+                           const DownloadJudgeOutcome& outcome);
 
 }  // namespace plimora

@@ -14,6 +14,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "core/workbench/lottery.h"
 #include "gui/workbench/status_animation.h"
@@ -38,6 +41,29 @@ constexpr const char* kDigitStyle =
     "QPushButton:checked { background-color: rgb(230, 90, 40); color: white; font-weight: bold;"
     " border: 1px solid rgb(140, 50, 20); }"
     "QPushButton:disabled { background-color: rgb(220, 220, 220); color: rgb(150, 150, 150); }";
+
+// The up-down arrows move within 1-1000, but a typed number of any size is taken as it stands
+// and checked by the command (a list may hold more than 1000 patterns).
+class TypedNumberSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+  static constexpr int kArrowMin = 1;
+  static constexpr int kArrowMax = 1000;
+
+  void stepBy(int steps) override {
+    const qint64 next = qint64(value()) + steps;
+    setValue(int(std::clamp<qint64>(next, kArrowMin, kArrowMax)));
+    selectAll();
+  }
+
+ protected:
+  StepEnabled stepEnabled() const override {
+    StepEnabled enabled = StepNone;
+    if (value() < kArrowMax) enabled |= StepUpEnabled;
+    if (value() > kArrowMin) enabled |= StepDownEnabled;
+    return enabled;
+  }
+};
 
 enum class Fit { Exact, Text, TextRight };
 
@@ -124,8 +150,9 @@ class Builder {
     return edit;
   }
 
-  QSpinBox* spin(const QString& name, QRect r, int minimum, int maximum, int value) {
-    auto* spin = new QSpinBox(form_);
+  QSpinBox* spin(const QString& name, QRect r, int minimum, int maximum, int value,
+                 QSpinBox* spin = nullptr) {
+    if (spin == nullptr) spin = new QSpinBox(form_);
     spin->setObjectName(name);
     spin->setRange(minimum, maximum);
     spin->setValue(value);
@@ -234,10 +261,13 @@ void buildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   ui.text->setFont(mono);
   place(ui.text, dlu(316, 72, 76, 100));
 
-  ui.deleteNumber = b.spin(QStringLiteral("deleteNumberSpin"), dlu(316, 176, 34, 14), 1, 1000, 1);
+  constexpr int kTypedMax = std::numeric_limits<int32_t>::max();
+  ui.deleteNumber = b.spin(QStringLiteral("deleteNumberSpin"), dlu(316, 176, 34, 14), 0, kTypedMax,
+                           1, new TypedNumberSpinBox(form));
   b.label(text::kUnitNumber, dlu(352, 179, 8, 8));
   ui.deleteButton = b.button("deleteButton", text::kDelete, dlu(364, 176, 24, 14));
-  ui.wanted = b.spin(QStringLiteral("wantedSpin"), dlu(316, 192, 34, 14), 1, 1000, 1);
+  ui.wanted = b.spin(QStringLiteral("wantedSpin"), dlu(316, 192, 34, 14), 0, kTypedMax, 1,
+                     new TypedNumberSpinBox(form));
   b.label(text::kUnitUnits, dlu(352, 195, 8, 8));
   ui.extract = b.button("extractButton", text::kExtract, dlu(320, 208, 24, 14));
   ui.axisExtract = b.button("axisExtractButton", text::kAxisExtract, dlu(348, 208, 40, 14));

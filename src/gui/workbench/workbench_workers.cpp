@@ -76,4 +76,18 @@ void WorkbenchWorkers::runDownload(std::string drawNumber, plimora::DownloadSett
       std::move(done));
 }
 
+void WorkbenchWorkers::runDownloadJudge(
+    plimora::DownloadJudgeJob job, plimora::DownloadSettings settings, plimora::LocalDate today,
+    std::function<void(const plimora::DownloadJudgeOutcome&)> done) {
+  cancel_.Reset();
+  start<plimora::DownloadJudgeOutcome>(
+      [this, job = std::move(job), settings = std::move(settings), today] {
+        return plimora::DownloadAndJudge(job, [&](const std::string& drawNumber) {
+          return plimora::DownloadDrawResult(plimora::DownloadVariant::Workbench, drawNumber,
+                                             settings, today, cancel_);
+        });
+      },
+      std::move(done));
+}
+
 }  // namespace plimora::gui

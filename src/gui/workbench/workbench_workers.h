@@ -13,6 +13,7 @@
 #include "core/workbench/extraction.h"
 #include "core/workbench/generation.h"
 #include "core/workbench/judgement.h"
+#include "core/workbench/workbench_actions.h"
 
 class QFutureWatcherBase;
 
@@ -44,6 +45,10 @@ class WorkbenchWorkers : public QObject {
   void runDownload(std::string drawNumber, plimora::DownloadSettings settings,
                    plimora::LocalDate today,
                    std::function<void(const plimora::ResultRequest&)> done);
+  /// "結果判定" without a winning number: the download and the judgement as one job.
+  void runDownloadJudge(plimora::DownloadJudgeJob job, plimora::DownloadSettings settings,
+                        plimora::LocalDate today,
+                        std::function<void(const plimora::DownloadJudgeOutcome&)> done);
 
  signals:
   /// The first job started (true) or the last one ended (false).
