@@ -71,6 +71,17 @@ TEST(MonthPagesTest, WalkBackToJanuaryOfThePreviousYear) {
   }
 }
 
+TEST(ResultsHostTest, HostOrHostAndPort) {
+  for (const char* good : {"results.example.jp", "127.0.0.1:8080", "my-host_2", "h:1", "h:65535",
+                           "[::1]", "[::1]:80"}) {
+    EXPECT_TRUE(IsValidResultsHost(good)) << good;
+  }
+  for (const char* bad : {"", ":80", "h:", "h:0", "h:65536", "h:8o", "h:80:81", "http://h", "h/x",
+                          "user@h", "h x", "[::1", "[]", "[::1]x", "[::1]:", "日本.jp"}) {
+    EXPECT_FALSE(IsValidResultsHost(bad)) << bad;
+  }
+}
+
 TEST(LineCleaningTest, StripTagsAndRemoveSpaces) {
   const std::vector<std::pair<std::string, std::string>> strip = {
       {"<td>4</td>", "4"},

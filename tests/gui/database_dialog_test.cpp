@@ -22,6 +22,7 @@
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
+#include "gui/app/messages.h"
 #include "gui/database/draw_csv_actions.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/result_server.h"
@@ -417,8 +418,6 @@ class DatabaseDialogTest : public QObject {
     QTest::newRow("not on any page") << "server"
                                      << "1749"
                                      << "";
-    QTest::newRow("no host set") << ""
-                                 << "1747" << Q(m::kNoResultsHost);
     QTest::newRow("connection refused")
         << QString("127.0.0.1:%1").arg(ClosedPort()) << "1747" << Q(m::kNetworkErrorPrefix);
   }
@@ -440,6 +439,38 @@ class DatabaseDialogTest : public QObject {
     QVERIFY(commandsEnabled(*dlg));
     QVERIFY(!dlg->databaseChanged());
     if (host == "server") QCOMPARE(server.requests(), 13);  // the whole month window
+  }
+
+  void missingOrBadHostGivesOneMessage_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    const QString missing = QString::fromUtf8(plimora::gui::shell::kNoResultsHost);
+    const QString bad =
+        QString::fromUtf8(plimora::gui::shell::kStoredResultsHostBadFmt).arg("h:99999");
+    QTest::newRow("DL, no host") << ""
+                                 << "downloadButton" << missing;
+    QTest::newRow("update, no host") << ""
+                                     << "autoUpdateButton" << missing;
+    QTest::newRow("DL, bad host") << "h:99999"
+                                  << "downloadButton" << bad;
+    QTest::newRow("update, bad host") << "h:99999"
+                                      << "autoUpdateButton" << bad;
+  }
+  void missingOrBadHostGivesOneMessage() {
+    QFETCH(QString, host);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    writeDatabase(DrawRun(1030, 1040));
+    const std::vector<uint8_t> bytes = plimora::ReadFileBytes(dbPath());
+    auto dlg = open(host.toStdString(), "1747");
+    QTest::mouseClick(dlg->findChild<QPushButton*>(button), Qt::LeftButton);
+    QVERIFY(!dlg->downloadRunning());
+    // No "ダウンロードに失敗しました。" or "更新完了。" after it.
+    QCOMPARE(boxes_.texts(), QStringList{message});
+    QCOMPARE(boxes_.shown.back().kind, QString("warning"));
+    QVERIFY(commandsEnabled(*dlg));
+    QVERIFY(plimora::ReadFileBytes(dbPath()) == bytes);
   }
 
   void autoUpdateStoresEveryFoundDrawAndSavesAtTheEnd() {

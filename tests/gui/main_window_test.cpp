@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
@@ -26,10 +27,12 @@
 #include <functional>
 #include <memory>
 
+#include "core/common/settings_file.h"
 #include "core/database/draw_database.h"
 #include "gui/analysis/analysis_dialog.h"
 #include "gui/app/app_settings.h"
 #include "gui/app/document_controller.h"
+#include "gui/app/messages.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/scripted_file_dialogs.h"
@@ -135,7 +138,9 @@ class MainWindowTest : public QObject {
   void commandLineFile();
   void droppedDocumentOpens();
   void closingAsksAboutChanges();
+  void nothingSavesOrReplacesTheDocumentWhileAJobRuns();
   void aboutDialog();
+  void downloadSettingsSetAndCheckTheHost();
   void databaseUsesTheStartupDirectory();
   void closedAnalysisEnablesThePredictions();
 };
@@ -185,7 +190,7 @@ void MainWindowTest::menusHoldEveryCommand() {
        {"管理(&E)", "データ分析(&A)", "数字予想(&N)", "パターン予想(&P)",
         "予想データによる抽出(&S)"}},
       {"downloadMenu", {"抽選結果のダウンロード(&R)"}},
-      {"settingsMenu", {"印刷設定(&P)"}},
+      {"settingsMenu", {"印刷設定(&P)", "ダウンロード設定(&D)..."}},
       {"helpMenu", {"バージョン情報 Plimora(&A)..."}},
   };
   for (const auto& e : expected) {
@@ -463,19 +468,24 @@ void MainWindowTest::reopeningTheOpenFileReadsItAgain() {
 void MainWindowTest::unreadableFileIsReported_data() {
   QTest::addColumn<bool>("exists");
   QTest::addColumn<QByteArray>("content");
+  QTest::addColumn<QString>("reason");  // the line after the headline
   plimora::Document good;
   FillSample(good);
   const std::vector<uint8_t> bytes = good.Serialize();
   const QByteArray whole(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-  QTest::newRow("missing") << false << QByteArray();
-  QTest::newRow("empty") << true << QByteArray();
-  QTest::newRow("truncated") << true << whole.left(whole.size() / 2);
-  QTest::newRow("not a document") << true << QByteArray("[PS]\nPTY=1\n");
+  const QString notADocument = QString::fromUtf8(plimora::gui::shell::kNotADocument);
+  QTest::newRow("missing") << false << QByteArray()
+                           << QStringLiteral("ファイルまたはフォルダーが見つかりません。");
+  QTest::newRow("empty") << true << QByteArray() << notADocument;
+  QTest::newRow("truncated") << true << whole.left(whole.size() / 2) << notADocument;
+  QTest::newRow("not a document") << true << QByteArray("[PS]\nPTY=1\n") << notADocument;
+  QTest::newRow("garbage") << true << QByteArray("\x05\x81\x20\x81\x20\x81", 6) << notADocument;
 }
 
 void MainWindowTest::unreadableFileIsReported() {
   QFETCH(bool, exists);
   QFETCH(QByteArray, content);
+  QFETCH(QString, reason);
   Shell s;
   s.change("keep");
   s.saveAs(QStringLiteral("mine.plm"));
@@ -489,7 +499,13 @@ void MainWindowTest::unreadableFileIsReported() {
 
   QCOMPARE(s.boxes.shown.size(), size_t(2));
   QCOMPARE(s.boxes.shown[1].kind, QStringLiteral("critical"));
-  QVERIFY(!s.boxes.shown[1].text.isEmpty());
+  // Which file and what is wrong first, in Japanese; the details after a blank line.
+  const QString text = s.boxes.shown[1].text;
+  QVERIFY2(text.startsWith(QStringLiteral("ファイル「bad.plm」を開けませんでした。\n") + reason +
+                           QStringLiteral("\n\n詳細: ")),
+           qPrintable(text));
+  QVERIFY2(!text.contains(QStringLiteral("No such file")), qPrintable(text));
+  QVERIFY2(!text.contains(QStringLiteral("壊れたファイル")), qPrintable(text));
   // The open document is as it was, changes and all.
   QCOMPARE(s.doc().m_strDrawNumber, std::string("keep 2"));
   QCOMPARE(s.doc().m_patterns.size(), size_t(1));
@@ -501,14 +517,18 @@ void MainWindowTest::unreadableFileIsReported() {
 void MainWindowTest::saveErrorIsReportedAndNothingLost_data() {
   QTest::addColumn<QString>("drawNumber");
   QTest::addColumn<QString>("target");  // relative to the test folder
-  QTest::newRow("text CP932 cannot hold") << QString::fromUtf8("第6500回 \U0001F600") << "a.plm";
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("text CP932 cannot hold") << QString::fromUtf8("第6500回 \U0001F600") << "a.plm"
+                                          << QString::fromUtf8(plimora::gui::shell::kCannotEncode);
   QTest::newRow("folder missing") << "6500"
-                                  << "no/such/folder/a.plm";
+                                  << "no/such/folder/a.plm"
+                                  << QStringLiteral("ファイルまたはフォルダーが見つかりません。");
 }
 
 void MainWindowTest::saveErrorIsReportedAndNothingLost() {
   QFETCH(QString, drawNumber);
   QFETCH(QString, target);
+  QFETCH(QString, reason);
   Shell s;
   s.change("old");
   s.saveAs(QStringLiteral("a.plm"));
@@ -518,6 +538,10 @@ void MainWindowTest::saveErrorIsReportedAndNothingLost() {
   s.saveAs(target);
   QCOMPARE(s.boxes.shown.size(), size_t(1));
   QCOMPARE(s.boxes.shown[0].kind, QStringLiteral("critical"));
+  QVERIFY2(s.boxes.shown[0].text.startsWith(
+               QStringLiteral("ファイル「a.plm」に保存できませんでした。\n") + reason +
+               QStringLiteral("\n\n詳細: ")),
+           qPrintable(s.boxes.shown[0].text));
   QVERIFY(s.controller().isModified());
   QCOMPARE(s.controller().path(), s.path(QStringLiteral("a.plm")));
   QCOMPARE(QString::fromStdString(s.doc().m_strDrawNumber), drawNumber);
@@ -647,6 +671,123 @@ void MainWindowTest::closingAsksAboutChanges() {
   QCOMPARE(s.boxes.shown.size(), size_t(2));
 }
 
+void MainWindowTest::nothingSavesOrReplacesTheDocumentWhileAJobRuns() {
+  QSemaphore hold;  // outlives the window, whose end waits for the held worker
+  Shell s;
+  struct Release {
+    QSemaphore& hold;
+    ~Release() { hold.release(1000); }  // also when a check below fails
+  } release{hold};
+  s.frame->show();
+  auto* form = s.frame->findChild<plimora::gui::WorkbenchForm*>();
+  FillSample(s.doc());
+  form->initialUpdate();
+  s.controller().setModified(true);
+  s.saveAs(QStringLiteral("mine.plm"));
+  const QString mine = s.path(QStringLiteral("mine.plm"));
+  const QString other = s.path(QStringLiteral("other.plm"));
+  plimora::Document().SaveFile(other.toStdString());
+  const QByteArray before = ReadAll(mine);
+  QCOMPARE(s.settings.recentFiles().first(), mine);
+
+  // A change not yet saved, then a generation held on its worker: it has already emptied the
+  // lists it is about to fill.
+  s.change("6501");
+  form->setWorkerGate([&hold] { hold.acquire(); });
+  for (int position = 0; position < 3; ++position) {
+    form->findChild<QPushButton*>(QStringLiteral("digit%1_1").arg(position))->setChecked(true);
+  }
+  form->findChild<QPushButton*>(QStringLiteral("generateButton"))->click();
+  QVERIFY(form->isBusy());
+
+  const struct {
+    const char* what;
+    std::function<void()> attempt;
+  } attempts[] = {
+      {"close", [&] { s.frame->close(); }},
+      {"new", [&] { s.controller().newDocument(); }},
+      {"open", [&] { s.controller().openFile(other); }},
+      {"open dialog",
+       [&] {
+         s.dialogs.openAnswers.push_back(other);
+         s.controller().open();
+       }},
+      {"recent file", [&] { s.controller().openRecent(0); }},
+      {"dropped file", [&] { s.frame->openDroppedFiles({QUrl::fromLocalFile(other)}); }},
+      {"save", [&] { s.controller().save(); }},
+      {"save as",
+       [&] {
+         s.dialogs.saveAnswers.push_back(mine);
+         s.controller().saveAs();
+       }},
+  };
+  for (const auto& a : attempts) {
+    s.boxes.clear();
+    s.boxes.answers = {Answer::Yes};  // what would have saved the emptied lists
+    a.attempt();
+    QCOMPARE(s.boxes.shown.size(), size_t(1));
+    QVERIFY2(s.boxes.shown[0].kind == QStringLiteral("warning"), a.what);
+    QVERIFY2(s.boxes.shown[0].text.contains(QStringLiteral("処理中")), a.what);
+    QVERIFY2(ReadAll(mine) == before, a.what);
+    QVERIFY2(s.frame->isVisible(), a.what);
+    QVERIFY2(s.controller().path() == mine, a.what);
+  }
+
+  // Once the job has ended, the usual question is about the finished document.
+  hold.release();
+  QVERIFY(QTest::qWaitFor([form] { return !form->isBusy(); }, 20000));
+  QCOMPARE(s.doc().m_patterns.size(), size_t(1));
+  s.boxes.clear();
+  s.boxes.answers = {Answer::Yes};
+  QVERIFY(s.frame->close());
+  QCOMPARE(s.boxes.shown.size(), size_t(1));
+  QCOMPARE(s.boxes.shown[0].kind, QStringLiteral("question"));
+  plimora::Document saved;
+  saved.LoadFile(mine.toStdString());
+  QVERIFY(saved.m_patterns == s.doc().m_patterns);
+}
+
+void MainWindowTest::downloadSettingsSetAndCheckTheHost() {
+  Shell s;
+  QVERIFY(s.action("downloadSettingsAction")->isEnabled());
+  const struct {
+    const char* typed;
+    bool accepted;
+    std::string stored;
+  } cases[] = {
+      {"results.example.jp:8080", true, "results.example.jp:8080"},
+      {"  spaced.example.jp ", true, "spaced.example.jp"},
+      {"http://results.example.jp/", false, "spaced.example.jp"},
+      {"host:70000", false, "spaced.example.jp"},
+      {"", true, ""},
+  };
+  for (const auto& c : cases) {
+    s.boxes.clear();
+    QString shownBefore;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("resultsHostEdit"));
+      shownBefore = edit->text();
+      edit->setText(QString::fromUtf8(c.typed));
+      dialog->findChild<QPushButton*>(QStringLiteral("downloadSettingsOk"))->click();
+      stillOpen = dialog->isVisible();
+      if (stillOpen) dialog->reject();
+    });
+    const std::string before = s.settings.resultsHost();
+    s.trigger(QStringLiteral("downloadSettingsAction"));
+    QCOMPARE(shownBefore.toStdString(), before);  // the dialog opens on the stored host
+    QVERIFY2(stillOpen != c.accepted, c.typed);
+    QCOMPARE(s.boxes.shown.size(), size_t(c.accepted ? 0 : 1));
+    QCOMPARE(s.settings.resultsHost(), c.stored);
+    // Another reader of the file (the command-line tool's) sees the same host.
+    QCOMPARE(
+        plimora::ReadResultsHost(plimora::SettingsFile::Load(s.settings.iniPath().toStdString())),
+        c.stored);
+  }
+}
+
 void MainWindowTest::aboutDialog() {
   Shell s;
   QString caption;
@@ -689,11 +830,15 @@ void MainWindowTest::databaseUsesTheStartupDirectory() {
   auto* form = s.frame->findChild<plimora::gui::WorkbenchForm*>();
   form->setAnalysisAvailable(true);
   QString title;
+  QString shownPath;
   int rows = -1;
   QTimer::singleShot(0, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog) return;
     title = dialog->windowTitle();
+    if (auto* path = dialog->findChild<QLineEdit*>(QStringLiteral("databasePathEdit"))) {
+      shownPath = path->text();
+    }
     if (auto* list = dialog->findChild<QTableView*>(QStringLiteral("drawList"))) {
       rows = list->model()->rowCount();
     }
@@ -702,6 +847,8 @@ void MainWindowTest::databaseUsesTheStartupDirectory() {
   s.trigger(QStringLiteral("databaseManageAction"));
   QCOMPARE(title, QStringLiteral("データベースの管理"));
   QCOMPARE(rows, 2);
+  // The dialog says which file it edits, in full.
+  QCOMPARE(shownPath, start.path() + QStringLiteral("/Numbers3DB.dat"));
   // Closed without a change: the last analysis still holds.
   QVERIFY(form->analysisAvailable());
 }

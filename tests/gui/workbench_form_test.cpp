@@ -30,6 +30,7 @@
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
 #include "gui/app/app_settings.h"
+#include "gui/app/messages.h"
 #include "gui/workbench/axis_digits_dialog.h"
 #include "gui/workbench/status_animation.h"
 #include "helpers/recording_message_boxes.h"
@@ -144,6 +145,7 @@ class WorkbenchFormTest : public QObject {
   void judgesWithPrizes();
   void prizeAndWinningEditsRefuseBadTexts();
   void refusalsShowTheirMessages();
+  void countEditsTakeTypedNumbersPastTheArrowRange();
   void miniShowsPairsAndBackShowsTheList();
   void formResetClearsTheWorkbench();
   void addModeContinuesFromTheLoadedDocument();
@@ -414,6 +416,58 @@ void WorkbenchFormTest::prizeAndWinningEditsRefuseBadTexts() {
   QCOMPARE(b.doc.m_strWinNumber, std::string("12"));
 }
 
+void WorkbenchFormTest::countEditsTakeTypedNumbersPastTheArrowRange() {
+  // 1200 patterns (000-999, then 000-199): numbers past 1000 exist and must be reachable.
+  plimora::PatternList3 list;
+  for (int i = 0; i < 1200; ++i) list.push_back({(i % 1000) / 100, (i % 100) / 10, i % 10});
+  const struct {
+    const char* spin;
+    const char* typed;
+    int value;
+  } typed[] = {{"deleteNumberSpin", "1500", 1500},
+               {"wantedSpin", "1100", 1100},
+               {"deleteNumberSpin", "0", 0},
+               {"wantedSpin", "2147483647", 2147483647}};
+  for (const auto& t : typed) {
+    Bench b;
+    auto* spin = b.find<QSpinBox>(QString::fromLatin1(t.spin));
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::fromLatin1(t.typed));
+    QVERIFY2(spin->value() == t.value, t.typed);
+    QCOMPARE(spin->text(), QString::fromLatin1(t.typed));
+  }
+
+  Bench b;
+  b.setList(plimora::BET_STRAIGHT, list);
+  auto* number = b.find<QSpinBox>("deleteNumberSpin");
+  number->selectAll();
+  QTest::keyClicks(number, QStringLiteral("1150"));
+  b.click("deleteButton");
+  QVERIFY(b.boxes.shown.empty());
+  QCOMPARE(b.doc.m_patterns.size(), size_t{1199});
+  QCOMPARE(b.lines().value(1149), QStringLiteral("01150:   [ 150 ]"));  // 1151 moved up
+
+  number->selectAll();
+  QTest::keyClicks(number, QStringLiteral("1500"));
+  b.click("deleteButton");
+  QCOMPARE(b.boxes.texts(), QStringList{U(msg::kInvalidNumber)});
+
+  auto* wanted = b.find<QSpinBox>("wantedSpin");
+  wanted->selectAll();
+  QTest::keyClicks(wanted, QStringLiteral("1100"));
+  b.click("extractButton");
+  QVERIFY(b.waitIdle());
+  QCOMPARE(b.doc.m_patterns.size(), size_t{1100});
+
+  // The arrows stay within 1-1000.
+  wanted->setValue(1000);
+  wanted->stepUp();
+  QCOMPARE(wanted->value(), 1000);
+  wanted->setValue(1);
+  wanted->stepDown();
+  QCOMPARE(wanted->value(), 1);
+}
+
 void WorkbenchFormTest::refusalsShowTheirMessages() {
   struct Case {
     const char* what;
@@ -481,10 +535,22 @@ void WorkbenchFormTest::refusalsShowTheirMessages() {
        [](Bench& b) {
          b.type("drawNumberEdit", QStringLiteral("1747"));
          b.form.downloadResult();
-         QVERIFY(b.waitIdle());
-         QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusDownloadFailed));
        },
-       U(msg::db::kNoResultsHost)},
+       U(plimora::gui::shell::kNoResultsHost)},
+      {"judge with a draw and no results host",
+       [straightList](Bench& b) {
+         straightList(b);
+         b.type("drawNumberEdit", QStringLiteral("1747"));
+         b.click("judgeButton");
+       },
+       U(plimora::gui::shell::kNoResultsHost)},
+      {"download with an unusable results host",
+       [](Bench& b) {
+         b.settings.setResultsHost("http://results.example.jp/");
+         b.type("drawNumberEdit", QStringLiteral("1747"));
+         b.form.downloadResult();
+       },
+       U(plimora::gui::shell::kStoredResultsHostBadFmt).arg("http://results.example.jp/")},
   };
   for (const Case& c : cases) {
     Bench b;
@@ -493,6 +559,7 @@ void WorkbenchFormTest::refusalsShowTheirMessages() {
     QVERIFY2(!b.boxes.shown.empty(), c.what);
     QCOMPARE(b.boxes.shown.back().kind, QStringLiteral("warning"));
     QCOMPARE(b.boxes.last(), c.message);
+    QCOMPARE(b.boxes.shown.size(), size_t{1});  // one message, nothing after it
   }
 }
 
@@ -630,8 +697,15 @@ void WorkbenchFormTest::contextMenuFollowsSelectionAndPointer() {
 }
 
 void WorkbenchFormTest::judgeDownloadsFirstWhenOnlyTheDrawIsKnown() {
-  ResultServer server({{"/numbers/num3-h1512.html", drawPage("1747", "321")}});
+  QSemaphore answer;  // holds each page until the test lets it go
+  ResultServer server({{"/numbers/num3-h1512.html", drawPage("1747", "321")},
+                       {"/numbers/num3-h1601.html", drawPage("1800", "999")}});
+  server.onRequest = [&answer] { answer.acquire(); };
   Bench b;
+  struct Release {
+    QSemaphore& answer;
+    ~Release() { answer.release(100); }  // also when a check below fails
+  } release{answer};
   b.settings.setResultsHost(server.host());
   b.form.setClock([] { return plimora::LocalDate{2004, 1, 20}; });
   b.setList(plimora::BET_BOX, {{1, 2, 3}, {1, 3, 2}, {4, 5, 6}});
@@ -640,6 +714,14 @@ void WorkbenchFormTest::judgeDownloadsFirstWhenOnlyTheDrawIsKnown() {
   b.click("judgeButton");
   QVERIFY(b.form.isBusy());
   QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusConnecting));
+  // Nothing the running job will write can be edited meanwhile.
+  for (const char* name :
+       {"drawNumberEdit", "winningNumberEdit", "prizeEdit0", "prizeEdit4", "judgeResetButton"}) {
+    QVERIFY2(!b.enabled(name), name);
+  }
+  // Even a field changed behind the form's back does not move the judgement to another draw.
+  b.find<QLineEdit>("drawNumberEdit")->setText(QStringLiteral("1800"));
+  answer.release(100);
   QVERIFY(b.waitIdle());
 
   QVERIFY2(b.boxes.shown.empty(), qPrintable(b.boxes.last()));
@@ -648,12 +730,14 @@ void WorkbenchFormTest::judgeDownloadsFirstWhenOnlyTheDrawIsKnown() {
   for (int kind = 0; kind < 5; ++kind) {
     QCOMPARE(b.find<QLineEdit>(QStringLiteral("prizeEdit%1").arg(kind))->text(), prizes[kind]);
   }
-  // The judgement followed without a second press.
+  // The judgement followed without a second press, for the draw of the press.
   QCOMPARE(b.text("statusEdit"), U(msg::kStatusJudged));
   QCOMPARE(b.text("hitCountEdit1"), QStringLiteral("2"));
   QCOMPARE(b.text("amountEdit1"), QStringLiteral("20,000"));
   QCOMPARE(b.text("totalEdit"), QStringLiteral("20,000"));
   QCOMPARE(b.doc.m_strDrawNumber, std::string("1747"));
+  QCOMPARE(b.text("drawNumberEdit"), QStringLiteral("1747"));
+  QVERIFY(b.enabled("drawNumberEdit") && b.enabled("prizeEdit0"));
 }
 
 void WorkbenchFormTest::failedDownloadKeepsTheLastPrizes() {

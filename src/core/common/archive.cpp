@@ -99,7 +99,7 @@ uint32_t ArchiveReader::ReadCount(size_t min_element_size) {
   if (count == 0xFFFFFFFFu ||
       (min_element_size > 0 && static_cast<uint64_t>(count) * min_element_size > remaining())) {
     throw ArchiveError("配列の要素数 " + std::to_string(count) +
-                       " がファイルの残りの大きさを超えています（壊れたファイル）。");
+                       " がファイルの残りの大きさを超えています。");
   }
   return count;
 }
@@ -116,7 +116,7 @@ std::string ArchiveReader::ReadRawString() {
     }
     const uint16_t w = ReadUInt16();
     if (w == 0xFFFE) {
-      if (markers > 0) throw ArchiveError("文字列の長さが正しくありません（壊れたファイル）。");
+      if (markers > 0) throw ArchiveError("文字列の長さが正しくありません。");
       char_size = 2;
       continue;
     }
@@ -125,13 +125,13 @@ std::string ArchiveReader::ReadRawString() {
       break;
     }
     len = ReadUInt32();
-    if (len == 0xFFFFFFFFu) throw ArchiveError("文字列が長すぎます（壊れたファイル）。");
+    if (len == 0xFFFFFFFFu) throw ArchiveError("文字列が長すぎます。");
     break;
   }
   const uint64_t bytes = len * char_size;
   if (bytes > remaining()) {
     throw ArchiveError("文字列の長さ " + std::to_string(len) +
-                       " がファイルの残りの大きさを超えています（壊れたファイル）。");
+                       " がファイルの残りの大きさを超えています。");
   }
   std::string raw(reinterpret_cast<const char*>(data_.data() + pos_), static_cast<size_t>(bytes));
   pos_ += static_cast<size_t>(bytes);

@@ -15,7 +15,11 @@ namespace plimora {
 namespace {
 
 std::string Describe(const std::string& path, const char* action, int err) {
-  return path + ": " + action + "（" + std::strerror(err) + "）";
+  return path + ": " + action + "（" + SystemErrorText(err) + "）";
+}
+
+[[noreturn]] void Fail(const std::string& path, const char* action, int err) {
+  throw FileError(Describe(path, action, err), err);
 }
 
 // The process umask without changing it: umask(2) can only be read by setting it, which races
@@ -37,14 +41,38 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
+std::string SystemErrorText(int err) {
+  struct Known {
+    int err;
+    const char* text;
+  };
+  static constexpr Known kKnown[] = {
+      {ENOENT, "ファイルまたはフォルダーが見つかりません"},
+      {EACCES, "アクセス権がありません"},
+      {EPERM, "この操作は許可されていません"},
+      {EISDIR, "ファイルではなくフォルダーです"},
+      {ENOTDIR, "パスの途中にフォルダーでないものがあります"},
+      {ENOSPC, "ディスクの空き容量が足りません"},
+      {EDQUOT, "ディスクの使用量の上限に達しています"},
+      {EROFS, "読み取り専用の場所です"},
+      {ENAMETOOLONG, "ファイル名が長すぎます"},
+      {EIO, "ディスクの読み書きでエラーが発生しました"},
+      {ELOOP, "シンボリックリンクが多すぎるか、循環しています"},
+  };
+  for (const Known& known : kKnown) {
+    if (known.err == err) return known.text;
+  }
+  return "システムエラー " + std::to_string(err) + ": " + std::strerror(err);
+}
+
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError(Describe(path, "ファイルを開けません", errno));
+  if (fd < 0) Fail(path, "ファイルを開けません", errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
-    throw FileError(Describe(path, "ファイルを読めません", err));
+    Fail(path, "ファイルを読めません", err);
   }
   std::vector<uint8_t> bytes;
   bytes.reserve(static_cast<size_t>(st.st_size));
@@ -55,7 +83,7 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      throw FileError(Describe(path, "ファイルを読めません", err));
+      Fail(path, "ファイルを読めません", err);
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), buffer, buffer + n);
@@ -67,12 +95,12 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   std::string tmp = path + ".XXXXXX";
   const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) throw FileError(Describe(path, "一時ファイルを作成できません", errno));
+  if (fd < 0) Fail(path, "一時ファイルを作成できません", errno);
   auto fail = [&](const char* action) {
     const int err = errno;
     ::close(fd);
     ::unlink(tmp.c_str());
-    throw FileError(Describe(path, action, err));
+    Fail(path, action, err);
   };
   // mkstemp creates 0600: a replaced file keeps its permissions, a new one gets the usual ones.
   struct stat existing {};
@@ -96,12 +124,12 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
-    throw FileError(Describe(path, "ファイルに書き込めません", err));
+    Fail(path, "ファイルに書き込めません", err);
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
-    throw FileError(Describe(path, "ファイルを保存できません", err));
+    Fail(path, "ファイルを保存できません", err);
   }
 }
 

@@ -13,8 +13,18 @@ namespace plimora {
 /// A file that cannot be opened, read or written; the message names the file and the cause.
 class FileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileError(const std::string& message, int systemError = 0)
+      : std::runtime_error(message), systemError_(systemError) {}
+  /// The errno value behind the failure; 0 when there is none.
+  int systemError() const { return systemError_; }
+
+ private:
+  int systemError_ = 0;
 };
+
+/// What an errno value means, in Japanese: a sentence of its own for the common causes, the
+/// system's text with the number for the rest.
+std::string SystemErrorText(int err);
 
 /// Reads the whole file. Throws FileError.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);

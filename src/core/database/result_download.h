@@ -73,6 +73,10 @@ struct DownloadSettings {
   std::chrono::milliseconds searchTimeout{300'000};
 };
 
+/// A results-host setting the download can use: a host name or IPv4 address (letters, digits,
+/// '-', '.', '_') or a bracketed IPv6 address, optionally followed by ":port" (1-65535).
+bool IsValidResultsHost(const std::string& host);
+
 /// One whole search (the month walk, the GETs, the scanning). Blocking: run it on a worker.
 /// Cancellable through `cancel` (checked between pages and during transfers); a cancelled
 /// search ends with succeeded = false and cancelled = true. A page or a search that runs out of

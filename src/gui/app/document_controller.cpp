@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "core/common/cp932.h"
+#include "core/common/file_io.h"
 #include "gui/app/app_settings.h"
 #include "gui/app/file_dialogs.h"
 #include "gui/app/message_box.h"
@@ -15,6 +17,26 @@ namespace plimora::gui {
 namespace {
 
 std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// "Which file, what is wrong", then the details: the system's cause in Japanese for a file that
+// cannot be read or written, the reader's finding for content that is not a document.
+QString fileErrorText(const char* headlineFmt, const QString& path, const std::exception& error,
+                      const char* contentProblem) {
+  QString text = QString::fromUtf8(headlineFmt).arg(QFileInfo(path).fileName());
+  const auto* file = dynamic_cast<const plimora::FileError*>(&error);
+  if (file != nullptr && file->systemError() != 0) {
+    text += QLatin1Char('\n') +
+            QString::fromStdString(plimora::SystemErrorText(file->systemError())) +
+            QStringLiteral("。");
+  } else if (file == nullptr && contentProblem != nullptr) {
+    text += QLatin1Char('\n') + QString::fromUtf8(contentProblem);
+  }
+  text += QStringLiteral("\n\n") + QString::fromUtf8(shell::kDetailsPrefix) +
+          QString::fromUtf8(error.what());
+  // A file error's details name the file already.
+  if (file == nullptr) text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
+  return text;
+}
 
 }  // namespace
 
@@ -34,7 +56,14 @@ void DocumentController::setModified(bool modified) {
   emit stateChanged();
 }
 
+bool DocumentController::refusedForJob() {
+  if (!jobRunning_) return false;
+  boxes_.warning(dialogParent_, QString::fromUtf8(shell::kBusyRefusal));
+  return true;
+}
+
 bool DocumentController::maybeSave() {
+  if (refusedForJob()) return false;
   if (!modified_) return true;
   const QString question = QString::fromUtf8(shell::kAskToSaveFmt).arg(displayName());
   switch (boxes_.question(dialogParent_, question)) {
@@ -59,6 +88,7 @@ bool DocumentController::newDocument() {
 }
 
 bool DocumentController::open() {
+  if (refusedForJob()) return false;
   const QString directory = path_.isEmpty() ? QDir::currentPath() : QFileInfo(path_).path();
   const QString chosen =
       dialogs_.openFileName(dialogParent_, directory, QString::fromUtf8(shell::kFileFilter));
@@ -89,7 +119,8 @@ bool DocumentController::load(const QString& path) {
     // The core reads into a fresh document first: a damaged file leaves this one as it was.
     doc_.LoadFile(nativePath(absolute));
   } catch (const std::exception& e) {
-    boxes_.critical(dialogParent_, QString::fromUtf8(e.what()));
+    boxes_.critical(dialogParent_,
+                    fileErrorText(shell::kCannotOpenFmt, absolute, e, shell::kNotADocument));
     return false;
   }
   adoptFile(absolute, /*reloaded=*/true);
@@ -97,11 +128,13 @@ bool DocumentController::load(const QString& path) {
 }
 
 bool DocumentController::save() {
+  if (refusedForJob()) return false;
   if (path_.isEmpty()) return saveAs();
   return saveTo(path_);
 }
 
 bool DocumentController::saveAs() {
+  if (refusedForJob()) return false;
   const QString suggested =
       path_.isEmpty() ? QString::fromUtf8(shell::kUntitled) + shell::kFileExtension : path_;
   QString chosen =
@@ -119,7 +152,9 @@ bool DocumentController::saveTo(const QString& path) {
     // Atomic: a failed write leaves the previous file and the open document untouched.
     doc_.SaveFile(nativePath(absolute));
   } catch (const std::exception& e) {
-    boxes_.critical(dialogParent_, QString::fromUtf8(e.what()));
+    const bool encoding = dynamic_cast<const plimora::EncodingError*>(&e) != nullptr;
+    boxes_.critical(dialogParent_, fileErrorText(shell::kCannotSaveFmt, absolute, e,
+                                                 encoding ? shell::kCannotEncode : nullptr));
     return false;
   }
   adoptFile(absolute, /*reloaded=*/false);

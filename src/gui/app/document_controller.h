@@ -32,6 +32,10 @@ class DocumentController : public QObject {
   bool isModified() const { return modified_; }
   void setModified(bool modified);
 
+  /// While a job of the form runs, its result is still to reach the document: every command
+  /// below that would save or replace the document is refused with a message and returns false.
+  void setJobRunning(bool running) { jobRunning_ = running; }
+
   /// Asks the unsaved-changes question when the document is modified. True when the caller may
   /// go on (saved, or changes discarded); false on Cancel or when the save failed.
   bool maybeSave();
@@ -59,6 +63,8 @@ class DocumentController : public QObject {
   void recentFilesChanged();
 
  private:
+  /// Shows the refusal and returns true while a job runs.
+  bool refusedForJob();
   bool saveTo(const QString& path);
   bool load(const QString& path);
   /// The document now belongs to `absolute`, unmodified and first in the recent list; after a
@@ -72,6 +78,7 @@ class DocumentController : public QObject {
   plimora::Document doc_;
   QString path_;
   bool modified_ = false;
+  bool jobRunning_ = false;
 };
 
 }  // namespace plimora::gui

@@ -23,6 +23,7 @@
 #include "gui/app/about_dialog.h"
 #include "gui/app/app_settings.h"
 #include "gui/app/document_controller.h"
+#include "gui/app/download_settings_dialog.h"
 #include "gui/app/icons.h"
 #include "gui/app/messages.h"
 #include "gui/database/database_dialog.h"
@@ -168,6 +169,9 @@ void MainWindow::createActions() {
   downloadResultAction_->setIcon(toolbarIcon(ToolIcon::Download));
   connect(downloadResultAction_, &QAction::triggered, this, &MainWindow::onDownloadResult);
 
+  downloadSettingsAction_ = makeAction("downloadSettingsAction", shell::kDownloadSettings);
+  connect(downloadSettingsAction_, &QAction::triggered, this, &MainWindow::onDownloadSettings);
+
   aboutAction_ = makeAction("aboutAction", shell::kAbout);
   aboutAction_->setIcon(toolbarIcon(ToolIcon::About));
   connect(aboutAction_, &QAction::triggered, this, &MainWindow::onAbout);
@@ -294,6 +298,7 @@ void MainWindow::createMenus() {
   QMenu* settings = menuBar()->addMenu(qText(shell::kMenuSettings));
   settings->setObjectName(QStringLiteral("settingsMenu"));
   settings->addAction(pendingAction("printSettingsAction"));
+  settings->addAction(downloadSettingsAction_);
 
   QMenu* help = menuBar()->addMenu(qText(shell::kMenuHelp));
   help->setObjectName(QStringLiteral("helpMenu"));
@@ -400,6 +405,7 @@ void MainWindow::onDocumentReset() { form_->initialUpdate(); }
 
 void MainWindow::onBusyChanged(bool busy) {
   busy_ = busy;
+  controller_->setJobRunning(busy);
   updateCommands();
 }
 
@@ -413,7 +419,7 @@ void MainWindow::processCommandLine(const QStringList& arguments) {
 
 bool MainWindow::openDroppedFiles(const QList<QUrl>& urls) {
   const QStringList files = documentFiles(urls);
-  if (files.isEmpty() || busy_) return false;
+  if (files.isEmpty()) return false;
   activateWindow();
   return controller_->openFile(files.first());
 }
@@ -484,6 +490,11 @@ void MainWindow::onAnalysis() {
 }
 
 void MainWindow::onDownloadResult() { form_->downloadResult(); }
+
+void MainWindow::onDownloadSettings() {
+  DownloadSettingsDialog dialog(settings_, boxes_, this);
+  dialog.exec();
+}
 
 void MainWindow::onAbout() {
   AboutDialog dialog(this);

@@ -81,6 +81,7 @@ class MainWindow : public QMainWindow {
   void onDatabaseManage();
   void onAnalysis();
   void onDownloadResult();
+  void onDownloadSettings();
   void onAbout();
 
   AppSettings& settings_;
@@ -100,6 +101,7 @@ class MainWindow : public QMainWindow {
   QAction* databaseManageAction_ = nullptr;
   QAction* analysisAction_ = nullptr;
   QAction* downloadResultAction_ = nullptr;
+  QAction* downloadSettingsAction_ = nullptr;
   QAction* aboutAction_ = nullptr;
   // Commands whose windows come with later work: present, disabled.
   QList<QAction*> pendingActions_;

@@ -1,6 +1,7 @@
 #include "gui/database/database_dialog.h"
 
 #include <QAbstractTableModel>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,11 +9,13 @@
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QtConcurrent>
+#include <algorithm>
 #include <exception>
 
 #include "core/common/file_io.h"
 #include "core/database/auto_update.h"
 #include "core/database/messages.h"
+#include "gui/app/download_settings_dialog.h"
 #include "gui/app/message_box.h"
 #include "gui/database/draw_csv_actions.h"
 
@@ -62,6 +65,8 @@ class DrawListModel : public QAbstractTableModel {
 };
 
 namespace {
+
+constexpr const char* kLabelDatabaseFile = "使用中のデータベースファイル：";
 
 // The arrangement is given in dialog units of a 9-point font; these factors turn them into
 // pixels for the application font.
@@ -125,11 +130,11 @@ DatabaseDialog::DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir,
       databaseDir_(databaseDir),
       resultsHost_(resultsHost),
       today_(&TodayLocal) {
+  databasePath_ = DatabasePath(databaseDir.toStdString());
   buildWidgets();
   connect(&watcher_, &QFutureWatcher<ResultRequest>::finished, this,
           &DatabaseDialog::onDownloadFinished);
 
-  databasePath_ = DatabasePath(databaseDir.toStdString());
   loadFromFile();
   fillDrawList();
   drawNumberEdit_->setText(drawNumber);
@@ -243,9 +248,22 @@ void DatabaseDialog::buildWidgets() {
           [this](bool busy) { setCommandsEnabled(!busy); });
   connect(csv_, &DrawCsvActions::importConfirmed, this, &DatabaseDialog::onCsvImportConfirmed);
 
+  // The file in use, in full: which folder the program started in decides which database it is.
+  placeLabel(this, kLabelDatabaseFile, units(12, 234, 160, 8), Qt::AlignLeft);
+  auto* path = new QLineEdit(
+      QDir::toNativeSeparators(QDir(QString::fromStdString(databasePath_)).absolutePath()), this);
+  path->setObjectName(QStringLiteral("databasePathEdit"));
+  path->setReadOnly(true);
+  path->setToolTip(path->text());
+  const QRect pathRect = units(12, 244, 158, 12);
+  const int wanted = path->fontMetrics().horizontalAdvance(path->text()) + 12;
+  path->setGeometry(pathRect.x(), pathRect.y(), std::clamp(wanted, pathRect.width(), 760),
+                    std::max(pathRect.height(), path->sizeHint().height()));
+  path->setCursorPosition(0);
+
   // The arranged size, grown if a larger font pushed a widget beyond it.
   const QRect children = childrenRect();
-  const QSize arranged = units(0, 0, 179, 239).size();
+  const QSize arranged = units(0, 0, 179, 262).size();
   setFixedSize(std::max(arranged.width(), children.right() + 8),
                std::max(arranged.height(), children.bottom() + 8));
 }
@@ -402,6 +420,11 @@ void DatabaseDialog::setCommandsEnabled(bool enabled) {
 }
 
 void DatabaseDialog::startDownload(const std::string& drawNumber, bool autoUpdate) {
+  // One message that says where to set the host, and no "failed" box after it.
+  if (auto problem = resultsHostProblem(resultsHost_)) {
+    boxes_.warning(this, *problem);
+    return;
+  }
   setCommandsEnabled(false);
   cancel_.Reset();
   downloading_ = true;

@@ -23,6 +23,7 @@
 #include "core/workbench/workbench_actions.h"
 #include "core/workbench/workbench_download.h"
 #include "gui/app/app_settings.h"
+#include "gui/app/download_settings_dialog.h"
 #include "gui/app/message_box.h"
 #include "gui/workbench/axis_digits_dialog.h"
 #include "gui/workbench/status_animation.h"
@@ -223,6 +224,11 @@ void WorkbenchForm::updateButtons() {
   // A running job applies its result to the list of the bet it started under; switching the
   // bet meanwhile would put that result on the other list.
   for (QRadioButton* radio : ui.betRadios) radio->setEnabled(idle);
+  // A running judgement or download writes these fields when it ends.
+  ui.drawNumber->setEnabled(idle);
+  ui.winningNumber->setEnabled(idle);
+  for (QLineEdit* prize : ui.prizes) prize->setEnabled(idle);
+  ui.judgeReset->setEnabled(idle);
 }
 
 void WorkbenchForm::warn(const std::string& message) { boxes_.warning(this, Q(message)); }
@@ -391,6 +397,7 @@ void WorkbenchForm::onDelete() {
 
 void WorkbenchForm::onJudge() {
   if (isBusy()) return;
+  // Taken once: the judgement belongs to the draw typed when the button was pressed.
   const std::string drawNumber = S(ui_->drawNumber->text());
   const std::string winning = S(ui_->winningNumber->text());
   const plimora::JudgeDecision decision = plimora::DecideJudge(doc_, drawNumber, winning);
@@ -399,15 +406,13 @@ void WorkbenchForm::onJudge() {
     return;
   }
   if (decision.needsDownload) {
-    judgeAfterDownload_ = true;
-    downloadResult();
+    startDownloadJudge(drawNumber);
     return;
   }
-  startJudgement(winning);
+  startJudgement(winning, drawNumber);
 }
 
-void WorkbenchForm::startJudgement(const std::string& winning) {
-  const std::string drawNumber = S(ui_->drawNumber->text());
+void WorkbenchForm::startJudgement(const std::string& winning, const std::string& drawNumber) {
   workers_->runJudgement(plimora::MakeJudgementInput(doc_, winning),
                          [this, winning, drawNumber](const plimora::JudgementResult& result) {
                            onJudgementFinished(winning, drawNumber, result);
@@ -417,6 +422,7 @@ void WorkbenchForm::startJudgement(const std::string& winning) {
 void WorkbenchForm::onJudgementFinished(const std::string& winning, const std::string& drawNumber,
                                         const plimora::JudgementResult& result) {
   plimora::ApplyJudgement(doc_, winning, drawNumber, result);
+  setText(ui_->drawNumber, Q(doc_.m_strDrawNumber));
   showJudgementFields();
   showDisplayChoice(kShowResult);
   setStatus(QString::fromUtf8(plimora::msg::kStatusJudged));
@@ -456,22 +462,53 @@ void WorkbenchForm::onWinningNumberEdited() {
 
 // ---------------------------------------------------------------- download
 
+plimora::DownloadSettings WorkbenchForm::downloadSettings() const {
+  plimora::DownloadSettings download;
+  download.host = settings_.resultsHost();
+  return download;
+}
+
+bool WorkbenchForm::resultsHostReady() {
+  if (auto problem = resultsHostProblem(settings_.resultsHost())) {
+    boxes_.warning(this, *problem);
+    return false;
+  }
+  return true;
+}
+
+void WorkbenchForm::showDownloadStarted() {
+  setStatus(QString::fromUtf8(plimora::msg::db::kStatusConnecting));
+  doc_.m_strWinNumber.clear();
+  setText(ui_->winningNumber, QString());
+}
+
 void WorkbenchForm::downloadResult() {
   if (isBusy()) return;  // one job at a time, so never two downloads
   const std::string drawNumber = S(ui_->drawNumber->text());
   if (auto error = plimora::CheckWorkbenchDownload(drawNumber)) {
-    judgeAfterDownload_ = false;
     warn(*error);
     return;
   }
-  setStatus(QString::fromUtf8(plimora::msg::db::kStatusConnecting));
-  doc_.m_strWinNumber.clear();
-  setText(ui_->winningNumber, QString());
-  plimora::DownloadSettings download;
-  download.host = settings_.resultsHost();
+  if (!resultsHostReady()) return;
+  showDownloadStarted();
   workers_->runDownload(
-      drawNumber, download, clock_(),
+      drawNumber, downloadSettings(), clock_(),
       [this](const plimora::ResultRequest& request) { onDownloadFinished(request); });
+}
+
+void WorkbenchForm::startDownloadJudge(const std::string& drawNumber) {
+  plimora::DownloadJudgeStart start = plimora::BeginDownloadJudge(doc_, drawNumber);
+  if (start.error) {
+    warn(*start.error);
+    return;
+  }
+  if (!resultsHostReady()) return;
+  showDownloadStarted();
+  const plimora::DownloadJudgeJob job = start.job;
+  workers_->runDownloadJudge(std::move(start.job), downloadSettings(), clock_(),
+                             [this, job](const plimora::DownloadJudgeOutcome& outcome) {
+                               onDownloadJudgeFinished(job, outcome);
+                             });
 }
 
 void WorkbenchForm::onDownloadFinished(const plimora::ResultRequest& request) {
@@ -481,19 +518,17 @@ void WorkbenchForm::onDownloadFinished(const plimora::ResultRequest& request) {
                                  lastDownloadedPrizes_);
   showJudgementFields();
   markModified();
-  const bool judge = judgeAfterDownload_;
-  judgeAfterDownload_ = false;
-  if (!request.succeeded) {
-    setStatus(QString::fromUtf8(plimora::msg::db::kStatusDownloadFailed));
-    return;
+  setStatus(QString::fromUtf8(request.succeeded ? plimora::msg::db::kStatusDownloaded
+                                                : plimora::msg::db::kStatusDownloadFailed));
+}
+
+void WorkbenchForm::onDownloadJudgeFinished(const plimora::DownloadJudgeJob& job,
+                                            const plimora::DownloadJudgeOutcome& outcome) {
+  onDownloadFinished(outcome.download);
+  if (outcome.refusal) warn(*outcome.refusal);
+  if (outcome.judgement) {
+    onJudgementFinished(outcome.download.winningNumber, job.drawNumber, *outcome.judgement);
   }
-  setStatus(QString::fromUtf8(plimora::msg::db::kStatusDownloaded));
-  if (!judge) return;
-  if (auto error = plimora::CheckJudge(doc_, request.winningNumber)) {
-    warn(*error);
-    return;
-  }
-  startJudgement(request.winningNumber);
 }
 
 // ---------------------------------------------------------------- timers, busy state

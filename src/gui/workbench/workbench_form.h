@@ -19,6 +19,7 @@
 #include "core/workbench/generation.h"
 #include "core/workbench/judgement.h"
 #include "core/workbench/lottery.h"
+#include "core/workbench/workbench_actions.h"
 
 class QMenu;
 class QTimer;
@@ -130,8 +131,16 @@ class WorkbenchForm : public QWidget {
   void onJudgementFinished(const std::string& winning, const std::string& drawNumber,
                            const plimora::JudgementResult& result);
   void onDownloadFinished(const plimora::ResultRequest& request);
+  void onDownloadJudgeFinished(const plimora::DownloadJudgeJob& job,
+                               const plimora::DownloadJudgeOutcome& outcome);
 
-  void startJudgement(const std::string& winning);
+  void startJudgement(const std::string& winning, const std::string& drawNumber);
+  void startDownloadJudge(const std::string& drawNumber);
+  /// The download's start on the form: the status and an empty winning number.
+  void showDownloadStarted();
+  /// False, after the one message that says where to set it, when no usable host is set.
+  bool resultsHostReady();
+  plimora::DownloadSettings downloadSettings() const;
   void startExtraction(const plimora::ExtractionInput& input, int wanted);
   void onProgressTick();
   void onAnimationTick();
@@ -171,8 +180,6 @@ class WorkbenchForm : public QWidget {
   bool analysisAvailable_ = false;
   bool hasLastPrediction_ = false;
   std::vector<int> lastPrediction_;
-  /// The judge button asked for a download; judge when it succeeds.
-  bool judgeAfterDownload_ = false;
   /// Prizes of the last successful download since start (a failed one shows them again).
   std::array<std::string, plimora::kPrizeKinds> lastDownloadedPrizes_;
 };

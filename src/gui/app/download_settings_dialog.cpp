@@ -1,0 +1,82 @@
+#include "gui/app/download_settings_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/database/result_download.h"
+#include "gui/app/app_settings.h"
+#include "gui/app/message_box.h"
+#include "gui/app/messages.h"
+
+namespace plimora::gui {
+
+namespace {
+QString qText(const char* utf8) { return QString::fromUtf8(utf8); }
+}  // namespace
+
+DownloadSettingsDialog::DownloadSettingsDialog(AppSettings& settings, MessageBoxes& boxes,
+                                               QWidget* parent)
+    : QDialog(parent), settings_(settings), boxes_(boxes) {
+  setObjectName(QStringLiteral("downloadSettingsDialog"));
+  setWindowTitle(qText(shell::kDownloadSettingsCaption));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(255, 255, 153));
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  auto* label = new QLabel(qText(shell::kResultsHostLabel), this);
+  hostEdit_ = new QLineEdit(QString::fromStdString(settings_.resultsHost()), this);
+  hostEdit_->setObjectName(QStringLiteral("resultsHostEdit"));
+  hostEdit_->setMinimumWidth(hostEdit_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
+  label->setBuddy(hostEdit_);
+  auto* example = new QLabel(qText(shell::kResultsHostExample), this);
+  example->setObjectName(QStringLiteral("resultsHostExample"));
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* ok = buttons->addButton(qText(shell::kOk), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("downloadSettingsOk"));
+  ok->setDefault(true);
+  QPushButton* cancel = buttons->addButton(qText(shell::kCancel), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("downloadSettingsCancel"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &DownloadSettingsDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(hostEdit_);
+  layout->addWidget(example);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void DownloadSettingsDialog::accept() {
+  const QString host = hostEdit_->text().trimmed();
+  if (!host.isEmpty() && !plimora::IsValidResultsHost(host.toStdString())) {
+    boxes_.warning(this, qText(shell::kBadResultsHostFmt).arg(host));
+    hostEdit_->setFocus();
+    hostEdit_->selectAll();
+    return;
+  }
+  try {
+    settings_.setResultsHost(host.toStdString());
+  } catch (const std::exception& e) {
+    boxes_.critical(this, QString::fromUtf8(e.what()));
+    return;
+  }
+  QDialog::accept();
+}
+
+std::optional<QString> resultsHostProblem(const std::string& host) {
+  if (host.empty()) return qText(shell::kNoResultsHost);
+  if (!plimora::IsValidResultsHost(host)) {
+    return qText(shell::kStoredResultsHostBadFmt).arg(QString::fromStdString(host));
+  }
+  return std::nullopt;
+}
+
+}  // namespace plimora::gui
