@@ -26,9 +26,18 @@ class FileError : public std::runtime_error {
 /// system's text with the number for the rest.
 std::string SystemErrorText(int err);
 
-/// Reads the whole file. Throws FileError.
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
-/// Writes the bytes to a temporary file beside `path`, flushes it and renames it over `path`.
+
+/// The most a document or the draw database can be: far more than any real one (a database of
+/// every draw ever held is about 100 KB, a document of 100,000 patterns a few MB).
+inline constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
+
+/// Reads the whole file. Refuses what is not a regular file (a device, a fifo, a folder) and a
+/// file larger than `maxBytes`, naming the bound. Throws FileError.
+std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes = kMaxFileBytes);
+/// Writes the bytes to a temporary file beside the target, flushes it and renames it over the
+/// target, then flushes the folder. Symbolic links are followed and stay links; a file with
+/// other hard links is written in place (after a complete copy reached the disk) so every name
+/// keeps it. Refuses targets that are not regular files and files without write permission.
 /// On failure the previous file is untouched and the temporary file removed. Throws FileError.
 void WriteFileAtomic(const std::string& path, const void* data, size_t size);
 inline void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -37,6 +46,35 @@ inline void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>&
 inline void WriteFileAtomic(const std::string& path, const std::string& bytes) {
   WriteFileAtomic(path, bytes.data(), bytes.size());
 }
+
+/// A temporary file ".plm-XXXXXX" in a folder, removed when destroyed unless kept, and removed by
+/// the handlers RemoveTemporaryFilesOnSignals installs if the process is interrupted meanwhile.
+class TemporaryFile {
+ public:
+  /// Throws FileError.
+  explicit TemporaryFile(const std::string& directory);
+  ~TemporaryFile();
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  /// Closes the descriptor; returns close()'s result.
+  int CloseFd();
+  /// The file is no longer removed (it was renamed, or holds what must not be lost).
+  void Keep();
+
+ private:
+  void Release();
+  std::string path_;
+  int fd_ = -1;
+  int slot_ = -1;
+  bool kept_ = false;
+};
+
+/// Installs SIGINT, SIGTERM and SIGHUP handlers that remove the temporary files being written
+/// and then end the process by the same signal (signal-safe: unlink and raise only).
+void RemoveTemporaryFilesOnSignals();
 
 /// 16 hexadecimal digits of a 64-bit FNV-1a hash of the bytes: a short name for long content.
 std::string HashHex(const void* data, size_t size);

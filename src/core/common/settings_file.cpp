@@ -186,7 +186,9 @@ SettingsFile SettingsFile::FromText(std::string_view text) {
 SettingsFile SettingsFile::Load(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return {};
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  // A settings file holds a few dozen short lines; anything near this bound is not one.
+  constexpr uint64_t kMaxSettingsBytes = uint64_t{1} << 20;
+  const std::vector<uint8_t> bytes = ReadFileBytes(path, kMaxSettingsBytes);
   return FromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
