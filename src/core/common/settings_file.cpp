@@ -140,21 +140,6 @@ std::string HomeDirectory() {
   return "/";
 }
 
-// The print settings dialog's accepted ranges; a settings value outside them is not used.
-struct PrintKey {
-  const char* key;
-  int32_t PrintSettings::*field;
-  int32_t min;
-  int32_t max;
-};
-// In the order the dialog's OK writes them.
-constexpr PrintKey kPrintKeys[] = {
-    {"PPX", &PrintSettings::PPX, -2000, 2000}, {"PPY", &PrintSettings::PPY, -3000, 3000},
-    {"PTY", &PrintSettings::PTY, 0, 1},        {"BKU", &PrintSettings::BKU, 0, 1},
-    {"BKE", &PrintSettings::BKE, 0, 1},        {"NKU", &PrintSettings::NKU, 2, 10},
-    {"NKE", &PrintSettings::NKE, 2, 10},       {"BIN", &PrintSettings::BIN, 0, 1},
-};
-
 }  // namespace
 
 SettingsFile SettingsFile::FromText(std::string_view text) {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/workbench/document.h"
+#include "core/common/print_settings.h"
 
 namespace plimora {
 

@@ -14,8 +14,8 @@ namespace {
 // outside 0-3, a hit code outside 0-5 or a hit list whose length differs from the active list
 // (the result report indexes the hit list by pattern number), a negative count, or a print
 // setting outside the range its dialog allows. Selection and option flags are kept as read:
-// any non-zero value simply means "ticked". Bytes after the last field are ignored, as the
-// original file reader did.
+// any non-zero value simply means "ticked". Bytes after the last field are ignored: no
+// field is read from them.
 [[noreturn]] void Refuse(const std::string& detail) {
   throw ArchiveError("ファイルの内容が正しくありません（" + detail + "）。");
 }
@@ -35,14 +35,10 @@ void CheckDigit(int32_t digit, size_t number, const char* list) {
 
 void Validate(const Document& d) {
   CheckRange(d.m_nBetType, BET_STRAIGHT, BET_MINI, "申込タイプ");
-  CheckRange(d.PTY, 0, 1, "印刷設定 PTY");
-  CheckRange(d.PPX, -2000, 2000, "印刷設定 PPX");
-  CheckRange(d.PPY, -3000, 3000, "印刷設定 PPY");
-  CheckRange(d.BKU, 0, 1, "印刷設定 BKU");
-  CheckRange(d.BKE, 0, 1, "印刷設定 BKE");
-  CheckRange(d.NKU, 2, 10, "印刷設定 NKU");
-  CheckRange(d.NKE, 2, 10, "印刷設定 NKE");
-  CheckRange(d.BIN, 0, 1, "印刷設定 BIN");
+  const PrintSettings print = d.GetPrintSettings();
+  for (const PrintKey& k : kPrintKeys) {
+    CheckRange(print.*k.field, k.min, k.max, std::string("印刷設定 ") + k.key);
+  }
   CheckRange(d.m_nCountBefore, 0, INT32_MAX, "削減前の通り数");
   CheckRange(d.m_nCountAfter, 0, INT32_MAX, "通り数");
   for (int k = 0; k < kPrizeKinds; ++k) CheckRange(d.m_nHit[k], 0, INT32_MAX, "当選口数");

@@ -7,22 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/common/print_settings.h"
 #include "core/workbench/lottery.h"
 
 namespace plimora {
-
-/// The eight mark-sheet print settings of the "PS" settings section, with their defaults.
-struct PrintSettings {
-  int32_t PTY = 0;
-  int32_t PPX = 0;
-  int32_t PPY = 0;
-  int32_t BKU = 0;
-  int32_t BKE = 0;
-  int32_t NKU = 2;
-  int32_t NKE = 2;
-  int32_t BIN = 1;
-  friend bool operator==(const PrintSettings&, const PrintSettings&) = default;
-};
 
 class Document {
  public:
