@@ -34,7 +34,7 @@ GenerationResult Generate(const DigitSelection& selection, GenerationOptions opt
                           stop);
 }
 
-std::string SortedDigits(const Pattern3& p) {
+std::string SortedKeyText(const Pattern3& p) {
   std::string key = PatternKey(p);
   std::sort(key.begin(), key.end());
   return key;
@@ -151,7 +151,7 @@ TEST(GeneratePatternsTest, KReductionKeepsOneOrderingOfEveryCombination) {
     std::set<std::string> combinations;
     int singles = 0;
     for (const Pattern3& p : r.patterns) {
-      EXPECT_TRUE(combinations.insert(SortedDigits(p)).second) << PatternKey(p);
+      EXPECT_TRUE(combinations.insert(SortedKeyText(p)).second) << PatternKey(p);
       singles += NumberClass(PatternKey(p)) == NumberKind::Single ? 1 : 0;
     }
     EXPECT_EQ(singles, 120);

@@ -42,6 +42,20 @@ TEST(SameCombinationTest, Table) {
   }
 }
 
+TEST(SortedDigitsTest, AgreesWithSameCombinationForEveryPairOfKeys) {
+  EXPECT_EQ(SortedDigits(3, 1, 2), 123);
+  EXPECT_EQ(SortedDigits(Pattern3{7, 0, 0}), 7);
+  for (int a = 0; a < 1000; ++a) {
+    const Pattern3 pa{a / 100, a / 10 % 10, a % 10};
+    for (int b = 0; b < 1000; ++b) {
+      const Pattern3 pb{b / 100, b / 10 % 10, b % 10};
+      ASSERT_EQ(SortedDigits(pa) == SortedDigits(pb),
+                SameCombination(PatternKey(pa), PatternKey(pb)))
+          << a << " vs " << b;
+    }
+  }
+}
+
 TEST(NumberClassTest, Table) {
   EXPECT_EQ(NumberClass("333"), NumberKind::All);
   EXPECT_EQ(NumberClass("313"), NumberKind::Double);

@@ -24,15 +24,6 @@ std::vector<int> TickedDigits(const DigitSelection& selection, int position) {
 
 int Key(const Pattern3& p) { return p.hundreds * 100 + p.tens * 10 + p.ones; }
 
-// The digits in ascending order as one number: equal exactly for keys of the same combination.
-int Signature(const Pattern3& p) {
-  int a = p.hundreds, b = p.tens, c = p.ones;
-  if (a > b) std::swap(a, b);
-  if (b > c) std::swap(b, c);
-  if (a > b) std::swap(a, b);
-  return a * 100 + b * 10 + c;
-}
-
 NumberKind ClassOf(int a, int b, int c) {
   if (a == b && b == c) return NumberKind::All;
   if (a == b || b == c || a == c) return NumberKind::Double;
@@ -48,7 +39,7 @@ class ReductionList {
  public:
   explicit ReductionList(PatternList3 patterns) : patterns_(std::move(patterns)) {
     for (const Pattern3& p : patterns_) {
-      entries_.push_back({Key(p), Signature(p)});
+      entries_.push_back({Key(p), SortedDigits(p)});
       ++signatureCount_[static_cast<size_t>(entries_.back().signature)];
       ++keyCount_[static_cast<size_t>(entries_.back().key)];
     }

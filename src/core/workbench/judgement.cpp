@@ -10,26 +10,15 @@ namespace {
 bool IsDigit(int32_t d) { return d >= 0 && d <= 9; }
 bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
-// The digits of a key in ascending order as one number: two keys have the same combination
-// exactly when these agree, which spares building and comparing key texts per pattern.
-int SortedSignature(int a, int b, int c) {
-  if (a > b) std::swap(a, b);
-  if (b > c) std::swap(b, c);
-  if (a > b) std::swap(a, b);
-  return a * 100 + b * 10 + c;
-}
-
 // The hit code of every 3-digit key 000-999 against one valid winning number, so the loop over
 // the patterns is a table look-up.
 std::array<HitCode, 1000> HitTable(int32_t bet, const std::string& winning) {
   const int winningKey = std::stoi(winning);
-  const int winningSignature =
-      SortedSignature(winning[0] - '0', winning[1] - '0', winning[2] - '0');
+  const int winningSignature = SortedDigits(winning[0] - '0', winning[1] - '0', winning[2] - '0');
   std::array<HitCode, 1000> table{};
   for (int key = 0; key < 1000; ++key) {
     const bool same = key == winningKey;
-    const bool combination =
-        SortedSignature(key / 100, key / 10 % 10, key % 10) == winningSignature;
+    const bool combination = SortedDigits(key / 100, key / 10 % 10, key % 10) == winningSignature;
     switch (bet) {
       case BET_STRAIGHT:
         table[key] = same ? HIT_STRAIGHT : HIT_NONE;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plimora {
@@ -74,6 +75,16 @@ using Combination = std::array<CombinationSlot, 3>;
 Combination DigitCombination(std::string_view key);
 /// True when both keys hold the same digits with the same multiplicities.
 bool SameCombination(std::string_view a, std::string_view b);
+
+/// The three digits in ascending order as one number (312 → 123, 700 → 7): two 3-digit keys
+/// hold the same combination exactly when these agree, with no key texts to build or compare.
+constexpr int SortedDigits(int a, int b, int c) {
+  if (a > b) std::swap(a, b);
+  if (b > c) std::swap(b, c);
+  if (a > b) std::swap(a, b);
+  return a * 100 + b * 10 + c;
+}
+constexpr int SortedDigits(const Pattern3& p) { return SortedDigits(p.hundreds, p.tens, p.ones); }
 
 enum class NumberKind { All, Double, Single };
 /// "オール" / "ダブル" / "シングル" of a 3-digit key; a 2-digit key is Double or Single.
