@@ -1,6 +1,7 @@
 #pragma once
 // How a command ends when it does not succeed; RunCli turns each into its exit status.
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,11 @@ class Refusal : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+/// Ends the command with the core's refusal, if it gave one.
+inline void Refuse(const std::optional<std::string>& message) {
+  if (message) throw Refusal(*message);
+}
 
 /// Unknown option, missing or malformed argument (exit 2).
 class UsageError : public std::runtime_error {

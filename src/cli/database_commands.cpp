@@ -13,10 +13,6 @@
 namespace plimora::cli {
 namespace {
 
-void Refuse(const std::optional<std::string>& message) {
-  if (message) throw Refusal(*message);
-}
-
 /// Applies the change to the file as it is now, under the database lock, and saves it; another
 /// writer's draws saved meanwhile are kept.
 void CommitDb(const Context& context, const DatabaseChange& change) {

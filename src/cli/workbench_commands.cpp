@@ -15,10 +15,6 @@
 namespace plimora::cli {
 namespace {
 
-void Refuse(const std::optional<std::string>& message) {
-  if (message) throw Refusal(*message);
-}
-
 Document LoadDocument(const std::string& path) {
   Document doc;
   doc.LoadFile(path);

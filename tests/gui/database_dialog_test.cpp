@@ -23,6 +23,7 @@
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
 #include "gui/app/messages.h"
+#include "gui/database/database_texts.h"
 #include "gui/database/draw_csv_actions.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/result_server.h"
@@ -35,6 +36,7 @@ using plimora::gui::test::ResultServer;
 using plimora::gui::test::ScriptedFileDialogs;
 using Answer = plimora::gui::MessageBoxes::Answer;
 namespace m = plimora::msg::db;
+namespace dbtext = plimora::gui::dbtext;
 
 namespace {
 
@@ -192,7 +194,7 @@ class DatabaseDialogTest : public QObject {
     QCOMPARE(edit(*dlg, "drawNumberEdit")->text(), expectedDraw);
     QCOMPARE(edit(*dlg, "winningNumberEdit")->text(), QString("045"));
     QVERIFY(listed(*dlg) == draws);
-    QCOMPARE(dlg->windowTitle(), Q(m::kDatabaseDialogTitle));
+    QCOMPARE(dlg->windowTitle(), Q(dbtext::kCaption));
     QVERIFY(boxes_.shown.empty());
     // A missing file is created empty by the first opening.
     QVERIFY(QFileInfo::exists(QString::fromStdString(dbPath())));
@@ -205,7 +207,7 @@ class DatabaseDialogTest : public QObject {
     {
       auto dlg = open();
       QCOMPARE(boxes_.shown.size(), size_t{1});
-      QVERIFY(boxes_.last().startsWith(Q(m::kFileOpenFailed)));
+      QVERIFY(boxes_.last().startsWith(Q(dbtext::kFileOpenFailed)));
       QVERIFY(listed(*dlg).empty());
       // A file that could not be read is never replaced by the empty copy, not even once the
       // obstacle is gone: it may hold every draw the user had.
@@ -213,7 +215,7 @@ class DatabaseDialogTest : public QObject {
       type(*dlg, "1746", "908");
       button(*dlg, "addButton")->click();
       QCOMPARE(boxes_.shown.size(), size_t{2});
-      QVERIFY(boxes_.last().startsWith(Q(m::kFileOpenFailed)));
+      QVERIFY(boxes_.last().startsWith(Q(dbtext::kFileOpenFailed)));
     }
     QVERIFY(!QFileInfo::exists(QString::fromStdString(dbPath())));
 
@@ -309,7 +311,7 @@ class DatabaseDialogTest : public QObject {
     type(*dlg, "1746", "908");
     button(*dlg, "addButton")->click();
     QCOMPARE(boxes_.shown.size(), size_t{1});
-    QVERIFY(boxes_.last().startsWith(Q(m::kFileOpenFailed)));
+    QVERIFY(boxes_.last().startsWith(Q(dbtext::kFileOpenFailed)));
     const Draws expected = {{"1745", "123"}, {"1746", "908"}};
     QVERIFY(listed(*dlg) == expected);
     QVERIFY(dlg->databaseChanged());
@@ -400,7 +402,7 @@ class DatabaseDialogTest : public QObject {
     QVERIFY(edit(*dlg, "winningNumberEdit")->text().isEmpty());
 
     QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 20000);
-    QCOMPARE(boxes_.texts(), QStringList{Q(m::kDownloadComplete)});
+    QCOMPARE(boxes_.texts(), QStringList{Q(dbtext::kDownloadComplete)});
     QCOMPARE(boxes_.shown.front().kind, QString("information"));
     QCOMPARE(edit(*dlg, "drawNumberEdit")->text(), QString("1747"));
     QCOMPARE(edit(*dlg, "winningNumberEdit")->text(), QString("045"));

@@ -1,12 +1,13 @@
 #pragma once
-// Every user-visible text of the draw database, the result download and the database dialog.
+// Every text the draw database, the result download and the database updates give back to
+// whoever shows them (the database dialog, the workbench form, the command line).
 
-// A namespace of its own: the workbench's texts live in plimora::msg and a few are equal.
+#include "core/common/messages.h"
+
+// A namespace of its own inside plimora::msg: the workbench's texts live in plimora::msg.
 namespace plimora::msg::db {
 
 // Database file.
-inline constexpr const char* kOutOfMemory = "メモリ不足エラーです。";
-inline constexpr const char* kFileOpenFailed = "ファイルオープン失敗";
 /// The damaged-file warning: prefix + database path + middle + draws kept + kept, then either
 /// backup + backup path + suffix (a backup was made before writing) or not-yet (only read).
 inline constexpr const char* kDatabaseDamagedPrefix = "データベースファイル ";
@@ -45,22 +46,10 @@ inline constexpr const char* kPageTooLarge = "ページが大きすぎます。"
 inline constexpr const char* kSearchTimedOutPrefix = "応答が遅すぎるため、";
 inline constexpr const char* kSearchTimedOutSuffix = " 秒で検索を打ち切りました。";
 
-// Database dialog.
-inline constexpr const char* kDatabaseDialogTitle = "データベースの管理";
-inline constexpr const char* kColumnDrawNumber = "開催回";
-inline constexpr const char* kColumnWinningNumber = "当選数字";
-inline constexpr const char* kLabelWinningNumber = "当選数字：";
-inline constexpr const char* kLabelDrawPrefix = "第";
-inline constexpr const char* kLabelDrawSuffix = "回";
-inline constexpr const char* kButtonAdd = "追加";
-inline constexpr const char* kButtonChange = "変更";
-inline constexpr const char* kButtonDownload = "DL";
-inline constexpr const char* kButtonAutoUpdate = "自動更新";
-inline constexpr const char* kButtonClose = "終了";
+// Database updates (the dialog and the command line).
 inline constexpr const char* kDuplicateDraw = "開催回が重複しています。";
+using msg::kDigitsNotEntered;
 inline constexpr const char* kSelectDataToUpdate = "更新するデータを選択してください。";
-inline constexpr const char* kDigitsNotEntered = "数字が正しく入力されていません。";
-inline constexpr const char* kDownloadComplete = "ダウンロード完了。";
 inline constexpr const char* kUpdateComplete = "更新完了。";
 inline constexpr const char* kDownloadFailed = "ダウンロードに失敗しました。";
 /// prefix + the bound + suffix: an automatic update that found as many draws as it may.

@@ -1,6 +1,8 @@
 #pragma once
 // Every user-visible text of the workbench, in one place, exactly as the program shows it.
 
+#include "core/common/messages.h"
+
 namespace plimora::msg {
 
 inline constexpr const char* kDigitsNotSelected = "数字が正しく選択されていません。";
@@ -9,7 +11,6 @@ inline constexpr const char* kInvalidNumber = "入力された数値は正しく
 inline constexpr const char* kFewerUnits = "作成されたパターン数より少ない口数を入力してください。";
 inline constexpr const char* kAxisNotForMini = "申込タイプがミニのときは軸数字抽出はできません。";
 inline constexpr const char* kSpecifyAxis = "軸数字を指定してください。";
-inline constexpr const char* kDigitsNotEntered = "数字が正しく入力されていません。";
 inline constexpr const char* kAxisNotUsed =
     "パターン作成に使用していない数字は軸数字に指定できません。";
 

@@ -22,6 +22,7 @@
 #include "gui/analysis/table_models.h"
 #include "gui/app/file_dialogs.h"
 #include "gui/app/message_box.h"
+#include "gui/database/database_texts.h"
 
 namespace plimora::gui {
 namespace {
@@ -224,7 +225,7 @@ void AnalysisDialog::loadDatabase(const QString& databaseDir) {
     if (loaded.damaged) boxes_.warning(this, QString::fromStdString(loaded.warning));
   } catch (const std::exception& e) {
     // The draws stay as they were.
-    boxes_.warning(this, U(msg::db::kFileOpenFailed) + QLatin1Char('\n') + U(e.what()));
+    boxes_.warning(this, U(gui::dbtext::kFileOpenFailed) + QLatin1Char('\n') + U(e.what()));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/common/file_io.h"
 #include "core/common/settings_file.h"
 #include "core/database/draw_database.h"
+#include "gui/app/native_path.h"
 
 namespace plimora::gui {
 
@@ -32,7 +33,7 @@ plimora::PrintSettings AppSettings::printSettings() const {
   try {
     // The core's reader knows the keys and their ranges: a value the print settings dialog
     // would not accept never reaches a document.
-    return plimora::ReadPrintSettings(plimora::SettingsFile::Load(nativePath()));
+    return plimora::ReadPrintSettings(plimora::SettingsFile::Load(nativePath(iniPath_)));
   } catch (const plimora::FileError&) {
     return {};  // an unreadable settings file means defaults, as a missing one does
   }
@@ -48,7 +49,7 @@ void AppSettings::setPrintSettings(const plimora::PrintSettings& print) {
 
 std::string AppSettings::resultsHost() const {
   try {
-    return plimora::ReadResultsHost(plimora::SettingsFile::Load(nativePath()));
+    return plimora::ReadResultsHost(plimora::SettingsFile::Load(nativePath(iniPath_)));
   } catch (const plimora::FileError&) {
     return {};
   }
@@ -63,7 +64,7 @@ void AppSettings::setResultsHost(const std::string& host) {
 void AppSettings::syncOrThrow(QSettings& ini) const {
   ini.sync();
   if (ini.status() != QSettings::NoError) {
-    throw plimora::FileError(nativePath() + ": 設定ファイルに書き込めません。");
+    throw plimora::FileError(nativePath(iniPath_) + ": 設定ファイルに書き込めません。");
   }
 }
 
@@ -104,11 +105,8 @@ void AppSettings::writeRecentFiles(const QStringList& files) {
   }
 }
 
-std::string AppSettings::nativePath() const { return QFile::encodeName(iniPath_).toStdString(); }
-
 QString AppSettings::databasePath() const {
-  return QFile::decodeName(
-      plimora::DatabasePath(QFile::encodeName(startupDirectory_).toStdString()).c_str());
+  return fromNativePath(plimora::DatabasePath(nativePath(startupDirectory_)));
 }
 
 }  // namespace plimora::gui

@@ -55,7 +55,6 @@ class AppSettings {
   void writeRecentFiles(const QStringList& files);
   /// Writes pending changes; throws plimora::FileError when the file cannot be written.
   void syncOrThrow(QSettings& ini) const;
-  std::string nativePath() const;
 
   QString iniPath_;
   QString startupDirectory_;

@@ -11,12 +11,11 @@
 #include "gui/app/file_dialogs.h"
 #include "gui/app/message_box.h"
 #include "gui/app/messages.h"
+#include "gui/app/native_path.h"
 
 namespace plimora::gui {
 
 namespace {
-
-std::string nativePath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // "Which file, what is wrong", then the details: the system's cause in Japanese for a file that
 // cannot be read or written, the reader's finding for content that is not a document.

@@ -23,7 +23,6 @@ inline constexpr const char* kNotADocument =
 inline constexpr const char* kCannotEncode =
     "Shift-JIS（CP932）で保存できない文字が\n含まれています。";
 inline constexpr const char* kDetailsPrefix = "詳細: ";
-inline constexpr const char* kOutOfMemory = "メモリ不足エラーです。";
 inline constexpr const char* kReady = "レディ";
 
 // Menus: the mnemonic in brackets; the accelerators are real shortcuts, set beside the text.
@@ -101,7 +100,8 @@ inline constexpr const char* kIndicators[] = {"CAP", "NUM", "SCRL"};
 
 // Version dialog.
 inline constexpr const char* kAboutCaption = "バージョン情報 Plimora";
-inline constexpr const char* kAboutVersion = "Plimora Version 3.5.2";
+/// Followed by the project version.
+inline constexpr const char* kAboutVersionPrefix = "Plimora Version ";
 inline constexpr const char* kOk = "OK";
 
 }  // namespace plimora::gui::shell

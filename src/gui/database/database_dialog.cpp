@@ -16,12 +16,16 @@
 #include "core/database/auto_update.h"
 #include "core/database/messages.h"
 #include "gui/app/download_settings_dialog.h"
+#include "gui/app/dialog_units.h"
 #include "gui/app/message_box.h"
+#include "gui/app/native_path.h"
+#include "gui/database/database_texts.h"
 #include "gui/database/draw_csv_actions.h"
 
 namespace plimora::gui {
 
 namespace m = plimora::msg::db;
+namespace dbtext = plimora::gui::dbtext;
 
 /// The rows the list shows. It holds its own copy of the texts: during an automatic update the
 /// database grows while the list keeps the rows it had when the update began.
@@ -56,7 +60,8 @@ class DrawListModel : public QAbstractTableModel {
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
-    return QString::fromUtf8(section == 0 ? m::kColumnDrawNumber : m::kColumnWinningNumber);
+    return QString::fromUtf8(section == 0 ? dbtext::kColumnDrawNumber
+                                          : dbtext::kColumnWinningNumber);
   }
 
  private:
@@ -65,17 +70,6 @@ class DrawListModel : public QAbstractTableModel {
 };
 
 namespace {
-
-constexpr const char* kLabelDatabaseFile = "使用中のデータベースファイル：";
-
-// The arrangement is given in dialog units of a 9-point font; these factors turn them into
-// pixels for the application font.
-constexpr double kUnitX = 1.75;
-constexpr double kUnitY = 1.5;
-
-QRect units(int x, int y, int w, int h) {
-  return QRect(qRound(x * kUnitX), qRound(y * kUnitY), qRound(w * kUnitX), qRound(h * kUnitY));
-}
 
 QString qText(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -173,7 +167,7 @@ void DatabaseDialog::setFileDialogs(FileDialogs& dialogs) { csv_->setFileDialogs
 bool DatabaseDialog::csvImportRunning() const { return csv_->running(); }
 
 void DatabaseDialog::buildWidgets() {
-  setWindowTitle(qText(m::kDatabaseDialogTitle));
+  setWindowTitle(qText(dbtext::kCaption));
   setObjectName(QStringLiteral("databaseDialog"));
 
   QPalette background = palette();
@@ -198,41 +192,44 @@ void DatabaseDialog::buildWidgets() {
   list_->horizontalHeader()->setHighlightSections(false);
   list_->setColumnWidth(0, 55);
   list_->setColumnWidth(1, 70);
-  list_->setGeometry(units(42, 24, 90, 138));
+  list_->setGeometry(dlu(42, 24, 90, 138));
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &DatabaseDialog::onSelectionChanged);
 
-  placeLabel(this, m::kLabelWinningNumber, units(42, 12, 32, 8), Qt::AlignLeft);
+  placeLabel(this, dbtext::kLabelWinningNumber, dlu(42, 12, 32, 8), Qt::AlignLeft);
 
   // Draw number: "第" [edit] "回".
-  drawNumberEdit_ = placeDigitsEdit(this, "drawNumberEdit", units(36, 174, 30, 14));
+  drawNumberEdit_ = placeDigitsEdit(this, "drawNumberEdit", dlu(36, 174, 30, 14));
   const int labelY = drawNumberEdit_->y();
   const int labelH = drawNumberEdit_->height();
-  placeLabel(this, m::kLabelDrawPrefix,
-             QRect(qRound(24 * kUnitX), labelY, qRound(10 * kUnitX), labelH), Qt::AlignLeft);
-  placeLabel(this, m::kLabelDrawSuffix,
-             QRect(qRound(72 * kUnitX), labelY, qRound(10 * kUnitX), labelH), Qt::AlignLeft);
+  placeLabel(this, dbtext::kLabelDrawPrefix,
+             QRect(qRound(24 * kPixelsPerUnitX), labelY, qRound(10 * kPixelsPerUnitX), labelH),
+             Qt::AlignLeft);
+  placeLabel(this, dbtext::kLabelDrawSuffix,
+             QRect(qRound(72 * kPixelsPerUnitX), labelY, qRound(10 * kPixelsPerUnitX), labelH),
+             Qt::AlignLeft);
 
   // Winning number: "当選数字：" [edit], the label ending where the edit begins.
-  winningNumberEdit_ = placeDigitsEdit(this, "winningNumberEdit", units(129, 174, 24, 14));
-  const int labelLeft = qRound(93 * kUnitX);
-  placeLabel(this, m::kLabelWinningNumber,
+  winningNumberEdit_ = placeDigitsEdit(this, "winningNumberEdit", dlu(129, 174, 24, 14));
+  const int labelLeft = qRound(93 * kPixelsPerUnitX);
+  placeLabel(this, dbtext::kLabelWinningNumber,
              QRect(labelLeft, labelY, winningNumberEdit_->x() - 2 - labelLeft, labelH),
              Qt::AlignRight);
 
-  addButton_ = placeButton(this, m::kButtonAdd, "addButton", units(12, 198, 30, 14));
-  changeButton_ = placeButton(this, m::kButtonChange, "changeButton", units(48, 198, 30, 14));
-  downloadButton_ = placeButton(this, m::kButtonDownload, "downloadButton", units(84, 198, 30, 14));
+  addButton_ = placeButton(this, dbtext::kButtonAdd, "addButton", dlu(12, 198, 30, 14));
+  changeButton_ = placeButton(this, dbtext::kButtonChange, "changeButton", dlu(48, 198, 30, 14));
+  downloadButton_ =
+      placeButton(this, dbtext::kButtonDownload, "downloadButton", dlu(84, 198, 30, 14));
   autoUpdateButton_ =
-      placeButton(this, m::kButtonAutoUpdate, "autoUpdateButton", units(120, 198, 50, 14));
-  closeButton_ = placeButton(this, m::kButtonClose, "closeButton", units(120, 216, 50, 14));
+      placeButton(this, dbtext::kButtonAutoUpdate, "autoUpdateButton", dlu(120, 198, 50, 14));
+  closeButton_ = placeButton(this, dbtext::kButtonClose, "closeButton", dlu(120, 216, 50, 14));
   closeButton_->setAutoDefault(true);
   closeButton_->setDefault(true);
   // The CSV commands take the free place left of 終了.
   csvImportButton_ =
-      placeButton(this, csv_texts::kImportButton, "csvImportButton", units(12, 216, 48, 14));
+      placeButton(this, csv_texts::kImportButton, "csvImportButton", dlu(12, 216, 48, 14));
   csvExportButton_ =
-      placeButton(this, csv_texts::kExportButton, "csvExportButton", units(66, 216, 48, 14));
+      placeButton(this, csv_texts::kExportButton, "csvExportButton", dlu(66, 216, 48, 14));
   csv_ = new DrawCsvActions(this, boxes_, &defaultFileDialogs_);
 
   connect(addButton_, &QPushButton::clicked, this, &DatabaseDialog::onAdd);
@@ -249,13 +246,13 @@ void DatabaseDialog::buildWidgets() {
   connect(csv_, &DrawCsvActions::importConfirmed, this, &DatabaseDialog::onCsvImportConfirmed);
 
   // The file in use, in full: which folder the program started in decides which database it is.
-  placeLabel(this, kLabelDatabaseFile, units(12, 234, 160, 8), Qt::AlignLeft);
+  placeLabel(this, dbtext::kLabelDatabaseFile, dlu(12, 234, 160, 8), Qt::AlignLeft);
   auto* path = new QLineEdit(
       QDir::toNativeSeparators(QDir(QString::fromStdString(databasePath_)).absolutePath()), this);
   path->setObjectName(QStringLiteral("databasePathEdit"));
   path->setReadOnly(true);
   path->setToolTip(path->text());
-  const QRect pathRect = units(12, 244, 158, 12);
+  const QRect pathRect = dlu(12, 244, 158, 12);
   const int wanted = path->fontMetrics().horizontalAdvance(path->text()) + 12;
   path->setGeometry(pathRect.x(), pathRect.y(), std::clamp(wanted, pathRect.width(), 760),
                     std::max(pathRect.height(), path->sizeHint().height()));
@@ -263,7 +260,7 @@ void DatabaseDialog::buildWidgets() {
 
   // The arranged size, grown if a larger font pushed a widget beyond it.
   const QRect children = childrenRect();
-  const QSize arranged = units(0, 0, 179, 262).size();
+  const QSize arranged = dlu(0, 0, 179, 262).size();
   setFixedSize(std::max(arranged.width(), children.right() + 8),
                std::max(arranged.height(), children.bottom() + 8));
 }
@@ -276,8 +273,8 @@ void DatabaseDialog::loadFromFile() {
   } catch (const std::exception& e) {
     // The database stays empty and save() refuses: an unreadable file is never replaced by it.
     loadError_ = e.what();
-    boxes_.warning(this,
-                   qText(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    boxes_.warning(
+        this, qText(dbtext::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
   }
 }
 
@@ -314,7 +311,7 @@ bool DatabaseDialog::save() {
   } catch (const std::exception& e) {
     // The draws stay in memory and in the list; the next change or the close tries again.
     boxes_.warning(this,
-                   qText(m::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+                   qText(dbtext::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
     return false;
   }
 }
@@ -479,7 +476,7 @@ void DatabaseDialog::onDownloadFinished() {
     // The draw is only shown; the user stores it with the add button.
     drawNumberEdit_->setText(QString::fromStdString(result.drawNumber));
     winningNumberEdit_->setText(QString::fromStdString(result.winningNumber));
-    boxes_.information(this, qText(m::kDownloadComplete));
+    boxes_.information(this, qText(dbtext::kDownloadComplete));
   } else {
     boxes_.warning(this, qText(m::kDownloadFailed));
   }

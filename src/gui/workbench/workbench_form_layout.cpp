@@ -1,6 +1,7 @@
-// Creates the workbench form's controls at their places. Positions are dialog units of the form's
-// original design, scaled to pixels; text controls widen (right-aligned ones leftwards) and grow
-// in height when the font needs more room, so no text is ever cut.
+// Creates the workbench form's controls at their places. Positions are fixed, in dialog units
+// (gui/app/dialog_units.h), so the form keeps the arrangement players know; text controls widen
+// (right-aligned ones leftwards) and grow in height when the font needs more room, so no text is
+// ever cut.
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,20 +20,13 @@
 #include <limits>
 
 #include "core/workbench/lottery.h"
+#include "gui/app/dialog_units.h"
 #include "gui/workbench/status_animation.h"
 #include "gui/workbench/workbench_texts.h"
 #include "gui/workbench/workbench_ui.h"
 
 namespace plimora::gui {
 namespace {
-
-constexpr double kPixelsPerUnitX = 1.75;
-constexpr double kPixelsPerUnitY = 1.5;
-
-QRect dlu(int x, int y, int w, int h) {
-  return QRect(qRound(x * kPixelsPerUnitX), qRound(y * kPixelsPerUnitY),
-               qRound(w * kPixelsPerUnitX), qRound(h * kPixelsPerUnitY));
-}
 
 // Ticked digits must stand out at a glance; the platform's pressed look is too faint.
 constexpr const char* kDigitStyle =
@@ -275,9 +269,8 @@ void buildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
 
 void buildJudgementPanel(Builder& b, WorkbenchUi& ui) {
   const auto right = Qt::AlignRight;
-  // The money columns are a little wider than the original ones so that the largest prize
-  // ("400,000,000") and amounts in the billions stay readable, and start a little further right
-  // so that "セットストレート" has room on its left.
+  // The money columns are wide enough for the largest prize ("400,000,000") and amounts in the
+  // billions, and start far enough right that "セットストレート" has room on its left.
   constexpr int kKindLabelLeft[5] = {34, 42, 22, 30, 30};
   const char* const kindLabels[5] = {BetTypeLabel(BET_STRAIGHT), BetTypeLabel(BET_BOX),
                                      text::kSetStraight, text::kSetBox, BetTypeLabel(BET_MINI)};
