@@ -28,6 +28,10 @@ constexpr const char* kTopHelp =
     "  --settings FILE    another settings file than the application's plimorasys.ini\n"
     "  --host HOST[:PORT] the results server, overriding the settings\n"
     "  --seed N           make every random choice reproducible (64-bit unsigned)\n"
+    "  --version          print the version and exit\n"
+    "\n"
+    "The full reference with examples: docs/cli.md in the Plimora sources\n"
+    "(installed as share/doc/Plimora/cli.md).\n"
     "\n"
     "Commands:\n";
 
@@ -93,7 +97,8 @@ int Run(std::span<const std::string> args) {
   // Global options may also stand before the command word.
   std::vector<std::string> leading;
   size_t i = 0;
-  while (i < args.size() && args[i].starts_with("--") && args[i] != "--help") {
+  while (i < args.size() && args[i].starts_with("--") && args[i] != "--help" &&
+         args[i] != "--version") {
     const std::string name = args[i].substr(0, args[i].find('='));
     const auto globals = GlobalOptions();
     if (std::none_of(globals.begin(), globals.end(),
@@ -112,6 +117,10 @@ int Run(std::span<const std::string> args) {
   }
   if (args[i] == "--help" || args[i] == "-h" || args[i] == "help") {
     std::cout << TopHelp();
+    return kExitOk;
+  }
+  if (args[i] == "--version") {
+    std::cout << "plimora-cli " PLIMORA_VERSION "\n";
     return kExitOk;
   }
 

@@ -1,4 +1,5 @@
-// plimora-cli: the workbench and the draw database from a shell (see cli.md for the contract).
+// plimora-cli: the workbench and the draw database from a shell. Every command and option is
+// described in docs/cli.md; keep it in step with the commands' --help texts.
 
 #include <string>
 #include <vector>

@@ -488,7 +488,17 @@ TEST_F(CliTest, HelpOnEveryLevel) {
         << ::testing::PrintToString(args);
   }
   EXPECT_THAT(Run({"--help"}).out, HasSubstr("  db "));
+  EXPECT_THAT(Run({"--help"}).out, HasSubstr("docs/cli.md"));
   EXPECT_THAT(Run({"db", "--help"}).out, HasSubstr("  update "));
+}
+
+TEST_F(CliTest, VersionIsTheProjectVersion) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"--version"}, {"--db", "x.dat", "--version"}}) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.out, "plimora-cli " PLIMORA_VERSION "\n") << ::testing::PrintToString(args);
+  }
 }
 
 TEST_F(CliTest, DatabaseAddChangeListRoundTrip) {

@@ -805,7 +805,7 @@ void MainWindowTest::aboutDialog() {
   });
   s.trigger(QStringLiteral("aboutAction"));
   QCOMPARE(caption, QStringLiteral("バージョン情報 Plimora"));
-  QCOMPARE(version, QStringLiteral("Plimora Version 3.5.2"));
+  QCOMPARE(version, QStringLiteral("Plimora Version " PLIMORA_VERSION));
   QCOMPARE(background, QColor(255, 255, 153));
 }
 

@@ -25,7 +25,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("aboutIcon"));
   icon->setPixmap(appIcon().pixmap(32, 32));
-  auto* version = new QLabel(QString::fromUtf8(shell::kAboutVersion), this);
+  auto* version = new QLabel(
+      QString::fromUtf8(shell::kAboutVersionPrefix) + QStringLiteral(PLIMORA_VERSION), this);
   version->setObjectName(QStringLiteral("aboutVersion"));
 
   auto* ok = new QPushButton(QString::fromUtf8(shell::kOk), this);
