@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace plimora {
@@ -111,7 +112,7 @@ std::string SystemErrorText(int err) {
   for (const Known& known : kKnown) {
     if (known.err == err) return known.text;
   }
-  return "システムエラー " + std::to_string(err) + ": " + std::strerror(err);
+  return "システムエラー " + std::to_string(err) + ": " + std::generic_category().message(err);
 }
 
 TemporaryFile::TemporaryFile(const std::string& directory) {
@@ -314,7 +315,7 @@ FileLock::FileLock(const std::string& path, std::chrono::milliseconds timeout)
       throw FileError(path + ": " +
                       (err == EWOULDBLOCK
                            ? std::string("ほかのプログラムが使用中です")
-                           : std::string("ロックできません（") + std::strerror(err) + "）"));
+                           : std::string("ロックできません（") + SystemErrorText(err) + "）"));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -23,7 +23,7 @@ class FileError : public std::runtime_error {
 };
 
 /// What an errno value means, in Japanese: a sentence of its own for the common causes, the
-/// system's text with the number for the rest.
+/// system's text with the number for the rest. Thread-safe, unlike std::strerror.
 std::string SystemErrorText(int err);
 
 

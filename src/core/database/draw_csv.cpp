@@ -315,7 +315,7 @@ namespace {
 // read whole before it is refused.
 std::string ReadCsvBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError(path + ": ファイルを開けません（" + std::strerror(errno) + "）");
+  if (!in) throw FileError(path + ": ファイルを開けません（" + SystemErrorText(errno) + "）");
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size > static_cast<std::streamoff>(kMaxCsvBytes)) throw CsvError(m::kCsvTooLarge);

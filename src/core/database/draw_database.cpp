@@ -135,7 +135,7 @@ std::pair<std::string, bool> WriteBackup(const std::string& path,
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno != EEXIST) {
-        throw FileError(name + ": バックアップを作成できません（" + std::strerror(errno) + "）");
+        throw FileError(name + ": バックアップを作成できません（" + SystemErrorText(errno) + "）");
       }
       try {
         if (ReadFileBytes(name) == bytes) return {name, false};
@@ -154,8 +154,8 @@ std::pair<std::string, bool> WriteBackup(const std::string& path,
     const bool ok = done == bytes.size() && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !ok) {
       ::unlink(name.c_str());
-      throw FileError(name + ": バックアップを書き込めません（" + std::strerror(ok ? errno : err) +
-                      "）");
+      throw FileError(name + ": バックアップを書き込めません（" +
+                      SystemErrorText(ok ? errno : err) + "）");
     }
     return {name, true};
   }
@@ -204,7 +204,7 @@ DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path) {
     return result;
   }
   if (errno != EEXIST) {
-    throw FileError(path + ": ファイルを作成できません（" + std::strerror(errno) + "）");
+    throw FileError(path + ": ファイルを作成できません（" + SystemErrorText(errno) + "）");
   }
   const std::vector<uint8_t> bytes = ReadFileBytes(path);
   DatabaseParse parsed = ParseDatabase(bytes);
