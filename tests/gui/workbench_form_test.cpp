@@ -153,6 +153,8 @@ class WorkbenchFormTest : public QObject {
   void judgeDownloadsFirstWhenOnlyTheDrawIsKnown();
   void failedDownloadKeepsTheLastPrizes();
   void destroyingTheFormDropsARunningResult();
+  void focusStaysOnTheCommandAndTabSkipsReadOnlyFields();
+  void disabledHundredsStillShowTheirTicks();
 };
 
 void WorkbenchFormTest::startsEmptyWithJudgeDisabled() {
@@ -779,6 +781,56 @@ void WorkbenchFormTest::destroyingTheFormDropsARunningResult() {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(doc.m_patterns.empty());
+}
+
+void WorkbenchFormTest::focusStaysOnTheCommandAndTabSkipsReadOnlyFields() {
+  Bench b;
+  b.form.show();
+  b.form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&b.form));
+  b.tick(0, {1, 2});
+  b.tick(1, {3, 4});
+  b.tick(2, {5, 6});
+  QVERIFY(b.generate());
+  for (const char* button : {"extractButton", "deleteButton", "generateButton"}) {
+    auto* pressed = b.find<QPushButton>(QString::fromLatin1(button));
+    pressed->setFocus();
+    QTest::keyClick(pressed, Qt::Key_Space);
+    QVERIFY(b.waitIdle());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(button));
+  }
+
+  // Read-only fields take a click (for copying) but no Tab stop.
+  QStringList tabStops;
+  QWidget* start = b.find<QWidget>(QStringLiteral("generateButton"));
+  start->setFocus();
+  for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain()) {
+    if (w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+      tabStops << w->objectName();
+    }
+  }
+  for (const char* readOnly : {"statusEdit", "countBeforeEdit", "countAfterEdit", "hitCountEdit0",
+                               "amountEdit0", "totalEdit"}) {
+    QVERIFY2(!tabStops.contains(QString::fromLatin1(readOnly)), readOnly);
+  }
+  QVERIFY(tabStops.contains(QStringLiteral("prizeEdit0")));
+  QVERIFY(tabStops.contains(QStringLiteral("winningNumberEdit")));
+}
+
+void WorkbenchFormTest::disabledHundredsStillShowTheirTicks() {
+  Bench b;
+  b.tick(0, {1});
+  b.click("betMiniRadio");
+  QPushButton* ticked = b.digit(0, 1);
+  QPushButton* unticked = b.digit(0, 2);
+  QVERIFY(!ticked->isEnabled() && ticked->isChecked() && !unticked->isChecked());
+  // The face of the button, clear of its border and its digit.
+  auto face = [](QPushButton* button) {
+    return button->grab().toImage().pixelColor(button->width() / 4, button->height() / 2);
+  };
+  QVERIFY2(face(ticked) != face(unticked), qPrintable(face(ticked).name()));
+  b.click("betStraightRadio");
+  QVERIFY(ticked->isEnabled() && ticked->isChecked());
 }
 
 QTEST_MAIN(WorkbenchFormTest)

@@ -1,5 +1,6 @@
 #include "gui/workbench/workbench_form.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -536,7 +537,16 @@ void WorkbenchForm::onDownloadJudgeFinished(const plimora::DownloadJudgeJob& job
 bool WorkbenchForm::isBusy() const { return workers_ != nullptr && workers_->busy(); }
 
 void WorkbenchForm::onWorkersBusy(bool busy) {
+  // Disabling the focused button would hand the focus on to the next field in the Tab order;
+  // it returns to the control that had it once the job ends.
+  if (busy) {
+    QWidget* focused = QApplication::focusWidget();
+    focusBeforeJob_ = focused != nullptr && isAncestorOf(focused) ? focused : nullptr;
+  }
   updateButtons();
+  if (!busy && focusBeforeJob_ != nullptr && focusBeforeJob_->isEnabled()) {
+    focusBeforeJob_->setFocus(Qt::OtherFocusReason);
+  }
   emit busyChanged(busy);
 }
 

@@ -3,6 +3,7 @@
 // the document and starts the workers; every decision and algorithm lives in the core
 // (workbench_actions.h and the generation / extraction / judgement / download functions).
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -173,6 +174,7 @@ class WorkbenchForm : public QWidget {
   int32_t countBeforeReduction_ = 0;
   std::array<QString, 3> axisTexts_;
   bool analysisAvailable_ = false;
+  QPointer<QWidget> focusBeforeJob_;  // the control to give the focus back when a job ends
   /// Prizes of the last successful download since start (a failed one shows them again).
   std::array<std::string, plimora::kPrizeKinds> lastDownloadedPrizes_;
 };

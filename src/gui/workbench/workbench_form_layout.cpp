@@ -34,7 +34,10 @@ constexpr const char* kDigitStyle =
     " border-radius: 3px; }"
     "QPushButton:checked { background-color: rgb(230, 90, 40); color: white; font-weight: bold;"
     " border: 1px solid rgb(140, 50, 20); }"
-    "QPushButton:disabled { background-color: rgb(220, 220, 220); color: rgb(150, 150, 150); }";
+    "QPushButton:disabled { background-color: rgb(220, 220, 220); color: rgb(150, 150, 150); }"
+    // Under the mini bet the hundreds stay ticked but cannot be changed: paler, still ticked.
+    "QPushButton:checked:disabled { background-color: rgb(238, 170, 140); color: white;"
+    " font-weight: bold; border: 1px solid rgb(190, 120, 90); }";
 
 // The up-down arrows move within 1-1000, but a typed number of any size is taken as it stands
 // and checked by the command (a list may hold more than 1000 patterns).
@@ -132,6 +135,7 @@ class Builder {
     edit->setAlignment(align | Qt::AlignVCenter);
     if (readOnly) {
       edit->setReadOnly(true);
+      edit->setFocusPolicy(Qt::ClickFocus);  // Tab skips it; a click still selects for copying
       QPalette palette = edit->palette();
       palette.setColor(QPalette::Base, kPanelColour);
       edit->setPalette(palette);
