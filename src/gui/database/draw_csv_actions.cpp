@@ -9,6 +9,7 @@
 
 #include "gui/app/file_dialogs.h"
 #include "gui/app/message_box.h"
+#include "gui/app/native_path.h"
 
 namespace plimora::gui {
 
@@ -51,7 +52,7 @@ void DrawCsvActions::startImport(const DrawDatabase& current, const QString& dir
 
   Progress* progress = &progress_;  // outlives the worker: abandon() waits for it
   watcher_.setFuture(
-      QtConcurrent::run([db = current, file = QFile::encodeName(path).toStdString(), progress] {
+      QtConcurrent::run([db = current, file = nativePath(path), progress] {
         ReadResult result;
         try {
           result.csv = ReadDrawCsvFile(file, progress);
@@ -122,7 +123,7 @@ void DrawCsvActions::exportDatabase(const DrawDatabase& db, const QString& direc
       fileDialogs_->saveFileName(window_, suggested, qText(csv_texts::kSaveFilter));
   if (path.isEmpty()) return;
   try {
-    ExportDrawsCsv(db, QFile::encodeName(path).toStdString());
+    ExportDrawsCsv(db, nativePath(path));
   } catch (const std::exception& e) {
     boxes_.warning(window_, qText(e.what()));
     return;
