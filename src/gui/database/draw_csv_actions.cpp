@@ -51,17 +51,16 @@ void DrawCsvActions::startImport(const DrawDatabase& current, const QString& dir
   progressTimer_->start();
 
   Progress* progress = &progress_;  // outlives the worker: abandon() waits for it
-  watcher_.setFuture(
-      QtConcurrent::run([db = current, file = nativePath(path), progress] {
-        ReadResult result;
-        try {
-          result.csv = ReadDrawCsvFile(file, progress);
-          result.plan = PlanDrawImport(db, result.csv);
-        } catch (const std::exception& e) {
-          result.error = e.what();
-        }
-        return result;
-      }));
+  watcher_.setFuture(QtConcurrent::run([db = current, file = nativePath(path), progress] {
+    ReadResult result;
+    try {
+      result.csv = ReadDrawCsvFile(file, progress);
+      result.plan = PlanDrawImport(db, result.csv);
+    } catch (const std::exception& e) {
+      result.error = e.what();
+    }
+    return result;
+  }));
 }
 
 void DrawCsvActions::closeProgress() {
