@@ -310,8 +310,8 @@ bool DatabaseDialog::save() {
     return refusals.empty();
   } catch (const std::exception& e) {
     // The draws stay in memory and in the list; the next change or the close tries again.
-    boxes_.warning(this,
-                   qText(dbtext::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    boxes_.warning(
+        this, qText(dbtext::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
     return false;
   }
 }
