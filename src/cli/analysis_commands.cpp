@@ -52,13 +52,13 @@ Json StatisticsJson(const DigitStatistics& s) {
 }
 
 /// "--sort COLUMN[:desc]": a click on a column of the hundreds list, ascending unless ":desc".
-void ApplySort(const std::string& spec, ListRows& hundreds) {
-  const size_t colon = spec.find(':');
-  const std::string direction = colon == std::string::npos ? "" : spec.substr(colon + 1);
+void ApplySort(const std::string& sortOption, ListRows& hundreds) {
+  const size_t colon = sortOption.find(':');
+  const std::string direction = colon == std::string::npos ? "" : sortOption.substr(colon + 1);
   if (direction != "" && direction != "desc" && direction != "asc") {
     throw UsageError("--sort takes COLUMN or COLUMN:desc");
   }
-  const int32_t column = ParseInt32(spec.substr(0, colon), "--sort");
+  const int32_t column = ParseInt32(sortOption.substr(0, colon), "--sort");
   if (column < 0 || column >= kPositionColumns) {
     throw UsageError("--sort column must be 0 to " + std::to_string(kPositionColumns - 1));
   }
