@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -16,6 +18,7 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +33,7 @@
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
 #include "gui/app/app_settings.h"
+#include "gui/app/dialog_units.h"
 #include "gui/app/messages.h"
 #include "gui/workbench/axis_digits_dialog.h"
 #include "gui/workbench/status_animation.h"
@@ -155,6 +159,7 @@ class WorkbenchFormTest : public QObject {
   void destroyingTheFormDropsARunningResult();
   void focusStaysOnTheCommandAndTabSkipsReadOnlyFields();
   void disabledHundredsStillShowTheirTicks();
+  void textsStayClearOfFramesAndNeighbours();
 };
 
 void WorkbenchFormTest::startsEmptyWithJudgeDisabled() {
@@ -831,6 +836,96 @@ void WorkbenchFormTest::disabledHundredsStillShowTheirTicks() {
   QVERIFY2(face(ticked) != face(unticked), qPrintable(face(ticked).name()));
   b.click("betStraightRadio");
   QVERIFY(ticked->isEnabled() && ticked->isChecked());
+}
+
+// Where a control puts ink on the form: the glyphs of a label's or a radio's text (with its
+// indicator), which are narrower than the control; framed controls ink their whole rectangle.
+QRect InkRect(QWidget* w) {
+  QString text;
+  QRect textBox;
+  QRect indicator;
+  Qt::Alignment align = Qt::AlignLeft;
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    text = label->text();
+    textBox = label->contentsRect();
+    align = label->alignment();
+  } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
+    const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+    QStyleOptionButton option;
+    option.initFrom(w);
+    option.text = text = static_cast<QAbstractButton*>(w)->text();
+    indicator = w->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, w);
+    textBox = w->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, w);
+  } else {
+    return w->geometry();
+  }
+  // Texts are drawn vertically centred, from the left or the right of their box.
+  const QFontMetrics metrics = w->fontMetrics();
+  const int baseline = textBox.top() + (textBox.height() - metrics.height()) / 2 + metrics.ascent();
+  const int left = (align & Qt::AlignRight) ? textBox.right() + 1 - metrics.horizontalAdvance(text)
+                                            : textBox.left();
+  const QRect glyphs = metrics.tightBoundingRect(text).translated(left, baseline);
+  return (indicator.isNull() ? glyphs : glyphs.united(indicator)).translated(w->pos());
+}
+
+// Seen on screenshots: group frames ran through the first row of their content, the bet radios
+// and the count labels touched their neighbours, the status text filled its field.
+void WorkbenchFormTest::textsStayClearOfFramesAndNeighbours() {
+  plimora::gui::useApplicationFont();
+  Bench b;
+  b.form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&b.form));
+  constexpr int kGap = 4;
+
+  QStringList faults;
+  auto describe = [](const QString& what, QRect r) {
+    return QStringLiteral("%1 (%2,%3 %4x%5)")
+        .arg(what)
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+  };
+  std::vector<std::pair<QString, QRect>> inks;
+  for (QWidget* w : b.form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!w->isVisible() || qobject_cast<QGroupBox*>(w)) continue;
+    auto* label = qobject_cast<QLabel*>(w);
+    inks.emplace_back(label ? label->text() : w->objectName(), InkRect(w));
+  }
+  // The style's contents rectangle keeps clear of the frame line and of the title above it.
+  for (QGroupBox* group : b.form.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) {
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect inside =
+        group->style()
+            ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group)
+            .translated(group->pos());
+    for (const auto& [what, ink] : inks) {
+      if (!group->geometry().contains(ink.center())) continue;
+      if (!inside.contains(ink))
+        faults << describe(group->title(), inside) + QStringLiteral(" ∌ ") + describe(what, ink);
+    }
+  }
+  // Controls on one row keep a gap between them.
+  for (std::size_t i = 0; i < inks.size(); ++i) {
+    for (std::size_t j = i + 1; j < inks.size(); ++j) {
+      const QRect a = inks[i].second.adjusted(-kGap + 1, 0, kGap - 1, 0);
+      if (a.intersects(inks[j].second)) {
+        faults << describe(inks[i].first, inks[i].second) + QStringLiteral(" ∩ ") +
+                      describe(inks[j].first, inks[j].second);
+      }
+    }
+  }
+
+  auto* status = b.find<QLineEdit>(QStringLiteral("statusEdit"));
+  const int spare = status->contentsRect().width() -
+                    status->fontMetrics().horizontalAdvance(U(msg::kStatusSelectDigits));
+  if (spare < 4 * kGap) faults << QStringLiteral("status text spare %1").arg(spare);
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(WorkbenchFormTest)

@@ -2,13 +2,12 @@
 // the document named on the command line.
 
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include "core/database/result_download.h"
 #include "gui/app/app_settings.h"
+#include "gui/app/dialog_units.h"
 #include "gui/app/file_dialogs.h"
 #include "gui/app/icons.h"
 #include "gui/app/main_window.h"
@@ -30,12 +29,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::installTranslator(&qtTranslator);
   }
 
-  const QString family = QStringLiteral("Noto Sans CJK JP");
-  if (QFontDatabase::families().contains(family)) {
-    QFont font(family);
-    font.setPointSize(9);
-    QApplication::setFont(font);
-  }
+  plimora::gui::useApplicationFont();
 
   plimora::gui::AppSettings settings;
   plimora::gui::QtMessageBoxes boxes;

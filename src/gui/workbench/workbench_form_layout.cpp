@@ -169,7 +169,7 @@ void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   b.group(text::kGroupBetType, dlu(152, 20, 84, 84));
   b.group(text::kGroupReduction, dlu(240, 20, 64, 84));
   b.group(text::kGroupRandom, dlu(152, 108, 120, 64));
-  b.group(text::kGroupStatus, dlu(152, 176, 82, 46));
+  b.group(text::kGroupStatus, dlu(152, 176, 84, 46));
 
   constexpr int kColumnLeft[3] = {28, 64, 100};
   for (int position = 0; position < 3; ++position) {
@@ -186,16 +186,16 @@ void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
 
   ui.betGroup = new QButtonGroup(form);
   ui.betRadios[0] =
-      b.radio(QStringLiteral("betStraightRadio"), BetTypeLabel(BET_STRAIGHT), dlu(160, 32, 41, 10));
+      b.radio(QStringLiteral("betStraightRadio"), BetTypeLabel(BET_STRAIGHT), dlu(158, 35, 41, 10));
   ui.betRadios[1] =
-      b.radio(QStringLiteral("betBoxRadio"), BetTypeLabel(BET_BOX), dlu(160, 48, 35, 10));
+      b.radio(QStringLiteral("betBoxRadio"), BetTypeLabel(BET_BOX), dlu(158, 51, 35, 10));
   ui.betRadios[2] =
-      b.radio(QStringLiteral("betSetRadio"), BetTypeLabel(BET_SET), dlu(160, 76, 30, 10));
+      b.radio(QStringLiteral("betSetRadio"), BetTypeLabel(BET_SET), dlu(158, 79, 30, 10));
   ui.betRadios[3] =
-      b.radio(QStringLiteral("betMiniRadio"), BetTypeLabel(BET_MINI), dlu(208, 32, 25, 10));
+      b.radio(QStringLiteral("betMiniRadio"), BetTypeLabel(BET_MINI), dlu(208, 35, 25, 10));
   for (int bet = 0; bet < 4; ++bet) ui.betGroup->addButton(ui.betRadios[bet], bet);
-  ui.kReduceBox = b.check("kReduceBoxCheck", text::kKReduce, dlu(166, 60, 34, 10));
-  ui.kReduceSet = b.check("kReduceSetCheck", text::kKReduce, dlu(166, 88, 34, 10));
+  ui.kReduceBox = b.check("kReduceBoxCheck", text::kKReduce, dlu(164, 63, 34, 10));
+  ui.kReduceSet = b.check("kReduceSetCheck", text::kKReduce, dlu(164, 91, 34, 10));
   // The reduction options take the smaller font to stay inside their group.
   ui.excludeAll = b.check("excludeAllCheck", text::kExcludeAll, dlu(246, 36, 52, 10), true);
   ui.excludeDouble =
@@ -205,26 +205,26 @@ void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
 
   for (int position = 0; position < 3; ++position) {
     const int left = 160 + 36 * position;
-    b.label(text::kPositionNames[position], dlu(left, 120, 20, 8));
+    b.label(text::kPositionNames[position], dlu(left, 124, 20, 8));
     ui.randomCounts[position] =
-        b.spin(QStringLiteral("randomCount%1").arg(position), dlu(left, 132, 22, 14), 0, 9, 0);
-    b.label(text::kUnitPieces, dlu(left + 22, 135, 8, 8));
-    ui.randomButtons[position] = b.button("", text::kRandom, dlu(left, 150, 32, 14));
+        b.spin(QStringLiteral("randomCount%1").arg(position), dlu(left, 136, 22, 14), 0, 9, 0);
+    b.label(text::kUnitPieces, dlu(left + 25, 139, 8, 8));
+    ui.randomButtons[position] = b.button("", text::kRandom, dlu(left, 154, 32, 14));
     ui.randomButtons[position]->setObjectName(QStringLiteral("randomButton%1").arg(position));
     useSmallFont(ui.randomButtons[position]);
   }
 
-  ui.status = b.edit(QStringLiteral("statusEdit"), dlu(156, 188, 74, 12), Qt::AlignHCenter, true);
+  ui.status = b.edit(QStringLiteral("statusEdit"), dlu(155, 192, 78, 12), Qt::AlignHCenter, true);
   useSmallFont(ui.status);
   ui.progress = new QProgressBar(form);
   ui.progress->setObjectName(QStringLiteral("progressBar"));
   ui.progress->setRange(0, 100);
   ui.progress->setValue(0);
   ui.progress->setTextVisible(false);
-  place(ui.progress, dlu(174, 204, 54, 12));
+  place(ui.progress, dlu(174, 205, 54, 12));
   ui.animation = new StatusAnimation(form);
   ui.animation->setObjectName(QStringLiteral("statusAnimation"));
-  place(ui.animation, dlu(156, 204, 13, 14));
+  place(ui.animation, dlu(156, 205, 13, 14));
 
   ui.generate = b.button("generateButton", text::kGenerate, dlu(240, 192, 60, 14));
   ui.reset = b.button("resetButton", text::kReset, dlu(268, 208, 32, 14));
@@ -284,7 +284,7 @@ void buildJudgementPanel(Builder& b, WorkbenchUi& ui) {
     b.label(kindLabels[kind], dlu(labelLeft, top + 3, 66 - labelLeft, 8), true);
     ui.prizes[kind] =
         b.edit(QStringLiteral("prizeEdit%1").arg(kind), dlu(70, top, 43, 14), right, false);
-    b.label(text::kYenTimes, dlu(114, top + 3, 21, 8));
+    b.label(text::kYenTimes, dlu(115, top + 3, 21, 8));
     ui.hits[kind] =
         b.edit(QStringLiteral("hitCountEdit%1").arg(kind), dlu(137, top, 24, 14), right, true);
     b.label(text::kUnitsEquals, dlu(163, top + 3, 21, 8));
