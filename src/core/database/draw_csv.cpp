@@ -531,4 +531,27 @@ void ExportDrawsCsv(const DrawDatabase& db, const std::string& path) {
   WriteFileAtomic(path, DrawsCsvText(db));
 }
 
+std::string ReadCsvFileBytes(const std::string& path) { return ReadCsvBytes(path); }
+
+std::string DecodeCsvText(std::string_view bytes) {
+  std::string converted;
+  const std::string_view text = DecodeText(bytes, converted);
+  return converted.empty() ? std::string(text) : converted;
+}
+
+bool SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string>& fields) {
+  LineSplitter splitter(delimiter);
+  std::vector<std::string_view> views;
+  if (!splitter.Split(line, views)) return false;
+  fields.assign(views.begin(), views.end());
+  return true;
+}
+
+std::string NormalizedColumnName(std::string_view name) { return NormalizedName(name); }
+bool IsDrawColumnName(const std::string& normalized) { return Known(kDrawColumnNames, normalized); }
+bool IsWinningColumnName(const std::string& normalized) {
+  return Known(kWinningColumnNames, normalized);
+}
+std::string CsvRowPrefix(size_t row) { return RowPrefix(row); }
+
 }  // namespace plimora

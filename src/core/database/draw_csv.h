@@ -62,6 +62,25 @@ DrawCsv ParseDrawCsv(std::string_view bytes, Progress* progress = nullptr);
 /// FileError when the file cannot be read, CsvError as above.
 DrawCsv ReadDrawCsvFile(const std::string& path, Progress* progress = nullptr);
 
+// ---- shared with other CSV readers (the payouts of the backtest) ----
+
+/// The bytes of a file of at most kMaxCsvBytes. Throws FileError, CsvError when too large.
+std::string ReadCsvFileBytes(const std::string& path);
+/// The bytes as UTF-8 text without a byte order mark (CP932 converted). Throws CsvError when
+/// they hold control bytes or neither encoding.
+std::string DecodeCsvText(std::string_view bytes);
+/// Splits one line into trimmed fields (RFC 4180 quoting within the line); false when a quote
+/// is left open or followed by anything but the delimiter.
+bool SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string>& fields);
+/// A column name in the lenient form the header match uses (ASCII lower case, no spaces,
+/// underscores, dots or hyphens).
+std::string NormalizedColumnName(std::string_view name);
+/// True for the names a draw-number / winning-number column goes by (normalized).
+bool IsDrawColumnName(const std::string& normalized);
+bool IsWinningColumnName(const std::string& normalized);
+/// "N 行目：" before a row's message.
+std::string CsvRowPrefix(size_t row);
+
 /// A draw the database holds with another winning number than the file.
 struct DrawConflict {
   std::string drawNumber;  // as held

@@ -1,0 +1,23 @@
+#pragma once
+// Every user-visible text of the backtest that the core produces.
+
+namespace plimora::msg::backtest {
+
+inline constexpr const char* kNoTargets = "検証する開催回がデータベースにありません。";
+inline constexpr const char* kTargetWithoutHistory =
+    "最初の開催回は検証できません。それより前の当選データがないためです。";
+inline constexpr const char* kBadTargetRange = "検証する開催回の範囲が正しくありません。";
+inline constexpr const char* kBadWindow = "分析する回数は 1 以上にしてください。";
+
+// The payouts file (each after "N 行目：" where it names a row).
+inline constexpr const char* kPayoutsNoColumns =
+    "見出しに開催回、当選数字と 5 種類の賞金（ストレート賞金、ボックス賞金、"
+    "セット(ストレート)賞金、セット(ボックス)賞金、ミニ賞金）の列が必要です。";
+inline constexpr const char* kPayoutsBadRow = "開催回、当選数字または賞金の値が正しくありません。";
+inline constexpr const char* kPayoutsDuplicateDraw = "同じ開催回が 2 度あります。";
+inline constexpr const char* kPayoutsEmpty = "賞金ファイルにデータがありません。";
+/// prefix + draw + suffix: the payouts and the database disagree on a draw's winning number.
+inline constexpr const char* kPayoutsMismatchPrefix = "賞金ファイルの第 ";
+inline constexpr const char* kPayoutsMismatchSuffix = " 回の当選数字がデータベースと違います。";
+
+}  // namespace plimora::msg::backtest

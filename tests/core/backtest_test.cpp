@@ -1,0 +1,255 @@
+#include "core/backtest/backtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "core/backtest/messages.h"
+#include "core/prediction/messages.h"
+#include "core/prediction/pattern_prediction.h"
+#include "prediction_fixtures.h"
+
+namespace plimora {
+namespace {
+
+std::string Three(unsigned n) {
+  return {static_cast<char>('0' + n / 100 % 10), static_cast<char>('0' + n / 10 % 10),
+          static_cast<char>('0' + n % 10)};
+}
+
+DrawDatabase History(size_t draws, const std::function<std::string(size_t)>& winning) {
+  DrawDatabase db;
+  for (size_t i = 1; i <= draws; ++i) {
+    db.drawNumbers.push_back(std::to_string(i));
+    db.winningNumbers.push_back(winning(i));
+  }
+  return db;
+}
+
+/// The first `draws` draws of the shipped history.
+DrawDatabase RealPrefix(size_t draws) {
+  const DrawDatabase& real = fixtures::RealHistory();
+  return History(draws, [&](size_t i) { return real.winningNumbers[i - 1]; });
+}
+
+BacktestReport RunPlan(const DrawDatabase& db, const BacktestRequest& request) {
+  const BacktestPlan plan = PlanBacktest(db, request);
+  EXPECT_EQ(plan.error, std::nullopt);
+  Progress progress;
+  StopFlag stop;
+  BacktestReport report = RunBacktest(db, plan, progress, stop);
+  EXPECT_EQ(progress.Get(), 100);
+  return report;
+}
+
+BacktestRequest Digits(std::array<int32_t, 3> counts, int low, int high) {
+  BacktestRequest r;
+  r.kind = BacktestKind::Digits;
+  r.digitCounts = counts;
+  r.targetRange = std::array{low, high};
+  r.seed = 5;
+  return r;
+}
+
+BacktestRequest Patterns(int32_t count, int32_t bet, int low, int high) {
+  BacktestRequest r;
+  r.kind = BacktestKind::Patterns;
+  r.patternCount = count;
+  r.betType = bet;
+  r.targetRange = std::array{low, high};
+  r.seed = 5;
+  return r;
+}
+
+void ExpectSameReport(const BacktestReport& a, const BacktestReport& b, const char* name) {
+  EXPECT_EQ(a.targets, b.targets) << name;
+  EXPECT_EQ(a.summary.hits, b.summary.hits) << name;
+  EXPECT_EQ(a.summary.pValue, b.summary.pValue) << name;
+  EXPECT_EQ(a.summary.randomWon, b.summary.randomWon) << name;
+}
+
+// Every draw 777. At each position 7 scores 20 (4 on time, 5 for its usual gap of 1, 2 from
+// each position for coming as an all-same number, 5 for repeating); an unseen digit at most
+// 18 (10 overdue, 3 rare, 5 as the best follower of 7, which is left out as too common). So a
+// 1,1,1 number prediction proposes 7/7/7 and hits every target at a chance of 1/1000. The
+// pattern prediction removes every past winning number while thinning, so 777 is never
+// proposed; as a box it could not win anyway (all-same numbers are not sold as box).
+TEST(BacktestTest, RiggedHistoryGivesTheHitsWorkedOutByHand) {
+  const DrawDatabase db = History(300, [](size_t) { return std::string("777"); });
+  PayoutTable payouts;
+  for (int d = 1; d <= 300; ++d) payouts[d] = {"777", {90000, 0, 45000, 0, 9000}};
+
+  BacktestRequest digits = Digits({1, 1, 1}, 251, 300);
+  digits.payouts = payouts;
+  const BacktestReport d = RunPlan(db, digits);
+  ASSERT_EQ(d.targets.size(), 50u);
+  EXPECT_EQ(d.targets.front().proposal, "7/7/7");
+  EXPECT_EQ(d.summary.hits, 50u);
+  EXPECT_NEAR(d.summary.expectedHits, 0.05, 1e-12);
+  EXPECT_NEAR(d.summary.ratio, 1000.0, 1e-9);
+  EXPECT_NEAR(std::log10(d.summary.pValue), -150.0, 1e-9);
+  EXPECT_EQ(d.summary.cost, 50 * 200);
+  EXPECT_EQ(d.summary.won, 50 * 90000);
+
+  const BacktestReport straight = RunPlan(db, Patterns(10, BET_STRAIGHT, 251, 300));
+  EXPECT_EQ(straight.summary.hits, 0u);
+  EXPECT_NEAR(straight.summary.expectedHits, 50 * 0.01, 1e-12);
+  EXPECT_EQ(straight.summary.pValue, 1.0);
+
+  const BacktestReport box = RunPlan(db, Patterns(10, BET_BOX, 251, 300));
+  EXPECT_EQ(box.summary.hits, 0u);
+  EXPECT_EQ(box.summary.expectedHits, 0.0);
+  EXPECT_TRUE(std::isnan(box.summary.ratio));
+}
+
+// A history whose draws after a target are replaced gives that target the same proposal.
+TEST(BacktestTest, NoDrawAtOrAfterATargetReachesItsPrediction) {
+  const DrawDatabase db = RealPrefix(1300);
+  const BacktestRequest requests[] = {Digits({2, 3, 1}, 1101, 1140),
+                                      Patterns(15, BET_BOX, 1101, 1140),
+                                      Patterns(8, BET_MINI, 1101, 1140)};
+  for (BacktestRequest request : requests) {
+    request.window = 400;
+    const BacktestReport full = RunPlan(db, request);
+    ASSERT_EQ(full.targets.size(), 40u);
+    for (const int target : {1101, 1120, 1140}) {
+      // Every later draw poisoned, and more of them.
+      DrawDatabase poisoned = History(1500, [&](size_t i) {
+        return i <= static_cast<size_t>(target) ? db.winningNumbers[i - 1] : Three(i * 7919u);
+      });
+      BacktestRequest one = request;
+      one.targetRange = std::array{target, target};
+      const BacktestReport alone = RunPlan(poisoned, one);
+      ASSERT_EQ(alone.targets.size(), 1u);
+      EXPECT_EQ(alone.targets[0], full.targets[static_cast<size_t>(target - 1101)]) << target;
+    }
+  }
+}
+
+// The proposal for a target is the prediction's own on the draws before it, analysed from the
+// first draw or from the window's first draw.
+TEST(BacktestTest, ProposalIsThePredictionOnTheEarlierDrawsAndTheWindow) {
+  const DrawDatabase db = RealPrefix(900);
+  for (const int32_t window : {0, 100}) {
+    BacktestRequest request = Patterns(12, BET_SET, 850, 850);
+    request.window = window;
+    const BacktestReport report = RunPlan(db, request);
+
+    DrawDatabase before = RealPrefix(849);
+    Progress progress;
+    before.statistics = PredictionCopy(RunAnalysis(before.drawNumbers, before.winningNumbers,
+                                                   window == 0 ? 0 : 849 - 100, progress));
+    const PatternPredictionStart start = BeginPatternPrediction(before, "850", {}, 12, BET_SET);
+    RandomEngine random(TargetSeed(5, 850, 0));
+    StopFlag stop;
+    const PatternPredictionResult direct =
+        PredictPatterns(before, start.request, random, progress, stop);
+    std::string keys;
+    for (const Pattern3& p : direct.predicted.patterns) {
+      keys += (keys.empty() ? "" : " ") + PatternKey(p);
+    }
+    EXPECT_EQ(report.targets.at(0).proposal, keys) << window;
+  }
+}
+
+TEST(BacktestTest, ThreadsDoNotChangeTheReportButTheSeedDoes) {
+  const DrawDatabase& db = fixtures::RealHistory();
+  BacktestRequest request = Patterns(20, BET_SET, 6001, 6060);
+  request.exclusions.excludePrevious = true;
+  request.window = 300;
+  request.payouts = ReadPayoutsCsvFile(PLIMORA_DATA_DIR "/numbers3-payouts.csv");
+  request.threads = 1;
+  const BacktestReport one = RunPlan(db, request);
+  request.threads = 4;
+  const BacktestReport four = RunPlan(db, request);
+  ExpectSameReport(one, four, "1 vs 4 threads");
+  EXPECT_EQ(one.summary.pricedTargets, 60u);
+  EXPECT_EQ(one.summary.cost, 60 * 20 * 200);
+
+  request.seed = 6;
+  const BacktestReport reseeded = RunPlan(db, request);
+  EXPECT_NE(one.targets, reseeded.targets);
+}
+
+// Draws drawn uniformly at random: no prediction can know them, so the hits stay within what
+// chance gives (a fixed history, so the p-value is fixed too).
+TEST(BacktestTest, UniformRandomHistoryDoesNotBeatChance) {
+  std::mt19937 random(20261215);
+  const DrawDatabase db = History(1400, [&](size_t) { return Three(random() % 1000); });
+  for (const BacktestRequest& request :
+       {Digits({3, 3, 3}, 1001, 1400), Patterns(30, BET_BOX, 1001, 1400)}) {
+    const BacktestReport report = RunPlan(db, request);
+    EXPECT_EQ(report.summary.targets, 400u);
+    EXPECT_GT(report.summary.pValue, 0.001);
+    EXPECT_GT(report.summary.expectedHits, 10.0);
+    EXPECT_LT(report.summary.ratio, 1.5);
+  }
+}
+
+TEST(BacktestTest, PlanRefusesWhatCannotRun) {
+  namespace m = msg::backtest;
+  namespace p = msg::prediction;
+  const DrawDatabase db = RealPrefix(600);
+  BacktestRequest mismatch = Patterns(5, BET_BOX, 500, 600);
+  mismatch.payouts = PayoutTable{{550, {"000", {}}}};
+  BacktestRequest badWindow = Patterns(5, BET_BOX, 500, 600);
+  badWindow.window = -1;
+  struct Case {
+    const char* name;
+    BacktestRequest request;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no digits", Digits({0, 0, 0}, 500, 600), p::kDecideDigitCount},
+      {"six digits", Digits({6, 1, 1}, 500, 600), p::kInvalidData},
+      {"no patterns", Patterns(0, BET_BOX, 500, 600), p::kDecidePatternCount},
+      {"101 patterns", Patterns(101, BET_BOX, 500, 600), p::kInvalidData},
+      {"range reversed", Patterns(5, BET_BOX, 600, 500), m::kBadTargetRange},
+      {"range outside", Patterns(5, BET_BOX, 700, 800), m::kNoTargets},
+      {"first draw", Patterns(5, BET_BOX, 1, 10), m::kTargetWithoutHistory},
+      {"window", badWindow, m::kBadWindow},
+      {"payouts disagree", mismatch,
+       std::string(m::kPayoutsMismatchPrefix) + "550" + m::kPayoutsMismatchSuffix},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlanBacktest(db, c.request).error, c.error) << c.name;
+  }
+  EXPECT_EQ(PlanBacktest(DrawDatabase{}, Patterns(5, BET_BOX, 1, 2)).error, p::kNoDraws);
+
+  BacktestRequest latest = Patterns(5, BET_BOX, 0, 0);
+  latest.targetRange.reset();
+  const BacktestPlan plan = PlanBacktest(db, latest);
+  ASSERT_EQ(plan.targets.size(), 500u);
+  EXPECT_EQ(plan.targets.front(), 100u);
+  EXPECT_EQ(PlanBacktest(RealPrefix(40), latest).targets.size(), 39u);
+}
+
+TEST(BacktestTest, StopEndsWithTheFinishedTargetsOnly) {
+  const DrawDatabase db = RealPrefix(600);
+  const BacktestPlan plan = PlanBacktest(db, Patterns(5, BET_BOX, 500, 600));
+  Progress progress;
+  StopFlag stop;
+  stop.Request();
+  const BacktestReport report = RunBacktest(db, plan, progress, stop);
+  EXPECT_TRUE(report.stopped);
+  EXPECT_TRUE(report.targets.empty());
+  EXPECT_EQ(report.summary.targets, 0u);
+  EXPECT_EQ(report.summary.pValue, 1.0);
+}
+
+TEST(BacktestTest, CsvHasOneRowPerTargetWithRunningTotals) {
+  const DrawDatabase db = History(300, [](size_t) { return std::string("777"); });
+  BacktestRequest request = Digits({1, 1, 1}, 299, 300);
+  request.payouts = PayoutTable{{300, {"777", {90000, 0, 0, 0, 0}}}};
+  const std::string csv = BacktestCsvText(RunPlan(db, request));
+  EXPECT_EQ(csv,
+            "draw,winning,proposal,units,hit,chance,cumulativeHits,cumulativeExpected,randomHit,"
+            "cost,won,randomWon\n"
+            "299,777,7/7/7,1,1,0.001,1,0.001,0,,,\n"
+            "300,777,7/7/7,1,1,0.001,2,0.002,0,200,90000,0\n");
+}
+
+}  // namespace
+}  // namespace plimora

@@ -1,0 +1,73 @@
+#include "core/backtest/payouts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/backtest/messages.h"
+#include "core/database/draw_csv.h"
+
+namespace plimora {
+namespace {
+
+constexpr const char* kHeader =
+    "draw_date,draw_number,winning_number,ストレート口数,ストレート賞金,ボックス口数,"
+    "ボックス賞金,セット(ストレート)口数,セット(ストレート)賞金,セット(ボックス)口数,"
+    "セット(ボックス)賞金,ミニ口数,ミニ賞金\n";
+
+TEST(PayoutsTest, ReadsPrizesByColumnName) {
+  const PayoutTable table = ParsePayoutsCsv(std::string(kHeader) +
+                                            "2025/12/4,6871,973,814,36400,358,6000,100,21200,"
+                                            "748,3000,327,3600\r\n"
+                                            "\n"
+                                            "2025/12/5,6872,835,96,\"61,600\",857,10200,253,"
+                                            "35900,1892,5100,406,6100\n");
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table.at(6871).winningNumber, "973");
+  EXPECT_EQ(table.at(6871).prizes, (std::array<int64_t, 5>{36400, 6000, 21200, 3000, 3600}));
+  EXPECT_EQ(table.at(6872).prizes[PRIZE_STRAIGHT], 61600);
+}
+
+TEST(PayoutsTest, RefusesTheWholeFileAtTheFirstBadRow) {
+  namespace m = msg::backtest;
+  const std::string good = "2025/12/4,6871,973,814,36400,358,6000,100,21200,748,3000,327,3600\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no prize columns", "No,当選数字\n1,123\n", std::string("1 行目：") + m::kPayoutsNoColumns},
+      {"short winning number", kHeader + good + "x,6872,7,0,1,0,1,0,1,0,1,0,1\n",
+       std::string("3 行目：") + m::kPayoutsBadRow},
+      {"prize above its limit", kHeader + good + "x,6872,835,0,400000001,0,1,0,1,0,1,0,1\n",
+       std::string("3 行目：") + m::kPayoutsBadRow},
+      {"missing column", kHeader + std::string("x,6872,835,0,1\n"),
+       std::string("2 行目：") + m::kPayoutsBadRow},
+      {"draw twice", kHeader + good + good, std::string("3 行目：") + m::kPayoutsDuplicateDraw},
+      {"header only", kHeader, m::kPayoutsEmpty},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParsePayoutsCsv(c.text);
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const CsvError& e) {
+      EXPECT_EQ(e.what(), c.message) << c.name;
+    }
+  }
+}
+
+TEST(PayoutsTest, ShippedFileAgreesWithTheHistoryAndAMismatchIsNamed) {
+  const PayoutTable table = ReadPayoutsCsvFile(PLIMORA_DATA_DIR "/numbers3-payouts.csv");
+  EXPECT_EQ(table.size(), 6873u);
+  EXPECT_EQ(table.at(6873).prizes[PRIZE_STRAIGHT], 70300);
+  DrawDatabase db;
+  ImportDrawsCsvFile(db, PLIMORA_DATA_DIR "/numbers3-history.csv");
+  EXPECT_EQ(CheckPayoutsAgainst(table, db), std::nullopt);
+  db.winningNumbers[6870] = "000";  // draw 6871
+  EXPECT_EQ(CheckPayoutsAgainst(table, db), std::string(msg::backtest::kPayoutsMismatchPrefix) +
+                                                "6871" + msg::backtest::kPayoutsMismatchSuffix);
+}
+
+}  // namespace
+}  // namespace plimora
