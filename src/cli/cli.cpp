@@ -56,7 +56,8 @@ std::string TopHelp() {
   return kTopHelp + CommandList(WorkbenchCommands(), "  ") + CommandList(PrintingCommands(), "  ") +
          CommandList(AnalysisCommands(), "  ") +
          "  db        the draw database: list, add, change, download, update, import, export\n"
-         "  predict   the predictions: digits, patterns, extract\n";
+         "  predict   the predictions: digits, patterns, extract\n"
+         "  backtest  replay a prediction over past draws against chance: digits, patterns\n";
 }
 
 constexpr const char* kPredictHelp =
@@ -67,8 +68,17 @@ constexpr const char* kPredictHelp =
     "\n"
     "Subcommands:\n";
 
+constexpr const char* kBacktestHelp =
+    "usage: plimora-cli backtest SUBCOMMAND [OPTIONS]\n"
+    "\n"
+    "Replays a prediction for each target draw using only the draws before it, and compares\n"
+    "its hits with what random proposals of the same size get by chance.\n"
+    "\n"
+    "Subcommands:\n";
+
 std::string DbHelp() { return kDbHelp + CommandList(DatabaseCommands(), "  "); }
 std::string PredictHelp() { return kPredictHelp + CommandList(PredictionCommands(), "  "); }
+std::string BacktestHelp() { return kBacktestHelp + CommandList(BacktestCommands(), "  "); }
 
 /// Command words that take a subcommand.
 struct CommandGroup {
@@ -77,7 +87,8 @@ struct CommandGroup {
   std::span<const Command> (*commands)();
 };
 constexpr CommandGroup kGroups[] = {{"db", DbHelp, DatabaseCommands},
-                                    {"predict", PredictHelp, PredictionCommands}};
+                                    {"predict", PredictHelp, PredictionCommands},
+                                    {"backtest", BacktestHelp, BacktestCommands}};
 
 const CommandGroup* FindGroup(const std::string& word) {
   for (const CommandGroup& g : kGroups) {

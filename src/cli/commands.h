@@ -3,6 +3,7 @@
 // through the core, prints its output, and throws Refusal / UsageError / a file or network error
 // when it cannot finish.
 
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "core/common/worker.h"
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
+#include "core/prediction/digit_prediction.h"
 
 namespace plimora::cli {
 
@@ -45,9 +47,15 @@ std::span<const Command> DatabaseCommands();
 std::span<const Command> PrintingCommands();
 std::span<const Command> AnalysisCommands();
 std::span<const Command> PredictionCommands();
+std::span<const Command> BacktestCommands();
 
 /// "straight", "box", "set", "mini" → the bet type; anything else is a UsageError.
 int32_t ParseBetType(const std::string& name);
+
+/// "H,T,O" → three integers; the ranges are the prediction's own checks.
+std::array<int32_t, 3> ParseTriple(const std::string& text, const char* option);
+/// --exclude-previous, --exclude-frequent H,T,O and --exclude-rare H,T,O.
+ExclusionOptions ParseExclusions(const ParsedArgs& args);
 
 }  // namespace plimora::cli
 

@@ -17,25 +17,7 @@
 #include "core/workbench/document.h"
 
 namespace plimora::cli {
-namespace {
 
-void Refuse(const std::optional<std::string>& message) {
-  if (message) throw Refusal(*message);
-}
-
-/// The database with the statistics of an analysis from draw --from, as the prediction windows
-/// receive them.
-DrawDatabase AnalysedDatabase(const ParsedArgs& args, const Context& context) {
-  const int32_t from = ParseInt32(args.Required("--from"), "--from");
-  DrawDatabase db = LoadDrawDatabase(context);
-  const auto start = db.FindDrawByValue(from);
-  if (!start) throw Refusal(msg::analysis::kStartDrawNotFound);
-  Progress progress;
-  db.statistics = PredictionCopy(RunAnalysis(db.drawNumbers, db.winningNumbers, *start, progress));
-  return db;
-}
-
-/// "H,T,O" → three integers; the ranges are the prediction's own checks.
 std::array<int32_t, 3> ParseTriple(const std::string& text, const char* option) {
   std::array<int32_t, 3> values{};
   size_t begin = 0;
@@ -62,6 +44,24 @@ ExclusionOptions ParseExclusions(const ParsedArgs& args) {
     options.rareCounts = ParseTriple(*counts, "--exclude-rare");
   }
   return options;
+}
+
+namespace {
+
+void Refuse(const std::optional<std::string>& message) {
+  if (message) throw Refusal(*message);
+}
+
+/// The database with the statistics of an analysis from draw --from, as the prediction windows
+/// receive them.
+DrawDatabase AnalysedDatabase(const ParsedArgs& args, const Context& context) {
+  const int32_t from = ParseInt32(args.Required("--from"), "--from");
+  DrawDatabase db = LoadDrawDatabase(context);
+  const auto start = db.FindDrawByValue(from);
+  if (!start) throw Refusal(msg::analysis::kStartDrawNotFound);
+  Progress progress;
+  db.statistics = PredictionCopy(RunAnalysis(db.drawNumbers, db.winningNumbers, *start, progress));
+  return db;
 }
 
 Json Keys(const PatternList3& patterns) {

@@ -1063,6 +1063,84 @@ TEST_F(CliTest, PredictionsOnTheShippedHistory) {
             6u);
 }
 
+TEST_F(CliTest, BacktestOnTheShippedHistory) {
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  const std::string payouts = std::string(PLIMORA_DATA_DIR) + "/numbers3-payouts.csv";
+  const std::vector<std::string> box = {"backtest",  "patterns", "--count",   "20",
+                                        "--bet",     "box",      "--targets", "6374-6873",
+                                        "--payouts", payouts,    "--seed",    "1"};
+  const std::string text = Ok(box);
+  for (const char* line :
+       {"targets         500 (draws 6374-6873)\n", "\nhits ", "\nexpected hits ", "\nratio ",
+        "\np-value ", "\nspent           2,000,000 yen (500 draws with prizes)\n", "\nwon ",
+        "\nrandom won "}) {
+    EXPECT_THAT(text, HasSubstr(line));
+  }
+  std::vector<std::string> json = box;
+  json.insert(json.end(), {"--json", "--threads", "1", "--csv", "b.csv"});
+  const Json one = Json::parse(Ok(json));
+  json[json.size() - 3] = "2";
+  EXPECT_EQ(Json::parse(Ok(json)), one);  // threads change nothing
+  EXPECT_EQ(one["targets"], 500);
+  EXPECT_EQ(one["cost"], 500 * 20 * 200);
+  EXPECT_NEAR(one["ratio"].get<double>(),
+              one["hits"].get<double>() / one["expectedHits"].get<double>(), 1e-12);
+  EXPECT_GT(one["pValue"].get<double>(), 0.0);
+  EXPECT_LE(one["pValue"].get<double>(), 1.0);
+  EXPECT_TRUE(one["won"].is_number() && one["randomWon"].is_number());
+
+  // One CSV row per target, the running totals ending at the summary.
+  const std::string csv = ReadAll(Path("b.csv"));
+  EXPECT_EQ(CountLines(csv), 501u);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\r'), 501);
+  EXPECT_TRUE(csv.starts_with("draw,winning,proposal,units,hit,chance,cumulativeHits,"));
+  const std::string last = csv.substr(csv.rfind("\r\n6873,"));
+  EXPECT_THAT(last, HasSubstr(",20,"));
+  EXPECT_THAT(last, HasSubstr("," + std::to_string(one["hits"].get<int>()) + ","));
+
+  // K straight patterns: K/1000 a draw. Without payouts there is no money; the latest 500
+  // draws by default.
+  const Json straight = Json::parse(
+      Ok({"backtest", "patterns", "--count", "20", "--seed", "3", "--json", "--window", "1000"}));
+  EXPECT_NEAR(straight["expectedHits"].get<double>(), 10.0, 1e-9);
+  EXPECT_EQ(straight["firstTarget"], "6614");
+  EXPECT_TRUE(straight["cost"].is_null());
+  const Json digits = Json::parse(Ok({"backtest", "digits", "--counts", "2,3,4", "--targets",
+                                      "7001-7100", "--exclude-previous", "--seed", "3", "--json"}));
+  EXPECT_NEAR(digits["expectedHits"].get<double>(), 100 * 24 / 1000.0, 1e-9);
+}
+
+TEST_F(CliTest, BacktestRefusals) {
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  WriteAll(Path("bad.csv"),
+           "No,当選数字,ストレート賞金,ボックス賞金,セット(ストレート)賞金,"
+           "セット(ボックス)賞金,ミニ賞金\n1,191,1,1,1,1,1\n2,988,x,1,1,1,1\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"backtest", "digits", "--counts", "0,0,0"}, 1, "予想数字数を決めてください。"},
+      {{"backtest", "patterns", "--count", "5", "--targets", "9000-9100"},
+       1,
+       "検証する開催回がデータベースにありません。"},
+      {{"backtest", "patterns", "--count", "5", "--payouts", "bad.csv"},
+       1,
+       "3 行目：開催回、当選数字または賞金の値が正しくありません。"},
+      {{"backtest", "patterns", "--count", "5", "--payouts", "missing.csv"}, 3, "missing.csv"},
+      {{"backtest", "patterns", "--count", "5", "--bet", "boxed"}, 2, "boxed"},
+      {{"backtest", "patterns", "--count", "5", "--window", "x"}, 2, "--window"},
+      {{"backtest", "patterns", "--count", "5", "--threads", "0"}, 2, "--threads"},
+      {{"backtest", "guess"}, 2, "unknown backtest subcommand"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args);
+    EXPECT_THAT(r.err, HasSubstr(c.message)) << ::testing::PrintToString(c.args);
+  }
+}
+
 TEST_F(CliTest, PredictionRefusals) {
   Ok({"db", "add", "1", "123"});
   Ok({"db", "add", "2", "456"});

@@ -1,0 +1,190 @@
+// The backtest commands: the number prediction or the pattern prediction replayed for each
+// target draw on the draws before it, with the hits beside what chance gives.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "core/analysis/analysis_export.h"
+#include "core/backtest/backtest.h"
+#include "core/common/file_io.h"
+#include "core/database/draw_csv.h"
+
+namespace plimora::cli {
+namespace {
+
+/// "A-B" (or "A" for one draw) → the draw values.
+std::array<int, 2> ParseTargets(const std::string& text) {
+  const size_t dash = text.find('-');
+  const int low = ParseInt32(text.substr(0, dash), "--targets");
+  const int high = dash == std::string::npos ? low : ParseInt32(text.substr(dash + 1), "--targets");
+  return {low, high};
+}
+
+BacktestRequest CommonRequest(const ParsedArgs& args, const Context& context) {
+  BacktestRequest request;
+  request.exclusions = ParseExclusions(args);
+  if (const auto targets = args.Get("--targets")) request.targetRange = ParseTargets(*targets);
+  if (const auto window = args.Get("--window")) request.window = ParseInt32(*window, "--window");
+  if (const auto threads = args.Get("--threads")) {
+    const int32_t n = ParseInt32(*threads, "--threads");
+    if (n < 1) throw UsageError("--threads takes 1 or more");
+    request.threads = static_cast<unsigned>(n);
+  }
+  RandomEngine random = context.MakeRandom();
+  request.seed = context.seed ? *context.seed : random();
+  if (const auto payouts = args.Get("--payouts")) {
+    try {
+      request.payouts = ReadPayoutsCsvFile(*payouts);
+    } catch (const CsvError& e) {
+      throw Refusal(e.what());
+    }
+  }
+  return request;
+}
+
+std::string Fixed(double value, int decimals) {
+  if (std::isnan(value)) return "-";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return buffer;
+}
+
+std::string PValueText(double p) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, p < 1e-4 ? "%.3g" : "%.4f", p);
+  return buffer;
+}
+
+Json Number(double value) { return std::isnan(value) ? Json(nullptr) : Json(value); }
+
+void Print(const BacktestReport& report, bool json, bool priced) {
+  const BacktestSummary& s = report.summary;
+  const auto money = [&](int64_t yen) { return priced ? Json(yen) : Json(nullptr); };
+  if (json) {
+    PrintJson({{"targets", s.targets},
+               {"hits", s.hits},
+               {"expectedHits", s.expectedHits},
+               {"ratio", Number(s.ratio)},
+               {"pValue", s.pValue},
+               {"cost", money(s.cost)},
+               {"won", money(s.won)},
+               {"randomWon", money(s.randomWon)},
+               {"randomHits", s.randomHits},
+               {"pricedTargets", s.pricedTargets},
+               {"firstTarget", report.targets.empty() ? "" : report.targets.front().drawNumber},
+               {"lastTarget", report.targets.empty() ? "" : report.targets.back().drawNumber}});
+    return;
+  }
+  std::string text = "targets         " + std::to_string(s.targets);
+  if (!report.targets.empty()) {
+    text += " (draws " + report.targets.front().drawNumber + "-" +
+            report.targets.back().drawNumber + ")";
+  }
+  text += "\nhits            " + std::to_string(s.hits) + "\nexpected hits   " +
+          Fixed(s.expectedHits, 4) + "\nratio           " + Fixed(s.ratio, 3) +
+          "\np-value         " + PValueText(s.pValue) + "\nrandom hits     " +
+          std::to_string(s.randomHits) + "\n";
+  if (priced) {
+    text += "spent           " + FormatAmount(s.cost) + " yen (" + std::to_string(s.pricedTargets) +
+            " draws with prizes)\n" + "won             " + FormatAmount(s.won) + " yen\n" +
+            "random won      " + FormatAmount(s.randomWon) + " yen (" + FormatAmount(s.cost) +
+            " yen spent)\n";
+  }
+  PrintText(text);
+}
+
+void Run(const ParsedArgs& args, const Context& context, BacktestRequest request) {
+  const DrawDatabase db = LoadDrawDatabase(context);
+  const bool priced = request.payouts.has_value();
+  const BacktestPlan plan = PlanBacktest(db, std::move(request));
+  Refuse(plan.error);
+  Progress progress;
+  StopFlag stop;
+  const BacktestReport report = RunBacktest(db, plan, progress, stop);
+  if (const auto csv = args.Get("--csv")) {
+    WriteFileAtomic(*csv, ExportFileBytes(BacktestCsvText(report)));
+  }
+  Print(report, args.Has("--json"), priced);
+}
+
+constexpr OptionDef kDigitsOptions[] = {
+    {"--counts", true},       {"--exclude-previous", false}, {"--exclude-frequent", true},
+    {"--exclude-rare", true}, {"--targets", true},           {"--window", true},
+    {"--payouts", true},      {"--threads", true},           {"--json", false},
+    {"--csv", true}};
+
+void Digits(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  BacktestRequest request = CommonRequest(args, context);
+  request.kind = BacktestKind::Digits;
+  request.digitCounts = ParseTriple(args.Required("--counts"), "--counts");
+  Run(args, context, std::move(request));
+}
+
+constexpr OptionDef kPatternsOptions[] = {{"--count", true},
+                                          {"--bet", true},
+                                          {"--exclude-previous", false},
+                                          {"--exclude-frequent", true},
+                                          {"--exclude-rare", true},
+                                          {"--targets", true},
+                                          {"--window", true},
+                                          {"--payouts", true},
+                                          {"--threads", true},
+                                          {"--json", false},
+                                          {"--csv", true}};
+
+void Patterns(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  BacktestRequest request = CommonRequest(args, context);
+  request.kind = BacktestKind::Patterns;
+  request.patternCount = ParseInt32(args.Required("--count"), "--count");
+  request.betType = ParseBetType(args.Get("--bet").value_or("straight"));
+  Run(args, context, std::move(request));
+}
+
+#define PLIMORA_BACKTEST_COMMON                                                                \
+  "  --targets A-B     the target draws (default: the latest 500)\n"                           \
+  "  --window W        analyse only the W draws before each target (default: from draw 1)\n"   \
+  "  --payouts FILE    prizes per draw (CSV as data/numbers3-payouts.csv): money at 200 yen\n" \
+  "                    a unit, beside random picks of the same size\n"                         \
+  "  --seed N          the tie-breaks and the random picks (per target draw)\n"                \
+  "  --threads N       worker threads (default: one per core; the result is the same)\n"       \
+  "  --json            print "                                                                 \
+  "{\"targets\",\"hits\",\"expectedHits\",\"ratio\",\"pValue\",\"cost\",\n"                    \
+  "                    \"won\",\"randomWon\",...}\n"                                           \
+  "  --csv OUT.csv     one row per target draw (CP932, CRLF)\n"
+
+constexpr Command kCommands[] = {
+    {"digits", "replay the number prediction",
+     "usage: plimora-cli backtest digits --counts H,T,O [--exclude-previous]\n"
+     "                                   [--exclude-frequent H,T,O] [--exclude-rare H,T,O]\n"
+     "                                   [OPTIONS] [--db FILE]\n"
+     "\n"
+     "For each target draw, analyses the earlier draws only and proposes H, T, O digits per\n"
+     "position; a target is hit when every digit of its winning number was proposed at its\n"
+     "position (chance H x T x O / 1000). Prints the hits, the hits expected by chance, their\n"
+     "ratio and the one-sided p-value.\n"
+     "\n" PLIMORA_BACKTEST_COMMON,
+     kDigitsOptions, Digits},
+    {"patterns", "replay the pattern prediction",
+     "usage: plimora-cli backtest patterns --count K [--bet B] [exclusions as for digits]\n"
+     "                                     [OPTIONS] [--db FILE]\n"
+     "\n"
+     "For each target draw, proposes K patterns (1-100) under bet B (straight, box, set, mini;\n"
+     "default straight) from the earlier draws only; a target is hit when the proposal wins any\n"
+     "prize. The chance is that of K distinct random bets of the same type.\n"
+     "\n" PLIMORA_BACKTEST_COMMON,
+     kPatternsOptions, Patterns},
+};
+
+#undef PLIMORA_BACKTEST_COMMON
+
+}  // namespace
+
+std::span<const Command> BacktestCommands() { return kCommands; }
+
+}  // namespace plimora::cli
