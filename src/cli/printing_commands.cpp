@@ -9,6 +9,8 @@
 #include "core/common/file_io.h"
 #include "core/printing/mark_sheet.h"
 #include "core/printing/mark_sheet_pdf.h"
+#include "core/printing/messages.h"
+#include "core/printing/print_settings_check.h"
 #include "core/printing/text_reports.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
@@ -97,6 +99,50 @@ void Report(const ParsedArgs& args, const Context&) {
   }
 }
 
+// ---- print-settings ----
+
+constexpr OptionDef kPrintSettingsOptions[] = {
+    {"--PTY", true}, {"--PPX", true}, {"--PPY", true}, {"--BKU", true},       {"--BKE", true},
+    {"--NKU", true}, {"--NKE", true}, {"--BIN", true}, {"--defaults", false}, {"-o", true}};
+
+void PrintSettingsCommand(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "FILE.plm");
+  Document doc;
+  doc.LoadFile(args.positionals[0]);
+  PrintSettings print = doc.GetPrintSettings();
+  // "Restore defaults" first, then the typed fields, as in the dialog.
+  if (args.Has("--defaults")) {
+    print = PrintSettings{};
+    doc.m_nPrintAdjustX = 0;
+    doc.m_nPrintAdjustY = 0;
+  }
+  for (const PrintField& key : kPrintFields) {
+    const std::string name = key.key;
+    const auto text = args.Get("--" + name);
+    if (!text) continue;
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (ec != std::errc() || end != text->data() + text->size() || text->empty()) {
+      throw Refusal(name + ": " + msg::kIntegerRequired);
+    }
+    print.*(key.field) = value;
+  }
+  // The fields are checked in the dialog's order; the first faulty one is named.
+  if (const PrintField* faulty = FirstFaultyPrintSetting(print)) {
+    throw Refusal(std::string(faulty->key) + ": " + PrintRangeMessage(*faulty));
+  }
+  doc.SetPrintSettings(print);
+  SettingsFile settings = context.LoadSettings();
+  WritePrintSettings(settings, print);
+  settings.Save(context.settingsPath);
+  doc.SaveFile(args.Get("-o").value_or(args.positionals[0]));
+  std::string out;
+  for (const PrintField& field : kPrintFields) {
+    out += std::string(field.key) + "=" + std::to_string(print.*(field.field)) + "\n";
+  }
+  PrintText(out);
+}
+
 constexpr Command kCommands[] = {
     {"marks", "lay out the mark sheets as JSON or draw them to a PDF",
      "usage: plimora-cli marks FILE.plm [--pages FROM-TO] (--json | --pdf OUT.pdf)\n"
@@ -112,6 +158,17 @@ constexpr Command kCommands[] = {
      "Writes the report to OUT.txt as the application saves it (CP932, CR LF), or prints it as\n"
      "UTF-8 without -o.\n",
      kReportOptions, Report},
+    {"print-settings", "change the mark-sheet print settings of a document",
+     "usage: plimora-cli print-settings FILE.plm [--PTY n] [--PPX n] [--PPY n] [--BKU n]\n"
+     "         [--BKE n] [--NKU n] [--NKE n] [--BIN n] [--defaults] [-o OUT.plm]\n"
+     "         [--settings FILE]\n"
+     "\n"
+     "The print settings dialog's OK: --defaults restores the defaults (the two pitch\n"
+     "adjustments included), the options set single values; the ranges are checked in the\n"
+     "dialog's order (PTY 0-1, PPX -2000-2000, PPY -3000-3000, BKU, BKE 0-1, NKU, NKE 2-10,\n"
+     "BIN 0-1). The settings go into the document and, for new documents, into the settings\n"
+     "file. Prints the eight values.\n",
+     kPrintSettingsOptions, PrintSettingsCommand},
 };
 
 }  // namespace

@@ -184,7 +184,9 @@ void MainWindowTest::menusHoldEveryCommand() {
        {"新規作成(&N)", "開く...(&O)", "上書き保存(&S)", "名前を付けて保存(&A)...", "-", "印刷(&P)",
         "テキストファイルに出力(&T)", "-", "最近使ったファイル", "-",
         "アプリケーションの終了(&X)"}},
-      {"printMenu", {"マークシート印刷(&P)", "購入パターンリスト印刷(&B)", "結果印刷(&R)"}},
+      {"printMenu",
+       {"マークシート印刷(&P)", "マークシート印刷プレビュー(&V)", "購入パターンリスト印刷(&B)",
+        "結果印刷(&R)"}},
       {"textExportMenu", {"購入パターンリスト(&B)", "結果(&R)"}},
       {"databaseMenu",
        {"管理(&E)", "データ分析(&A)", "数字予想(&N)", "パターン予想(&P)",
@@ -235,12 +237,17 @@ void MainWindowTest::commandEnabling() {
   QVERIFY(s.action("saveAsAction")->isEnabled());
   QVERIFY(s.action("databaseManageAction")->isEnabled());
   QVERIFY(s.action("analysisAction")->isEnabled());
-  for (const char* later :
-       {"markSheetPrintAction", "patternListPrintAction", "resultPrintAction",
-        "patternListTextAction", "resultTextAction", "digitPredictionAction",
-        "patternPredictionAction", "predictionExtractionAction", "printSettingsAction"}) {
+  for (const char* later : {"digitPredictionAction", "patternPredictionAction",
+                            "predictionExtractionAction"}) {
     QVERIFY2(!s.action(later)->isEnabled(), later);
   }
+  // Printing needs a list or a text; the print settings are always at hand.
+  for (const char* empty :
+       {"markSheetPrintAction", "markSheetPreviewAction", "patternListPrintAction",
+        "resultPrintAction", "patternListTextAction", "resultTextAction"}) {
+    QVERIFY2(!s.action(empty)->isEnabled(), empty);
+  }
+  QVERIFY(s.action("printSettingsAction")->isEnabled());
   s.change("1");
   QVERIFY(s.action("saveAction")->isEnabled());
 
@@ -326,9 +333,8 @@ void MainWindowTest::commandRulesFollowTheDocument() {
     for (const QString& name : ruled) {
       const bool holds = s.frame->commandRuleHolds(name);
       if (holds) holding << name;
-      // The prediction windows exist; the print windows come later and stay disabled.
-      const bool hasWindow = name.contains(QLatin1String("prediction"), Qt::CaseInsensitive);
-      QVERIFY2(s.action(name)->isEnabled() == (hasWindow && holds), c.what);
+      // Every ruled command has its window: the rule alone decides.
+      QVERIFY2(s.action(name)->isEnabled() == holds, c.what);
     }
     QVERIFY2(holding == c.holding, c.what);
   }

@@ -28,6 +28,7 @@
 #include "gui/app/messages.h"
 #include "gui/database/database_dialog.h"
 #include "gui/prediction/prediction_commands.h"
+#include "gui/printing/print_commands.h"
 #include "gui/workbench/workbench_form.h"
 
 namespace plimora::gui {
@@ -79,6 +80,7 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
     updateCommands();
   });
   setCentralWidget(form_);
+  printCommands_ = new PrintCommands(this, *controller_, settings_, boxes_, dialogs);
 
   createActions();
   createCommandRules();
@@ -176,21 +178,37 @@ void MainWindow::createActions() {
   aboutAction_->setIcon(toolbarIcon(ToolIcon::About));
   connect(aboutAction_, &QAction::triggered, this, &MainWindow::onAbout);
 
+  struct Printing {
+    const char* name;
+    const shell::CommandText& text;
+    void (PrintCommands::*slot)();
+  };
+  const Printing printing[] = {
+      {"markSheetPrintAction", shell::kMarkSheetPrint, &PrintCommands::printMarkSheets},
+      {"markSheetPreviewAction", shell::kMarkSheetPreview, &PrintCommands::previewMarkSheets},
+      {"patternListPrintAction", shell::kPatternListPrint, &PrintCommands::printPurchaseReport},
+      {"resultPrintAction", shell::kResultPrint, &PrintCommands::printResultReport},
+      {"patternListTextAction", shell::kPatternListText, &PrintCommands::savePurchaseReport},
+      {"resultTextAction", shell::kResultText, &PrintCommands::saveResultReport},
+      {"printSettingsAction", shell::kPrintSettings, &PrintCommands::editPrintSettings},
+  };
+  for (const Printing& p : printing) {
+    QAction* action = makeAction(p.name, p.text);
+    connect(action, &QAction::triggered, printCommands_, p.slot);
+    if (p.slot == &PrintCommands::printMarkSheets) {
+      action->setIcon(toolbarIcon(ToolIcon::MarkSheetPrint));
+    }
+  }
+
   struct Pending {
     const char* name;
     const shell::CommandText& text;
     std::optional<ToolIcon> icon;
   };
   const Pending pending[] = {
-      {"markSheetPrintAction", shell::kMarkSheetPrint, ToolIcon::MarkSheetPrint},
-      {"patternListPrintAction", shell::kPatternListPrint, std::nullopt},
-      {"resultPrintAction", shell::kResultPrint, std::nullopt},
-      {"patternListTextAction", shell::kPatternListText, std::nullopt},
-      {"resultTextAction", shell::kResultText, std::nullopt},
       {"digitPredictionAction", shell::kDigitPrediction, ToolIcon::DigitPrediction},
       {"patternPredictionAction", shell::kPatternPrediction, ToolIcon::PatternPrediction},
       {"predictionExtractionAction", shell::kPredictionExtraction, ToolIcon::PredictionExtraction},
-      {"printSettingsAction", shell::kPrintSettings, std::nullopt},
   };
   for (const Pending& p : pending) {
     QAction* action = makeAction(p.name, p.text);
@@ -224,6 +242,7 @@ void MainWindow::createCommandRules() {
   // Reports, printing and the predictions that replace the list read or change the document's
   // lists, which a running worker is about to replace.
   auto idle = [this] { return !busy_; };
+  auto activeList = [this] { return !busy_ && controller_->document().ActiveListLength() > 0; };
   auto patternText = [this] { return !busy_ && !controller_->document().m_strPatternText.empty(); };
   auto resultText = [this] { return !busy_ && !controller_->document().m_strResultText.empty(); };
   // The form goes first when the window is destroyed.
@@ -232,8 +251,8 @@ void MainWindow::createCommandRules() {
   auto always = [] { return true; };
   commandRules_ = {
       {saveAction_, [this] { return !busy_ && controller_->isModified(); }},
-      {named("markSheetPrintAction"),
-       [this] { return !busy_ && controller_->document().ActiveListLength() > 0; }},
+      {named("markSheetPrintAction"), activeList},
+      {named("markSheetPreviewAction"), activeList},
       {named("patternListPrintAction"), patternText},
       {named("resultPrintAction"), resultText},
       {named("patternListTextAction"), patternText},
@@ -271,6 +290,7 @@ void MainWindow::createMenus() {
   print->setObjectName(QStringLiteral("printMenu"));
   connect(print, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
   print->addAction(pendingAction("markSheetPrintAction"));
+  print->addAction(pendingAction("markSheetPreviewAction"));
   print->addAction(pendingAction("patternListPrintAction"));
   print->addAction(pendingAction("resultPrintAction"));
   QMenu* text = fileMenu_->addMenu(qText(shell::kMenuTextExport));

@@ -24,6 +24,7 @@ class DocumentController;
 class FileDialogs;
 class MessageBoxes;
 class PredictionCommands;
+class PrintCommands;
 class WorkbenchForm;
 namespace shell {
 struct CommandText;
@@ -45,6 +46,8 @@ class MainWindow : public QMainWindow {
   /// statistics of the last analysis.
   AnalysisDialog& analysisDialog() { return *analysisDialog_; }
   QString startupDirectory() const { return startupDirectory_; }
+  /// The printing commands (tests answer their print dialogs through it).
+  PrintCommands& printCommands() { return *printCommands_; }
 
   /// The arguments after the program name: none gives a new document, the first one is a
   /// document to open. A file that cannot be opened is reported and a new document remains.
@@ -91,6 +94,7 @@ class MainWindow : public QMainWindow {
   WorkbenchForm* form_ = nullptr;
   PredictionCommands* predictions_ = nullptr;
   AnalysisDialog* analysisDialog_ = nullptr;
+  PrintCommands* printCommands_ = nullptr;
   bool busy_ = false;
 
   QAction* newAction_ = nullptr;

@@ -50,6 +50,9 @@ inline constexpr CommandText kSaveAs = {"名前を付けて保存(&A)...",
                                         "名前を付けて保存"};
 inline constexpr CommandText kMarkSheetPrint = {"マークシート印刷(&P)", "マークシート印刷",
                                                 "マークシート印刷"};
+inline constexpr CommandText kMarkSheetPreview = {"マークシート印刷プレビュー(&V)",
+                                                  "マークシートに印刷される位置を確かめます",
+                                                  "マークシート印刷プレビュー"};
 inline constexpr CommandText kPatternListPrint = {
     "購入パターンリスト印刷(&B)", "購入パターンリスト印刷", "購入パターンリスト印刷"};
 inline constexpr CommandText kResultPrint = {"結果印刷(&R)", "結果印刷", "結果印刷"};

@@ -1,0 +1,51 @@
+#pragma once
+// The printing commands of the main window: mark-sheet print and its preview, the print
+// settings dialog, and the two text reports printed or saved. The window only wires its
+// actions to these slots; every dialog goes through an interface tests can answer.
+
+#include <QObject>
+#include <memory>
+
+class QWidget;
+
+namespace plimora::gui {
+
+class AppSettings;
+class DocumentController;
+class FileDialogs;
+class MessageBoxes;
+class PrintDialogs;
+
+class PrintCommands : public QObject {
+  Q_OBJECT
+ public:
+  PrintCommands(QWidget* window, DocumentController& controller, AppSettings& settings,
+                MessageBoxes& boxes, FileDialogs& files);
+  ~PrintCommands() override;
+
+  /// Tests answer the print dialogs; the real ones are used until then.
+  void setPrintDialogs(PrintDialogs& dialogs) { dialogs_ = &dialogs; }
+
+ public slots:
+  void printMarkSheets();
+  void previewMarkSheets();
+  void editPrintSettings();
+  void printPurchaseReport();
+  void printResultReport();
+  void savePurchaseReport();
+  void saveResultReport();
+
+ private:
+  void printReport(const std::string& report);
+  void saveReport(const std::string& report);
+
+  QWidget* window_;
+  DocumentController& controller_;
+  AppSettings& settings_;
+  MessageBoxes& boxes_;
+  FileDialogs& files_;
+  std::unique_ptr<PrintDialogs> ownDialogs_;
+  PrintDialogs* dialogs_;
+};
+
+}  // namespace plimora::gui

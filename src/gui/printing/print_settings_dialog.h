@@ -1,0 +1,58 @@
+#pragma once
+// The print settings dialog: mark-sheet orientation, the two shifts, the units, continuation
+// and index options. OK checks the values in the order of the fields and refuses the first
+// faulty one with a message and the focus on its edit.
+
+#include <QDialog>
+#include <array>
+
+#include "core/workbench/document.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+
+namespace plimora::gui {
+
+class MessageBoxes;
+
+/// The ten print values of a document: the eight settings and the two pitch adjustments.
+struct PrintValues {
+  plimora::PrintSettings print;
+  int32_t adjustX = 0;
+  int32_t adjustY = 0;
+  friend bool operator==(const PrintValues&, const PrintValues&) = default;
+
+  static PrintValues of(const plimora::Document& doc);
+  void applyTo(plimora::Document& doc) const;
+};
+
+class PrintSettingsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  PrintSettingsDialog(const PrintValues& values, MessageBoxes& boxes, QWidget* parent = nullptr);
+
+  /// The values as accepted (or as given, before OK).
+  PrintValues values() const { return values_; }
+
+ public slots:
+  void accept() override;
+
+ private:
+  void restoreDefaults();
+  void showValues();
+  QLineEdit* addSpinEdit(const char* name, int minimum, int maximum, bool signedValue);
+
+  MessageBoxes& boxes_;
+  PrintValues values_;
+  QButtonGroup* orientation_ = nullptr;
+  QLineEdit* shiftX_ = nullptr;
+  QLineEdit* shiftY_ = nullptr;
+  QCheckBox* units_ = nullptr;
+  QCheckBox* continuation_ = nullptr;
+  QLineEdit* unitCount_ = nullptr;
+  QLineEdit* continuationCount_ = nullptr;
+  QCheckBox* index_ = nullptr;
+};
+
+}  // namespace plimora::gui

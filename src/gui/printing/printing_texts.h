@@ -1,0 +1,27 @@
+#pragma once
+// Texts only the printing windows show, exactly as the program shows them.
+
+namespace plimora::gui::text {
+
+// Print settings dialog.
+inline constexpr const char* kPrintSettingsCaption = "印刷設定";
+inline constexpr const char* kOrientationGroup = "マークシートの向き";
+inline constexpr const char* kPortrait = "縦";
+inline constexpr const char* kLandscape = "横";
+inline constexpr const char* kPositionGroup = "印刷位置の設定";
+inline constexpr const char* kShiftX = "全体の印刷位置を左右にずらす（0.1mm単位）";
+inline constexpr const char* kShiftXHint = "（正の値は右へ、負の値は左へ）";
+inline constexpr const char* kShiftY = "全体の印刷位置を上下にずらす（0.1mm単位）";
+inline constexpr const char* kShiftYHint = "（正の値は下へ、負の値は上へ）";
+inline constexpr const char* kOptionsGroup = "印刷オプション";
+inline constexpr const char* kPrintUnits = "各口数を印刷する";
+inline constexpr const char* kPrintContinuation = "継続回数を印刷する";
+inline constexpr const char* kPrintIndex = "インデックス（ページ番号とパターン番号）を印刷する";
+inline constexpr const char* kRestoreDefaults = "デフォルトに戻す";
+inline constexpr const char* kOk = "OK";
+inline constexpr const char* kCancel = "キャンセル";
+
+// The save dialog of the text reports.
+inline constexpr const char* kTextFileFilter = "テキストファイル(*.txt)";
+
+}  // namespace plimora::gui::text
