@@ -1021,48 +1021,49 @@ TEST_F(CliTest, FrequencyListsTheMarkedColumns) {
   EXPECT_EQ(Cp932ToUtf8(ReadAll(Path("f.csv"))),
             "開催回,百の位,十の位,一の位,ミニ\r\n100,1,2,3,23\r\n101,1,1,2,12\r\n102,,,,\r\n"
             "103,7,7,7,77\r\n104,1,4,3,43\r\n105,0,4,7,47\r\n");
+}
 
-  TEST_F(CliTest, PrintSettingsAreCheckedInFieldOrderAndStored) {
-    Document doc;
-    doc.m_nPrintAdjustX = 5;
-    doc.SaveFile(Path("a.plm").string());
-    const struct {
-      std::vector<std::string> options;
-      const char* message;
-    } refused[] = {
-        {{"--PPX", "2001"}, "PPX: -2000 から 2000 までの整数を入力してください。"},
-        {{"--PPY", "-3001"}, "PPY: -3000 から 3000 までの整数を入力してください。"},
-        {{"--NKU", "1"}, "NKU: 2 から 10 までの整数を入力してください。"},
-        {{"--NKE", "11"}, "NKE: 2 から 10 までの整数を入力してください。"},
-        {{"--PTY", "2"}, "PTY: 0 から 1 までの整数を入力してください。"},
-        {{"--PPX", "x1"}, "PPX: 整数を入力してください。"},
-        // The first faulty field in the dialog's order is the one named.
-        {{"--NKU", "0", "--PPY", "9999"}, "PPY: -3000 から 3000 までの整数を入力してください。"},
-    };
-    for (const auto& c : refused) {
-      std::vector<std::string> args = {"print-settings", "a.plm"};
-      args.insert(args.end(), c.options.begin(), c.options.end());
-      const RunResult r = Run(args);
-      EXPECT_EQ(r.status, 1) << c.message;
-      EXPECT_EQ(r.err, std::string(c.message) + "\n");
-    }
-    EXPECT_EQ(LoadDoc("a.plm").GetPrintSettings(), PrintSettings{});
-    EXPECT_FALSE(fs::exists(Path("s.ini")));
-
-    EXPECT_EQ(Ok({"print-settings", "a.plm", "--settings", "s.ini", "--PTY", "1", "--PPX", "-2000",
-                  "--PPY", "3000", "--NKU", "10", "--BKE", "1"}),
-              "PTY=1\nPPX=-2000\nPPY=3000\nBKU=0\nBKE=1\nNKU=10\nNKE=2\nBIN=1\n");
-    const PrintSettings stored{1, -2000, 3000, 0, 1, 10, 2, 1};
-    EXPECT_EQ(LoadDoc("a.plm").GetPrintSettings(), stored);
-    EXPECT_EQ(LoadDoc("a.plm").m_nPrintAdjustX, 5);
-    EXPECT_EQ(ReadPrintSettings(SettingsFile::Load(Path("s.ini").string())), stored);
-
-    // The defaults clear the adjustments too.
-    Ok({"print-settings", "a.plm", "--settings", "s.ini", "--defaults", "--BIN", "0"});
-    EXPECT_EQ(LoadDoc("a.plm").m_nPrintAdjustX, 0);
-    EXPECT_EQ(LoadDoc("a.plm").BIN, 0);
-    EXPECT_EQ(ReadPrintSettings(SettingsFile::Load(Path("s.ini").string())).PTY, 0);
+TEST_F(CliTest, PrintSettingsAreCheckedInFieldOrderAndStored) {
+  Document doc;
+  doc.m_nPrintAdjustX = 5;
+  doc.SaveFile(Path("a.plm").string());
+  const struct {
+    std::vector<std::string> options;
+    const char* message;
+  } refused[] = {
+      {{"--PPX", "2001"}, "PPX: -2000 から 2000 までの整数を入力してください。"},
+      {{"--PPY", "-3001"}, "PPY: -3000 から 3000 までの整数を入力してください。"},
+      {{"--NKU", "1"}, "NKU: 2 から 10 までの整数を入力してください。"},
+      {{"--NKE", "11"}, "NKE: 2 から 10 までの整数を入力してください。"},
+      {{"--PTY", "2"}, "PTY: 0 から 1 までの整数を入力してください。"},
+      {{"--PPX", "x1"}, "PPX: 整数を入力してください。"},
+      // The first faulty field in the dialog's order is the one named.
+      {{"--NKU", "0", "--PPY", "9999"}, "PPY: -3000 から 3000 までの整数を入力してください。"},
+  };
+  for (const auto& c : refused) {
+    std::vector<std::string> args = {"print-settings", "a.plm"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.err, std::string(c.message) + "\n");
   }
+  EXPECT_EQ(LoadDoc("a.plm").GetPrintSettings(), PrintSettings{});
+  EXPECT_FALSE(fs::exists(Path("s.ini")));
+
+  EXPECT_EQ(Ok({"print-settings", "a.plm", "--settings", "s.ini", "--PTY", "1", "--PPX", "-2000",
+                "--PPY", "3000", "--NKU", "10", "--BKE", "1"}),
+            "PTY=1\nPPX=-2000\nPPY=3000\nBKU=0\nBKE=1\nNKU=10\nNKE=2\nBIN=1\n");
+  const PrintSettings stored{1, -2000, 3000, 0, 1, 10, 2, 1};
+  EXPECT_EQ(LoadDoc("a.plm").GetPrintSettings(), stored);
+  EXPECT_EQ(LoadDoc("a.plm").m_nPrintAdjustX, 5);
+  EXPECT_EQ(ReadPrintSettings(SettingsFile::Load(Path("s.ini").string())), stored);
+
+  // The defaults clear the adjustments too.
+  Ok({"print-settings", "a.plm", "--settings", "s.ini", "--defaults", "--BIN", "0"});
+  EXPECT_EQ(LoadDoc("a.plm").m_nPrintAdjustX, 0);
+  EXPECT_EQ(LoadDoc("a.plm").BIN, 0);
+  EXPECT_EQ(ReadPrintSettings(SettingsFile::Load(Path("s.ini").string())).PTY, 0);
+}
 
 TEST_F(CliTest, PredictionsOnTheShippedHistory) {
   Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
