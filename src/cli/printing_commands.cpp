@@ -116,8 +116,8 @@ void PrintSettingsCommand(const ParsedArgs& args, const Context& context) {
     doc.m_nPrintAdjustX = 0;
     doc.m_nPrintAdjustY = 0;
   }
-  for (const PrintField& key : kPrintFields) {
-    const std::string name = key.key;
+  for (const PrintField* key : kPrintFields) {
+    const std::string name = key->key;
     const auto text = args.Get("--" + name);
     if (!text) continue;
     int32_t value = 0;
@@ -125,7 +125,7 @@ void PrintSettingsCommand(const ParsedArgs& args, const Context& context) {
     if (ec != std::errc() || end != text->data() + text->size() || text->empty()) {
       throw Refusal(name + ": " + msg::kIntegerRequired);
     }
-    print.*(key.field) = value;
+    print.*(key->field) = value;
   }
   // The fields are checked in the dialog's order; the first faulty one is named.
   if (const PrintField* faulty = FirstFaultyPrintSetting(print)) {
@@ -137,8 +137,8 @@ void PrintSettingsCommand(const ParsedArgs& args, const Context& context) {
   settings.Save(context.settingsPath);
   doc.SaveFile(args.Get("-o").value_or(args.positionals[0]));
   std::string out;
-  for (const PrintField& field : kPrintFields) {
-    out += std::string(field.key) + "=" + std::to_string(print.*(field.field)) + "\n";
+  for (const PrintField* field : kPrintFields) {
+    out += std::string(field->key) + "=" + std::to_string(print.*(field->field)) + "\n";
   }
   PrintText(out);
 }

@@ -8,16 +8,16 @@
 namespace plimora {
 
 const PrintField* FindPrintField(const char* key) {
-  for (const PrintField& f : kPrintFields) {
-    if (std::strcmp(f.key, key) == 0) return &f;
+  for (const PrintField* f : kPrintFields) {
+    if (std::strcmp(f->key, key) == 0) return f;
   }
   return nullptr;
 }
 
 const PrintField* FirstFaultyPrintSetting(const PrintSettings& print) {
-  for (const PrintField& f : kPrintFields) {
-    const int32_t value = print.*(f.field);
-    if (value < f.min || value > f.max) return &f;
+  for (const PrintField* f : kPrintFields) {
+    const int32_t value = print.*(f->field);
+    if (value < f->min || value > f->max) return f;
   }
   return nullptr;
 }

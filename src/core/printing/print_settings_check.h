@@ -5,24 +5,17 @@
 #include <cstdint>
 #include <string>
 
-#include "core/workbench/document.h"
+#include "core/common/print_settings.h"
 
 namespace plimora {
 
-/// A setting's key, its member and the range the dialog accepts.
-struct PrintField {
-  const char* key;
-  int32_t PrintSettings::*field;
-  int32_t min;
-  int32_t max;
-};
+using PrintField = PrintKey;
 
-/// In the order the dialog exchanges them with its fields.
-inline constexpr PrintField kPrintFields[] = {
-    {"PTY", &PrintSettings::PTY, 0, 1},        {"PPX", &PrintSettings::PPX, -2000, 2000},
-    {"PPY", &PrintSettings::PPY, -3000, 3000}, {"BKU", &PrintSettings::BKU, 0, 1},
-    {"BKE", &PrintSettings::BKE, 0, 1},        {"NKU", &PrintSettings::NKU, 2, 10},
-    {"NKE", &PrintSettings::NKE, 2, 10},       {"BIN", &PrintSettings::BIN, 0, 1},
+/// The settings in the order the dialog exchanges them with its fields (the orientation first,
+/// then the offsets), which is the order faults are reported in.
+inline constexpr const PrintField* kPrintFields[] = {
+    &kPrintKeys[2], &kPrintKeys[0], &kPrintKeys[1], &kPrintKeys[3],
+    &kPrintKeys[4], &kPrintKeys[5], &kPrintKeys[6], &kPrintKeys[7],
 };
 
 /// The field of a key ("PPX" → -2000 to 2000); nullptr for an unknown key.
