@@ -23,6 +23,7 @@
 #include "gui/prediction/pattern_prediction_dialog.h"
 #include "gui/prediction/prediction_commands.h"
 #include "gui/prediction/prediction_extraction_dialog.h"
+#include "gui/prediction/prediction_texts.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
 
@@ -104,6 +105,7 @@ class PredictionDialogsTest : public QObject {
   void digitPredictionMarksAreKeptAndApplied();
   void patternPredictionStopsAndApplies();
   void extractionShortensTheListAndApplies();
+  void okWhileAFormJobRunsIsRefused();
 };
 
 void PredictionDialogsTest::digitPredictionMarksAreKeptAndApplied() {
@@ -218,6 +220,40 @@ void PredictionDialogsTest::extractionShortensTheListAndApplies() {
   QVERIFY(b.doc.m_strWinNumber.empty());
   QCOMPARE(Find<QLineEdit>(b.form, "statusEdit")->text(), QStringLiteral("4口抽出完了"));
   QCOMPARE(Find<QLineEdit>(b.form, "countAfterEdit")->text(), QStringLiteral("4"));
+}
+
+void PredictionDialogsTest::okWhileAFormJobRunsIsRefused() {
+  QSemaphore hold;  // outlives the form, whose end waits for the held worker
+  Bench b;
+  struct Release {
+    QSemaphore& hold;
+    ~Release() { hold.release(1000); }  // also when a check below fails
+  } release{hold};
+  b.form.initialUpdate();
+  // A generation held on its worker has emptied the lists it is about to fill; OK in the window
+  // must not put the prediction there in the meantime.
+  b.drive = [&](PredictionDialog& d) -> int {
+    SetSpin(d, "predictCount0", 2);
+    if (!RunToEnd(d)) return -1;
+    b.form.setWorkerGate([&hold] { hold.acquire(); });
+    for (int position = 0; position < 3; ++position) {
+      Find<QPushButton>(b.form, qPrintable(QStringLiteral("digit%1_1").arg(position)))
+          ->setChecked(true);
+    }
+    Click(b.form, "generateButton");
+    return b.form.isBusy() ? QDialog::Accepted : -2;
+  };
+  b.commands.digitPrediction();
+  QCOMPARE(b.boxes.texts().last(), U(plimora::gui::text::kApplyWhileBusy));
+  QCOMPARE(Find<QLineEdit>(b.form, "drawNumberEdit")->text(), QString());
+
+  // Once the job has ended, OK applies as usual.
+  hold.release(1000);
+  QTRY_VERIFY(!b.form.isBusy());
+  b.form.setWorkerGate(nullptr);
+  b.drive = [](PredictionDialog&) { return int(QDialog::Accepted); };
+  b.commands.digitPrediction();
+  QCOMPARE(Find<QLineEdit>(b.form, "drawNumberEdit")->text(), QStringLiteral("7114"));
 }
 
 QTEST_MAIN(PredictionDialogsTest)

@@ -4,9 +4,11 @@
 
 #include "core/analysis/digit_statistics.h"
 #include "core/workbench/document.h"
+#include "gui/app/message_box.h"
 #include "gui/prediction/digit_prediction_dialog.h"
 #include "gui/prediction/pattern_prediction_dialog.h"
 #include "gui/prediction/prediction_extraction_dialog.h"
+#include "gui/prediction/prediction_texts.h"
 #include "gui/workbench/workbench_form.h"
 
 namespace plimora::gui {
@@ -32,6 +34,12 @@ std::optional<plimora::DrawDatabase> PredictionCommands::copyForWindow() const {
   return copy;
 }
 
+bool PredictionCommands::formIsFree() {
+  if (!form_.isBusy()) return true;
+  boxes_.warning(parent_, QString::fromUtf8(text::kApplyWhileBusy));
+  return false;
+}
+
 QString PredictionCommands::presetDrawNumber(const plimora::DrawDatabase& db) const {
   const QString typed = form_.drawNumberText();
   if (!typed.isEmpty() || db.empty()) return typed;
@@ -48,7 +56,7 @@ void PredictionCommands::digitPrediction() {
   const int code = exec_(dialog);
   // A result made and then cancelled is still shown the next time.
   if (dialog.hasPrediction()) form_.setLastPrediction(dialog.predictedDigits());
-  if (code == QDialog::Accepted) {
+  if (code == QDialog::Accepted && formIsFree()) {
     form_.applyDigitPrediction(dialog.drawNumberText(), dialog.predictedDigits());
   }
 }
@@ -58,7 +66,7 @@ void PredictionCommands::patternPrediction() {
   if (!db) return;
   const QString draw = presetDrawNumber(*db);
   PatternPredictionDialog dialog(std::move(*db), draw, doc_.m_nBetType, boxes_, parent_);
-  if (exec_(dialog) == QDialog::Accepted) {
+  if (exec_(dialog) == QDialog::Accepted && formIsFree()) {
     form_.applyPatternPrediction(dialog.drawNumberText(), dialog.predictedPatterns(),
                                  dialog.betType());
   }
@@ -70,7 +78,7 @@ void PredictionCommands::predictionExtraction() {
   const QString draw = presetDrawNumber(*db);
   PredictionExtractionDialog dialog(std::move(*db), draw, doc_.m_nBetType, doc_.m_patterns, boxes_,
                                     parent_);
-  if (exec_(dialog) == QDialog::Accepted) {
+  if (exec_(dialog) == QDialog::Accepted && formIsFree()) {
     form_.applyPredictionExtraction(dialog.drawNumberText(), dialog.workingList(),
                                     dialog.betType());
   }

@@ -43,6 +43,9 @@ class PredictionCommands : public QObject {
  private:
   /// The copy a window receives: the draws and the statistics the predictions read.
   std::optional<plimora::DrawDatabase> copyForWindow() const;
+  /// False, with a warning, while a job of the form runs: its result is about to replace the
+  /// lists, so the prediction is not applied.
+  bool formIsFree();
   /// The form's draw number, else the draw after the latest one.
   QString presetDrawNumber(const plimora::DrawDatabase& db) const;
 

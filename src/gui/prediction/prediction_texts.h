@@ -8,6 +8,11 @@ inline constexpr const char* kDigitPredictionCaption = "数字予想";
 inline constexpr const char* kPatternPredictionCaption = "パターン予想";
 inline constexpr const char* kPredictionExtractionCaption = "予想データによる抽出";
 
+/// OK pressed while a job of the form is still filling the lists the prediction would replace.
+inline constexpr const char* kApplyWhileBusy =
+    "処理中のため、予想結果をフォームに反映できませんでした。\n"
+    "処理が終わってから（パターン作成は「中止」で止めてから）、もう一度操作してください。";
+
 inline constexpr const char* kOptionsGroup = "予想オプション";
 inline constexpr const char* kProgressGroup = "進行状況";
 inline constexpr const char* kResultLabel = "予想結果：";
