@@ -237,8 +237,8 @@ void MainWindowTest::commandEnabling() {
   QVERIFY(s.action("saveAsAction")->isEnabled());
   QVERIFY(s.action("databaseManageAction")->isEnabled());
   QVERIFY(s.action("analysisAction")->isEnabled());
-  for (const char* later : {"digitPredictionAction", "patternPredictionAction",
-                            "predictionExtractionAction"}) {
+  for (const char* later :
+       {"digitPredictionAction", "patternPredictionAction", "predictionExtractionAction"}) {
     QVERIFY2(!s.action(later)->isEnabled(), later);
   }
   // Printing needs a list or a text; the print settings are always at hand.

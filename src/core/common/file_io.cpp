@@ -166,8 +166,7 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   const std::string target = ResolveLinks(path);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT)
-    Fail(path, "ファイルを保存できません", errno);
+  if (!exists && errno != ENOENT) Fail(path, "ファイルを保存できません", errno);
   if (exists && !S_ISREG(existing.st_mode)) {
     throw FileError(path + ": 通常のファイルではないため保存できません");
   }

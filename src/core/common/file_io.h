@@ -26,7 +26,6 @@ class FileError : public std::runtime_error {
 /// system's text with the number for the rest. Thread-safe, unlike std::strerror.
 std::string SystemErrorText(int err);
 
-
 /// The most a document or the draw database can be: far more than any real one (a database of
 /// every draw ever held is about 100 KB, a document of 100,000 patterns a few MB).
 inline constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
