@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-format
+  libcairo2-dev fonts-liberation2
   fonts-noto-cjk xvfb xauth imagemagick poppler-utils
 )
 

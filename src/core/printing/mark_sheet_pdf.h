@@ -1,7 +1,7 @@
 #pragma once
-// The mark-sheet pages as a PDF document, without Qt: one A4 portrait page per sheet (the page
-// the printer takes the sheet on), marks as filled rectangles and index texts in Helvetica
-// (metrically Arial), at the physical positions of the geometry.
+// The mark-sheet pages as a PDF document, without Qt (cairo's PDF surface): one A4 portrait page
+// per sheet (the page the printer takes the sheet on), marks as filled rectangles and index texts
+// in an Arial-metric font, at the physical positions of the geometry.
 
 #include <span>
 #include <string>
