@@ -914,10 +914,9 @@ TEST_F(CliTest, MarksPdfPutsEveryMarkInItsPlace) {
       EXPECT_TRUE(test::BlobAt(blobs, mark))
           << mark.left << "," << mark.top << "," << mark.right << "," << mark.bottom;
     }
-    // Text glyphs stand where the index texts start; only one page was drawn.
-    if (pty == 1) {
-      EXPECT_GE(test::BlobsNear(blobs, page.texts[0], 130), 5u);
-    }
+    // Text glyphs stand where the index texts start, in both orientations; only one page was
+    // drawn.
+    for (const IndexText& text : page.texts) EXPECT_GE(test::BlobsNear(blobs, text, 130), 5u);
     EXPECT_TRUE(test::RenderedBlobs(Path("a.pdf"), 2).empty());
   }
 }

@@ -85,13 +85,13 @@ inline std::optional<Blob> BlobAt(const std::vector<Blob>& blobs, const MarkRect
   return std::nullopt;
 }
 
-/// The blobs lying inside the area of the index texts, which starts at `text` and runs 4 mm
-/// across and `length` along the reading direction.
+/// The blobs lying inside the area of the index text, which starts at `text` and runs 4 mm
+/// across and `length` along the reading direction (rightward, or downward when turned).
 inline size_t BlobsNear(const std::vector<Blob>& blobs, const IndexText& text, double length) {
-  const bool turned = text.escapement == 900;
-  const double left = text.x, top = turned ? text.y + length : text.y;
-  const double right = turned ? text.x + kIndexFontHeight : text.x + length;
-  const double bottom = turned ? text.y : text.y - kIndexFontHeight;
+  const bool turned = text.escapement == 2700;
+  const double left = turned ? text.x - kIndexFontHeight : text.x, top = text.y;
+  const double right = turned ? text.x : text.x + length;
+  const double bottom = turned ? text.y - length : text.y - kIndexFontHeight;
   return static_cast<size_t>(std::count_if(blobs.begin(), blobs.end(), [&](const Blob& b) {
     return b.left >= left - 2 && b.right <= right + 2 && b.top <= top + 2 && b.bottom >= bottom - 2;
   }));

@@ -143,7 +143,7 @@ TEST(MarkSheetTest, SevenPatternsMakeTwoSheetsWithIndexTexts) {
   doc.PPX = 10;
   doc.PPY = -20;
   const std::vector<IndexText> portrait = {
-      {"2 Page", 720, -90, 900}, {"No.00006", 680, -90, 900}, {" - 00010", 640, -90, 900}};
+      {"2 Page", 720, -90, 2700}, {"No.00006", 680, -90, 2700}, {" - 00010", 640, -90, 2700}};
   EXPECT_EQ(LayoutMarkSheetPage(MarkSheetJob::Of(doc), 2).texts.ToVector(), portrait);
 }
 

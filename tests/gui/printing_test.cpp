@@ -138,12 +138,12 @@ void PrintingTest::markSheetsLandWhereTheGeometryPutsThem() {
                               .arg(mark.right)
                               .arg(mark.bottom)));
     }
-    // The index texts are written, starting where the geometry says (turned upright in
-    // portrait, they run off the paper's top edge).
-    if (pty == 1) {
-      QVERIFY(plimora::test::BlobsNear(blobs, page.texts[0], 130) >= 5);
-      QVERIFY(PdfText(s.printing.pdfPath).contains(QStringLiteral("No.00001")));
+    // The index texts are written whole, starting where the geometry says, in both
+    // orientations.
+    for (const plimora::IndexText& text : page.texts) {
+      QVERIFY(plimora::test::BlobsNear(blobs, text, 130) >= 5);
     }
+    QVERIFY(PdfText(s.printing.pdfPath).contains(QStringLiteral("No.00001")));
   }
 }
 

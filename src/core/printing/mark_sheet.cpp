@@ -13,7 +13,9 @@ constexpr int kColumnPitch = 35;
 constexpr double kRowPitch = 63.3;
 constexpr int kMarkWidth = 10;
 
-constexpr int32_t kPortraitEscapement = 900;
+// The sheet lies turned a quarter turn clockwise in portrait, so its index reads downward the
+// page, its lines stacking leftward from the reference points, as on the unturned sheet.
+constexpr int32_t kPortraitEscapement = 2700;
 
 // Columns of a slot: three digits, then the bet type.
 constexpr int kBetColumn = 3;

@@ -27,7 +27,8 @@ struct MarkRect {
 };
 
 /// An index text; (x, y) is the top-left corner of the text, escapement in tenths of a degree
-/// counter-clockwise (900: turned a quarter turn, reading upward).
+/// counter-clockwise (2700: turned a quarter turn clockwise, reading downward, its glyphs'
+/// tops toward the right).
 struct IndexText {
   std::string text;
   int32_t x = 0;
