@@ -76,10 +76,9 @@ void Analyze(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
   const int32_t from = ParseInt32(args.Required("--from"), "--from");
   DrawDatabase db = LoadDrawDatabase(context);
-  const std::optional<size_t> start = db.FindDrawByValue(from);
-  if (!start) throw Refusal(msg::analysis::kStartDrawNotFound);
+  const size_t start = AnalysisStartIndex(db, from);
   Progress progress;
-  db.statistics = RunAnalysis(db.drawNumbers, db.winningNumbers, *start, progress);
+  db.statistics = RunAnalysis(db.drawNumbers, db.winningNumbers, start, progress);
 
   AnalysisLists lists = ResultLists(db.statistics);
   if (const auto sort = args.Get("--sort")) ApplySort(*sort, lists.positions[0]);
@@ -137,6 +136,18 @@ constexpr Command kCommands[] = {
 };
 
 }  // namespace
+
+size_t AnalysisStartIndex(const DrawDatabase& db, int32_t from) {
+  const AnalysisStart start = FindAnalysisStart(db, from);
+  if (start.error == msg::analysis::kDatabaseEmpty) {
+    // The window's message names its buttons; a shell user fills the database with commands.
+    throw Refusal(*start.error +
+                  "\n（plimora-cli では db update でダウンロード、"
+                  "db import FILE.csv で履歴の取り込みができます。）");
+  }
+  Refuse(start.error);
+  return start.index;
+}
 
 std::span<const Command> AnalysisCommands() { return kCommands; }
 

@@ -83,6 +83,10 @@ class InterruptScope {
 /// backed up by the core, its warning shown, and what could be read is used.
 DrawDatabase LoadDrawDatabase(const Context& context);
 
+/// The record an analysis from draw `from` begins at. Refused with the window's message when the
+/// database is empty (naming the commands that fill it) or does not hold the draw.
+size_t AnalysisStartIndex(const DrawDatabase& db, int32_t from);
+
 /// One whole download with the context's host; a network error becomes a NetworkError, a
 /// signal that stopped it an Interrupted (nothing is saved then).
 ResultRequest Download(DownloadVariant variant, const std::string& drawNumber,

@@ -9,7 +9,6 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "core/analysis/digit_statistics.h"
-#include "core/analysis/messages.h"
 #include "core/common/settings_file.h"
 #include "core/prediction/digit_prediction.h"
 #include "core/prediction/pattern_prediction.h"
@@ -48,19 +47,14 @@ ExclusionOptions ParseExclusions(const ParsedArgs& args) {
 
 namespace {
 
-void Refuse(const std::optional<std::string>& message) {
-  if (message) throw Refusal(*message);
-}
-
 /// The database with the statistics of an analysis from draw --from, as the prediction windows
 /// receive them.
 DrawDatabase AnalysedDatabase(const ParsedArgs& args, const Context& context) {
   const int32_t from = ParseInt32(args.Required("--from"), "--from");
   DrawDatabase db = LoadDrawDatabase(context);
-  const auto start = db.FindDrawByValue(from);
-  if (!start) throw Refusal(msg::analysis::kStartDrawNotFound);
+  const size_t start = AnalysisStartIndex(db, from);
   Progress progress;
-  db.statistics = PredictionCopy(RunAnalysis(db.drawNumbers, db.winningNumbers, *start, progress));
+  db.statistics = PredictionCopy(RunAnalysis(db.drawNumbers, db.winningNumbers, start, progress));
   return db;
 }
 

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "../common/sheet_measure.h"
+#include "core/analysis/messages.h"
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
 #include "core/common/settings_file.h"
@@ -1008,6 +1009,23 @@ TEST_F(CliTest, AnalyzePrintsEveryMemberAndWritesTheExports) {
   EXPECT_EQ(Run({"analyze", "--from", "101", "--sort", "15"}).status, 2);
   EXPECT_EQ(Run({"analyze", "--from", "101", "--sort", "1:up"}).status, 2);
   EXPECT_EQ(Run({"analyze"}).status, 2);
+}
+
+// A new database is empty: the refusal says how to fill it, for the analysis and the
+// predictions built on it, and filling it as told lets the same command run.
+TEST_F(CliTest, AnalysisOfAnEmptyDatabaseSaysHowToFillIt) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"analyze", "--from", "1"},
+        {"predict", "digits", "--from", "1", "--draw", "2", "--counts", "1,1,1"}}) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_TRUE(r.err.starts_with(std::string(plimora::msg::analysis::kDatabaseEmpty) + "\n"))
+        << r.err;
+    EXPECT_THAT(r.err, HasSubstr("db update"));
+    EXPECT_THAT(r.err, HasSubstr("db import FILE.csv"));
+  }
+  Ok({"db", "add", "1", "123"});
+  EXPECT_THAT(Ok({"analyze", "--from", "1"}), HasSubstr("第1回から現在までのデータの分析結果"));
 }
 
 TEST_F(CliTest, FrequencyListsTheMarkedColumns) {

@@ -148,6 +148,17 @@ class AnalysisDialogTest : public QObject {
     QVERIFY(!dlg.analysisDone());
   }
 
+  void emptyDatabaseSaysHowToFillIt() {
+    AnalysisDialog dlg(boxes_, dialogs_);
+    dlg.openWindow(dir_->path(), false);
+    QCOMPARE(dlg.database().size(), size_t{0});
+    Button(dlg, "analyseButton")->click();
+    QCOMPARE(boxes_.texts(), QStringList{Q(plimora::msg::analysis::kDatabaseEmpty)});
+    QVERIFY(!dlg.running());
+    QVERIFY(!dlg.analysisDone());
+    QVERIFY(Button(dlg, "analyseButton")->isEnabled());
+  }
+
   void spinStepsUpToTheDrawTwentyBeforeTheEnd() {
     for (const auto& [count, maximum] : {std::pair{30, 111}, std::pair{5, 101}, std::pair{0, 1}}) {
       init();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/analysis/messages.h"
 #include "core/database/draw_database.h"
 
 namespace plimora {
@@ -207,6 +208,13 @@ DigitStatistics RunAnalysis(std::span<const std::string> drawNumbers,
     }
   }
   return s;
+}
+
+AnalysisStart FindAnalysisStart(const DrawDatabase& db, int startDraw) {
+  if (db.size() == 0) return {0, msg::analysis::kDatabaseEmpty};
+  const std::optional<size_t> index = db.FindDrawByValue(startDraw);
+  if (!index) return {0, msg::analysis::kStartDrawNotFound};
+  return {*index, std::nullopt};
 }
 
 }  // namespace plimora

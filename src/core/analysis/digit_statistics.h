@@ -3,6 +3,7 @@
 // two-digit ending (00-99), computed from a start record to the latest draw.
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "core/common/worker.h"
 
 namespace plimora {
+
+class DrawDatabase;
 
 /// The five most frequent gaps between successive appearances.
 struct FrequentGaps {
@@ -77,5 +80,13 @@ bool IsAnalysableRecord(std::string_view drawNumber, std::string_view winningNum
 DigitStatistics RunAnalysis(std::span<const std::string> drawNumbers,
                             std::span<const std::string> winningNumbers, size_t startIndex,
                             Progress& progress);
+
+/// Where an analysis from draw `startDraw` begins, or the message refusing it: an empty
+/// database is refused with how to fill it, a draw the database does not hold as not found.
+struct AnalysisStart {
+  size_t index = 0;
+  std::optional<std::string> error;
+};
+AnalysisStart FindAnalysisStart(const DrawDatabase& db, int startDraw);
 
 }  // namespace plimora

@@ -5,6 +5,11 @@
 namespace plimora::msg::analysis {
 
 inline constexpr const char* kStartDrawNotFound = "指定した開催回のデータが見つかりませんでした。";
+/// An analysis of an empty database: how to fill it instead of a bare "not found".
+inline constexpr const char* kDatabaseEmpty =
+    "データベースに当選数字がありません。\n"
+    "「データベース」→「管理」の「自動更新」で当選数字をダウンロードするか、"
+    "「CSV取込…」で当選数字の履歴を取り込んでから分析してください。";
 inline constexpr const char* kExportError = "エラーが発生しました。";
 
 /// Cell of the best-3 column: "1:[%d]　2:[%d]　3:[%d]", or this for a digit never seen.

@@ -245,9 +245,9 @@ void AnalysisDialog::onAnalyse() {
   startDrawSpin_->interpretText();
   startDrawNumber_ = startDrawSpin_->value();
   ResetStatistics(database_.statistics);
-  const std::optional<size_t> start = database_.FindDrawByValue(startDrawNumber_);
-  if (!start) {
-    boxes_.warning(this, U(msg::analysis::kStartDrawNotFound));
+  const AnalysisStart start = FindAnalysisStart(database_, startDrawNumber_);
+  if (start.error) {
+    boxes_.warning(this, QString::fromStdString(*start.error));
     return;
   }
   analyseButton_->setEnabled(false);
@@ -256,7 +256,7 @@ void AnalysisDialog::onAnalyse() {
   // The draws stay untouched until the worker ends: the window cannot close or reload meanwhile.
   const std::vector<std::string>* draws = &database_.drawNumbers;
   const std::vector<std::string>* winnings = &database_.winningNumbers;
-  const size_t index = *start;
+  const size_t index = start.index;
   watcher_.setFuture(QtConcurrent::run(
       [this, draws, winnings, index] { return RunAnalysis(*draws, *winnings, index, progress_); }));
 }
