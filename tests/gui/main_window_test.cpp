@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@
 #include "gui/app/app_settings.h"
 #include "gui/app/document_controller.h"
 #include "gui/app/messages.h"
+#include "gui/backtest/backtest_dialog.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/scripted_file_dialogs.h"
@@ -190,7 +192,7 @@ void MainWindowTest::menusHoldEveryCommand() {
       {"textExportMenu", {"購入パターンリスト(&B)", "結果(&R)"}},
       {"databaseMenu",
        {"管理(&E)", "データ分析(&A)", "数字予想(&N)", "パターン予想(&P)",
-        "予想データによる抽出(&S)"}},
+        "予想データによる抽出(&S)", "-", "予想の検証(&V)"}},
       {"downloadMenu", {"抽選結果のダウンロード(&R)"}},
       {"settingsMenu", {"印刷設定(&P)", "ダウンロード設定(&D)..."}},
       {"helpMenu", {"バージョン情報 Plimora(&A)..."}},
@@ -881,9 +883,17 @@ void MainWindowTest::closedAnalysisEnablesThePredictions() {
   QCOMPARE(analysis.database().drawNumbers.size(), size_t(30));
   // The flag moves to the view only when the window closes.
   QVERIFY(!form->analysisAvailable());
+  QVERIFY(!s.frame->commandRuleHolds(QStringLiteral("backtestAction")));
   analysis.findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
   QVERIFY(form->analysisAvailable());
   QVERIFY(s.frame->commandRuleHolds(QStringLiteral("digitPredictionAction")));
+  // The backtest window opens beside the workbench on the analysed draws.
+  QVERIFY(s.frame->commandRuleHolds(QStringLiteral("backtestAction")));
+  s.trigger(QStringLiteral("backtestAction"));
+  auto* backtest = s.frame->findChild<plimora::gui::BacktestDialog*>();
+  QVERIFY(backtest && backtest->isVisible());
+  QCOMPARE(backtest->findChild<QSpinBox*>(QStringLiteral("lastTargetSpin"))->value(), 30);
+  backtest->close();
   QVERIFY(s.boxes.shown.empty());
 }
 

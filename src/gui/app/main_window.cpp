@@ -26,6 +26,7 @@
 #include "gui/app/download_settings_dialog.h"
 #include "gui/app/icons.h"
 #include "gui/app/messages.h"
+#include "gui/backtest/backtest_dialog.h"
 #include "gui/database/database_dialog.h"
 #include "gui/prediction/prediction_commands.h"
 #include "gui/printing/print_commands.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
     : QMainWindow(parent),
       settings_(settings),
       boxes_(boxes),
+      fileDialogs_(dialogs),
       startupDirectory_(QDir::currentPath()) {
   setObjectName(QStringLiteral("mainFrame"));
   settings_.setStartupDirectory(startupDirectory_);
@@ -167,6 +169,9 @@ void MainWindow::createActions() {
   analysisAction_->setIcon(toolbarIcon(ToolIcon::Analysis));
   connect(analysisAction_, &QAction::triggered, this, &MainWindow::onAnalysis);
 
+  backtestAction_ = makeAction("backtestAction", shell::kBacktest);
+  connect(backtestAction_, &QAction::triggered, this, &MainWindow::onBacktest);
+
   downloadResultAction_ = makeAction("downloadResultAction", shell::kDownloadResult);
   downloadResultAction_->setIcon(toolbarIcon(ToolIcon::Download));
   connect(downloadResultAction_, &QAction::triggered, this, &MainWindow::onDownloadResult);
@@ -261,6 +266,7 @@ void MainWindow::createCommandRules() {
       {named("digitPredictionAction"), analysed},
       {named("patternPredictionAction"), analysedIdle},
       {named("predictionExtractionAction"), analysedIdle},
+      {backtestAction_, analysed},
       {named("printSettingsAction"), always},
       {saveAsAction_, idle},
   };
@@ -310,6 +316,8 @@ void MainWindow::createMenus() {
   database->addAction(pendingAction("digitPredictionAction"));
   database->addAction(pendingAction("patternPredictionAction"));
   database->addAction(pendingAction("predictionExtractionAction"));
+  database->addSeparator();
+  database->addAction(backtestAction_);
 
   QMenu* download = menuBar()->addMenu(qText(shell::kMenuDownload));
   download->setObjectName(QStringLiteral("downloadMenu"));
@@ -507,6 +515,19 @@ void MainWindow::onDatabaseManage() {
 
 void MainWindow::onAnalysis() {
   analysisDialog_->openWindow(startupDirectory_, form_->analysisAvailable());
+}
+
+void MainWindow::onBacktest() {
+  if (!form_->analysisAvailable()) return;
+  // The window gets its own copy of the analysed draws and lives on its own: it may stay open
+  // beside the workbench, and deletes itself (after telling a running job to stop) when closed.
+  const DrawDatabase& analysed = analysisDialog_->database();
+  DrawDatabase draws;
+  draws.drawNumbers = analysed.drawNumbers;
+  draws.winningNumbers = analysed.winningNumbers;
+  auto* dialog = new BacktestDialog(std::move(draws), boxes_, fileDialogs_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
 }
 
 void MainWindow::onDownloadResult() { form_->downloadResult(); }

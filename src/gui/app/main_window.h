@@ -83,12 +83,14 @@ class MainWindow : public QMainWindow {
   void onBusyChanged(bool busy);
   void onDatabaseManage();
   void onAnalysis();
+  void onBacktest();
   void onDownloadResult();
   void onDownloadSettings();
   void onAbout();
 
   AppSettings& settings_;
   MessageBoxes& boxes_;
+  FileDialogs& fileDialogs_;
   QString startupDirectory_;
   std::unique_ptr<DocumentController> controller_;
   WorkbenchForm* form_ = nullptr;
@@ -104,6 +106,7 @@ class MainWindow : public QMainWindow {
   QAction* exitAction_ = nullptr;
   QAction* databaseManageAction_ = nullptr;
   QAction* analysisAction_ = nullptr;
+  QAction* backtestAction_ = nullptr;
   QAction* downloadResultAction_ = nullptr;
   QAction* downloadSettingsAction_ = nullptr;
   QAction* aboutAction_ = nullptr;

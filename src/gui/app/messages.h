@@ -70,6 +70,8 @@ inline constexpr CommandText kPatternPrediction = {"パターン予想(&P)", "�
                                                    "パターン予想"};
 inline constexpr CommandText kPredictionExtraction = {
     "予想データによる抽出(&S)", "予想データによる抽出", "予想データによる抽出"};
+inline constexpr CommandText kBacktest = {"予想の検証(&V)",
+                                          "予想を過去の抽選で検証し、偶然と比べます", "予想の検証"};
 inline constexpr CommandText kDownloadResult = {"抽選結果のダウンロード(&R)",
                                                 "抽選結果のダウンロード", "抽選結果のダウンロード"};
 inline constexpr CommandText kPrintSettings = {"印刷設定(&P)", "印刷設定", "印刷設定"};

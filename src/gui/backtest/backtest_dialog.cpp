@@ -1,0 +1,436 @@
+#include "gui/backtest/backtest_dialog.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <QtConcurrent>
+#include <chrono>
+#include <cmath>
+
+#include "core/backtest/chance.h"
+#include "core/backtest/messages.h"
+#include "core/database/draw_csv.h"
+#include "core/workbench/messages.h"
+#include "gui/app/file_dialogs.h"
+#include "gui/app/message_box.h"
+#include "gui/app/native_path.h"
+#include "gui/backtest/backtest_texts.h"
+#include "gui/prediction/prediction_dialog.h"
+#include "gui/prediction/prediction_texts.h"
+
+namespace plimora::gui {
+namespace {
+
+namespace t = text::backtest;
+
+QString T(const char* text) { return QString::fromUtf8(text); }
+
+QSpinBox* Spin(QWidget* parent, int low, int high, int value, const char* name) {
+  auto* spin = new QSpinBox(parent);
+  spin->setRange(low, high);
+  spin->setValue(value);
+  spin->setAlignment(Qt::AlignRight);
+  spin->setObjectName(QString::fromLatin1(name));
+  return spin;
+}
+
+QString Yen(int64_t yen) { return QString::fromStdString(FormatAmount(yen)) + T(t::kYen); }
+
+}  // namespace
+
+/// One run: its own copy of the inputs, its progress and its stop flag, shared with the worker
+/// so that either side may go first.
+struct BacktestDialog::Job {
+  std::shared_ptr<const plimora::DrawDatabase> draws;
+  plimora::BacktestPlan plan;
+  plimora::Progress progress;
+  plimora::StopFlag stop;
+};
+
+BacktestDialog::BacktestDialog(plimora::DrawDatabase draws, MessageBoxes& boxes, FileDialogs& files,
+                               QWidget* parent)
+    : QDialog(parent),
+      draws_(std::make_shared<const plimora::DrawDatabase>(std::move(draws))),
+      boxes_(boxes),
+      files_(files) {
+  setObjectName(QStringLiteral("backtestDialog"));
+  setWindowTitle(T(t::kCaption));
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(buildSettings());
+  layout->addWidget(buildResults(), 1);
+
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setInterval(100);
+  connect(progressTimer_, &QTimer::timeout, this, [this] {
+    if (job_) progressBar_->setValue(job_->progress.Get());
+  });
+  updateKind();
+  setRunning(false);
+  resize(1040, 660);
+}
+
+BacktestDialog::~BacktestDialog() {
+  // The worker finishes on its own copy of the inputs; it is only told to stop early.
+  if (job_) job_->stop.Request();
+}
+
+QWidget* BacktestDialog::buildSettings() {
+  auto* panel = new QWidget(this);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+
+  auto* kind = new QGroupBox(T(t::kKindGroup), panel);
+  auto* grid = new QGridLayout(kind);
+  digitsKind_ = new QRadioButton(T(t::kDigitsKind), kind);
+  digitsKind_->setObjectName(QStringLiteral("digitsKindRadio"));
+  patternsKind_ = new QRadioButton(T(t::kPatternsKind), kind);
+  patternsKind_->setObjectName(QStringLiteral("patternsKindRadio"));
+  patternsKind_->setChecked(true);
+  grid->addWidget(digitsKind_, 0, 0);
+  auto* counts = new QHBoxLayout;
+  counts->addWidget(new QLabel(T(t::kDigitCounts), kind));
+  static constexpr const char* kCountNames[3] = {"digitCount0", "digitCount1", "digitCount2"};
+  for (int p = 0; p < 3; ++p) {
+    counts->addWidget(new QLabel(T(text::kMarkColumns[p + 1]), kind));
+    digitCounts_[p] = Spin(kind, 0, 5, 3, kCountNames[p]);
+    counts->addWidget(digitCounts_[p]);
+  }
+  counts->addStretch();
+  grid->addLayout(counts, 1, 0, 1, 2);
+  grid->addWidget(patternsKind_, 2, 0);
+  auto* patterns = new QHBoxLayout;
+  patterns->addWidget(new QLabel(T(t::kPatternCount), kind));
+  patternCount_ = Spin(kind, 1, 100, 20, "patternCountSpin");
+  patterns->addWidget(patternCount_);
+  patterns->addWidget(new QLabel(T(t::kBetType), kind));
+  betType_ = new QComboBox(kind);
+  betType_->setObjectName(QStringLiteral("betTypeCombo"));
+  for (const char* label : msg::kBetLabels) betType_->addItem(T(label));
+  betType_->setCurrentIndex(BET_BOX);
+  patterns->addWidget(betType_);
+  patterns->addStretch();
+  grid->addLayout(patterns, 3, 0, 1, 2);
+  connect(digitsKind_, &QRadioButton::toggled, this, &BacktestDialog::updateKind);
+  column->addWidget(kind);
+
+  exclusions_ = std::make_unique<ExclusionOptionsGroup>(panel, false);
+  column->addWidget(exclusions_->group());
+
+  auto* range = new QGroupBox(T(t::kRangeGroup), panel);
+  auto* rows = new QVBoxLayout(range);
+  const int last = draws_->empty() ? 1 : std::max(1, DrawValue(draws_->drawNumbers.back()));
+  const size_t count = std::min(plimora::kDefaultBacktestTargets,
+                                draws_->size() > 0 ? draws_->size() - 1 : size_t{0});
+  const int first = count == 0 ? last : DrawValue(draws_->drawNumbers[draws_->size() - count]);
+  auto* targets = new QHBoxLayout;
+  targets->addWidget(new QLabel(T(t::kTargetsFrom), range));
+  firstTarget_ = Spin(range, 1, 999999999, first, "firstTargetSpin");
+  targets->addWidget(firstTarget_);
+  targets->addWidget(new QLabel(T(t::kTargetsTo), range));
+  lastTarget_ = Spin(range, 1, 999999999, last, "lastTargetSpin");
+  targets->addWidget(lastTarget_);
+  targets->addWidget(new QLabel(T(t::kTargetsEnd), range));
+  targets->addStretch();
+  rows->addLayout(targets);
+  fromFirst_ = new QRadioButton(T(t::kFromFirst), range);
+  fromFirst_->setObjectName(QStringLiteral("fromFirstRadio"));
+  fromFirst_->setChecked(true);
+  rows->addWidget(fromFirst_);
+  auto* window = new QHBoxLayout;
+  windowed_ = new QRadioButton(T(t::kWindow), range);
+  windowed_->setObjectName(QStringLiteral("windowRadio"));
+  window->addWidget(windowed_);
+  window_ = Spin(range, 1, 999999, 1000, "windowSpin");
+  window->addWidget(window_);
+  window->addWidget(new QLabel(T(t::kWindowEnd), range));
+  window->addStretch();
+  rows->addLayout(window);
+  rows->addWidget(new QLabel(T(t::kPayouts), range));
+  auto* payouts = new QHBoxLayout;
+  payouts_ = new QLineEdit(range);
+  payouts_->setObjectName(QStringLiteral("payoutsEdit"));
+  payouts->addWidget(payouts_, 1);
+  browse_ = new QPushButton(T(t::kBrowse), range);
+  browse_->setObjectName(QStringLiteral("browseButton"));
+  connect(browse_, &QPushButton::clicked, this, &BacktestDialog::onBrowse);
+  payouts->addWidget(browse_);
+  rows->addLayout(payouts);
+  column->addWidget(range);
+
+  progressBar_ = new QProgressBar(panel);
+  progressBar_->setObjectName(QStringLiteral("progressBar"));
+  progressBar_->setRange(0, 100);
+  column->addWidget(progressBar_);
+  auto* buttons = new QHBoxLayout;
+  start_ = new QPushButton(T(t::kStart), panel);
+  start_->setObjectName(QStringLiteral("startButton"));
+  start_->setDefault(true);
+  stop_ = new QPushButton(T(t::kStop), panel);
+  stop_->setObjectName(QStringLiteral("stopButton"));
+  close_ = new QPushButton(T(t::kClose), panel);
+  close_->setObjectName(QStringLiteral("closeButton"));
+  connect(start_, &QPushButton::clicked, this, &BacktestDialog::onStart);
+  connect(stop_, &QPushButton::clicked, this, &BacktestDialog::onStop);
+  connect(close_, &QPushButton::clicked, this, &BacktestDialog::reject);
+  buttons->addWidget(start_);
+  buttons->addWidget(stop_);
+  buttons->addStretch();
+  buttons->addWidget(close_);
+  column->addLayout(buttons);
+  column->addStretch();
+  return panel;
+}
+
+QWidget* BacktestDialog::buildResults() {
+  auto* panel = new QWidget(this);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+  summary_ = new QTableWidget(0, 2, panel);
+  summary_->setObjectName(QStringLiteral("summaryTable"));
+  summary_->setHorizontalHeaderLabels({T(t::kSummaryHeaders[0]), T(t::kSummaryHeaders[1])});
+  summary_->verticalHeader()->hide();
+  summary_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  summary_->horizontalHeader()->setStretchLastSection(true);
+  summary_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  summary_->setSelectionMode(QAbstractItemView::NoSelection);
+  // Every row of a full summary stays in view without scrolling.
+  constexpr int kMostRows = 12;
+  const int row = fontMetrics().height() + 8;
+  summary_->verticalHeader()->setDefaultSectionSize(row);
+  summary_->setMinimumHeight(summary_->horizontalHeader()->sizeHint().height() + kMostRows * row +
+                             2 * summary_->frameWidth());
+  summary_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  column->addWidget(summary_);
+  chart_ = new QChartView(panel);
+  chart_->setObjectName(QStringLiteral("hitChart"));
+  chart_->setRenderHint(QPainter::Antialiasing);
+  chart_->setMinimumSize(520, 320);
+  column->addWidget(chart_, 1);
+  return panel;
+}
+
+void BacktestDialog::updateKind() {
+  const bool digits = digitsKind_->isChecked();
+  for (QSpinBox* spin : digitCounts_) spin->setEnabled(digits && !running());
+  patternCount_->setEnabled(!digits && !running());
+  betType_->setEnabled(!digits && !running());
+}
+
+void BacktestDialog::setRunning(bool running) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           digitsKind_, patternsKind_, exclusions_->group(), firstTarget_, lastTarget_, fromFirst_,
+           windowed_, window_, payouts_, browse_, start_}) {
+    w->setEnabled(!running);
+  }
+  stop_->setEnabled(running);
+  updateKind();
+  if (running) {
+    progressBar_->setValue(0);
+    progressTimer_->start();
+  } else {
+    progressTimer_->stop();
+  }
+}
+
+void BacktestDialog::onBrowse() {
+  const QString path = files_.openFileName(this, QString(), T(t::kPayoutsFilter));
+  if (!path.isEmpty()) payouts_->setText(path);
+}
+
+std::optional<plimora::BacktestRequest> BacktestDialog::readRequest() {
+  plimora::BacktestRequest request;
+  request.kind = digitsKind_->isChecked() ? BacktestKind::Digits : BacktestKind::Patterns;
+  for (int p = 0; p < 3; ++p) request.digitCounts[p] = digitCounts_[p]->value();
+  request.patternCount = patternCount_->value();
+  request.betType = betType_->currentIndex();
+  request.exclusions = exclusions_->read();
+  request.window = windowed_->isChecked() ? window_->value() : 0;
+  request.targetRange = std::array{firstTarget_->value(), lastTarget_->value()};
+  request.seed =
+      seed_ ? *seed_
+            : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  const QString payouts = payouts_->text().trimmed();
+  if (!payouts.isEmpty()) {
+    try {
+      request.payouts = plimora::ReadPayoutsCsvFile(nativePath(payouts));
+    } catch (const std::exception& e) {
+      boxes_.warning(this, QString::fromStdString(e.what()));
+      return std::nullopt;
+    }
+  }
+  return request;
+}
+
+void BacktestDialog::onStart() {
+  if (running()) return;
+  std::optional<plimora::BacktestRequest> request = readRequest();
+  if (!request) return;
+  auto job = std::make_shared<Job>();
+  job->draws = draws_;
+  job->plan = plimora::PlanBacktest(*draws_, std::move(*request));
+  if (job->plan.error) {
+    boxes_.warning(this, QString::fromStdString(*job->plan.error));
+    return;
+  }
+  job_ = job;
+  setRunning(true);
+  watcher_ = new QFutureWatcher<BacktestOutcome>(this);
+  connect(watcher_, &QFutureWatcher<BacktestOutcome>::finished, this, &BacktestDialog::onFinished);
+  // The worker holds the job, never the window.
+  watcher_->setFuture(QtConcurrent::run([job, gate = gate_] {
+    BacktestOutcome outcome;
+    try {
+      if (gate) gate(job->stop);
+      outcome.report = plimora::RunBacktest(*job->draws, job->plan, job->progress, job->stop);
+    } catch (const std::exception& e) {
+      outcome.error = QString::fromStdString(e.what());
+    }
+    return outcome;
+  }));
+}
+
+void BacktestDialog::onStop() {
+  if (job_) job_->stop.Request();
+}
+
+void BacktestDialog::onFinished() {
+  const BacktestOutcome outcome = watcher_->result();
+  watcher_->deleteLater();
+  watcher_ = nullptr;
+  const std::shared_ptr<Job> job = std::move(job_);
+  setRunning(false);
+  if (!outcome.error.isEmpty()) {
+    boxes_.critical(this, outcome.error);
+  } else {
+    progressBar_->setValue(outcome.report.stopped ? job->progress.Get() : 100);
+    report_ = outcome.report;
+    showReport(*report_, job->plan.request.seed, job->plan.request.payouts.has_value());
+    showChart(*report_);
+  }
+  emit runFinished();
+}
+
+void BacktestDialog::showReport(const plimora::BacktestReport& report, uint64_t seed, bool priced) {
+  const plimora::BacktestSummary& s = report.summary;
+  std::vector<std::pair<const char*, QString>> rows = {
+      {t::kState, T(report.stopped ? t::kStopped : t::kFinished)},
+      {t::kTargets, QString::number(s.targets)},
+  };
+  if (!report.targets.empty()) {
+    rows.push_back(
+        {t::kTargetRange, QString::fromStdString(report.targets.front().drawNumber + " - " +
+                                                 report.targets.back().drawNumber)});
+  }
+  rows.push_back({t::kHits, QString::number(s.hits)});
+  rows.push_back({t::kExpected, QString::number(s.expectedHits, 'f', 2)});
+  rows.push_back(
+      {t::kRatio, std::isnan(s.ratio) ? QStringLiteral("-") : QString::number(s.ratio, 'f', 3)});
+  rows.push_back({t::kPValue, s.pValue < 1e-4 ? QString::number(s.pValue, 'g', 3)
+                                              : QString::number(s.pValue, 'f', 4)});
+  rows.push_back({t::kRandomHits, QString::number(s.randomHits)});
+  if (priced) {
+    rows.push_back({t::kCost, Yen(s.cost)});
+    rows.push_back({t::kWon, Yen(s.won)});
+    rows.push_back({t::kRandomWon, Yen(s.randomWon)});
+  }
+  rows.push_back({t::kSeed, QString::number(seed)});
+  summary_->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    summary_->setItem(r, 0, new QTableWidgetItem(T(rows[r].first)));
+    auto* value = new QTableWidgetItem(rows[r].second);
+    value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    summary_->setItem(r, 1, value);
+  }
+}
+
+void BacktestDialog::showChart(const plimora::BacktestReport& report) {
+  auto* chart = new QChart;
+  chart->setTitle(T(t::kChartTitle));
+  auto* hits = new QLineSeries(chart);
+  hits->setName(T(t::kHitSeries));
+  hits->setObjectName(QStringLiteral("hitSeries"));
+  auto* expected = new QLineSeries(chart);
+  expected->setName(T(t::kExpectedSeries));
+  expected->setObjectName(QStringLiteral("expectedSeries"));
+  auto* lower = new QLineSeries(chart);
+  auto* upper = new QLineSeries(chart);
+  std::vector<double> chances;
+  std::vector<double> draws;
+  for (const plimora::BacktestTarget& target : report.targets) {
+    if (!target.refusal.empty()) continue;
+    chances.push_back(target.chance);
+    draws.push_back(DrawValue(target.drawNumber));
+  }
+  const plimora::HitBand band = plimora::CumulativeHitBand(chances);
+  int cumulative = 0;
+  double sum = 0.0;
+  size_t j = 0;
+  for (const plimora::BacktestTarget& target : report.targets) {
+    if (!target.refusal.empty()) continue;
+    cumulative += target.hit ? 1 : 0;
+    sum += target.chance;
+    hits->append(draws[j], cumulative);
+    expected->append(draws[j], sum);
+    lower->append(draws[j], band.lower[j]);
+    upper->append(draws[j], band.upper[j]);
+    ++j;
+  }
+  auto* area = new QAreaSeries(upper, lower);
+  area->setName(T(t::kBandSeries));
+  area->setObjectName(QStringLiteral("bandSeries"));
+  area->setColor(QColor(120, 160, 230, 80));
+  area->setBorderColor(QColor(120, 160, 230, 140));
+  chart->addSeries(area);
+  chart->addSeries(expected);
+  chart->addSeries(hits);
+  expected->setPen(QPen(QColor(40, 80, 200), 2, Qt::DashLine));
+  hits->setPen(QPen(QColor(200, 40, 40), 2));
+  auto* x = new QValueAxis(chart);
+  x->setTitleText(T(t::kDrawAxis));
+  x->setLabelFormat(QStringLiteral("%d"));
+  auto* y = new QValueAxis(chart);
+  y->setTitleText(T(t::kHitAxis));
+  y->setLabelFormat(QStringLiteral("%d"));
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (QAbstractSeries* series : chart->series()) {
+    series->attachAxis(x);
+    series->attachAxis(y);
+  }
+  if (!draws.empty()) {
+    x->setRange(draws.front(), std::max(draws.back(), draws.front() + 1));
+    const double top = std::max(
+        {static_cast<double>(cumulative), sum, static_cast<double>(band.upper.back()), 1.0});
+    y->setRange(0, std::ceil(top * 1.05));
+    y->applyNiceNumbers();
+  }
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  QChart* old = chart_->chart();
+  chart_->setChart(chart);
+  delete old;
+}
+
+void BacktestDialog::reject() {
+  // Closing while the job runs tells it to stop; it finishes on its own copy.
+  if (job_) job_->stop.Request();
+  QDialog::reject();
+}
+
+}  // namespace plimora::gui

@@ -1,0 +1,117 @@
+#pragma once
+// "予想の検証": replays the number or the pattern prediction over past draws (each target
+// predicted from the draws before it only) on a worker, with progress and a stop button, then
+// shows the summary beside what chance gives and a chart of the cumulative hits against the
+// expected line with its 95 % band. The window may be closed while the job runs: the job keeps
+// its own copy of the inputs, is told to stop, and its result goes nowhere.
+
+#include <QDialog>
+#include <QFutureWatcher>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/backtest/backtest.h"
+#include "core/database/draw_database.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableWidget;
+class QTimer;
+
+class QChartView;
+
+namespace plimora::gui {
+
+class ExclusionOptionsGroup;
+class FileDialogs;
+class MessageBoxes;
+
+/// What a run hands back: the report, or the text of what went wrong.
+struct BacktestOutcome {
+  plimora::BacktestReport report;
+  QString error;
+};
+
+class BacktestDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// `draws` are the dialog's own copy of the database's draws.
+  BacktestDialog(plimora::DrawDatabase draws, MessageBoxes& boxes, FileDialogs& files,
+                 QWidget* parent = nullptr);
+  ~BacktestDialog() override;
+
+  bool running() const { return job_ != nullptr; }
+  /// The report of the last finished run.
+  const std::optional<plimora::BacktestReport>& report() const { return report_; }
+
+  // ---- test hooks ----
+  /// Seeds the run with `seed` instead of the clock.
+  void setSeed(uint64_t seed) { seed_ = seed; }
+  /// Runs on the worker thread before the backtest starts, with the run's stop flag.
+  void setWorkerGate(std::function<void(const plimora::StopFlag&)> gate) {
+    gate_ = std::move(gate);
+  }
+
+ signals:
+  /// A run ended and its result is shown (also after a stop).
+  void runFinished();
+
+ public slots:
+  void reject() override;
+
+ private:
+  struct Job;
+
+  QWidget* buildSettings();
+  QWidget* buildResults();
+  void onStart();
+  void onStop();
+  void onBrowse();
+  void onFinished();
+  void updateKind();
+  void setRunning(bool running);
+  void showReport(const plimora::BacktestReport& report, uint64_t seed, bool priced);
+  void showChart(const plimora::BacktestReport& report);
+  /// The request as the controls show it, or nullopt after telling the user why not.
+  std::optional<plimora::BacktestRequest> readRequest();
+
+  const std::shared_ptr<const plimora::DrawDatabase> draws_;
+  MessageBoxes& boxes_;
+  FileDialogs& files_;
+  std::optional<uint64_t> seed_;
+  std::function<void(const plimora::StopFlag&)> gate_;
+  std::shared_ptr<Job> job_;
+  QFutureWatcher<BacktestOutcome>* watcher_ = nullptr;
+  std::optional<plimora::BacktestReport> report_;
+
+  QRadioButton* digitsKind_ = nullptr;
+  QRadioButton* patternsKind_ = nullptr;
+  std::array<QSpinBox*, 3> digitCounts_{};
+  QSpinBox* patternCount_ = nullptr;
+  QComboBox* betType_ = nullptr;
+  std::unique_ptr<ExclusionOptionsGroup> exclusions_;
+  QSpinBox* firstTarget_ = nullptr;
+  QSpinBox* lastTarget_ = nullptr;
+  QRadioButton* fromFirst_ = nullptr;
+  QRadioButton* windowed_ = nullptr;
+  QSpinBox* window_ = nullptr;
+  QLineEdit* payouts_ = nullptr;
+  QPushButton* browse_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  QTimer* progressTimer_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QPushButton* close_ = nullptr;
+  QTableWidget* summary_ = nullptr;
+  QChartView* chart_ = nullptr;
+};
+
+}  // namespace plimora::gui

@@ -1,0 +1,53 @@
+#pragma once
+// The texts only the backtest window shows.
+
+namespace plimora::gui::text::backtest {
+
+inline constexpr const char* kCaption = "予想の検証";
+inline constexpr const char* kKindGroup = "検証する予想";
+inline constexpr const char* kDigitsKind = "数字予想";
+inline constexpr const char* kPatternsKind = "パターン予想";
+inline constexpr const char* kDigitCounts = "予想数字数";
+inline constexpr const char* kPatternCount = "予想パターン数";
+inline constexpr const char* kBetType = "賭け式";
+inline constexpr const char* kRangeGroup = "検証の範囲";
+inline constexpr const char* kTargetsFrom = "検証する開催回　第";
+inline constexpr const char* kTargetsTo = "回から第";
+inline constexpr const char* kTargetsEnd = "回まで";
+inline constexpr const char* kFromFirst = "毎回、第1回から分析する";
+inline constexpr const char* kWindow = "毎回、直前の";
+inline constexpr const char* kWindowEnd = "回だけを分析する";
+inline constexpr const char* kPayouts = "賞金ファイル（任意）";
+inline constexpr const char* kBrowse = "参照...";
+inline constexpr const char* kPayoutsFilter = "CSV ファイル (*.csv);;すべてのファイル (*)";
+inline constexpr const char* kStart = "検証開始";
+inline constexpr const char* kStop = "中止";
+inline constexpr const char* kClose = "閉じる";
+inline constexpr const char* kSummaryHeaders[2] = {"項目", "値"};
+
+// The summary rows.
+inline constexpr const char* kTargets = "検証した回数";
+inline constexpr const char* kTargetRange = "検証した開催回";
+inline constexpr const char* kHits = "的中回数";
+inline constexpr const char* kExpected = "偶然で期待される的中回数";
+inline constexpr const char* kRatio = "期待値との比";
+inline constexpr const char* kPValue = "p値（偶然でこれ以上当たる確率）";
+inline constexpr const char* kRandomHits = "ランダム予想の的中回数";
+inline constexpr const char* kCost = "購入金額（1口200円）";
+inline constexpr const char* kWon = "当せん金額";
+inline constexpr const char* kRandomWon = "ランダム予想の当せん金額";
+inline constexpr const char* kSeed = "乱数の種";
+inline constexpr const char* kStopped = "中止（終わった回だけを集計）";
+inline constexpr const char* kState = "状態";
+inline constexpr const char* kFinished = "完了";
+inline constexpr const char* kYen = "円";
+
+// The chart.
+inline constexpr const char* kChartTitle = "累積的中回数と偶然の期待値";
+inline constexpr const char* kHitSeries = "的中（累積）";
+inline constexpr const char* kExpectedSeries = "偶然の期待値";
+inline constexpr const char* kBandSeries = "偶然の95%範囲";
+inline constexpr const char* kDrawAxis = "開催回";
+inline constexpr const char* kHitAxis = "的中回数";
+
+}  // namespace plimora::gui::text::backtest

@@ -1,0 +1,234 @@
+// The backtest window driven through its real widgets: a run with payouts shows the core's
+// figures and the chart, refusals start nothing, the stop button ends a run early, and the
+// window can be closed while its job runs.
+#include "gui/backtest/backtest_dialog.h"
+
+#include <QChartView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <atomic>
+#include <future>
+
+#include "core/backtest/messages.h"
+#include "core/database/draw_csv.h"
+#include "core/prediction/messages.h"
+#include "gui/backtest/backtest_texts.h"
+#include "helpers/recording_message_boxes.h"
+#include "helpers/scripted_file_dialogs.h"
+
+using plimora::gui::BacktestDialog;
+using plimora::gui::test::RecordingMessageBoxes;
+using plimora::gui::test::ScriptedFileDialogs;
+namespace tb = plimora::gui::text::backtest;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+const plimora::DrawDatabase& History() {
+  static const plimora::DrawDatabase db = [] {
+    plimora::DrawDatabase d;
+    plimora::ImportDrawsCsvFile(d, PLIMORA_DATA_DIR "/numbers3-history.csv");
+    return d;
+  }();
+  return db;
+}
+
+template <typename T>
+T* Find(QWidget& parent, const char* name) {
+  T* widget = parent.findChild<T*>(QString::fromLatin1(name));
+  if (!widget) qFatal("no widget %s", name);
+  return widget;
+}
+
+/// The value cell of the summary row labelled `label`, or "" when there is none.
+QString SummaryValue(QWidget& dialog, const char* label) {
+  auto* table = Find<QTableWidget>(dialog, "summaryTable");
+  for (int r = 0; r < table->rowCount(); ++r) {
+    if (table->item(r, 0)->text() == U(label)) return table->item(r, 1)->text();
+  }
+  return {};
+}
+
+void SetTargets(QWidget& dialog, int first, int last) {
+  Find<QSpinBox>(dialog, "firstTargetSpin")->setValue(first);
+  Find<QSpinBox>(dialog, "lastTargetSpin")->setValue(last);
+}
+
+/// Holds the worker before the backtest until released; records whether it was told to stop.
+struct Gate {
+  std::promise<void> open;
+  std::shared_future<void> opened = open.get_future().share();
+  std::atomic<bool> sawStop{false};
+  std::function<void(const plimora::StopFlag&)> hook() {
+    return [this](const plimora::StopFlag& stop) {
+      opened.wait();
+      sawStop = stop.Requested();
+    };
+  }
+};
+
+}  // namespace
+
+class BacktestDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void runShowsTheCoreFiguresAndTheChart();
+  void refusalsStartNothing();
+  void stopEndsTheRunEarly();
+  void closingWhileRunningIsSafe();
+};
+
+void BacktestDialogTest::runShowsTheCoreFiguresAndTheChart() {
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs files;
+  files.openAnswers.push_back(U(PLIMORA_DATA_DIR "/numbers3-payouts.csv"));
+  BacktestDialog dialog(History(), boxes, files);
+  // Opens on the latest 500 draws.
+  QCOMPARE(Find<QSpinBox>(dialog, "firstTargetSpin")->value(), 6614);
+  QCOMPARE(Find<QSpinBox>(dialog, "lastTargetSpin")->value(), 7113);
+  dialog.setSeed(7);
+  Find<QSpinBox>(dialog, "patternCountSpin")->setValue(10);
+  Find<QComboBox>(dialog, "betTypeCombo")->setCurrentIndex(plimora::BET_SET);
+  Find<QRadioButton>(dialog, "windowRadio")->setChecked(true);
+  Find<QSpinBox>(dialog, "windowSpin")->setValue(800);
+  SetTargets(dialog, 6001, 6050);
+  Find<QPushButton>(dialog, "browseButton")->click();
+  QCOMPARE(Find<QLineEdit>(dialog, "payoutsEdit")->text(),
+           U(PLIMORA_DATA_DIR "/numbers3-payouts.csv"));
+  QSignalSpy finished(&dialog, &BacktestDialog::runFinished);
+  Find<QPushButton>(dialog, "startButton")->click();
+  QVERIFY(finished.wait(60000));
+  QVERIFY(boxes.shown.empty());
+
+  plimora::BacktestRequest request;
+  request.kind = plimora::BacktestKind::Patterns;
+  request.patternCount = 10;
+  request.betType = plimora::BET_SET;
+  request.window = 800;
+  request.targetRange = std::array{6001, 6050};
+  request.seed = 7;
+  request.payouts = plimora::ReadPayoutsCsvFile(PLIMORA_DATA_DIR "/numbers3-payouts.csv");
+  plimora::Progress progress;
+  plimora::StopFlag stop;
+  const plimora::BacktestReport expected =
+      plimora::RunBacktest(History(), plimora::PlanBacktest(History(), request), progress, stop);
+  QVERIFY(dialog.report().has_value());
+  QVERIFY(dialog.report()->targets == expected.targets);
+
+  QCOMPARE(SummaryValue(dialog, tb::kState), U(tb::kFinished));
+  QCOMPARE(SummaryValue(dialog, tb::kTargets), QStringLiteral("50"));
+  QCOMPARE(SummaryValue(dialog, tb::kHits), QString::number(expected.summary.hits));
+  QCOMPARE(SummaryValue(dialog, tb::kExpected),
+           QString::number(expected.summary.expectedHits, 'f', 2));
+  QCOMPARE(SummaryValue(dialog, tb::kCost), U("100,000円"));
+  QCOMPARE(SummaryValue(dialog, tb::kWon),
+           QString::fromStdString(plimora::FormatAmount(expected.summary.won)) + U("円"));
+  QCOMPARE(SummaryValue(dialog, tb::kSeed), QStringLiteral("7"));
+  QCOMPARE(Find<QProgressBar>(dialog, "progressBar")->value(), 100);
+
+  // The chart: one point per target; the cumulative hits end at the hits.
+  QChart* chart = Find<QChartView>(dialog, "hitChart")->chart();
+  auto* hits = chart->findChild<QLineSeries*>(QStringLiteral("hitSeries"));
+  auto* line = chart->findChild<QLineSeries*>(QStringLiteral("expectedSeries"));
+  QVERIFY(hits && line && chart->findChild<QAbstractSeries*>(QStringLiteral("bandSeries")));
+  QCOMPARE(hits->count(), 50);
+  QCOMPARE(hits->at(49), QPointF(6050, static_cast<double>(expected.summary.hits)));
+  QVERIFY(qAbs(line->at(49).y() - expected.summary.expectedHits) < 1e-9);
+}
+
+void BacktestDialogTest::refusalsStartNothing() {
+  QTemporaryDir dir;
+  const QString bad = dir.filePath(QStringLiteral("bad.csv"));
+  QFile file(bad);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(
+      "No,当選数字,ストレート賞金,ボックス賞金,セット(ストレート)賞金,セット(ボックス)賞金,"
+      "ミニ賞金\n1,191,x,1,1,1,1\n");
+  file.close();
+  const struct {
+    const char* what;
+    std::function<void(QWidget&)> setUp;
+    QString message;
+  } cases[] = {
+      {"range reversed", [](QWidget& d) { SetTargets(d, 7000, 6900); },
+       U(plimora::msg::backtest::kBadTargetRange)},
+      {"no digits",
+       [](QWidget& d) {
+         Find<QRadioButton>(d, "digitsKindRadio")->setChecked(true);
+         for (const char* name : {"digitCount0", "digitCount1", "digitCount2"}) {
+           Find<QSpinBox>(d, name)->setValue(0);
+         }
+       },
+       U(plimora::msg::prediction::kDecideDigitCount)},
+      {"bad payouts", [bad](QWidget& d) { Find<QLineEdit>(d, "payoutsEdit")->setText(bad); },
+       U("2 行目：") + U(plimora::msg::backtest::kPayoutsBadRow)},
+  };
+  for (const auto& c : cases) {
+    RecordingMessageBoxes boxes;
+    ScriptedFileDialogs files;
+    BacktestDialog dialog(History(), boxes, files);
+    c.setUp(dialog);
+    Find<QPushButton>(dialog, "startButton")->click();
+    QVERIFY2(!dialog.running(), c.what);
+    QCOMPARE(boxes.last(), c.message);
+    QVERIFY2(Find<QPushButton>(dialog, "startButton")->isEnabled(), c.what);
+  }
+}
+
+void BacktestDialogTest::stopEndsTheRunEarly() {
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs files;
+  BacktestDialog dialog(History(), boxes, files);
+  Gate gate;
+  dialog.setWorkerGate(gate.hook());
+  QSignalSpy finished(&dialog, &BacktestDialog::runFinished);
+  Find<QPushButton>(dialog, "startButton")->click();
+  QVERIFY(dialog.running());
+  QVERIFY(!Find<QPushButton>(dialog, "startButton")->isEnabled());
+  QVERIFY(!Find<QSpinBox>(dialog, "patternCountSpin")->isEnabled());
+  Find<QPushButton>(dialog, "stopButton")->click();
+  gate.open.set_value();
+  QVERIFY(finished.wait(60000));
+  QVERIFY(gate.sawStop);
+  QVERIFY(!dialog.running());
+  QCOMPARE(SummaryValue(dialog, tb::kState), U(tb::kStopped));
+  QCOMPARE(SummaryValue(dialog, tb::kTargets), QStringLiteral("0"));
+  QVERIFY(Find<QPushButton>(dialog, "startButton")->isEnabled());
+  QVERIFY(!Find<QPushButton>(dialog, "stopButton")->isEnabled());
+}
+
+void BacktestDialogTest::closingWhileRunningIsSafe() {
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs files;
+  QPointer<BacktestDialog> dialog = new BacktestDialog(History(), boxes, files);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+  Gate gate;
+  dialog->setWorkerGate(gate.hook());
+  Find<QPushButton>(*dialog, "startButton")->click();
+  QVERIFY(dialog->running());
+  Find<QPushButton>(*dialog, "closeButton")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(dialog.isNull());
+  // The job outlives its window, was told to stop, and ends without touching it.
+  gate.open.set_value();
+  QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+  QVERIFY(gate.sawStop);
+  QVERIFY(boxes.shown.empty());
+}
+
+QTEST_MAIN(BacktestDialogTest)
+#include "backtest_dialog_test.moc"
