@@ -37,6 +37,7 @@
 #include "gui/backtest/backtest_dialog.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
+#include "helpers/release_on_exit.h"
 #include "helpers/scripted_file_dialogs.h"
 
 using plimora::gui::AppSettings;
@@ -682,10 +683,7 @@ void MainWindowTest::closingAsksAboutChanges() {
 void MainWindowTest::nothingSavesOrReplacesTheDocumentWhileAJobRuns() {
   QSemaphore hold;  // outlives the window, whose end waits for the held worker
   Shell s;
-  struct Release {
-    QSemaphore& hold;
-    ~Release() { hold.release(1000); }  // also when a check below fails
-  } release{hold};
+  plimora::gui::test::ReleaseOnExit release{hold};
   s.frame->show();
   auto* form = s.frame->findChild<plimora::gui::WorkbenchForm*>();
   FillSample(s.doc());

@@ -26,6 +26,7 @@
 #include "gui/prediction/prediction_texts.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
+#include "helpers/release_on_exit.h"
 
 using plimora::gui::AppSettings;
 using plimora::gui::PredictionCommands;
@@ -225,10 +226,7 @@ void PredictionDialogsTest::extractionShortensTheListAndApplies() {
 void PredictionDialogsTest::okWhileAFormJobRunsIsRefused() {
   QSemaphore hold;  // outlives the form, whose end waits for the held worker
   Bench b;
-  struct Release {
-    QSemaphore& hold;
-    ~Release() { hold.release(1000); }  // also when a check below fails
-  } release{hold};
+  plimora::gui::test::ReleaseOnExit release{hold};
   b.form.initialUpdate();
   // A generation held on its worker has emptied the lists it is about to fill; OK in the window
   // must not put the prediction there in the meantime.

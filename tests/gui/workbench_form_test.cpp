@@ -38,6 +38,7 @@
 #include "gui/workbench/axis_digits_dialog.h"
 #include "gui/workbench/status_animation.h"
 #include "helpers/recording_message_boxes.h"
+#include "helpers/release_on_exit.h"
 #include "helpers/result_server.h"
 
 using plimora::gui::AppSettings;
@@ -709,10 +710,7 @@ void WorkbenchFormTest::judgeDownloadsFirstWhenOnlyTheDrawIsKnown() {
                        {"/numbers/num3-h1601.html", drawPage("1800", "999")}});
   server.onRequest = [&answer] { answer.acquire(); };
   Bench b;
-  struct Release {
-    QSemaphore& answer;
-    ~Release() { answer.release(100); }  // also when a check below fails
-  } release{answer};
+  plimora::gui::test::ReleaseOnExit release{answer};
   b.settings.setResultsHost(server.host());
   b.form.setClock([] { return plimora::LocalDate{2004, 1, 20}; });
   b.setList(plimora::BET_BOX, {{1, 2, 3}, {1, 3, 2}, {4, 5, 6}});
