@@ -3,12 +3,16 @@
 
 #include "gui/analysis/analysis_dialog.h"
 
+#include <QBarSet>
+#include <QChartView>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +20,7 @@
 #include "core/analysis/messages.h"
 #include "core/common/file_io.h"
 #include "core/database/draw_database.h"
+#include "gui/analysis/analysis_charts_dialog.h"
 #include "gui/analysis/frequency_table_dialog.h"
 #include "gui/analysis/table_models.h"
 #include "helpers/recording_message_boxes.h"
@@ -129,6 +134,46 @@ class AnalysisDialogTest : public QObject {
     dlg.reject();
     QCOMPARE(closed.at(2).at(0).toBool(), false);
     QVERIFY(boxes_.shown.empty());
+  }
+
+  void graphDrawsTheLastAnalysis() {
+    writeDatabase(250);  // half the endings come three times, half twice
+    AnalysisDialog dlg(boxes_, dialogs_);
+    dlg.openWindow(dir_->path(), false);
+    QVERIFY(!Button(dlg, "graphButton")->isEnabled());
+    analyse(dlg, 1);
+    QVERIFY(Button(dlg, "graphButton")->isEnabled());
+    Button(dlg, "graphButton")->click();
+    plimora::gui::AnalysisChartsDialog* charts = dlg.chartsWindow();
+    QVERIFY(charts && charts->isVisible());
+    const plimora::DigitStatistics& s = dlg.database().statistics;
+
+    // One bar per digit and position at its occurrence rate, and the even 10 % line.
+    QChart* chart = charts->findChild<QChartView*>("occurrenceChart")->chart();
+    for (int p = 0; p < 3; ++p) {
+      const auto* bars = chart->findChild<QBarSet*>(QStringLiteral("positionBars%1").arg(p));
+      QVERIFY(bars);
+      QCOMPARE(bars->count(), 10);
+      for (int d = 0; d < 10; ++d) QCOMPARE(bars->at(d), s.occurrenceRates[10 * p + d]);
+    }
+    const auto* even = chart->findChild<QLineSeries*>(QStringLiteral("tenPercentLine"));
+    QVERIFY(even && even->at(0).y() == 10.0 && even->at(1).y() == 10.0);
+
+    // The heat map: row = tens, column = ones; the most frequent ending is the deepest colour.
+    auto* heat = charts->findChild<QTableWidget*>("miniHeatMap");
+    QCOMPARE(heat->item(4, 2)->text(), QString::number(s.miniRates[42], 'f', 2));
+    const auto most =
+        std::max_element(s.miniRates.begin(), s.miniRates.end()) - s.miniRates.begin();
+    const auto least =
+        std::min_element(s.miniRates.begin(), s.miniRates.end()) - s.miniRates.begin();
+    QVERIFY(s.miniRates[most] > s.miniRates[least]);
+    const auto green = [heat](long e) {
+      return heat->item(static_cast<int>(e / 10), static_cast<int>(e % 10))
+          ->background()
+          .color()
+          .green();
+    };
+    QVERIFY(green(most) < green(least));
   }
 
   void startDrawNotFoundIsRefused() {

@@ -17,6 +17,7 @@
 #include "core/analysis/messages.h"
 #include "core/common/file_io.h"
 #include "core/database/messages.h"
+#include "gui/analysis/analysis_charts_dialog.h"
 #include "gui/analysis/analysis_texts.h"
 #include "gui/analysis/frequency_table_dialog.h"
 #include "gui/analysis/table_models.h"
@@ -171,6 +172,8 @@ void AnalysisDialog::buildWidgets() {
   csvButton_ = MakeButton(this, t::kCsvButton, "csvExportButton");
   bottom->addWidget(textButton_, 0, Qt::AlignBottom);
   bottom->addWidget(csvButton_, 0, Qt::AlignBottom);
+  graphButton_ = MakeButton(this, t::kGraphButton, "graphButton");
+  bottom->addWidget(graphButton_, 0, Qt::AlignBottom);
   grid->addLayout(bottom, 1, 0);
   closeButton_ = MakeButton(this, t::kCloseButton, "closeButton");
   // Enter closes the window when no analysis runs.
@@ -179,6 +182,7 @@ void AnalysisDialog::buildWidgets() {
 
   connect(frequencyButton_, &QPushButton::clicked, this, &AnalysisDialog::onFrequencyTable);
   connect(analyseButton_, &QPushButton::clicked, this, &AnalysisDialog::onAnalyse);
+  connect(graphButton_, &QPushButton::clicked, this, &AnalysisDialog::onCharts);
   connect(textButton_, &QPushButton::clicked, this, [this] {
     startDrawNumber_ = startDrawSpin_->value();
     exportFile(BuildAnalysisText(startDrawNumber_, shown_), t::kTextFilter);
@@ -198,6 +202,7 @@ void AnalysisDialog::openWindow(const QString& databaseDir, bool analysisAvailab
   startDrawSpin_->setValue(startDrawNumber_);
   textButton_->setEnabled(false);
   csvButton_->setEnabled(false);
+  graphButton_->setEnabled(false);
   analyseButton_->setEnabled(true);
   closeButton_->setEnabled(true);
   frequencyButton_->setEnabled(true);
@@ -210,6 +215,7 @@ void AnalysisDialog::openWindow(const QString& databaseDir, bool analysisAvailab
     shown_ = ResultLists(database_.statistics);
     textButton_->setEnabled(true);
     csvButton_->setEnabled(true);
+    graphButton_->setEnabled(true);
   }
   showLists();
   updateSpinRange();
@@ -252,6 +258,8 @@ void AnalysisDialog::onAnalyse() {
   }
   analyseButton_->setEnabled(false);
   closeButton_->setEnabled(false);
+  // The statistics were just cleared for the run: nothing to draw until it ends.
+  graphButton_->setEnabled(false);
   progressTimer_.start();
   // The draws stay untouched until the worker ends: the window cannot close or reload meanwhile.
   const std::vector<std::string>* draws = &database_.drawNumbers;
@@ -269,11 +277,24 @@ void AnalysisDialog::onAnalysisFinished() {
   closeButton_->setEnabled(true);
   textButton_->setEnabled(true);
   csvButton_->setEnabled(true);
+  graphButton_->setEnabled(true);
   analysisDone_ = true;
   progress_.Set(0);
   progressBar_->setValue(0);
   progressTimer_.stop();
   emit analysisFinished();
+}
+
+void AnalysisDialog::onCharts() {
+  if (!analysisDone_) return;
+  if (charts_ == nullptr) {
+    charts_ = new AnalysisChartsDialog(this);
+    charts_->setWindowFlag(Qt::Window);
+  }
+  charts_->showStatistics(database_.statistics);
+  charts_->show();
+  charts_->raise();
+  charts_->activateWindow();
 }
 
 void AnalysisDialog::onHundredsHeaderClicked(int column) {

@@ -21,6 +21,7 @@ class QTableView;
 
 namespace plimora::gui {
 
+class AnalysisChartsDialog;
 class DrawsModel;
 class FileDialogs;
 class FrequencyTableDialog;
@@ -46,6 +47,8 @@ class AnalysisDialog : public QDialog {
   /// The texts the four result lists show (hundreds, tens, ones, mini).
   const AnalysisLists& shownLists() const { return shown_; }
   FrequencyTableDialog* frequencyTable() const { return frequency_; }
+  /// The charts window, once "グラフ" has opened it.
+  AnalysisChartsDialog* chartsWindow() const { return charts_; }
 
   /// Escape, Enter, the close box and "終了" all end here; refused while the worker runs.
   void reject() override;
@@ -65,6 +68,7 @@ class AnalysisDialog : public QDialog {
   void onAnalysisFinished();
   void onHundredsHeaderClicked(int column);
   void onFrequencyTable();
+  void onCharts();
   void exportFile(const std::string& utf8, const char* filter);
 
   MessageBoxes& boxes_;
@@ -89,9 +93,11 @@ class AnalysisDialog : public QDialog {
   QPushButton* analyseButton_ = nullptr;
   QPushButton* textButton_ = nullptr;
   QPushButton* csvButton_ = nullptr;
+  QPushButton* graphButton_ = nullptr;
   QPushButton* closeButton_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   FrequencyTableDialog* frequency_ = nullptr;
+  AnalysisChartsDialog* charts_ = nullptr;
 };
 
 }  // namespace plimora::gui

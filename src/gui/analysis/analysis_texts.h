@@ -39,6 +39,20 @@ inline constexpr int kMiniWidths[6] = {70, 80, 80, 80, 130, 70};
 inline constexpr const char* kDrawColumn = "開催回";
 inline constexpr const char* kWinningColumn = "当選数字";
 
+// The charts of the last analysis.
+inline constexpr const char* kGraphButton = "グラフ";
+inline constexpr const char* kChartsTitle = "分析グラフ";
+inline constexpr const char* kOccurrenceTitle =
+    "位ごとの数字の出現率（点線：どの数字も同じなら 10%）";
+inline constexpr const char* kPositionNames[3] = {"百の位", "十の位", "一の位"};
+inline constexpr const char* kTenPercent = "10%";
+inline constexpr const char* kDigitAxis = "数字";
+inline constexpr const char* kRateAxis = "出現率(%)";
+inline constexpr const char* kMiniHeatTitle = "ミニ（下2桁）の出現率(%)：行が十の位、列が一の位";
+/// prefix + count + suffix: a heat-map cell's tip.
+inline constexpr const char* kMiniTipPrefix = "出現回数 ";
+inline constexpr const char* kMiniTipSuffix = " 回";
+
 // Frequency table.
 inline constexpr const char* kFrequencyTitle = "出目表";
 inline constexpr const char* kGridLabels[4] = {"百の位：", "十の位：", "一の位：", "ミニ："};
