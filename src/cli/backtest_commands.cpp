@@ -61,7 +61,7 @@ std::string PValueText(double p) {
 
 Json Number(double value) { return std::isnan(value) ? Json(nullptr) : Json(value); }
 
-void Print(const BacktestReport& report, bool json, bool priced) {
+void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed) {
   const BacktestSummary& s = report.summary;
   const auto money = [&](int64_t yen) { return priced ? Json(yen) : Json(nullptr); };
   if (json) {
@@ -76,7 +76,8 @@ void Print(const BacktestReport& report, bool json, bool priced) {
                {"randomHits", s.randomHits},
                {"pricedTargets", s.pricedTargets},
                {"firstTarget", report.targets.empty() ? "" : report.targets.front().drawNumber},
-               {"lastTarget", report.targets.empty() ? "" : report.targets.back().drawNumber}});
+               {"lastTarget", report.targets.empty() ? "" : report.targets.back().drawNumber},
+               {"seed", seed}});
     return;
   }
   std::string text = "targets         " + std::to_string(s.targets);
@@ -87,7 +88,7 @@ void Print(const BacktestReport& report, bool json, bool priced) {
   text += "\nhits            " + std::to_string(s.hits) + "\nexpected hits   " +
           Fixed(s.expectedHits, 4) + "\nratio           " + Fixed(s.ratio, 3) +
           "\np-value         " + PValueText(s.pValue) + "\nrandom hits     " +
-          std::to_string(s.randomHits) + "\n";
+          std::to_string(s.randomHits) + "\nseed            " + std::to_string(seed) + "\n";
   if (priced) {
     text += "spent           " + FormatAmount(s.cost) + " yen (" + std::to_string(s.pricedTargets) +
             " draws with prizes)\n" + "won             " + FormatAmount(s.won) + " yen\n" +
@@ -108,7 +109,7 @@ void Run(const ParsedArgs& args, const Context& context, BacktestRequest request
   if (const auto csv = args.Get("--csv")) {
     WriteFileAtomic(*csv, ExportFileBytes(BacktestCsvText(report)));
   }
-  Print(report, args.Has("--json"), priced);
+  Print(report, args.Has("--json"), priced, plan.request.seed);
 }
 
 constexpr OptionDef kDigitsOptions[] = {

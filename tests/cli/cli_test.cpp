@@ -1166,6 +1166,12 @@ TEST_F(CliTest, BacktestOnTheShippedHistory) {
   EXPECT_NEAR(straight["expectedHits"].get<double>(), 10.0, 1e-9);
   EXPECT_EQ(straight["firstTarget"], "6614");
   EXPECT_TRUE(straight["cost"].is_null());
+  // Without --seed the seed is drawn and reported: giving it back repeats the run.
+  const Json drawn =
+      Json::parse(Ok({"backtest", "patterns", "--count", "5", "--targets", "7001-7040", "--json"}));
+  EXPECT_EQ(Json::parse(Ok({"backtest", "patterns", "--count", "5", "--targets", "7001-7040",
+                            "--json", "--seed", std::to_string(drawn["seed"].get<uint64_t>())})),
+            drawn);
   const Json digits = Json::parse(Ok({"backtest", "digits", "--counts", "2,3,4", "--targets",
                                       "7001-7100", "--exclude-previous", "--seed", "3", "--json"}));
   EXPECT_NEAR(digits["expectedHits"].get<double>(), 100 * 24 / 1000.0, 1e-9);
