@@ -135,7 +135,7 @@ int Run(std::span<const std::string> args) {
     return kExitOk;
   }
 
-  const std::string word = args[i++];
+  const std::string& word = args[i++];
   const Command* command = nullptr;
   if (const CommandGroup* group = FindGroup(word)) {
     if (i == args.size()) {

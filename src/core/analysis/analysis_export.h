@@ -2,6 +2,7 @@
 // The four result lists of the analysis as cell texts, the hundreds list's column sort, and the
 // two exports (text report and CSV) built from what the lists show.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,7 @@ inline constexpr int kMiniColumns = 6;       // ending ... latest draw, ending a
 
 /// Hundreds, tens and ones lists (10 rows each) and the mini list (100 rows).
 struct AnalysisLists {
-  ListRows positions[3];
+  std::array<ListRows, 3> positions;
   ListRows mini;
   bool operator==(const AnalysisLists&) const = default;
 };

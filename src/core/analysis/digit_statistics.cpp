@@ -43,13 +43,13 @@ double Percent(int count, size_t divisor) {
 FrequentGaps TopGaps(const int (&histogram)[kGapCounters]) {
   FrequentGaps result;
   bool taken[kGapCounters] = {};
-  for (int slot = 0; slot < 5; ++slot) {
+  for (int& slot : result.gap) {
     int best = -1;
     for (int g = 0; g < kGapCounters; ++g) {
       if (!taken[g] && (best < 0 || histogram[g] > histogram[best])) best = g;
     }
     taken[best] = true;
-    result.gap[slot] = best;
+    slot = best;
   }
   return result;
 }
@@ -59,14 +59,14 @@ FrequentGaps TopGaps(const int (&histogram)[kGapCounters]) {
 TransitionBest3 BestFollowers(const TransitionRow& row, size_t ceiling) {
   TransitionBest3 result;
   bool taken[10] = {};
-  for (int slot = 0; slot < 3; ++slot) {
+  for (int& slot : result.digit) {
     int best = -1;
     for (int e = 0; e < 10; ++e) {
       if (taken[e] || static_cast<size_t>(row.count[e]) > ceiling) continue;
       if (best < 0 || row.count[e] > row.count[best]) best = e;
     }
     taken[best] = true;
-    result.digit[slot] = best;
+    slot = best;
   }
   return result;
 }

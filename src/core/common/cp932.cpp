@@ -10,7 +10,7 @@ namespace {
 // One iconv conversion; iconv descriptors are not thread-safe, so each call opens its own.
 std::string Convert(const char* to, const char* from, std::string_view input) {
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): iconv's failure
     throw EncodingError(std::string("文字コード変換を開始できません: ") + from + " → " + to);
   }
   std::string out;

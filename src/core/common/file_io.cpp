@@ -126,7 +126,7 @@ TemporaryFile::TemporaryFile(const std::string& directory) {
       if (!slot.state.compare_exchange_strong(expected, 1)) continue;
       std::memcpy(slot.path, path_.c_str(), path_.size() + 1);
       slot.state.store(2);
-      slot_ = &slot - g_pending;
+      slot_ = static_cast<int>(&slot - g_pending);
       break;
     }
   }
@@ -282,7 +282,7 @@ std::string ResolveLinks(const std::string& path) {
     target.resize(static_cast<size_t>(n));
     if (!target.starts_with('/')) {
       const size_t slash = current.rfind('/');
-      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+      if (slash != std::string::npos) target.insert(0, current, 0, slash + 1);
     }
     current = std::move(target);
   }

@@ -134,8 +134,13 @@ std::string EscapeValue(std::string_view value) {
 
 std::string HomeDirectory() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) {
-    return pw->pw_dir;
+  // The reentrant form: the settings path may be worked out on any thread.
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_dir != nullptr) {
+    return found->pw_dir;
   }
   return "/";
 }
@@ -246,7 +251,7 @@ std::string SettingsFile::ToText() const {
   auto write = [&out](const std::string& name, const std::map<std::string, std::string>& keys) {
     if (!out.empty()) out += '\n';
     out += "[" + name + "]\n";
-    for (const auto& [key, value] : keys) out += key + "=" + value + "\n";
+    for (const auto& [key, value] : keys) out.append(key).append("=").append(value).append("\n");
   };
   if (const auto general = sections.find("General"); general != sections.end()) {
     write(general->first, general->second);

@@ -149,7 +149,7 @@ MarkSheetPage LayoutMarkSheetPage(const MarkSheetJob& job, int page) {
 std::vector<MarkSheetPage> LayoutMarkSheets(const MarkSheetJob& job, int first, int last) {
   std::vector<MarkSheetPage> pages;
   if (first > last) return pages;
-  pages.reserve(static_cast<size_t>(last - first + 1));
+  pages.reserve(static_cast<size_t>(last) - static_cast<size_t>(first) + 1);
   for (int p = first; p <= last; ++p) pages.push_back(LayoutMarkSheetPage(job, p));
   return pages;
 }

@@ -121,7 +121,8 @@ JudgementResult JudgePatterns(const JudgementInput& input) {
       const Pattern3& p = input.patterns[i];
       // Digits outside 0-9 (a damaged file) make a key longer than three characters: no win.
       if (IsDigit(p.hundreds) && IsDigit(p.tens) && IsDigit(p.ones)) {
-        result.hitList[i] = table[static_cast<size_t>(p.hundreds * 100 + p.tens * 10 + p.ones)];
+        const int key = p.hundreds * 100 + p.tens * 10 + p.ones;
+        result.hitList[i] = table[static_cast<size_t>(key)];
       }
     }
   }

@@ -89,7 +89,8 @@ PatternList2 DeriveMiniList(const PatternList3& patterns) {
     const Pattern2 pair{p.tens, p.ones};
     const bool inRange = p.tens >= 0 && p.tens <= 9 && p.ones >= 0 && p.ones <= 9;
     if (inRange) {
-      bool& flag = seen[static_cast<size_t>(p.tens * 10 + p.ones)];
+      const int ending = p.tens * 10 + p.ones;
+      bool& flag = seen[static_cast<size_t>(ending)];
       if (flag) continue;
       flag = true;
     } else {

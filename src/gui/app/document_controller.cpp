@@ -104,7 +104,7 @@ bool DocumentController::openFile(const QString& path) {
 bool DocumentController::openRecent(int index) {
   const QStringList files = settings_.recentFiles();
   if (index < 0 || index >= files.size()) return false;
-  const QString path = files[index];
+  const QString& path = files[index];
   if (!maybeSave()) return false;
   if (load(path)) return true;
   settings_.removeRecentFile(path);

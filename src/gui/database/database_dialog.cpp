@@ -25,7 +25,6 @@
 namespace plimora::gui {
 
 namespace m = plimora::msg::db;
-namespace dbtext = plimora::gui::dbtext;
 
 /// The rows the list shows. It holds its own copy of the texts: during an automatic update the
 /// database grows while the list keeps the rows it had when the update began.
@@ -400,7 +399,7 @@ void DatabaseDialog::onCsvImportConfirmed() {
   if (!csv_->applyTo(database_)) return;
   databaseChanged_ = true;
   // Planned again against the file as it is when saving.
-  pending_.push_back([csv = csv_](DrawDatabase& db) -> std::optional<std::string> {
+  pending_.emplace_back([csv = csv_](DrawDatabase& db) -> std::optional<std::string> {
     csv->applyTo(db);
     return std::nullopt;
   });
@@ -502,10 +501,11 @@ void DatabaseDialog::endAutoUpdate(const QString& message, bool warning, bool sa
 
 void DatabaseDialog::queueChainDraws() {
   if (!chain_ || chain_->Unsaved().empty()) return;
-  pending_.push_back([found = chain_->Unsaved()](DrawDatabase& db) -> std::optional<std::string> {
-    MergeFoundDraws(db, found);
-    return std::nullopt;
-  });
+  pending_.emplace_back(
+      [found = chain_->Unsaved()](DrawDatabase& db) -> std::optional<std::string> {
+        MergeFoundDraws(db, found);
+        return std::nullopt;
+      });
   chain_->MarkSaved();
 }
 

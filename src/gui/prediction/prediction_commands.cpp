@@ -41,7 +41,7 @@ bool PredictionCommands::formIsFree() {
 }
 
 QString PredictionCommands::presetDrawNumber(const plimora::DrawDatabase& db) const {
-  const QString typed = form_.drawNumberText();
+  QString typed = form_.drawNumberText();
   if (!typed.isEmpty() || db.empty()) return typed;
   return QString::fromStdString(db.NextDrawNumber());
 }

@@ -41,7 +41,7 @@ void WorkbenchWorkers::runGeneration(plimora::GenerationInput input, uint64_t se
                                      std::function<void(const plimora::GenerationResult&)> done) {
   stop_.Reset();
   start<plimora::GenerationResult>(
-      [this, input = std::move(input), seed] {
+      [this, input, seed] {
         plimora::RandomEngine random(seed);
         return plimora::GeneratePatterns(input, random, progress_, stop_);
       },
