@@ -71,7 +71,8 @@ void AnalysisChartsDialog::showStatistics(const plimora::DigitStatistics& s) {
     auto* set = new QBarSet(U(t::kPositionNames[p]), bars);
     set->setObjectName(QStringLiteral("positionBars%1").arg(p));
     for (int d = 0; d < 10; ++d) {
-      const size_t k = static_cast<size_t>(10 * p + d);
+      const int index = 10 * p + d;
+      const size_t k = static_cast<size_t>(index);
       const double rate = k < s.occurrenceRates.size() ? s.occurrenceRates[k] : 0.0;
       set->append(rate);
       top = std::max(top, rate);
@@ -113,7 +114,8 @@ void AnalysisChartsDialog::showStatistics(const plimora::DigitStatistics& s) {
   }
   for (int tens = 0; tens < 10; ++tens) {
     for (int ones = 0; ones < 10; ++ones) {
-      const size_t e = static_cast<size_t>(10 * tens + ones);
+      const int ending = 10 * tens + ones;
+      const size_t e = static_cast<size_t>(ending);
       const double rate = e < s.miniRates.size() ? s.miniRates[e] : 0.0;
       auto* cell = new QTableWidgetItem(QString::number(rate, 'f', 2));
       cell->setTextAlignment(Qt::AlignCenter);

@@ -334,23 +334,23 @@ void BacktestDialog::showReport(const plimora::BacktestReport& report, uint64_t 
       {t::kTargets, QString::number(s.targets)},
   };
   if (!report.targets.empty()) {
-    rows.push_back(
-        {t::kTargetRange, QString::fromStdString(report.targets.front().drawNumber + " - " +
-                                                 report.targets.back().drawNumber)});
+    rows.emplace_back(t::kTargetRange,
+                      QString::fromStdString(report.targets.front().drawNumber + " - " +
+                                             report.targets.back().drawNumber));
   }
-  rows.push_back({t::kHits, QString::number(s.hits)});
-  rows.push_back({t::kExpected, QString::number(s.expectedHits, 'f', 2)});
-  rows.push_back(
-      {t::kRatio, std::isnan(s.ratio) ? QStringLiteral("-") : QString::number(s.ratio, 'f', 3)});
-  rows.push_back({t::kPValue, s.pValue < 1e-4 ? QString::number(s.pValue, 'g', 3)
-                                              : QString::number(s.pValue, 'f', 4)});
-  rows.push_back({t::kRandomHits, QString::number(s.randomHits)});
+  rows.emplace_back(t::kHits, QString::number(s.hits));
+  rows.emplace_back(t::kExpected, QString::number(s.expectedHits, 'f', 2));
+  rows.emplace_back(t::kRatio,
+                    std::isnan(s.ratio) ? QStringLiteral("-") : QString::number(s.ratio, 'f', 3));
+  rows.emplace_back(t::kPValue, s.pValue < 1e-4 ? QString::number(s.pValue, 'g', 3)
+                                                : QString::number(s.pValue, 'f', 4));
+  rows.emplace_back(t::kRandomHits, QString::number(s.randomHits));
   if (priced) {
-    rows.push_back({t::kCost, Yen(s.cost)});
-    rows.push_back({t::kWon, Yen(s.won)});
-    rows.push_back({t::kRandomWon, Yen(s.randomWon)});
+    rows.emplace_back(t::kCost, Yen(s.cost));
+    rows.emplace_back(t::kWon, Yen(s.won));
+    rows.emplace_back(t::kRandomWon, Yen(s.randomWon));
   }
-  rows.push_back({t::kSeed, QString::number(seed)});
+  rows.emplace_back(t::kSeed, QString::number(seed));
   summary_->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     summary_->setItem(r, 0, new QTableWidgetItem(T(rows[r].first)));
