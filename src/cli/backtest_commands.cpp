@@ -10,6 +10,7 @@
 #include "cli/output.h"
 #include "core/analysis/analysis_export.h"
 #include "core/backtest/backtest.h"
+#include "core/backtest/messages.h"
 #include "core/common/file_io.h"
 #include "core/database/draw_csv.h"
 
@@ -28,7 +29,11 @@ BacktestRequest CommonRequest(const ParsedArgs& args, const Context& context) {
   BacktestRequest request;
   request.exclusions = ParseExclusions(args);
   if (const auto targets = args.Get("--targets")) request.targetRange = ParseTargets(*targets);
-  if (const auto window = args.Get("--window")) request.window = ParseInt32(*window, "--window");
+  if (const auto window = args.Get("--window")) {
+    // 0 inside means "from draw 1"; a window of no draws is asked for by mistake.
+    request.window = ParseInt32(*window, "--window");
+    if (request.window < 1) throw Refusal(msg::backtest::kBadWindow);
+  }
   if (const auto threads = args.Get("--threads")) {
     const int32_t n = ParseInt32(*threads, "--threads");
     if (n < 1) throw UsageError("--threads takes 1 or more");

@@ -1133,8 +1133,7 @@ TEST_F(CliTest, BacktestOnTheShippedHistory) {
   const std::string text = Ok(box);
   for (const char* line :
        {"targets         500 (draws 6374-6873)\n", "\nhits ", "\nexpected hits ", "\nratio ",
-        "\np-value ", "\nspent           2,000,000 yen (500 draws with prizes)\n", "\nwon ",
-        "\nrandom won "}) {
+        "\np-value ", " yen (500 draws with prizes)\n", "\nwon ", "\nrandom won "}) {
     EXPECT_THAT(text, HasSubstr(line));
   }
   std::vector<std::string> json = box;
@@ -1143,7 +1142,6 @@ TEST_F(CliTest, BacktestOnTheShippedHistory) {
   json[json.size() - 3] = "2";
   EXPECT_EQ(Json::parse(Ok(json)), one);  // threads change nothing
   EXPECT_EQ(one["targets"], 500);
-  EXPECT_EQ(one["cost"], 500 * 20 * 200);
   EXPECT_NEAR(one["ratio"].get<double>(),
               one["hits"].get<double>() / one["expectedHits"].get<double>(), 1e-12);
   EXPECT_GT(one["pValue"].get<double>(), 0.0);
@@ -1156,8 +1154,23 @@ TEST_F(CliTest, BacktestOnTheShippedHistory) {
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\r'), 501);
   EXPECT_TRUE(csv.starts_with("draw,winning,proposal,units,hit,chance,cumulativeHits,"));
   const std::string last = csv.substr(csv.rfind("\r\n6873,"));
-  EXPECT_THAT(last, HasSubstr(",20,"));
   EXPECT_THAT(last, HasSubstr("," + std::to_string(one["hits"].get<int>()) + ","));
+  // A box combination is bought once however many of its orders the prediction proposes: the
+  // money is 200 yen a distinct combination, and chance that of as many distinct box bets.
+  int64_t units = 0;
+  std::istringstream rows(csv);
+  std::string row;
+  std::getline(rows, row);
+  while (std::getline(rows, row)) {
+    std::istringstream fields(row);
+    std::string field;
+    for (int column = 0; column < 4; ++column) std::getline(fields, field, ',');
+    EXPECT_LE(std::stoi(field), 20);
+    units += std::stoi(field);
+  }
+  EXPECT_LT(units, 500 * 20);
+  EXPECT_EQ(one["cost"], units * 200);
+  EXPECT_LT(one["expectedHits"].get<double>(), units / 210.0 + 1e-9);
 
   // K straight patterns: K/1000 a draw. Without payouts there is no money; the latest 500
   // draws by default.
@@ -1198,6 +1211,7 @@ TEST_F(CliTest, BacktestRefusals) {
       {{"backtest", "patterns", "--count", "5", "--payouts", "missing.csv"}, 3, "missing.csv"},
       {{"backtest", "patterns", "--count", "5", "--bet", "boxed"}, 2, "boxed"},
       {{"backtest", "patterns", "--count", "5", "--window", "x"}, 2, "--window"},
+      {{"backtest", "patterns", "--count", "5", "--window", "0"}, 1, "分析する回数は 1 以上"},
       {{"backtest", "patterns", "--count", "5", "--threads", "0"}, 2, "--threads"},
       {{"backtest", "guess"}, 2, "unknown backtest subcommand"},
   };

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
 
+#include "core/backtest/chance.h"
 #include "core/backtest/messages.h"
 #include "core/prediction/messages.h"
 #include "core/prediction/pattern_prediction.h"
@@ -104,28 +106,54 @@ TEST(BacktestTest, RiggedHistoryGivesTheHitsWorkedOutByHand) {
   EXPECT_TRUE(std::isnan(box.summary.ratio));
 }
 
-// A history whose draws after a target are replaced gives that target the same proposal.
+// A history whose draws from a target on are replaced (its own result included) gives that
+// target the same proposal, with the analysis from draw 1 or over a window.
 TEST(BacktestTest, NoDrawAtOrAfterATargetReachesItsPrediction) {
   const DrawDatabase db = RealPrefix(1300);
   const BacktestRequest requests[] = {Digits({2, 3, 1}, 1101, 1140),
                                       Patterns(15, BET_BOX, 1101, 1140),
                                       Patterns(8, BET_MINI, 1101, 1140)};
-  for (BacktestRequest request : requests) {
-    request.window = 400;
-    const BacktestReport full = RunPlan(db, request);
-    ASSERT_EQ(full.targets.size(), 40u);
-    for (const int target : {1101, 1120, 1140}) {
-      // Every later draw poisoned, and more of them.
-      DrawDatabase poisoned = History(1500, [&](size_t i) {
-        return i <= static_cast<size_t>(target) ? db.winningNumbers[i - 1] : Three(i * 7919u);
-      });
-      BacktestRequest one = request;
-      one.targetRange = std::array{target, target};
-      const BacktestReport alone = RunPlan(poisoned, one);
-      ASSERT_EQ(alone.targets.size(), 1u);
-      EXPECT_EQ(alone.targets[0], full.targets[static_cast<size_t>(target - 1101)]) << target;
+  for (const int32_t window : {0, 400}) {
+    for (BacktestRequest request : requests) {
+      request.window = window;
+      const BacktestReport full = RunPlan(db, request);
+      ASSERT_EQ(full.targets.size(), 40u);
+      for (const int target : {1101, 1120, 1140}) {
+        // The target and every later draw poisoned, and more of them.
+        DrawDatabase poisoned = History(1500, [&](size_t i) {
+          return i < static_cast<size_t>(target) ? db.winningNumbers[i - 1] : Three(i * 7919u);
+        });
+        BacktestRequest one = request;
+        one.targetRange = std::array{target, target};
+        const BacktestReport alone = RunPlan(poisoned, one);
+        ASSERT_EQ(alone.targets.size(), 1u);
+        const BacktestTarget& expected = full.targets[static_cast<size_t>(target - 1101)];
+        EXPECT_EQ(alone.targets[0].proposal, expected.proposal) << window << " " << target;
+        EXPECT_EQ(alone.targets[0].units, expected.units) << window << " " << target;
+      }
     }
   }
+}
+
+// Orders of one combination score alike, so a box proposal often repeats a combination; it is
+// bought once, and chance is that of as many distinct box bets.
+TEST(BacktestTest, BoxBuysEachCombinationOnce) {
+  const DrawDatabase& db = fixtures::RealHistory();
+  const BacktestReport report = RunPlan(db, Patterns(20, BET_BOX, 6374, 6423));
+  bool repeatedInTheProposal = false;
+  for (const BacktestTarget& t : report.targets) {
+    std::vector<int> combinations;
+    for (size_t k = 0; k + 3 <= t.proposal.size(); k += 4) {
+      const Pattern3 p{t.proposal[k] - '0', t.proposal[k + 1] - '0', t.proposal[k + 2] - '0'};
+      combinations.push_back(SortedDigits(p));
+    }
+    std::sort(combinations.begin(), combinations.end());
+    EXPECT_EQ(std::unique(combinations.begin(), combinations.end()), combinations.end());
+    EXPECT_EQ(static_cast<size_t>(t.units), combinations.size());
+    EXPECT_DOUBLE_EQ(t.chance, PatternChance(BET_BOX, t.units, t.winningNumber));
+    repeatedInTheProposal |= t.units < 20;
+  }
+  EXPECT_TRUE(repeatedInTheProposal);
 }
 
 // The proposal for a target is the prediction's own on the draws before it, analysed from the
@@ -185,6 +213,7 @@ TEST(BacktestTest, UniformRandomHistoryDoesNotBeatChance) {
     EXPECT_GT(report.summary.pValue, 0.001);
     EXPECT_GT(report.summary.expectedHits, 10.0);
     EXPECT_LT(report.summary.ratio, 1.5);
+    EXPECT_GT(report.summary.ratio, 0.6);
   }
 }
 

@@ -130,6 +130,21 @@ std::string Keys(const PatternList3& patterns, const PatternList2& minis) {
 }
 
 /// One target on `prefix`, which holds exactly the draws before it. Returns false when stopped.
+// A box ticket wins on every order of its digits, so the proposal's orders of one combination
+// (which score alike) are one bet: bought once, and counted once against chance.
+PatternList3 DistinctCombinations(const PatternList3& patterns) {
+  PatternList3 distinct;
+  std::vector<bool> seen(1000, false);
+  for (const Pattern3& p : patterns) {
+    const int key = SortedDigits(p);
+    if (!seen[key]) {
+      seen[key] = true;
+      distinct.push_back(p);
+    }
+  }
+  return distinct;
+}
+
 bool RunTarget(DrawDatabase& prefix, const std::string& drawNumber, const std::string& winning,
                const BacktestRequest& r, const StopFlag& stop, BacktestTarget& t) {
   t.drawNumber = drawNumber;
@@ -188,6 +203,8 @@ bool RunTarget(DrawDatabase& prefix, const std::string& drawNumber, const std::s
     bet = r.betType;
     if (bet == BET_MINI) {
       boughtMini = DeriveMiniList(result.predicted.patterns);
+    } else if (bet == BET_BOX) {
+      bought = DistinctCombinations(result.predicted.patterns);
     } else {
       bought = result.predicted.patterns;
     }
@@ -290,7 +307,9 @@ BacktestReport RunBacktest(const DrawDatabase& db, const BacktestPlan& plan, Pro
     }
   };
   unsigned threads = plan.request.threads;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  // More workers than cores only costs memory: each keeps its own copy of the draws.
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0 || threads > cores) threads = cores;
   threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(total, 1)));
   if (threads <= 1) {
     work();
@@ -300,13 +319,15 @@ BacktestReport RunBacktest(const DrawDatabase& db, const BacktestPlan& plan, Pro
   }
   if (failure) std::rethrow_exception(failure);
 
+  // A stop leaves the targets after the first unfinished one out too, finished or not, so the
+  // report covers an unbroken run of draws.
   BacktestReport report;
   for (auto& result : results) {
-    if (result) {
-      report.targets.push_back(std::move(*result));
-    } else {
+    if (!result) {
       report.stopped = true;
+      break;
     }
+    report.targets.push_back(std::move(*result));
   }
   report.summary = SummarizeBacktest(report.targets);
   return report;

@@ -45,7 +45,7 @@ struct BacktestRequest {
   uint64_t seed = 0;
   /// Prizes per draw; none: no money figures.
   std::optional<PayoutTable> payouts;
-  /// Worker threads; 0: one per hardware thread. The report does not depend on it.
+  /// Worker threads; 0: one per hardware thread, never more. The report does not depend on it.
   unsigned threads = 0;
 };
 
