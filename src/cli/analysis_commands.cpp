@@ -137,15 +137,19 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-size_t AnalysisStartIndex(const DrawDatabase& db, int32_t from) {
-  const AnalysisStart start = FindAnalysisStart(db, from);
-  if (start.error == msg::analysis::kDatabaseEmpty) {
+void RefuseNamingTheFill(const std::optional<std::string>& error) {
+  if (error == msg::analysis::kDatabaseEmpty) {
     // The window's message names its buttons; a shell user fills the database with commands.
-    throw Refusal(*start.error +
+    throw Refusal(*error +
                   "\n（plimora-cli では db update でダウンロード、"
                   "db import FILE.csv で履歴の取り込みができます。）");
   }
-  Refuse(start.error);
+  Refuse(error);
+}
+
+size_t AnalysisStartIndex(const DrawDatabase& db, int32_t from) {
+  const AnalysisStart start = FindAnalysisStart(db, from);
+  RefuseNamingTheFill(start.error);
   return start.index;
 }
 

@@ -107,7 +107,7 @@ void Run(const ParsedArgs& args, const Context& context, BacktestRequest request
   const DrawDatabase db = LoadDrawDatabase(context);
   const bool priced = request.payouts.has_value();
   const BacktestPlan plan = PlanBacktest(db, std::move(request));
-  Refuse(plan.error);
+  RefuseNamingTheFill(plan.error);
   Progress progress;
   StopFlag stop;
   const BacktestReport report = RunBacktest(db, plan, progress, stop);

@@ -83,6 +83,10 @@ class InterruptScope {
 /// backed up by the core, its warning shown, and what could be read is used.
 DrawDatabase LoadDrawDatabase(const Context& context);
 
+/// Refuses with `error` if there is one; the empty-database message also names the commands
+/// that fill the database.
+void RefuseNamingTheFill(const std::optional<std::string>& error);
+
 /// The record an analysis from draw `from` begins at. Refused with the window's message when the
 /// database is empty (naming the commands that fill it) or does not hold the draw.
 size_t AnalysisStartIndex(const DrawDatabase& db, int32_t from);

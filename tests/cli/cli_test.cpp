@@ -1191,6 +1191,13 @@ TEST_F(CliTest, BacktestOnTheShippedHistory) {
 }
 
 TEST_F(CliTest, BacktestRefusals) {
+  // An empty database: the refusal names the commands that fill it.
+  const RunResult empty = Run({"backtest", "patterns", "--count", "5"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_TRUE(empty.err.starts_with(std::string(plimora::msg::analysis::kDatabaseEmpty) + "\n"))
+      << empty.err;
+  EXPECT_THAT(empty.err, HasSubstr("db import FILE.csv"));
+
   Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
   WriteAll(Path("bad.csv"),
            "No,当選数字,ストレート賞金,ボックス賞金,セット(ストレート)賞金,"

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "core/analysis/messages.h"
 #include "core/backtest/chance.h"
 #include "core/backtest/messages.h"
 #include "core/prediction/messages.h"
@@ -245,7 +246,8 @@ TEST(BacktestTest, PlanRefusesWhatCannotRun) {
   for (const Case& c : cases) {
     EXPECT_EQ(PlanBacktest(db, c.request).error, c.error) << c.name;
   }
-  EXPECT_EQ(PlanBacktest(DrawDatabase{}, Patterns(5, BET_BOX, 1, 2)).error, p::kNoDraws);
+  EXPECT_EQ(PlanBacktest(DrawDatabase{}, Patterns(5, BET_BOX, 1, 2)).error,
+            plimora::msg::analysis::kDatabaseEmpty);
 
   BacktestRequest latest = Patterns(5, BET_BOX, 0, 0);
   latest.targetRange.reset();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/analysis/digit_statistics.h"
+#include "core/analysis/messages.h"
 #include "core/backtest/chance.h"
 #include "core/backtest/messages.h"
 #include "core/prediction/messages.h"
@@ -259,7 +260,7 @@ BacktestPlan PlanBacktest(const DrawDatabase& db, BacktestRequest request) {
     return plan;
   }
   if (db.empty()) {
-    plan.error = msg::prediction::kNoDraws;
+    plan.error = msg::analysis::kDatabaseEmpty;
     return plan;
   }
   if ((plan.error = FindTargets(db, request, plan.targets))) return plan;
