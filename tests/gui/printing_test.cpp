@@ -109,6 +109,7 @@ class PrintingTest : public QObject {
   void settingsDialogDefaultsReachTheDocumentOnlyWithOk();
   void settingsCommandWritesTheSettingsFile();
   void reportsSavedAndPrinted();
+  void failedPrintsAreReported();
 };
 
 void PrintingTest::markSheetsLandWhereTheGeometryPutsThem() {
@@ -351,6 +352,21 @@ void PrintingTest::reportsSavedAndPrinted() {
     QVERIFY(
         !QFile::exists(s.frame->startupDirectory() + QLatin1Char('/') + QString::fromUtf8(name)));
   }
+}
+
+void PrintingTest::failedPrintsAreReported() {
+  // An output file in a folder that does not exist cannot be opened: every print says so.
+  Shell s;
+  s.straightList(12);
+  s.printing.pdfPath = s.path(QStringLiteral("missing/out.pdf"));
+  const char* const actions[] = {"markSheetPrintAction", "markSheetPreviewAction",
+                                 "patternListPrintAction"};
+  for (const char* action : actions) {
+    s.boxes.shown.clear();
+    s.trigger(action);
+    QVERIFY2(s.boxes.texts() == QStringList{QStringLiteral("エラーが発生しました。")}, action);
+  }
+  QVERIFY(!QFile::exists(s.printing.pdfPath));
 }
 
 QTEST_MAIN(PrintingTest)

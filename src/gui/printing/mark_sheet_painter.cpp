@@ -39,18 +39,18 @@ void prepareMarkSheetPrinter(QPrinter& printer) {
   printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-void paintMarkSheets(QPrinter& printer, const plimora::MarkSheetJob& job, int first, int last) {
+bool paintMarkSheets(QPrinter& printer, const plimora::MarkSheetJob& job, int first, int last) {
   prepareMarkSheetPrinter(printer);
   QPainter painter;
-  if (!painter.begin(&printer)) return;
+  if (!painter.begin(&printer)) return false;
   const double scale = printer.resolution() / 254.0;
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(qRound(plimora::kIndexFontHeight * plimora::kIndexFontEm * scale));
   for (int p = first; p <= last; ++p) {
-    if (p != first) printer.newPage();
+    if (p != first && !printer.newPage()) return false;
     paintPage(painter, plimora::LayoutMarkSheetPage(job, p), scale, font);
   }
-  painter.end();
+  return painter.end();
 }
 
 std::pair<int, int> chosenPages(const QPrinter& printer, int pageCount) {

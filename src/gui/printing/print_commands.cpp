@@ -41,7 +41,7 @@ void PrintCommands::printMarkSheets() {
   prepareMarkSheetPrinter(printer);
   if (!dialogs_->print(window_, printer, 1, pages)) return;
   const auto [first, last] = chosenPages(printer, pages);
-  paintMarkSheets(printer, job, first, last);
+  if (!paintMarkSheets(printer, job, first, last)) reportError();
 }
 
 void PrintCommands::previewMarkSheets() {
@@ -50,8 +50,9 @@ void PrintCommands::previewMarkSheets() {
   if (pages == 0) return;
   QPrinter printer(QPrinter::HighResolution);
   prepareMarkSheetPrinter(printer);
-  dialogs_->preview(window_, printer,
-                    [&](QPrinter* target) { paintMarkSheets(*target, job, 1, pages); });
+  dialogs_->preview(window_, printer, [&](QPrinter* target) {
+    if (!paintMarkSheets(*target, job, 1, pages)) reportError();
+  });
 }
 
 void PrintCommands::editPrintSettings() {
@@ -91,6 +92,12 @@ void PrintCommands::printReport(const std::string& report) {
   text.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   text.setPlainText(QString::fromStdString(report).remove(QLatin1Char('\r')));
   text.print(&printer);
+  // QTextDocument::print says nothing of a printer it could not open; the printer does.
+  if (printer.printerState() == QPrinter::Error) reportError();
+}
+
+void PrintCommands::reportError() {
+  boxes_.warning(window_, QString::fromUtf8(msg::kErrorOccurred));
 }
 
 void PrintCommands::saveReport(const std::string& report) {
@@ -101,7 +108,7 @@ void PrintCommands::saveReport(const std::string& report) {
   try {
     plimora::WriteReportFile(path.toStdString(), report);
   } catch (const std::exception&) {
-    boxes_.warning(window_, QString::fromUtf8(msg::kErrorOccurred));
+    reportError();
   }
 }
 

@@ -38,6 +38,7 @@ class PrintCommands : public QObject {
  private:
   void printReport(const std::string& report);
   void saveReport(const std::string& report);
+  void reportError();
 
   QWidget* window_;
   DocumentController& controller_;
