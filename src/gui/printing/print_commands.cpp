@@ -13,6 +13,7 @@
 #include "gui/app/document_controller.h"
 #include "gui/app/file_dialogs.h"
 #include "gui/app/message_box.h"
+#include "gui/app/native_path.h"
 #include "gui/printing/mark_sheet_painter.h"
 #include "gui/printing/print_dialogs.h"
 #include "gui/printing/print_settings_dialog.h"
@@ -106,7 +107,7 @@ void PrintCommands::saveReport(const std::string& report) {
       files_.saveFileName(window_, QString(), QString::fromUtf8(text::kTextFileFilter));
   if (path.isEmpty()) return;
   try {
-    plimora::WriteReportFile(path.toStdString(), report);
+    plimora::WriteReportFile(nativePath(path), report);
   } catch (const std::exception&) {
     reportError();
   }
