@@ -64,10 +64,8 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintValues& values, MessageBoxes
 
   auto* positionBox = new QGroupBox(q(text::kPositionGroup), this);
   auto* position = new QGridLayout(positionBox);
-  const PrintField& x = *FindPrintField("PPX");
-  const PrintField& y = *FindPrintField("PPY");
-  shiftX_ = addSpinEdit("shiftXEdit", x.min, x.max, true);
-  shiftY_ = addSpinEdit("shiftYEdit", y.min, y.max, true);
+  shiftX_ = addSpinEdit("shiftXEdit", "PPX", true);
+  shiftY_ = addSpinEdit("shiftYEdit", "PPY", true);
   position->addWidget(new QLabel(q(text::kShiftX), positionBox), 0, 0);
   position->addWidget(shiftX_->parentWidget(), 0, 1);
   position->addWidget(new QLabel(q(text::kShiftXHint), positionBox), 1, 0);
@@ -78,15 +76,12 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintValues& values, MessageBoxes
 
   auto* optionsBox = new QGroupBox(q(text::kOptionsGroup), this);
   auto* options = new QGridLayout(optionsBox);
-  const PrintField& units = *FindPrintField("NKU");
-  const PrintField& continuation = *FindPrintField("NKE");
   units_ = new QCheckBox(q(text::kPrintUnits), optionsBox);
   units_->setObjectName(QStringLiteral("unitsCheck"));
   continuation_ = new QCheckBox(q(text::kPrintContinuation), optionsBox);
   continuation_->setObjectName(QStringLiteral("continuationCheck"));
-  unitCount_ = addSpinEdit("unitCountEdit", units.min, units.max, false);
-  continuationCount_ =
-      addSpinEdit("continuationCountEdit", continuation.min, continuation.max, false);
+  unitCount_ = addSpinEdit("unitCountEdit", "NKU", false);
+  continuationCount_ = addSpinEdit("continuationCountEdit", "NKE", false);
   index_ = new QCheckBox(q(text::kPrintIndex), optionsBox);
   index_->setObjectName(QStringLiteral("indexCheck"));
   options->addWidget(units_, 0, 0);
@@ -116,10 +111,12 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintValues& values, MessageBoxes
   showValues();
 }
 
-QLineEdit* PrintSettingsDialog::addSpinEdit(const char* name, int minimum, int maximum,
-                                            bool signedValue) {
-  // An edit with up and down buttons beside it: the buttons move within the range, while the
-  // edit takes any integer so that OK can refuse one outside it.
+QLineEdit* PrintSettingsDialog::addSpinEdit(const char* name, const char* key, bool signedValue) {
+  // An edit with up and down buttons beside it: the buttons move within the setting's range,
+  // while the edit takes any integer so that OK can refuse one outside it.
+  const PrintField* field = FindPrintField(key);
+  const int minimum = field->min;
+  const int maximum = field->max;
   auto* box = new QWidget(this);
   box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(box);
@@ -151,7 +148,22 @@ QLineEdit* PrintSettingsDialog::addSpinEdit(const char* name, int minimum, int m
   }
   row->addWidget(edit);
   row->addLayout(arrows);
+  edits_.emplace_back(field, edit);
   return edit;
+}
+
+QLineEdit* PrintSettingsDialog::editOf(const PrintField* field) const {
+  for (const auto& [f, edit] : edits_) {
+    if (f == field) return edit;
+  }
+  return nullptr;
+}
+
+void PrintSettingsDialog::refuse(QLineEdit* edit, const QString& message) {
+  boxes_.warning(this, message);
+  if (!edit) return;
+  edit->setFocus();
+  edit->selectAll();
 }
 
 void PrintSettingsDialog::showValues() {
@@ -179,39 +191,24 @@ void PrintSettingsDialog::restoreDefaults() {
 }
 
 void PrintSettingsDialog::accept() {
-  // The fields in their exchange order; the first faulty one is reported and takes the focus.
+  // Every edit must hold an integer, in field order, before any range is looked at. The ranges
+  // are checked on the typed values alone, the other settings left at their defaults (which are
+  // in range), so the faulty setting found is always one with an edit.
+  plimora::PrintSettings typed;
+  for (const auto& [field, edit] : edits_) {
+    bool ok = false;
+    typed.*(field->field) = edit->text().trimmed().toInt(&ok);
+    if (!ok) return refuse(edit, q(msg::kIntegerRequired));
+  }
+  if (const PrintField* faulty = FirstFaultyPrintSetting(typed)) {
+    return refuse(editOf(faulty), QString::fromStdString(PrintRangeMessage(*faulty)));
+  }
   plimora::PrintSettings read = values_.print;
   read.PTY = orientation_->checkedId() >= 0 ? orientation_->checkedId() : values_.print.PTY;
-  struct Field {
-    const char* key;
-    QLineEdit* edit;
-    int32_t plimora::PrintSettings::*value;
-  };
-  const Field fields[] = {{"PPX", shiftX_, &plimora::PrintSettings::PPX},
-                          {"PPY", shiftY_, &plimora::PrintSettings::PPY},
-                          {"NKU", unitCount_, &plimora::PrintSettings::NKU},
-                          {"NKE", continuationCount_, &plimora::PrintSettings::NKE}};
   read.BKU = units_->isChecked() ? 1 : 0;
   read.BKE = continuation_->isChecked() ? 1 : 0;
   read.BIN = index_->isChecked() ? 1 : 0;
-  for (const Field& field : fields) {
-    bool ok = false;
-    const int value = field.edit->text().trimmed().toInt(&ok);
-    const PrintField& key = *FindPrintField(field.key);
-    QString message;
-    if (!ok) {
-      message = q(msg::kIntegerRequired);
-    } else if (value < key.min || value > key.max) {
-      message = QString::fromStdString(PrintRangeMessage(key));
-    }
-    if (!message.isEmpty()) {
-      boxes_.warning(this, message);
-      field.edit->setFocus();
-      field.edit->selectAll();
-      return;
-    }
-    read.*(field.value) = value;
-  }
+  for (const auto& [field, edit] : edits_) read.*(field->field) = typed.*(field->field);
   values_.print = read;
   QDialog::accept();
 }

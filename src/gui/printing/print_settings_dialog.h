@@ -1,11 +1,13 @@
 #pragma once
 // The print settings dialog: mark-sheet orientation, the two shifts, the units, continuation
-// and index options. OK checks the values in the order of the fields and refuses the first
-// faulty one with a message and the focus on its edit.
+// and index options. OK refuses the first edit, in the order of the fields, that holds no integer,
+// then the first value outside its range, with a message and the focus on its edit.
 
 #include <QDialog>
-#include <array>
+#include <utility>
+#include <vector>
 
+#include "core/printing/print_settings_check.h"
 #include "core/workbench/document.h"
 
 class QButtonGroup;
@@ -41,7 +43,9 @@ class PrintSettingsDialog : public QDialog {
  private:
   void restoreDefaults();
   void showValues();
-  QLineEdit* addSpinEdit(const char* name, int minimum, int maximum, bool signedValue);
+  QLineEdit* addSpinEdit(const char* name, const char* key, bool signedValue);
+  QLineEdit* editOf(const plimora::PrintField* field) const;
+  void refuse(QLineEdit* edit, const QString& message);
 
   MessageBoxes& boxes_;
   PrintValues values_;
@@ -53,6 +57,8 @@ class PrintSettingsDialog : public QDialog {
   QLineEdit* unitCount_ = nullptr;
   QLineEdit* continuationCount_ = nullptr;
   QCheckBox* index_ = nullptr;
+  /// The edits in the order of the fields, each with the setting it holds.
+  std::vector<std::pair<const plimora::PrintField*, QLineEdit*>> edits_;
 };
 
 }  // namespace plimora::gui
