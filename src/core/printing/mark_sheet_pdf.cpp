@@ -17,7 +17,13 @@ double X(double x) { return x * kPointsPerUnit; }
 double Y(double y) { return -y * kPointsPerUnit; }
 
 cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  // Called from cairo's C code, which an exception must not cross: running out of memory is a
+  // write error cairo reports like any other.
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
   return CAIRO_STATUS_SUCCESS;
 }
 
@@ -61,10 +67,11 @@ std::string MarkSheetPdf(std::span<const MarkSheetPage> pages) {
       cairo_show_page(cr.get());
     }
     cairo_surface_finish(surface.get());
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-      throw std::runtime_error(std::string("PDF: ") +
-                               cairo_status_to_string(cairo_surface_status(surface.get())));
+    // The drawing's own status first; it can fail while the surface is still sound.
+    cairo_status_t status = cairo_status(cr.get());
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+      throw std::runtime_error(std::string("PDF: ") + cairo_status_to_string(status));
     }
   }
   return pdf;
