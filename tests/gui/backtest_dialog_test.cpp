@@ -19,6 +19,8 @@
 #include <QThreadPool>
 #include <atomic>
 #include <future>
+#include <memory>
+#include <mutex>
 
 #include "core/backtest/messages.h"
 #include "core/database/draw_csv.h"
@@ -67,16 +69,30 @@ void SetTargets(QWidget& dialog, int first, int last) {
 }
 
 /// Holds the worker before the backtest until released; records whether it was told to stop.
-struct Gate {
-  std::promise<void> open;
-  std::shared_future<void> opened = open.get_future().share();
-  std::atomic<bool> sawStop{false};
-  std::function<void(const plimora::StopFlag&)> hook() {
-    return [this](const plimora::StopFlag& stop) {
-      opened.wait();
-      sawStop = stop.Requested();
+/// The worker shares the state, and the gate opens when it goes out of scope (a failed check
+/// leaves early), so a held worker neither outwaits the test nor reads a freed gate.
+class Gate {
+ public:
+  ~Gate() { open(); }
+  void open() {
+    std::call_once(state_->once, [this] { state_->open.set_value(); });
+  }
+  bool sawStop() const { return state_->sawStop; }
+  std::function<void(const plimora::StopFlag&)> hook() const {
+    return [state = state_](const plimora::StopFlag& stop) {
+      state->opened.wait();
+      state->sawStop = stop.Requested();
     };
   }
+
+ private:
+  struct State {
+    std::promise<void> open;
+    std::shared_future<void> opened = open.get_future().share();
+    std::once_flag once;
+    std::atomic<bool> sawStop{false};
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace
@@ -200,9 +216,9 @@ void BacktestDialogTest::stopEndsTheRunEarly() {
   QVERIFY(!Find<QPushButton>(dialog, "startButton")->isEnabled());
   QVERIFY(!Find<QSpinBox>(dialog, "patternCountSpin")->isEnabled());
   Find<QPushButton>(dialog, "stopButton")->click();
-  gate.open.set_value();
+  gate.open();
   QVERIFY(finished.wait(60000));
-  QVERIFY(gate.sawStop);
+  QVERIFY(gate.sawStop());
   QVERIFY(!dialog.running());
   QCOMPARE(SummaryValue(dialog, tb::kState), U(tb::kStopped));
   QCOMPARE(SummaryValue(dialog, tb::kTargets), QStringLiteral("0"));
@@ -224,9 +240,9 @@ void BacktestDialogTest::closingWhileRunningIsSafe() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(dialog.isNull());
   // The job outlives its window, was told to stop, and ends without touching it.
-  gate.open.set_value();
+  gate.open();
   QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
-  QVERIFY(gate.sawStop);
+  QVERIFY(gate.sawStop());
   QVERIFY(boxes.shown.empty());
 }
 
