@@ -197,10 +197,9 @@ void PrintingTest::settingsDialogRefusesTheFirstFaultyField_data() {
                           << range.arg(2).arg(10);
   QTest::newRow("empty PPX") << QStringList{"", "0", "2", "2"} << "shiftXEdit"
                              << QStringLiteral("整数を入力してください。");
-  // A field without an integer is refused before an earlier one out of range.
+  // An earlier field out of range is refused before a later one without an integer.
   QTest::newRow("PPX 5000, empty NKE")
-      << QStringList{"5000", "0", "2", ""} << "continuationCountEdit"
-      << QStringLiteral("整数を入力してください。");
+      << QStringList{"5000", "0", "2", ""} << "shiftXEdit" << range.arg(-2000).arg(2000);
   // Only the first faulty field in exchange order is reported.
   QTest::newRow("PPY and NKU") << QStringList{"0", "5000", "0", "2"} << "shiftYEdit"
                                << range.arg(-3000).arg(3000);

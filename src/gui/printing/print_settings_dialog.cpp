@@ -152,13 +152,6 @@ QLineEdit* PrintSettingsDialog::addSpinEdit(const char* name, const char* key, b
   return edit;
 }
 
-QLineEdit* PrintSettingsDialog::editOf(const PrintField* field) const {
-  for (const auto& [f, edit] : edits_) {
-    if (f == field) return edit;
-  }
-  return nullptr;
-}
-
 void PrintSettingsDialog::refuse(QLineEdit* edit, const QString& message) {
   boxes_.warning(this, message);
   if (!edit) return;
@@ -191,17 +184,17 @@ void PrintSettingsDialog::restoreDefaults() {
 }
 
 void PrintSettingsDialog::accept() {
-  // Every edit must hold an integer, in field order, before any range is looked at. The ranges
-  // are checked on the typed values alone, the other settings left at their defaults (which are
-  // in range), so the faulty setting found is always one with an edit.
+  // Each edit in field order is read and then held to its range before the next one is looked
+  // at, so the first faulty field is the one reported, whatever is wrong with it.
   plimora::PrintSettings typed;
   for (const auto& [field, edit] : edits_) {
     bool ok = false;
-    typed.*(field->field) = edit->text().trimmed().toInt(&ok);
+    const int value = edit->text().trimmed().toInt(&ok);
     if (!ok) return refuse(edit, q(msg::kIntegerRequired));
-  }
-  if (const PrintField* faulty = FirstFaultyPrintSetting(typed)) {
-    return refuse(editOf(faulty), QString::fromStdString(PrintRangeMessage(*faulty)));
+    if (value < field->min || value > field->max) {
+      return refuse(edit, QString::fromStdString(PrintRangeMessage(*field)));
+    }
+    typed.*(field->field) = value;
   }
   plimora::PrintSettings read = values_.print;
   read.PTY = orientation_->checkedId() >= 0 ? orientation_->checkedId() : values_.print.PTY;

@@ -1,7 +1,7 @@
 #pragma once
 // The print settings dialog: mark-sheet orientation, the two shifts, the units, continuation
-// and index options. OK refuses the first edit, in the order of the fields, that holds no integer,
-// then the first value outside its range, with a message and the focus on its edit.
+// and index options. OK refuses the first edit, in the order of the fields, that holds no integer
+// or a value outside its range, with a message and the focus on that edit.
 
 #include <QDialog>
 #include <utility>
@@ -44,7 +44,6 @@ class PrintSettingsDialog : public QDialog {
   void restoreDefaults();
   void showValues();
   QLineEdit* addSpinEdit(const char* name, const char* key, bool signedValue);
-  QLineEdit* editOf(const plimora::PrintField* field) const;
   void refuse(QLineEdit* edit, const QString& message);
 
   MessageBoxes& boxes_;
