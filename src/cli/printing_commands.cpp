@@ -125,9 +125,11 @@ void PrintSettingsCommand(const ParsedArgs& args, const Context& context) {
     if (ec != std::errc() || end != text->data() + text->size() || text->empty()) {
       throw Refusal(name + ": " + msg::kIntegerRequired);
     }
+    // Read and held to its range before the next field, as the dialog's OK does.
+    if (value < key->min || value > key->max) throw Refusal(name + ": " + PrintRangeMessage(*key));
     print.*(key->field) = value;
   }
-  // The fields are checked in the dialog's order; the first faulty one is named.
+  // A value the document brought is held to its range too, in the same order.
   if (const PrintField* faulty = FirstFaultyPrintSetting(print)) {
     throw Refusal(std::string(faulty->key) + ": " + PrintRangeMessage(*faulty));
   }

@@ -1056,6 +1056,7 @@ TEST_F(CliTest, PrintSettingsAreCheckedInFieldOrderAndStored) {
       {{"--PPX", "x1"}, "PPX: 整数を入力してください。"},
       // The first faulty field in the dialog's order is the one named.
       {{"--NKU", "0", "--PPY", "9999"}, "PPY: -3000 から 3000 までの整数を入力してください。"},
+      {{"--NKE", "x", "--PPX", "5000"}, "PPX: -2000 から 2000 までの整数を入力してください。"},
   };
   for (const auto& c : refused) {
     std::vector<std::string> args = {"print-settings", "a.plm"};
