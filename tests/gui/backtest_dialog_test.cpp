@@ -23,11 +23,11 @@
 #include <mutex>
 
 #include "core/backtest/messages.h"
-#include "core/database/draw_csv.h"
 #include "core/prediction/messages.h"
 #include "gui/backtest/backtest_texts.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/scripted_file_dialogs.h"
+#include "helpers/shipped_history.h"
 
 using plimora::gui::BacktestDialog;
 using plimora::gui::test::RecordingMessageBoxes;
@@ -38,14 +38,7 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const plimora::DrawDatabase& History() {
-  static const plimora::DrawDatabase db = [] {
-    plimora::DrawDatabase d;
-    plimora::ImportDrawsCsvFile(d, PLIMORA_DATA_DIR "/numbers3-history.csv");
-    return d;
-  }();
-  return db;
-}
+const plimora::DrawDatabase& History() { return plimora::gui::test::ShippedHistory(); }
 
 template <typename T>
 T* Find(QWidget& parent, const char* name) {

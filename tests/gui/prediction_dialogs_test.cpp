@@ -14,7 +14,6 @@
 #include <functional>
 
 #include "core/analysis/digit_statistics.h"
-#include "core/database/draw_csv.h"
 #include "core/prediction/messages.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
@@ -27,6 +26,7 @@
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/release_on_exit.h"
+#include "helpers/shipped_history.h"
 
 using plimora::gui::AppSettings;
 using plimora::gui::PredictionCommands;
@@ -41,8 +41,7 @@ QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 const plimora::DrawDatabase& AnalysedHistory() {
   static const plimora::DrawDatabase db = [] {
-    plimora::DrawDatabase d;
-    plimora::ImportDrawsCsvFile(d, PLIMORA_FIXTURES_DIR "/../../data/numbers3-history.csv");
+    plimora::DrawDatabase d = plimora::gui::test::ShippedHistory();
     plimora::Progress progress;
     d.statistics = plimora::RunAnalysis(d.drawNumbers, d.winningNumbers, 0, progress);
     return d;
