@@ -8,7 +8,7 @@ inline constexpr const char* kStartDrawNotFound = "指定した開催回のデ�
 /// An analysis of an empty database: how to fill it instead of a bare "not found".
 inline constexpr const char* kDatabaseEmpty =
     "データベースに当選数字がありません。\n"
-    "「データベース」→「管理」の「自動更新」で当選数字をダウンロードするか、"
+    "「データベース」→「管理」の「自動更新」で当選数字をダウンロードするか、\n"
     "「CSV取込…」で当選数字の履歴を取り込んでから分析してください。";
 inline constexpr const char* kExportError = "エラーが発生しました。";
 
