@@ -19,6 +19,7 @@
 #include "gui/app/download_settings_dialog.h"
 #include "gui/app/message_box.h"
 #include "gui/app/native_path.h"
+#include "gui/app/panel_colour.h"
 #include "gui/database/database_texts.h"
 #include "gui/database/draw_csv_actions.h"
 
@@ -137,6 +138,17 @@ DatabaseDialog::DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir,
   }
 }
 
+std::vector<std::string> DatabaseDialog::replayPending(DrawDatabase& db) const {
+  // Nothing in the program removes draws: a file found without any was deleted or emptied from
+  // outside, and the draws this dialog read from it are written back.
+  if (db.empty()) db = saved_;
+  std::vector<std::string> refusals;
+  for (const DatabaseChange& change : pending_) {
+    if (auto refusal = change(db)) refusals.push_back(*refusal);
+  }
+  return refusals;
+}
+
 DatabaseDialog::~DatabaseDialog() {
   // Normally done() has already stopped the download; this covers a dialog deleted while open.
   stopDownloadAndWait();
@@ -145,8 +157,7 @@ DatabaseDialog::~DatabaseDialog() {
   if (!pending_.empty() && loadError_.empty()) {
     try {
       CommitDatabaseChange(databasePath_, [this](DrawDatabase& db) {
-        if (db.empty()) db = saved_;
-        for (const DatabaseChange& change : pending_) change(db);
+        replayPending(db);
         return std::nullopt;
       });
     } catch (const std::exception&) {
@@ -169,10 +180,7 @@ void DatabaseDialog::buildWidgets() {
   setWindowTitle(qText(dbtext::kCaption));
   setObjectName(QStringLiteral("databaseDialog"));
 
-  QPalette background = palette();
-  background.setColor(QPalette::Window, QColor(255, 255, 153));
-  setPalette(background);
-  setAutoFillBackground(true);
+  setPanelBackground(this);
 
   // The list of draws.
   model_ = new DrawListModel(this);
@@ -289,13 +297,7 @@ bool DatabaseDialog::save() {
     if (!loadError_.empty()) throw FileError(loadError_);
     const DatabaseCommit commit =
         CommitDatabaseChange(databasePath_, [&](DrawDatabase& db) -> std::optional<std::string> {
-          refusals.clear();
-          // Nothing in the program removes draws: a file found without any was deleted or
-          // emptied from outside, and the draws this dialog read from it are written back.
-          if (db.empty()) db = saved_;
-          for (const DatabaseChange& change : pending_) {
-            if (auto refusal = change(db)) refusals.push_back(*refusal);
-          }
+          refusals = replayPending(db);
           return std::nullopt;
         });
     pending_.clear();
@@ -396,11 +398,13 @@ void DatabaseDialog::onAutoUpdate() {
 }
 
 void DatabaseDialog::onCsvImportConfirmed() {
-  if (!csv_->applyTo(database_)) return;
+  const std::shared_ptr<const DrawCsvActions::ConfirmedImport> import = csv_->takeConfirmed();
+  if (!import || !import->applyTo(database_)) return;
   databaseChanged_ = true;
-  // Planned again against the file as it is when saving.
-  pending_.emplace_back([csv = csv_](DrawDatabase& db) -> std::optional<std::string> {
-    csv->applyTo(db);
+  // Planned again against the file as it is when saving; this import's own file and answers,
+  // whatever is imported after it.
+  pending_.emplace_back([import](DrawDatabase& db) -> std::optional<std::string> {
+    import->applyTo(db);
     return std::nullopt;
   });
   fillDrawList();

@@ -54,6 +54,8 @@ class DatabaseDialog : public QDialog {
   void loadFromFile();
   void fillDrawList();
   bool save();
+  /// The pending changes applied to `db` (the file as it is now); the refusals they met.
+  std::vector<std::string> replayPending(DrawDatabase& db) const;
   void commitChange(DatabaseChange change);
   void onSelectionChanged();
   void onAdd();

@@ -76,43 +76,47 @@ void DrawCsvActions::onReadFinished() {
   running_ = false;
   closeProgress();
   ReadResult result = watcher_.result();
-  const bool confirmed = result.error.empty() ? confirm(result.plan) : false;
+  std::optional<ImportOptions> options;
+  if (result.error.empty()) options = confirm(result.plan);
   if (!result.error.empty()) boxes_.warning(window_, qText(result.error));
-  if (confirmed) confirmedCsv_ = std::move(result.csv);
+  const bool confirmed = options.has_value();
+  if (confirmed) {
+    confirmed_ =
+        std::make_shared<const ConfirmedImport>(ConfirmedImport{std::move(result.csv), *options});
+  }
   emit busyChanged(false);
   if (confirmed) emit importConfirmed();
 }
 
-bool DrawCsvActions::confirm(const DrawImport& plan) {
+std::optional<ImportOptions> DrawCsvActions::confirm(const DrawImport& plan) {
   using Answer = MessageBoxes::Answer;
   ImportOptions options;
   const QString summary = qText(ImportSummary(plan)) + QLatin1Char('\n');
   if (!plan.refused.empty()) {
     if (boxes_.question(window_, summary + qText(csv_texts::kAskValidRowsOnly)) != Answer::Yes) {
-      return false;
+      return std::nullopt;
     }
     options.validRowsOnly = true;
   }
   if (plan.added() == 0 && plan.conflicts.empty()) {
     boxes_.information(window_, summary + qText(csv_texts::kNothingToImport));
-    return false;
+    return std::nullopt;
   }
   if (!plan.conflicts.empty()) {
     const Answer answer =
         boxes_.question(window_, summary + qText(csv_texts::kAskReplaceConflicts));
-    if (answer != Answer::Yes && answer != Answer::No) return false;
+    if (answer != Answer::Yes && answer != Answer::No) return std::nullopt;
     options.replaceConflicts = answer == Answer::Yes;
-    if (!options.replaceConflicts && plan.added() == 0) return false;
+    if (!options.replaceConflicts && plan.added() == 0) return std::nullopt;
   } else if (boxes_.question(window_, summary + qText(csv_texts::kAskSave)) != Answer::Yes) {
-    return false;
+    return std::nullopt;
   }
-  confirmedOptions_ = options;
-  return true;
+  return options;
 }
 
-bool DrawCsvActions::applyTo(DrawDatabase& db) {
-  DrawImport plan = PlanDrawImport(db, confirmedCsv_);
-  return ApplyDrawImport(db, plan, confirmedOptions_);
+bool DrawCsvActions::ConfirmedImport::applyTo(DrawDatabase& db) const {
+  DrawImport plan = PlanDrawImport(db, csv);
+  return ApplyDrawImport(db, plan, options);
 }
 
 void DrawCsvActions::exportDatabase(const DrawDatabase& db, const QString& directory) {

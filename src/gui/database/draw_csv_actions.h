@@ -1,12 +1,14 @@
 #pragma once
 // The database dialog's "CSV取込…" and "CSV出力…": choosing the file, reading it on a worker
 // with a progress window, showing what the import will do and asking before anything changes.
-// The dialog keeps the database; it applies a confirmed import with applyTo().
+// The dialog keeps the database; it takes a confirmed import and applies it.
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/common/worker.h"
@@ -51,9 +53,16 @@ class DrawCsvActions : public QObject {
   /// Asks for a CSV file and reads it on a worker; compares it with `current` (a copy is taken)
   /// and asks the user. Emits importConfirmed() when the user agreed.
   void startImport(const DrawDatabase& current, const QString& directory);
-  /// Applies the confirmed import to `db` (planned again, so a database reloaded in the
-  /// meantime gets the same rows). Returns whether `db` changed.
-  bool applyTo(DrawDatabase& db);
+  /// A file the user agreed to import, with the answers given.
+  struct ConfirmedImport {
+    DrawCsv csv;
+    ImportOptions options;
+    /// Applies it to `db`, planned again, so a database reloaded in the meantime gets the
+    /// same rows. Returns whether `db` changed.
+    bool applyTo(DrawDatabase& db) const;
+  };
+  /// The import confirmed last, handed over once after importConfirmed().
+  std::shared_ptr<const ConfirmedImport> takeConfirmed() { return std::move(confirmed_); }
   /// Asks for a file name and writes `db` to it; reports the outcome in a message box.
   void exportDatabase(const DrawDatabase& db, const QString& directory);
 
@@ -65,7 +74,7 @@ class DrawCsvActions : public QObject {
  signals:
   /// A read started (true) or ended (false): the dialog disables its commands meanwhile.
   void busyChanged(bool busy);
-  /// The user confirmed the import; the dialog calls applyTo() and saves.
+  /// The user confirmed the import; the dialog takes it, applies it and saves.
   void importConfirmed();
 
  private:
@@ -77,7 +86,8 @@ class DrawCsvActions : public QObject {
 
   void onReadFinished();
   void closeProgress();
-  bool confirm(const DrawImport& plan);
+  /// The user's answers, or none when the import was declined.
+  std::optional<ImportOptions> confirm(const DrawImport& plan);
 
   QWidget* window_;
   MessageBoxes& boxes_;
@@ -88,8 +98,7 @@ class DrawCsvActions : public QObject {
   QTimer* progressTimer_ = nullptr;
   QPointer<QProgressDialog> progressDialog_;
 
-  DrawCsv confirmedCsv_;
-  ImportOptions confirmedOptions_;
+  std::shared_ptr<const ConfirmedImport> confirmed_;
 };
 
 }  // namespace plimora::gui
