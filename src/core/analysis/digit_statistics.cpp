@@ -107,10 +107,8 @@ DigitStatistics PredictionCopy(const DigitStatistics& s) {
 }
 
 bool IsAnalysableRecord(std::string_view drawNumber, std::string_view winningNumber) {
-  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  return winningNumber.size() == 3 &&
-         std::all_of(winningNumber.begin(), winningNumber.end(), isDigit) && !drawNumber.empty() &&
-         isDigit(drawNumber.front());
+  return IsWinningNumber(winningNumber) && !drawNumber.empty() && drawNumber.front() >= '0' &&
+         drawNumber.front() <= '9';
 }
 
 DigitStatistics RunAnalysis(std::span<const std::string> drawNumbers,

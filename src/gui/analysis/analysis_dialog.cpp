@@ -23,6 +23,7 @@
 #include "gui/analysis/table_models.h"
 #include "gui/app/file_dialogs.h"
 #include "gui/app/message_box.h"
+#include "gui/app/panel_colour.h"
 #include "gui/database/database_texts.h"
 
 namespace plimora::gui {
@@ -97,10 +98,7 @@ AnalysisDialog::~AnalysisDialog() {
 }
 
 void AnalysisDialog::buildWidgets() {
-  QPalette background = palette();
-  background.setColor(QPalette::Window, QColor(255, 255, 153));
-  setPalette(background);
-  setAutoFillBackground(true);
+  setPanelBackground(this);
 
   auto* grid = new QGridLayout(this);
   auto* left = new QVBoxLayout;

@@ -7,6 +7,7 @@
 
 #include "gui/analysis/analysis_texts.h"
 #include "gui/analysis/table_models.h"
+#include "gui/app/panel_colour.h"
 
 namespace plimora::gui {
 
@@ -16,10 +17,7 @@ FrequencyTableDialog::FrequencyTableDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frequencyTableDialog"));
   setWindowTitle(QString::fromUtf8(t::kFrequencyTitle));
   setModal(false);
-  QPalette background = palette();
-  background.setColor(QPalette::Window, QColor(255, 255, 153));
-  setPalette(background);
-  setAutoFillBackground(true);
+  setPanelBackground(this);
 
   auto* layout = new QGridLayout(this);
   const char* names[4] = {"hundredsGrid", "tensGrid", "onesGrid", "miniGrid"};

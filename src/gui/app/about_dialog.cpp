@@ -8,6 +8,7 @@
 
 #include "gui/app/icons.h"
 #include "gui/app/messages.h"
+#include "gui/app/panel_colour.h"
 
 namespace plimora::gui {
 
@@ -16,11 +17,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(shell::kAboutCaption));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-  // Labels are transparent by default, so the dialog's brush shows behind the texts.
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(255, 255, 153));
-  setPalette(pal);
-  setAutoFillBackground(true);
+  setPanelBackground(this);
 
   auto* icon = new QLabel(this);
   icon->setObjectName(QStringLiteral("aboutIcon"));

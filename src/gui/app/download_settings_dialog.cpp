@@ -11,6 +11,7 @@
 #include "gui/app/app_settings.h"
 #include "gui/app/message_box.h"
 #include "gui/app/messages.h"
+#include "gui/app/panel_colour.h"
 
 namespace plimora::gui {
 
@@ -24,10 +25,7 @@ DownloadSettingsDialog::DownloadSettingsDialog(AppSettings& settings, MessageBox
   setObjectName(QStringLiteral("downloadSettingsDialog"));
   setWindowTitle(qText(shell::kDownloadSettingsCaption));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(255, 255, 153));
-  setPalette(pal);
-  setAutoFillBackground(true);
+  setPanelBackground(this);
 
   auto* label = new QLabel(qText(shell::kResultsHostLabel), this);
   hostEdit_ = new QLineEdit(QString::fromStdString(settings_.resultsHost()), this);

@@ -29,7 +29,6 @@ class PredictionCommands : public QObject {
   PredictionCommands(WorkbenchForm& form, plimora::Document& doc, MessageBoxes& boxes,
                      AnalysedDatabase analysed, QWidget* parent);
 
-  void setAnalysedDatabase(AnalysedDatabase analysed) { analysed_ = std::move(analysed); }
   /// Runs a window modally and returns its result code; tests replace it to drive the window.
   void setExec(std::function<int(QDialog&)> exec) { exec_ = std::move(exec); }
 

@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "gui/app/message_box.h"
+#include "gui/app/panel_colour.h"
 #include "gui/prediction/prediction_texts.h"
 #include "gui/workbench/workbench_ui.h"
 
@@ -93,10 +94,7 @@ PredictionDialog::PredictionDialog(const char* caption, plimora::DrawDatabase db
                                    const QString& drawNumber, MessageBoxes& boxes, QWidget* parent)
     : QDialog(parent), db_(std::move(db)), boxes_(boxes) {
   setWindowTitle(T(caption));
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kPanelColour);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  setPanelBackground(this);
 
   drawNumber_ = new QLineEdit(drawNumber, this);
   drawNumber_->setObjectName(QStringLiteral("drawNumberEdit"));

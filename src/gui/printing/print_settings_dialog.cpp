@@ -16,6 +16,7 @@
 #include "core/printing/messages.h"
 #include "core/printing/print_settings_check.h"
 #include "gui/app/message_box.h"
+#include "gui/app/panel_colour.h"
 #include "gui/printing/printing_texts.h"
 #include "gui/workbench/workbench_ui.h"
 
@@ -41,10 +42,7 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintValues& values, MessageBoxes
     : QDialog(parent), boxes_(boxes), values_(values) {
   setObjectName(QStringLiteral("printSettingsDialog"));
   setWindowTitle(q(text::kPrintSettingsCaption));
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kPanelColour);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  setPanelBackground(this);
 
   auto* layout = new QVBoxLayout(this);
 

@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "gui/app/panel_colour.h"
 #include "gui/workbench/workbench_texts.h"
 #include "gui/workbench/workbench_ui.h"
 
@@ -16,10 +17,7 @@ namespace plimora::gui {
 AxisDigitsDialog::AxisDigitsDialog(const std::array<QString, 3>& texts, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(text::kAxisCaption));
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kPanelColour);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  setPanelBackground(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QString::fromUtf8(text::kAxisPrompt), this));

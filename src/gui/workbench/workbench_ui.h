@@ -5,6 +5,8 @@
 #include <QRect>
 #include <array>
 
+#include "gui/app/panel_colour.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -20,9 +22,8 @@ namespace plimora::gui {
 
 class StatusAnimation;
 
-/// The form's colours: background, panels (and static controls), title bars.
+/// The form's colours besides the panels' (kPanelColour): background and title bars.
 inline const QColor kFormBackground(255, 204, 102);
-inline const QColor kPanelColour(255, 255, 153);
 inline const QColor kTitleColour(204, 255, 153);
 
 /// Panels and title bars, in pixels, painted under the controls.
