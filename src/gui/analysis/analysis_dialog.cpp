@@ -23,6 +23,7 @@
 #include "gui/analysis/table_models.h"
 #include "gui/app/file_dialogs.h"
 #include "gui/app/message_box.h"
+#include "gui/app/native_path.h"
 #include "gui/app/panel_colour.h"
 #include "gui/database/database_texts.h"
 
@@ -225,7 +226,7 @@ void AnalysisDialog::openWindow(const QString& databaseDir, bool analysisAvailab
 void AnalysisDialog::loadDatabase(const QString& databaseDir) {
   try {
     const DatabaseLoadResult loaded =
-        LoadDatabase(database_, DatabasePath(databaseDir.toStdString()));
+        LoadDatabase(database_, DatabasePath(nativePath(databaseDir)));
     if (loaded.damaged) boxes_.warning(this, QString::fromStdString(loaded.warning));
   } catch (const std::exception& e) {
     // The draws stay as they were.
@@ -320,7 +321,7 @@ void AnalysisDialog::exportFile(const std::string& utf8, const char* filter) {
   const QString path = dialogs_.saveFileName(this, QString(), U(filter));
   if (path.isEmpty()) return;
   try {
-    WriteFileAtomic(path.toStdString(), bytes);
+    WriteFileAtomic(nativePath(path), bytes);
   } catch (const std::exception&) {
     boxes_.warning(this, U(msg::analysis::kExportError));
   }

@@ -124,7 +124,7 @@ DatabaseDialog::DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir,
       databaseDir_(databaseDir),
       resultsHost_(resultsHost),
       today_(&TodayLocal) {
-  databasePath_ = DatabasePath(databaseDir.toStdString());
+  databasePath_ = DatabasePath(nativePath(databaseDir));
   buildWidgets();
   connect(&watcher_, &QFutureWatcher<ResultRequest>::finished, this,
           &DatabaseDialog::onDownloadFinished);
@@ -255,7 +255,7 @@ void DatabaseDialog::buildWidgets() {
   // The file in use, in full: which folder the program started in decides which database it is.
   placeLabel(this, dbtext::kLabelDatabaseFile, dlu(12, 234, 160, 8), Qt::AlignLeft);
   auto* path = new QLineEdit(
-      QDir::toNativeSeparators(QDir(QString::fromStdString(databasePath_)).absolutePath()), this);
+      QDir::toNativeSeparators(QDir(fromNativePath(databasePath_)).absolutePath()), this);
   path->setObjectName(QStringLiteral("databasePathEdit"));
   path->setReadOnly(true);
   path->setToolTip(path->text());
