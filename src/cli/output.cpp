@@ -3,17 +3,6 @@
 #include <iostream>
 
 namespace plimora::cli {
-namespace {
-
-template <typename List>
-Json PatternKeys(const List& patterns) {
-  Json keys = Json::array();
-  for (const auto& p : patterns) keys.push_back(PatternKey(p));
-  return keys;
-}
-
-}  // namespace
-
 const std::array<const char*, kPrizeKinds> kPrizeKindNames = {"straight", "box", "set-straight",
                                                               "set-box", "mini"};
 

@@ -34,6 +34,14 @@ void PrintJson(const Json& json);
 void PrintError(std::string_view message);
 
 /// One key per document member, named as the members; patterns as their keys, texts as stored.
+/// The keys of a pattern list ("123", or "23" for mini), as a JSON array.
+template <typename List>
+Json PatternKeys(const List& patterns) {
+  Json keys = Json::array();
+  for (const auto& p : patterns) keys.push_back(PatternKey(p));
+  return keys;
+}
+
 Json DocumentJson(const Document& doc);
 /// The document for a person: bet, counts, judgement fields, the pattern and result texts.
 std::string DocumentText(const Document& doc);

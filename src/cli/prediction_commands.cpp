@@ -14,6 +14,7 @@
 #include "core/prediction/pattern_prediction.h"
 #include "core/prediction/prediction_actions.h"
 #include "core/workbench/document.h"
+#include "core/workbench/judgement.h"
 
 namespace plimora::cli {
 
@@ -56,20 +57,6 @@ DrawDatabase AnalysedDatabase(const ParsedArgs& args, const Context& context) {
   Progress progress;
   db.statistics = PredictionCopy(RunAnalysis(db.drawNumbers, db.winningNumbers, start, progress));
   return db;
-}
-
-Json Keys(const PatternList3& patterns) {
-  Json keys = Json::array();
-  for (const Pattern3& p : patterns) keys.push_back(PatternKey(p));
-  return keys;
-}
-
-std::string PatternLines(const PatternList3& patterns) {
-  std::string text;
-  for (size_t i = 0; i < patterns.size(); ++i) {
-    text += FormatPatternLine(static_cast<int64_t>(i + 1), patterns[i]) + "\n";
-  }
-  return text;
 }
 
 // ---- predict digits ----
@@ -148,10 +135,10 @@ void Patterns(const ParsedArgs& args, const Context& context) {
     PrintJson({{"DigitScores", result.scores},
                {"DigitRanking", result.ranking},
                {"previousWinning", start.request.previousWinning},
-               {"predictedPatterns", Keys(result.predicted.patterns)},
+               {"predictedPatterns", PatternKeys(result.predicted.patterns)},
                {"patternScores", result.predicted.scores}});
   } else {
-    PrintText(PatternLines(result.predicted.patterns));
+    PrintText(BuildPatternText(BET_STRAIGHT, result.predicted.patterns, {}));
   }
 }
 
@@ -177,10 +164,10 @@ void Extract(const ParsedArgs& args, const Context& context) {
   if (args.Has("--json")) {
     PrintJson({{"DigitScores", result.scores},
                {"previousWinning", start.request.previousWinning},
-               {"patterns", Keys(result.kept.patterns)},
+               {"patterns", PatternKeys(result.kept.patterns)},
                {"patternScores", result.kept.scores}});
   } else {
-    PrintText(PatternLines(result.kept.patterns));
+    PrintText(BuildPatternText(BET_STRAIGHT, result.kept.patterns, {}));
   }
 }
 
