@@ -79,8 +79,8 @@ class InterruptScope {
   struct sigaction previousTerm_ {};
 };
 
-/// Loads the database as the windows do: a missing file is created empty; a damaged one is
-/// backed up by the core, its warning shown, and what could be read is used.
+/// Loads the database as the windows do: a missing file is created empty; for a damaged one
+/// the warning is shown and what could be read is used (the first write backs it up).
 DrawDatabase LoadDrawDatabase(const Context& context);
 
 /// Refuses with `error` if there is one; the empty-database message also names the commands
