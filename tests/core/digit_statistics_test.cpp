@@ -305,8 +305,7 @@ TEST(DigitStatistics, RecordsThatCannotBeAnalysedShowNoDigit) {
   // Each bad record stands between two draws with 1 at every position: it is counted in N,
   // breaks the repeat, forms no transition and is never the latest appearance.
   const std::pair<std::string, std::string> bad[] = {
-      {"3", "12"},   {"3", "1a1"},         {"3", ""}, {"3", "1111"}, {"", "111"},
-      {"x3", "111"}, {"3", "\xff\xfe\x31"}};
+      {"3", "12"}, {"3", "1a1"}, {"3", ""}, {"3", "1111"}, {"3", "\xff\xfe\x31"}};
   for (const auto& [draw, winning] : bad) {
     Draws db = Make({{1, "111"}, {2, "111"}});
     db.draws.push_back(draw);

@@ -12,13 +12,15 @@ TEST(FrequencyTable, OneRowPerRecordWithTheMarkedColumns) {
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0], (FrequencyRow{"1745", 0, 4, 7, 47}));
   EXPECT_EQ(rows[1], (FrequencyRow{"1746", 9, 9, 0, 90}));
-  // Records that cannot be analysed keep their row but mark nothing.
-  for (size_t i : {2, 3, 4}) {
+  // An empty draw number is draw 0 like any other; a winning number that is not three digits
+  // keeps its row but marks nothing.
+  EXPECT_EQ(rows[3], (FrequencyRow{"", 1, 2, 3, 23}));
+  for (size_t i : {2, 4}) {
     EXPECT_EQ(rows[i], (FrequencyRow{draws[i], -1, -1, -1, -1})) << i;
   }
   EXPECT_TRUE(FrequencyRows({}, {}).empty());
-  EXPECT_EQ(FrequencyCsv({rows[0], rows[1], rows[3]}),
-            "開催回,百の位,十の位,一の位,ミニ\n1745,0,4,7,47\n1746,9,9,0,90\n,,,,\n");
+  EXPECT_EQ(FrequencyCsv({rows[0], rows[1], rows[2]}),
+            "開催回,百の位,十の位,一の位,ミニ\n1745,0,4,7,47\n1746,9,9,0,90\n1747,,,,\n");
 }
 
 }  // namespace

@@ -12,14 +12,6 @@ namespace {
 
 constexpr int kGapCounters = 100;  // gaps 0-99 take part in the ranking
 
-/// Digits of one record, or false when it cannot be analysed.
-bool ReadRecord(std::string_view drawNumber, std::string_view winningNumber,
-                std::array<int, 3>& digits) {
-  if (!IsAnalysableRecord(drawNumber, winningNumber)) return false;
-  for (int p = 0; p < 3; ++p) digits[p] = winningNumber[p] - '0';
-  return true;
-}
-
 /// Per position-digit pair or ending: what one pass over the records needs.
 struct Appearances {
   int count = 0;
@@ -106,9 +98,11 @@ DigitStatistics PredictionCopy(const DigitStatistics& s) {
   return copy;
 }
 
-bool IsAnalysableRecord(std::string_view drawNumber, std::string_view winningNumber) {
-  return IsWinningNumber(winningNumber) && !drawNumber.empty() && drawNumber.front() >= '0' &&
-         drawNumber.front() <= '9';
+std::optional<AnalysableRecord> ReadAnalysableRecord(std::string_view drawNumber,
+                                                     std::string_view winningNumber) {
+  if (!IsWinningNumber(winningNumber)) return std::nullopt;
+  return AnalysableRecord{DrawValue(drawNumber),
+                          {winningNumber[0] - '0', winningNumber[1] - '0', winningNumber[2] - '0'}};
 }
 
 DigitStatistics RunAnalysis(std::span<const std::string> drawNumbers,
@@ -124,13 +118,15 @@ DigitStatistics RunAnalysis(std::span<const std::string> drawNumbers,
   Appearances ending[kEndings];
   int gapHistogram[kPositionDigits][kGapCounters] = {};
   std::array<int, 3> previous{-1, -1, -1};  // digits of the previous analysed record
-  std::array<int, 3> d{};
   for (size_t i = startIndex; i < n; ++i) {
-    if (!ReadRecord(drawNumbers[i], winningNumbers[i], d)) {
+    const std::optional<AnalysableRecord> record =
+        ReadAnalysableRecord(drawNumbers[i], winningNumbers[i]);
+    if (!record) {
       previous = {-1, -1, -1};
       continue;
     }
-    const int64_t draw = DrawValue(drawNumbers[i]);
+    const std::array<int, 3>& d = record->digits;
+    const int64_t draw = record->draw;
     for (int p = 0; p < 3; ++p) {
       const int k = 10 * p + d[p];
       Appearances& a = digit[k];
@@ -188,8 +184,11 @@ DigitStatistics RunAnalysis(std::span<const std::string> drawNumbers,
   bool foundEnding[kEndings] = {};
   int missing = kPositionDigits + kEndings;
   for (size_t i = n; i-- > 0 && missing > 0;) {
-    if (!ReadRecord(drawNumbers[i], winningNumbers[i], d)) continue;
-    const int draw = DrawValue(drawNumbers[i]);
+    const std::optional<AnalysableRecord> record =
+        ReadAnalysableRecord(drawNumbers[i], winningNumbers[i]);
+    if (!record) continue;
+    const std::array<int, 3>& d = record->digits;
+    const int draw = record->draw;
     for (int p = 0; p < 3; ++p) {
       const int k = 10 * p + d[p];
       if (!foundDigit[k]) {

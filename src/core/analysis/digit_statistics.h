@@ -2,6 +2,7 @@
 // The statistics of past draws per position and digit (index 10 x position + digit) and per
 // two-digit ending (00-99), computed from a start record to the latest draw.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -67,12 +68,20 @@ void ResetStatistics(DigitStatistics& statistics);
 /// transitionCounts) stay empty in the copy.
 DigitStatistics PredictionCopy(const DigitStatistics& statistics);
 
-/// Digits of a record that can be analysed: a winning number of exactly three characters
-/// '0'-'9' and a draw number that begins with a digit. Any other record (possible in a database
-/// written by another program) still counts in the number of records N, but it shows no digit
-/// at any position: it adds to no count, breaks a run of repeats, forms no transition with its
-/// neighbours and is never a latest appearance.
-bool IsAnalysableRecord(std::string_view drawNumber, std::string_view winningNumber);
+/// A record as the analysis, the frequency table and the predictions read it.
+struct AnalysableRecord {
+  int draw = 0;                 // DrawValue of the draw number
+  std::array<int, 3> digits{};  // hundreds, tens, ones
+};
+
+/// The one rule for which records those three count: a winning number of exactly three
+/// characters '0'-'9'. The draw number is read as DrawValue whatever it holds, so an empty one
+/// (which the database dialog accepts as value 0) is draw 0. Any other record (possible in a
+/// database written by another program) still counts in the number of records N, but it shows
+/// no digit at any position: it adds to no count, breaks a run of repeats, forms no transition
+/// with its neighbours and is never a latest appearance.
+std::optional<AnalysableRecord> ReadAnalysableRecord(std::string_view drawNumber,
+                                                     std::string_view winningNumber);
 
 /// The whole analysis of records startIndex..N-1 of the two parallel lists (N = their length);
 /// rates divide by N, latest appearances look at every record. Progress goes 20, 50, 60, 70 as

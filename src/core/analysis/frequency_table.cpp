@@ -14,11 +14,12 @@ std::vector<FrequencyRow> FrequencyRows(std::span<const std::string> drawNumbers
   for (size_t i = 0; i < n; ++i) {
     FrequencyRow& row = rows[i];
     row.drawNumber = drawNumbers[i];
-    const std::string& w = winningNumbers[i];
-    if (!IsAnalysableRecord(drawNumbers[i], w)) continue;
-    row.hundreds = w[0] - '0';
-    row.tens = w[1] - '0';
-    row.ones = w[2] - '0';
+    const std::optional<AnalysableRecord> record =
+        ReadAnalysableRecord(drawNumbers[i], winningNumbers[i]);
+    if (!record) continue;
+    row.hundreds = record->digits[0];
+    row.tens = record->digits[1];
+    row.ones = record->digits[2];
     row.ending = 10 * row.tens + row.ones;
   }
   return rows;

@@ -8,7 +8,7 @@
 namespace plimora {
 
 /// One draw of the table. A mark is the digit (0-9) or ending (0-99) whose column carries "●";
-/// -1 for a record that cannot be analysed (IsAnalysableRecord), which shows no mark at all.
+/// -1 for a record that cannot be analysed (ReadAnalysableRecord), which shows no mark at all.
 struct FrequencyRow {
   std::string drawNumber;
   int hundreds = -1;

@@ -87,13 +87,13 @@ DigitScores ScoreDigits(const DrawDatabase& db, std::string_view drawNumberText,
   std::array<bool, 30> found{};
   int missing = 30;
   for (size_t i = n; i-- > 0 && missing > 0;) {
-    const std::array<int, 3> digits = WinningDigits(db.winningNumbers[i]);
+    const auto record = ReadAnalysableRecord(db.drawNumbers[i], db.winningNumbers[i]);
+    if (!record) continue;
     for (int p = 0; p < 3; ++p) {
-      if (digits[p] < 0) continue;
-      const int k = 10 * p + digits[p];
+      const int k = 10 * p + record->digits[p];
       if (found[k]) continue;
       found[k] = true;
-      latest[k] = DrawValue(db.drawNumbers[i]);
+      latest[k] = record->draw;
       --missing;
     }
   }
@@ -129,10 +129,9 @@ DigitScores ScoreDigits(const DrawDatabase& db, std::string_view drawNumberText,
   // A digit seen at its position in several of the latest draws, but not in all of them.
   std::array<int, 30> recent{};
   for (size_t i = n; i-- > 0 && i + kRecentDraws >= n;) {
-    const std::array<int, 3> digits = WinningDigits(db.winningNumbers[i]);
-    for (int p = 0; p < 3; ++p) {
-      if (digits[p] >= 0) ++recent[10 * p + digits[p]];
-    }
+    const auto record = ReadAnalysableRecord(db.drawNumbers[i], db.winningNumbers[i]);
+    if (!record) continue;
+    for (int p = 0; p < 3; ++p) ++recent[10 * p + record->digits[p]];
   }
   for (int k = 0; k < 30; ++k) {
     if (recent[k] >= 2 && recent[k] <= kRecentDraws - 1) scores[k] += recent[k];

@@ -53,9 +53,9 @@ bool ThinCandidates(PatternList3& candidates, const DrawDatabase& db, const Stop
   for (int phase = 1; phase <= 2; ++phase) {
     for (size_t i = n; i-- > 0 && remaining > kThinningBound;) {
       if (stop.Requested()) return false;
-      const std::string& w = db.winningNumbers[i];
-      const std::array<int, 3> d = {WinningDigit(w, 0), WinningDigit(w, 1), WinningDigit(w, 2)};
-      if (d[0] < 0 || d[1] < 0 || d[2] < 0) continue;
+      const auto record = ReadAnalysableRecord(db.drawNumbers[i], db.winningNumbers[i]);
+      if (!record) continue;
+      const std::array<int, 3>& d = record->digits;
       matches.clear();
       if (phase == 1) {
         matches.push_back(where[PatternIndex(d[0], d[1], d[2])]);
