@@ -131,11 +131,15 @@ void Import(const ParsedArgs& args, const Context& context) {
         return std::string();
       });
   if (!commit.warning.empty()) PrintError(commit.warning);
+  // Draws too many to be read back again are refused by the save: nothing was written.
+  const bool tooLarge = commit.refusal && !commit.refusal->empty();
+  if (tooLarge) import.applied = false;
   if (args.Has("--json")) {
     PrintJson(ImportJson(import));
   } else {
     PrintText(ImportSummary(import));
   }
+  if (tooLarge) throw Refusal(*commit.refusal);
   if (import.Blocked(options)) throw Refusal(ImportRefusedMessage(import));
 }
 

@@ -288,6 +288,52 @@ TEST_F(DatabaseFileTest, OneBackupPerDistinctDamagedContent) {
   EXPECT_EQ(ReadBytes(path_), (std::vector<uint8_t>{0x09}));
 }
 
+// A file over the read limit would lock the draws away for good: every later read refuses it.
+TEST_F(DatabaseFileTest, NoWriteMakesAFileLargerThanTheReadLimit) {
+  const DrawDatabase held = MakeDatabase({{"1745", "123"}});
+  SaveDatabase(held, path_);
+  const std::vector<uint8_t> before = ReadBytes(path_);
+  const auto addTwo = [](DrawDatabase& db) {
+    db.InsertDraw("1746", "908");
+    db.InsertDraw("1747", "555");
+    return std::optional<std::string>();
+  };
+  const size_t needed = before.size() + 2 * (4 + 1 + 3 + 1);  // two draws of "174x" and "xxx"
+
+  const DatabaseCommit refused = CommitDatabaseChange(path_, addTwo, needed - 1);
+  ASSERT_TRUE(refused.refusal);
+  EXPECT_EQ(*refused.refusal, "当選データが多すぎるため保存できません（保存すると " +
+                                  std::to_string(needed) + " バイト、読み込める上限は " +
+                                  std::to_string(needed - 1) +
+                                  " バイト）。データベースファイルは変更していません。");
+  EXPECT_EQ(refused.database.drawNumbers, held.drawNumbers);  // as the file still holds them
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_THROW(SaveDatabase(MakeDatabase({{"1", "111"}, {"2", "222"}}), path_, before.size()),
+               FileError);
+  EXPECT_EQ(ReadBytes(path_), before);
+
+  // A damaged file is not backed up for a write that is refused anyway.
+  std::vector<uint8_t> damaged = before;
+  damaged.push_back(0);  // bytes after the arrays: damaged, every draw kept
+  WriteBytes(path_, damaged);
+  EXPECT_TRUE(CommitDatabaseChange(path_, addTwo, needed - 1).refusal);
+  EXPECT_TRUE(Backups(dir_).empty());
+  EXPECT_EQ(ReadBytes(path_), damaged);
+
+  // Exactly at the limit is written, and read back under the same limit.
+  WriteBytes(path_, before);
+  EXPECT_FALSE(CommitDatabaseChange(path_, addTwo, needed).refusal);
+  EXPECT_EQ(ReadBytes(path_).size(), needed);
+  const DatabaseCommit reread = CommitDatabaseChange(
+      path_, [](DrawDatabase&) { return std::optional<std::string>(""); }, needed);
+  EXPECT_EQ(reread.database.size(), 3u);
+
+  EXPECT_EQ(DatabaseSizeRefusal(kMaxDatabaseBytes), std::nullopt);
+  EXPECT_EQ(DatabaseSizeRefusal(71 * 1000 * 1000),
+            "当選データが多すぎるため保存できません（保存すると 68 MB、読み込める上限は 64 "
+            "MB）。データベースファイルは変更していません。");
+}
+
 TEST_F(DatabaseFileTest, ConcurrentCommitsKeepEveryDraw) {
   // Each writer adds its own draw; without the lock, writers that read the same old file
   // replace each other's additions.

@@ -162,6 +162,22 @@ std::pair<std::string, bool> WriteBackup(const std::string& path,
   throw FileError(base + ": バックアップを作成できません");
 }
 
+// "71 MB" (a size rounded up, so it never looks within a limit it exceeds), or bytes below 1 MB.
+std::string SizeText(uint64_t bytes, bool roundUp) {
+  constexpr uint64_t kMiB = uint64_t{1} << 20;
+  if (bytes < kMiB) return std::to_string(bytes) + " バイト";
+  return std::to_string(roundUp ? (bytes + kMiB - 1) / kMiB : bytes / kMiB) + " MB";
+}
+
+// The file bytes of the draws; a text the archive cannot encode is a save failure.
+std::vector<uint8_t> FileBytes(const DrawDatabase& db, const std::string& path) {
+  try {
+    return db.Serialize();
+  } catch (const std::runtime_error& e) {  // EncodingError, ArchiveError
+    throw FileError(path + ": " + e.what());
+  }
+}
+
 std::string DamagedWarning(const std::string& path, size_t kept, const std::string& backup) {
   std::string text = std::string(msg::db::kDatabaseDamagedPrefix) + path +
                      msg::db::kDatabaseDamagedMiddle + std::to_string(kept) +
@@ -206,7 +222,7 @@ DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path) {
   if (errno != EEXIST) {
     throw FileError(path + ": ファイルを作成できません（" + SystemErrorText(errno) + "）");
   }
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  const std::vector<uint8_t> bytes = ReadFileBytes(path, kMaxDatabaseBytes);
   DatabaseParse parsed = ParseDatabase(bytes);
   if (parsed.damaged) {
     // Nothing is written here: the backup waits for the first write (CommitDatabaseChange).
@@ -219,26 +235,39 @@ DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path) {
   return result;
 }
 
-void SaveDatabase(const DrawDatabase& db, const std::string& path) {
-  std::vector<uint8_t> bytes;
-  try {
-    bytes = db.Serialize();
-  } catch (const std::runtime_error& e) {  // EncodingError, ArchiveError
-    throw FileError(path + ": " + e.what());
+std::optional<std::string> DatabaseSizeRefusal(size_t bytes, uint64_t maxBytes) {
+  if (bytes <= maxBytes) return std::nullopt;
+  return msg::db::kDatabaseTooLargePrefix + SizeText(bytes, true) +
+         msg::db::kDatabaseTooLargeMiddle + SizeText(maxBytes, false) +
+         msg::db::kDatabaseTooLargeSuffix;
+}
+
+void SaveDatabase(const DrawDatabase& db, const std::string& path, uint64_t maxBytes) {
+  const std::vector<uint8_t> bytes = FileBytes(db, path);
+  if (auto refusal = DatabaseSizeRefusal(bytes.size(), maxBytes)) {
+    throw FileError(path + ": " + *refusal);
   }
   WriteFileAtomic(path, bytes);
 }
 
-DatabaseCommit CommitDatabaseChange(const std::string& path, const DatabaseChange& change) {
+DatabaseCommit CommitDatabaseChange(const std::string& path, const DatabaseChange& change,
+                                    uint64_t maxBytes) {
   const FileLock lock(path);
   DatabaseCommit commit;
   std::vector<uint8_t> bytes;
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) bytes = ReadFileBytes(path);
+  if (::stat(path.c_str(), &st) == 0 || errno != ENOENT) bytes = ReadFileBytes(path, maxBytes);
   DatabaseParse parsed = ParseDatabase(bytes);
   commit.database = std::move(parsed.database);
   commit.damaged = parsed.damaged;
   commit.refusal = change(commit.database);
+  std::vector<uint8_t> saved;
+  if (!commit.refusal) {
+    saved = FileBytes(commit.database, path);
+    commit.refusal = DatabaseSizeRefusal(saved.size(), maxBytes);
+    // Refused after the change ran: the caller gets the draws as the file still holds them.
+    if (commit.refusal) commit.database = ParseDatabase(bytes).database;
+  }
   if (commit.refusal) {
     if (parsed.damaged) commit.warning = DamagedWarning(path, commit.database.size(), "");
     return commit;
@@ -248,7 +277,7 @@ DatabaseCommit CommitDatabaseChange(const std::string& path, const DatabaseChang
     std::tie(commit.backupPath, commit.backupCreated) = WriteBackup(path, bytes);
     commit.warning = DamagedWarning(path, commit.database.size(), commit.backupPath);
   }
-  SaveDatabase(commit.database, path);
+  WriteFileAtomic(path, saved);
   return commit;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/analysis/digit_statistics.h"
+#include "core/common/file_io.h"
 
 namespace plimora {
 
@@ -75,8 +76,17 @@ std::string DatabasePath(const std::string& directory);
 /// loaded. Throws FileError when the file cannot be opened or created; `db` is unchanged then.
 DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path);
 
-/// Writes the whole file atomically, without locking. Throws FileError (previous file untouched).
-void SaveDatabase(const DrawDatabase& db, const std::string& path);
+/// The largest database file written: what LoadDatabase reads back, so that no write can make a
+/// file every later read refuses.
+inline constexpr uint64_t kMaxDatabaseBytes = kMaxFileBytes;
+
+/// Why draws whose file would take `bytes` cannot be saved under `maxBytes`, or nullopt.
+std::optional<std::string> DatabaseSizeRefusal(size_t bytes, uint64_t maxBytes = kMaxDatabaseBytes);
+
+/// Writes the whole file atomically, without locking. Throws FileError (previous file untouched),
+/// also when the file would be larger than `maxBytes`.
+void SaveDatabase(const DrawDatabase& db, const std::string& path,
+                  uint64_t maxBytes = kMaxDatabaseBytes);
 
 /// A change of the draws as they are in the file now: returns nullopt to have the result saved,
 /// or a refusal message (UTF-8; empty for "nothing to write") after leaving the draws unchanged.
@@ -96,8 +106,10 @@ struct DatabaseCommit {
 /// (FileLock), reads it as it is now (a missing file reads empty), applies `change` and saves
 /// the result, then unlocks. So a change made from an older copy is applied again to the
 /// current draws and never drops a draw another writer saved. Before a damaged file is
-/// replaced its bytes are backed up, once per distinct content. Throws FileError (nothing
-/// written).
-DatabaseCommit CommitDatabaseChange(const std::string& path, const DatabaseChange& change);
+/// replaced its bytes are backed up, once per distinct content. A result whose file would be
+/// larger than `maxBytes` is refused (DatabaseSizeRefusal) with nothing written, and
+/// `database` holds the draws as read. Throws FileError (nothing written).
+DatabaseCommit CommitDatabaseChange(const std::string& path, const DatabaseChange& change,
+                                    uint64_t maxBytes = kMaxDatabaseBytes);
 
 }  // namespace plimora

@@ -17,6 +17,13 @@ inline constexpr const char* kDatabaseDamagedBackup = "\n元のファイルは "
 inline constexpr const char* kDatabaseDamagedSuffix = " に保存しました。";
 inline constexpr const char* kDatabaseDamagedNotYet =
     "\n書き込む前に、元のファイルを別の名前で残します。";
+/// A change whose draws would make a file larger than the program reads: prefix + the size +
+/// middle + the limit + suffix (sizes as "71 MB", or in bytes below 1 MB).
+inline constexpr const char* kDatabaseTooLargePrefix =
+    "当選データが多すぎるため保存できません（保存すると ";
+inline constexpr const char* kDatabaseTooLargeMiddle = "、読み込める上限は ";
+inline constexpr const char* kDatabaseTooLargeSuffix =
+    "）。データベースファイルは変更していません。";
 /// A change by hand whose row another program changed or removed in the file meanwhile.
 inline constexpr const char* kRowChangedElsewhere =
     "選択したデータはほかのプログラムによって変更されていたため、変更できませんでした。"

@@ -300,11 +300,17 @@ bool DatabaseDialog::save() {
           refusals = replayPending(db);
           return std::nullopt;
         });
+    // Refused only when the draws would make a file too large to be read back: the changes
+    // are dropped then, as no later save could write them either.
     pending_.clear();
     // The list shows the file as saved, with what other programs added meanwhile.
     database_ = commit.database;
     saved_ = database_;
     if (!chain_) fillDrawList();  // a running update lists its draws when it ends
+    if (commit.refusal) {
+      boxes_.warning(this, QString::fromStdString(*commit.refusal));
+      return false;
+    }
     if (commit.backupCreated) boxes_.warning(this, QString::fromStdString(commit.warning));
     for (const std::string& refusal : refusals)
       boxes_.warning(this, QString::fromStdString(refusal));
