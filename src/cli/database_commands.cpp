@@ -191,7 +191,9 @@ constexpr Command kCommands[] = {
      "write the database as CSV",
      "usage: plimora-cli db export FILE.csv [--db FILE]\n"
      "\n"
-     "Writes \"No,当選数字\" and one line per draw (UTF-8, LF), readable by db import.\n",
+     "Writes \"No,当選数字\" and one line per draw (UTF-8, LF), readable by db import. A field\n"
+     "that a spreadsheet would run as a formula (=, @, +, -, tab) is written behind a ', which\n"
+     "db import removes again.\n",
      {},
      Export},
 };

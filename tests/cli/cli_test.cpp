@@ -622,8 +622,36 @@ TEST_F(CliTest, DatabaseImportRefusesBadRowsAndReportsConflicts) {
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(empty.err, "CSV ファイルに当選データがありません。\n");
   EXPECT_EQ(Run({"db", "import", "missing.csv"}).status, 3);
+  // Only regular files are read: a device or a folder is refused at once, not read or "too large".
+  for (const std::string& notAFile : {std::string("/dev/zero"), dir_.string()}) {
+    const RunResult r = Run({"db", "import", notAFile});
+    EXPECT_EQ(r.status, 3) << notAFile;
+    EXPECT_THAT(r.err, ::testing::Not(HasSubstr("大きすぎます"))) << notAFile;
+  }
   EXPECT_EQ(Run({"db", "import"}).status, 2);
   EXPECT_EQ(Ok({"db", "list"}), "1 111\n2 223\n");
+}
+
+// A draw text a spreadsheet would run as a formula leaves every export as inert text, and what
+// db export writes db import reads back to the texts held.
+TEST_F(CliTest, ExportsKeepFormulasInertAndImportReadsThemBack) {
+  Ok({"db", "add", "=cmd|' /C calc'!A0", "123"});
+  Ok({"db", "add", "1,5", "047"});
+  Ok({"db", "add", "7", "777"});
+  Ok({"db", "export", "out.csv"});
+  EXPECT_EQ(ReadAll(Path("out.csv")), "No,当選数字\n'=cmd|' /C calc'!A0,123\n\"1,5\",047\n7,777\n");
+  Ok({"frequency", "--csv", "f.csv"});
+  const std::string frequency = Cp932ToUtf8(ReadAll(Path("f.csv")));
+  EXPECT_THAT(frequency, HasSubstr("\r\n'=cmd|' /C calc'!A0,"));
+  EXPECT_THAT(frequency, HasSubstr("\r\n\"1,5\",0,4,7,47\r\n"));
+
+  const RunResult back = Run({"db", "import", "out.csv", "--db", "back.dat", "--json"});
+  EXPECT_EQ(back.status, 1);
+  const Json report = Json::parse(back.out);
+  EXPECT_EQ(report["refused"],
+            Json::parse(R"([[2,"開催回は 1 以上の整数で書いてください：「=cmd|' /C calc'!A0」"],)"
+                        R"([3,"開催回は 1 以上の整数で書いてください：「1,5」"]])"));
+  EXPECT_EQ(report["added"], 1);
 }
 
 // A results server on 127.0.0.1 serving the current month's page with the draws it knows; every

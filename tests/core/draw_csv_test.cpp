@@ -2,12 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "core/backtest/payouts.h"
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
 
@@ -201,6 +203,37 @@ TEST_F(DrawCsvFileTest, AHugeFileIsRefusedBeforeItIsReadAndAMissingOneIsAFileErr
   EXPECT_EQ(PairsOf(db), (Pairs{{"1", "123"}}));
 }
 
+// Both CSV readers go through the checked file reader: what is no regular file is refused at
+// once, where a fifo used to wait forever, /dev/zero filled memory and a folder was "too large".
+TEST_F(DrawCsvFileTest, NoRegularFileIsReadByEitherCsvReader) {
+  const fs::path fifo = dir_ / "fifo.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {fifo.string(), "通常のファイルではないため読めません"},
+      {"/dev/zero", "通常のファイルではないため読めません"},
+      {dir_.string(), "ファイルではなくフォルダーです"},
+  };
+  for (const auto& c : cases) {
+    for (const bool payouts : {false, true}) {
+      SCOPED_TRACE(c.path + (payouts ? " (payouts)" : ""));
+      try {
+        if (payouts) {
+          ReadPayoutsCsvFile(c.path);
+        } else {
+          DrawDatabase db;
+          ImportDrawsCsvFile(db, c.path);
+        }
+        ADD_FAILURE() << "read";
+      } catch (const FileError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(c.message));
+      }
+    }
+  }
+}
+
 TEST(DrawCsvTest, MergesNewDrawsInDrawOrderAndReportsSkipsAndConflicts) {
   DrawDatabase db = MakeDatabase({{"10", "100"}, {"20", "200"}, {"30", "300"}});
   const std::string csv = "No,当選数字\n35,350\n5,050\n20,200\n30,333\n25,250\n5,050\n";
@@ -292,6 +325,20 @@ TEST_F(DrawCsvFileTest, ExportThenImportIsTheIdentity) {
   EXPECT_EQ(import.added(), 4u);
   EXPECT_EQ(PairsOf(back), PairsOf(db));
 
+  // Texts that are not plain numbers stay one field each and come back refused, not split;
+  // a text a spreadsheet would run as a formula is written behind a "'", which the import
+  // removes again, so its refusal names the draw as it was held.
+  const DrawDatabase formulas =
+      MakeDatabase({{"=cmd|' /C calc'!A0", "123"}, {"-5", "555"}, {"'+1", "111"}, {"7", "777"}});
+  const std::string written = DrawsCsvText(formulas);
+  EXPECT_EQ(written, "No,当選数字\n'=cmd|' /C calc'!A0,123\n'-5,555\n''+1,111\n7,777\n");
+  const DrawCsv read = ParseDrawCsv(written);
+  EXPECT_EQ(PairsOf(read), (Pairs{{"7", "777"}}));
+  ASSERT_EQ(read.refused.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(read.refused[i].reason, std::string("開催回は 1 以上の整数で書いてください：「") +
+                                          formulas.drawNumbers[i] + "」");
+  }
   // Texts that are not plain numbers stay one field each and come back refused, not split.
   const DrawDatabase odd = MakeDatabase({{"1,2", "1\"2"}});
   EXPECT_EQ(DrawsCsvText(odd), "No,当選数字\n\"1,2\",\"1\"\"2\"\n");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace plimora {
 namespace {
 
@@ -21,6 +24,16 @@ TEST(FrequencyTable, OneRowPerRecordWithTheMarkedColumns) {
   EXPECT_TRUE(FrequencyRows({}, {}).empty());
   EXPECT_EQ(FrequencyCsv({rows[0], rows[1], rows[2]}),
             "開催回,百の位,十の位,一の位,ミニ\n1745,0,4,7,47\n1746,9,9,0,90\n1747,,,,\n");
+}
+
+// A draw text is one field a spreadsheet shows as text: quoted when it holds a comma, and with a
+// leading "'" when it would start a formula.
+TEST(FrequencyTable, CsvKeepsEachDrawTextOneInertField) {
+  const std::vector<FrequencyRow> rows{
+      {"=cmd|' /C calc'!A0", 1, 2, 3, 23}, {"1,5", 0, 4, 7, 47}, {"-7", -1, -1, -1, -1}};
+  EXPECT_EQ(FrequencyCsv(rows),
+            "開催回,百の位,十の位,一の位,ミニ\n'=cmd|' /C calc'!A0,1,2,3,23\n\"1,5\",0,4,7,47\n"
+            "'-7,,,,\n");
 }
 
 }  // namespace

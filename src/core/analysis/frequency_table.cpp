@@ -4,6 +4,7 @@
 
 #include "core/analysis/digit_statistics.h"
 #include "core/analysis/messages.h"
+#include "core/common/csv_field.h"
 
 namespace plimora {
 
@@ -29,7 +30,7 @@ std::string FrequencyCsv(const std::vector<FrequencyRow>& rows) {
   std::string csv = msg::analysis::kFrequencyCsvHeader;
   csv.reserve(rows.size() * 16);
   for (const FrequencyRow& row : rows) {
-    csv += row.drawNumber;
+    AppendCsvField(csv, row.drawNumber);
     if (row.ending >= 0) {
       csv += ',';
       csv += static_cast<char>('0' + row.hundreds);

@@ -23,7 +23,8 @@ std::vector<FrequencyRow> FrequencyRows(std::span<const std::string> drawNumbers
                                         std::span<const std::string> winningNumbers);
 
 /// The rows as a CSV (UTF-8, "\n" line ends): "開催回,百の位,十の位,一の位,ミニ", then the draw
-/// and its marked digits (the ending as two digits), empty for a record without marks.
+/// and its marked digits (the ending as two digits), empty for a record without marks. The
+/// draw is written by AppendCsvField: quoted where needed and guarded against formulas.
 std::string FrequencyCsv(const std::vector<FrequencyRow>& rows);
 
 }  // namespace plimora

@@ -237,8 +237,8 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes) {
   }
   auto tooLarge = [&] {
     ::close(fd);
-    return FileError(path + ": ファイルが大きすぎます（上限 " + std::to_string(maxBytes >> 20) +
-                     " MB）");
+    return FileError(
+        path + ": ファイルが大きすぎます（上限 " + std::to_string(maxBytes >> 20) + " MB）", EFBIG);
   };
   if (static_cast<uint64_t>(st.st_size) > maxBytes) throw tooLarge();
   std::vector<uint8_t> bytes;

@@ -31,7 +31,7 @@ std::string SystemErrorText(int err);
 inline constexpr uint64_t kMaxFileBytes = uint64_t{64} << 20;
 
 /// Reads the whole file. Refuses what is not a regular file (a device, a fifo, a folder) and a
-/// file larger than `maxBytes`, naming the bound. Throws FileError.
+/// file larger than `maxBytes`, naming the bound (systemError() EFBIG). Throws FileError.
 std::vector<uint8_t> ReadFileBytes(const std::string& path, uint64_t maxBytes = kMaxFileBytes);
 /// Writes the bytes to a temporary file beside the target, flushes it and renames it over the
 /// target, then flushes the folder. Symbolic links are followed and stay links; a file with

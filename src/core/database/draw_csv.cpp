@@ -6,11 +6,11 @@
 #include <climits>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <numeric>
 #include <optional>
 
 #include "core/common/cp932.h"
+#include "core/common/csv_field.h"
 #include "core/common/file_io.h"
 #include "core/database/messages.h"
 
@@ -147,7 +147,7 @@ class LineSplitter {
           }
           inner = text;
         }
-        fields.push_back(Trim(inner));
+        fields.push_back(UnguardedCsvField(Trim(inner)));
         i = j + 1;
         while (i < line.size() && line[i] == ' ') ++i;
         if (i == line.size()) return true;
@@ -159,7 +159,7 @@ class LineSplitter {
       const std::string_view field =
           line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
       if (field.find('"') != std::string_view::npos) return false;
-      fields.push_back(Trim(field));
+      fields.push_back(UnguardedCsvField(Trim(field)));
       if (end == std::string_view::npos) return true;
       i = end + 1;
     }
@@ -311,31 +311,25 @@ DrawCsv ParseDrawCsv(std::string_view bytes, Progress* progress) {
 
 namespace {
 
-// Reads at most kMaxCsvBytes + 1 bytes, so that neither a huge file nor an endless device is
-// read whole before it is refused.
-std::string ReadCsvBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError(path + ": ファイルを開けません（" + SystemErrorText(errno) + "）");
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > static_cast<std::streamoff>(kMaxCsvBytes)) throw CsvError(m::kCsvTooLarge);
-  in.seekg(0, std::ios::beg);
-  in.clear();
-  std::string bytes;
-  bytes.reserve(size > 0 ? static_cast<size_t>(size) : 0);
-  std::array<char, 65536> buffer;
-  while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
-    bytes.append(buffer.data(), static_cast<size_t>(in.gcount()));
-    if (bytes.size() > kMaxCsvBytes) throw CsvError(m::kCsvTooLarge);
+// Through the checked reader the documents use: a fifo, a device or a folder is refused before
+// anything is read, and a file over the limit by its size.
+std::vector<uint8_t> ReadCsvBytes(const std::string& path) {
+  try {
+    return ReadFileBytes(path, kMaxCsvBytes);
+  } catch (const FileError& e) {
+    if (e.systemError() == EFBIG) throw CsvError(m::kCsvTooLarge);
+    throw;
   }
-  if (in.bad()) throw FileError(path + ": ファイルを読めません");
-  return bytes;
+}
+
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
 
 DrawCsv ReadDrawCsvFile(const std::string& path, Progress* progress) {
-  return ParseDrawCsv(ReadCsvBytes(path), progress);
+  return ParseDrawCsv(AsText(ReadCsvBytes(path)), progress);
 }
 
 DrawImport PlanDrawImport(const DrawDatabase& db, DrawCsv csv) {
@@ -496,32 +490,14 @@ std::string ImportSummary(const DrawImport& import) {
   return text;
 }
 
-namespace {
-
-// A field as CSV: quoted only when it holds the delimiter, a quote or a line end.
-void AppendField(std::string& out, const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos) {
-    out += field;
-    return;
-  }
-  out += '"';
-  for (const char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
-}  // namespace
-
 std::string DrawsCsvText(const DrawDatabase& db) {
   std::string out = m::kCsvHeader;
   out += '\n';
   out.reserve(out.size() + db.size() * 10);
   for (size_t i = 0; i < db.size(); ++i) {
-    AppendField(out, db.drawNumbers[i]);
+    AppendCsvField(out, db.drawNumbers[i]);
     out += ',';
-    AppendField(out, db.winningNumbers[i]);
+    AppendCsvField(out, db.winningNumbers[i]);
     out += '\n';
   }
   return out;
@@ -531,7 +507,9 @@ void ExportDrawsCsv(const DrawDatabase& db, const std::string& path) {
   WriteFileAtomic(path, DrawsCsvText(db));
 }
 
-std::string ReadCsvFileBytes(const std::string& path) { return ReadCsvBytes(path); }
+std::string ReadCsvFileBytes(const std::string& path) {
+  return std::string(AsText(ReadCsvBytes(path)));
+}
 
 std::string DecodeCsvText(std::string_view bytes) {
   std::string converted;
@@ -553,5 +531,6 @@ bool IsWinningColumnName(const std::string& normalized) {
   return Known(kWinningColumnNames, normalized);
 }
 std::string CsvRowPrefix(size_t row) { return RowPrefix(row); }
+std::string CsvShownValue(std::string_view value) { return Shown(value); }
 
 }  // namespace plimora

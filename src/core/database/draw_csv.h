@@ -58,19 +58,22 @@ struct DrawCsv {
 /// Parses CSV bytes. Blank lines are ignored; a date or any other column is ignored. Throws
 /// CsvError when the whole file is refused. `progress`, when given, goes from 0 to 100.
 DrawCsv ParseDrawCsv(std::string_view bytes, Progress* progress = nullptr);
-/// Reads and parses a file; a file over kMaxCsvBytes is refused before it is read. Throws
-/// FileError when the file cannot be read, CsvError as above.
+/// Reads and parses a file; a file over kMaxCsvBytes is refused (CsvError) before it is read, and
+/// so is anything but a regular file (FileError: a fifo, a device, a folder). Throws FileError
+/// when the file cannot be read, CsvError as above.
 DrawCsv ReadDrawCsvFile(const std::string& path, Progress* progress = nullptr);
 
 // ---- shared with other CSV readers (the payouts of the backtest) ----
 
-/// The bytes of a file of at most kMaxCsvBytes. Throws FileError, CsvError when too large.
+/// The bytes of a regular file of at most kMaxCsvBytes. Throws FileError, CsvError when too
+/// large.
 std::string ReadCsvFileBytes(const std::string& path);
 /// The bytes as UTF-8 text without a byte order mark (CP932 converted). Throws CsvError when
 /// they hold control bytes or neither encoding.
 std::string DecodeCsvText(std::string_view bytes);
-/// Splits one line into trimmed fields (RFC 4180 quoting within the line); false when a quote
-/// is left open or followed by anything but the delimiter.
+/// Splits one line into trimmed fields (RFC 4180 quoting within the line, the formula guard of
+/// AppendCsvField removed); false when a quote is left open or followed by anything but the
+/// delimiter.
 bool SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string>& fields);
 /// A column name in the lenient form the header match uses (ASCII lower case, no spaces,
 /// underscores, dots or hyphens).
@@ -78,6 +81,8 @@ std::string NormalizedColumnName(std::string_view name);
 /// True for the names a draw-number / winning-number column goes by (normalized).
 bool IsDrawColumnName(const std::string& normalized);
 bool IsWinningColumnName(const std::string& normalized);
+/// A value as a message shows it: in 「」, a long one shortened without cutting a character.
+std::string CsvShownValue(std::string_view value);
 /// "N 行目：" before a row's message.
 std::string CsvRowPrefix(size_t row);
 
@@ -134,7 +139,9 @@ std::string ImportRefusedMessage(const DrawImport& import);
 /// per conflict. Shown before an import is confirmed and after it.
 std::string ImportSummary(const DrawImport& import);
 
-/// The database as CSV: "No,当選数字" then one "draw,winning" line per draw, UTF-8, LF.
+/// The database as CSV: "No,当選数字" then one "draw,winning" line per draw, UTF-8, LF, each
+/// field written by AppendCsvField (a draw text a spreadsheet would run as a formula gets a
+/// leading "'", which the import removes again).
 std::string DrawsCsvText(const DrawDatabase& db);
 /// Writes DrawsCsvText atomically. Throws FileError.
 void ExportDrawsCsv(const DrawDatabase& db, const std::string& path);
