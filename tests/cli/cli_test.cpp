@@ -1243,7 +1243,8 @@ TEST_F(CliTest, BacktestRefusals) {
        "検証する開催回がデータベースにありません。"},
       {{"backtest", "patterns", "--count", "5", "--payouts", "bad.csv"},
        1,
-       "3 行目：開催回、当選数字または賞金の値が正しくありません。"},
+       "3 行目：列「ストレート賞金」の値「x」：賞金は 0 以上の整数で、400,000,000 "
+       "円以下にしてください（空欄は使えません）。"},
       {{"backtest", "patterns", "--count", "5", "--payouts", "missing.csv"}, 3, "missing.csv"},
       {{"backtest", "patterns", "--count", "5", "--bet", "boxed"}, 2, "boxed"},
       {{"backtest", "patterns", "--count", "5", "--window", "x"}, 2, "--window"},

@@ -36,15 +36,28 @@ TEST(PayoutsTest, RefusesTheWholeFileAtTheFirstBadRow) {
     std::string text;
     std::string message;
   };
+  const std::string prizeRule = "円以下にしてください（空欄は使えません）。";
+  // Every refusal of a cell names its column as the header writes it and the value found.
   const Case cases[] = {
       {"no prize columns", "No,当選数字\n1,123\n", std::string("1 行目：") + m::kPayoutsNoColumns},
       {"short winning number", kHeader + good + "x,6872,7,0,1,0,1,0,1,0,1,0,1\n",
-       std::string("3 行目：") + m::kPayoutsBadRow},
+       "3 行目：列「winning_number」の値「7」：当選数字は 3 "
+       "桁の数字（000～999）で書いてください。"},
+      {"draw not a number", kHeader + good + "x,0,835,0,1,0,1,0,1,0,1,0,1\n",
+       "3 行目：列「draw_number」の値「0」：開催回は 1 以上の整数で書いてください。"},
       {"prize above its limit", kHeader + good + "x,6872,835,0,400000001,0,1,0,1,0,1,0,1\n",
-       std::string("3 行目：") + m::kPayoutsBadRow},
+       "3 行目：列「ストレート賞金」の値「400000001」：賞金は 0 以上の整数で、400,000,000 " +
+           prizeRule},
+      {"empty prize", kHeader + good + "x,6872,835,0,1,0,1,0,1,0,1,0,\n",
+       "3 行目：列「ミニ賞金」の値「」：賞金は 0 以上の整数で、4,000,000 " + prizeRule},
+      {"comma for a prize", kHeader + good + "x,6872,835,0,1,0,\",\",0,1,0,1,0,1\n",
+       "3 行目：列「ボックス賞金」の値「,」：賞金は 0 以上の整数で、150,000,000 " + prizeRule},
       {"missing column", kHeader + std::string("x,6872,835,0,1\n"),
-       std::string("2 行目：") + m::kPayoutsBadRow},
-      {"draw twice", kHeader + good + good, std::string("3 行目：") + m::kPayoutsDuplicateDraw},
+       "2 行目：列「ボックス賞金」の値がありません。"},
+      {"open quote", kHeader + std::string("x,\"6872,835\n"),
+       "2 行目：引用符（\"）の使い方が正しくありません。"},
+      {"draw twice", kHeader + good + good,
+       "3 行目：列「draw_number」の値「6871」：同じ開催回が 2 度あります。"},
       {"header only", kHeader, m::kPayoutsEmpty},
   };
   for (const Case& c : cases) {

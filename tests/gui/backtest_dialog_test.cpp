@@ -183,7 +183,8 @@ void BacktestDialogTest::refusalsStartNothing() {
        },
        U(plimora::msg::prediction::kDecideDigitCount)},
       {"bad payouts", [bad](QWidget& d) { Find<QLineEdit>(d, "payoutsEdit")->setText(bad); },
-       U("2 行目：") + U(plimora::msg::backtest::kPayoutsBadRow)},
+       U("2 行目：列「ストレート賞金」の値「x」：賞金は 0 以上の整数で、400,000,000 "
+         "円以下にしてください（空欄は使えません）。")},
   };
   for (const auto& c : cases) {
     RecordingMessageBoxes boxes;

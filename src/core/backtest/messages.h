@@ -13,8 +13,19 @@ inline constexpr const char* kBadWindow = "分析する回数は 1 以上にし�
 inline constexpr const char* kPayoutsNoColumns =
     "見出しに開催回、当選数字と 5 種類の賞金（ストレート賞金、ボックス賞金、"
     "セット(ストレート)賞金、セット(ボックス)賞金、ミニ賞金）の列が必要です。";
-inline constexpr const char* kPayoutsBadRow = "開催回、当選数字または賞金の値が正しくありません。";
+/// A refused cell: prefix + the column's name as in the header + middle + the value in 「」 +
+/// "：" + one of the reasons below.
+inline constexpr const char* kPayoutsCellPrefix = "列「";
+inline constexpr const char* kPayoutsCellMiddle = "」の値";
+inline constexpr const char* kPayoutsBadDraw = "開催回は 1 以上の整数で書いてください。";
+inline constexpr const char* kPayoutsBadWinning =
+    "当選数字は 3 桁の数字（000～999）で書いてください。";
+/// prefix + the prize limit in yen + suffix.
+inline constexpr const char* kPayoutsBadPrizePrefix = "賞金は 0 以上の整数で、";
+inline constexpr const char* kPayoutsBadPrizeSuffix = " 円以下にしてください（空欄は使えません）。";
 inline constexpr const char* kPayoutsDuplicateDraw = "同じ開催回が 2 度あります。";
+/// A row that ends before a column: prefix + the column's name + suffix.
+inline constexpr const char* kPayoutsMissingCellSuffix = "」の値がありません。";
 inline constexpr const char* kPayoutsEmpty = "賞金ファイルにデータがありません。";
 /// prefix + draw + suffix: the payouts and the database disagree on a draw's winning number.
 inline constexpr const char* kPayoutsMismatchPrefix = "賞金ファイルの第 ";

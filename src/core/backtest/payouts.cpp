@@ -6,6 +6,7 @@
 
 #include "core/backtest/messages.h"
 #include "core/database/draw_csv.h"
+#include "core/database/messages.h"
 
 namespace plimora {
 namespace {
@@ -20,7 +21,7 @@ struct Columns {
   size_t draw = 0;
   size_t winning = 0;
   std::array<size_t, kPrizeKinds> prizes{};
-  size_t last = 0;  // the highest of them
+  std::vector<std::string> header;  // the names as written, for the messages
 };
 
 std::optional<Columns> FindColumns(const std::vector<std::string>& header) {
@@ -36,32 +37,58 @@ std::optional<Columns> FindColumns(const std::vector<std::string>& header) {
     }
   }
   if (!draw || !winning) return std::nullopt;
-  Columns c{*draw, *winning, {}, std::max(*draw, *winning)};
+  Columns c{*draw, *winning, {}, header};
   for (int k = 0; k < kPrizeKinds; ++k) {
     if (!prizes[k]) return std::nullopt;
     c.prizes[k] = *prizes[k];
-    c.last = std::max(c.last, *prizes[k]);
   }
   return c;
 }
 
-bool ReadRow(const std::vector<std::string>& fields, const Columns& c, int& draw,
-             DrawPayout& payout) {
-  if (fields.size() <= c.last) return false;
-  const std::string& d = fields[c.draw];
-  if (d.empty() || d.size() > 9 ||
-      !std::all_of(d.begin(), d.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
-    return false;
+bool IsDigits(std::string_view s) {
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// "列「name」の値「value」：reason" for a refused cell.
+std::string CellRefusal(const std::vector<std::string>& fields, const Columns& c, size_t column,
+                        const std::string& reason) {
+  return m::kPayoutsCellPrefix + c.header[column] + m::kPayoutsCellMiddle +
+         CsvShownValue(fields[column]) + "：" + reason;
+}
+
+// The refusal of a row, or "" when `draw` and `payout` hold it.
+std::string ReadRow(const std::vector<std::string>& fields, const Columns& c, int& draw,
+                    DrawPayout& payout) {
+  // The cells in the order they are checked.
+  std::vector<size_t> used{c.draw, c.winning};
+  used.insert(used.end(), c.prizes.begin(), c.prizes.end());
+  for (const size_t column : used) {
+    if (column >= fields.size()) {
+      return m::kPayoutsCellPrefix + c.header[column] + m::kPayoutsMissingCellSuffix;
+    }
   }
-  draw = DrawValue(d);
-  if (draw <= 0 || !IsWinningNumber(fields[c.winning])) return false;
+  const std::string& d = fields[c.draw];
+  draw = IsDigits(d) && d.size() <= 9 ? DrawValue(d) : 0;
+  if (draw <= 0) return CellRefusal(fields, c, c.draw, m::kPayoutsBadDraw);
+  if (!IsWinningNumber(fields[c.winning])) {
+    return CellRefusal(fields, c, c.winning, m::kPayoutsBadWinning);
+  }
   payout.winningNumber = fields[c.winning];
   for (int k = 0; k < kPrizeKinds; ++k) {
-    const ParsedPrize prize = ParsePrize(fields[c.prizes[k]], static_cast<PrizeKind>(k));
-    if (!prize.valid) return false;
+    const auto kind = static_cast<PrizeKind>(k);
+    const std::string& cell = fields[c.prizes[k]];
+    // ParsePrize reads an empty or comma-only text as 0 yen, as a prize left out of the judge
+    // form is; a file that leaves a prize out says nothing about it.
+    const ParsedPrize prize = ParsePrize(cell, kind);
+    if (!prize.valid || cell.find_first_not_of(',') == std::string::npos) {
+      return CellRefusal(
+          fields, c, c.prizes[k],
+          m::kPayoutsBadPrizePrefix + FormatAmount(PrizeLimit(kind)) + m::kPayoutsBadPrizeSuffix);
+    }
     payout.prizes[k] = prize.value;
   }
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -87,8 +114,11 @@ PayoutTable ParsePayoutsCsv(std::string_view bytes) {
               ? '\t'
               : ',';
     }
-    if (line.size() > kMaxCsvLineBytes || !SplitCsvLine(line, *delimiter, fields)) {
-      throw CsvError(CsvRowPrefix(row) + m::kPayoutsBadRow);
+    if (line.size() > kMaxCsvLineBytes) {
+      throw CsvError(CsvRowPrefix(row) + msg::db::kCsvLineTooLong);
+    }
+    if (!SplitCsvLine(line, *delimiter, fields)) {
+      throw CsvError(CsvRowPrefix(row) + msg::db::kCsvBadQuotes);
     }
     if (!columns) {
       columns = FindColumns(fields);
@@ -97,11 +127,12 @@ PayoutTable ParsePayoutsCsv(std::string_view bytes) {
     }
     int draw = 0;
     DrawPayout payout;
-    if (!ReadRow(fields, *columns, draw, payout)) {
-      throw CsvError(CsvRowPrefix(row) + m::kPayoutsBadRow);
+    if (std::string refusal = ReadRow(fields, *columns, draw, payout); !refusal.empty()) {
+      throw CsvError(CsvRowPrefix(row) + refusal);
     }
     if (!table.emplace(draw, std::move(payout)).second) {
-      throw CsvError(CsvRowPrefix(row) + m::kPayoutsDuplicateDraw);
+      throw CsvError(CsvRowPrefix(row) +
+                     CellRefusal(fields, *columns, columns->draw, m::kPayoutsDuplicateDraw));
     }
   }
   if (table.empty()) throw CsvError(m::kPayoutsEmpty);
