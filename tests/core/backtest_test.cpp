@@ -241,7 +241,8 @@ TEST(BacktestTest, PlanRefusesWhatCannotRun) {
       {"first draw", Patterns(5, BET_BOX, 1, 10), m::kTargetWithoutHistory},
       {"window", badWindow, m::kBadWindow},
       {"payouts disagree", mismatch,
-       std::string(m::kPayoutsMismatchPrefix) + "550" + m::kPayoutsMismatchSuffix},
+       "賞金ファイルの第 550 回の当選数字「000」がデータベースの「" +
+           db.winningNumbers[*db.FindDrawByValue(550)] + "」と違います。"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlanBacktest(db, c.request).error, c.error) << c.name;

@@ -78,8 +78,8 @@ TEST(PayoutsTest, ShippedFileAgreesWithTheHistoryAndAMismatchIsNamed) {
   ImportDrawsCsvFile(db, PLIMORA_DATA_DIR "/numbers3-history.csv");
   EXPECT_EQ(CheckPayoutsAgainst(table, db), std::nullopt);
   db.winningNumbers[6870] = "000";  // draw 6871
-  EXPECT_EQ(CheckPayoutsAgainst(table, db), std::string(msg::backtest::kPayoutsMismatchPrefix) +
-                                                "6871" + msg::backtest::kPayoutsMismatchSuffix);
+  EXPECT_EQ(CheckPayoutsAgainst(table, db),
+            "賞金ファイルの第 6871 回の当選数字「973」がデータベースの「000」と違います。");
 }
 
 }  // namespace

@@ -27,8 +27,11 @@ inline constexpr const char* kPayoutsDuplicateDraw = "同じ開催回が 2 度�
 /// A row that ends before a column: prefix + the column's name + suffix.
 inline constexpr const char* kPayoutsMissingCellSuffix = "」の値がありません。";
 inline constexpr const char* kPayoutsEmpty = "賞金ファイルにデータがありません。";
-/// prefix + draw + suffix: the payouts and the database disagree on a draw's winning number.
+/// prefix + draw + file + the file's winning number in 「」 + database + the database's in 「」 +
+/// suffix: the payouts and the database disagree on a draw's winning number.
 inline constexpr const char* kPayoutsMismatchPrefix = "賞金ファイルの第 ";
-inline constexpr const char* kPayoutsMismatchSuffix = " 回の当選数字がデータベースと違います。";
+inline constexpr const char* kPayoutsMismatchFile = " 回の当選数字";
+inline constexpr const char* kPayoutsMismatchDatabase = "がデータベースの";
+inline constexpr const char* kPayoutsMismatchSuffix = "と違います。";
 
 }  // namespace plimora::msg::backtest

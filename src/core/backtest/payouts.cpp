@@ -147,7 +147,9 @@ std::optional<std::string> CheckPayoutsAgainst(const PayoutTable& payouts, const
   for (size_t i = 0; i < db.size(); ++i) {
     const auto it = payouts.find(DrawValue(db.drawNumbers[i]));
     if (it != payouts.end() && it->second.winningNumber != db.winningNumbers[i]) {
-      return m::kPayoutsMismatchPrefix + db.drawNumbers[i] + m::kPayoutsMismatchSuffix;
+      return m::kPayoutsMismatchPrefix + db.drawNumbers[i] + m::kPayoutsMismatchFile +
+             CsvShownValue(it->second.winningNumber) + m::kPayoutsMismatchDatabase +
+             CsvShownValue(db.winningNumbers[i]) + m::kPayoutsMismatchSuffix;
     }
   }
   return std::nullopt;
