@@ -64,11 +64,16 @@ std::string PValueText(double p) {
   return buffer;
 }
 
+std::string Percent(double value) { return std::isnan(value) ? "-" : Fixed(value, 1) + "%"; }
+
 Json Number(double value) { return std::isnan(value) ? Json(nullptr) : Json(value); }
 
 void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed) {
   const BacktestSummary& s = report.summary;
   const auto money = [&](int64_t yen) { return priced ? Json(yen) : Json(nullptr); };
+  const auto pricedDraw = [&](const std::string& draw) {
+    return priced && !draw.empty() ? Json(draw) : Json(nullptr);
+  };
   if (json) {
     PrintJson({{"targets", s.targets},
                {"hits", s.hits},
@@ -77,9 +82,13 @@ void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed) 
                {"pValue", s.pValue},
                {"cost", money(s.cost)},
                {"won", money(s.won)},
+               {"net", money(s.net)},
+               {"returnRate", priced ? Number(s.returnRate) : Json(nullptr)},
                {"randomWon", money(s.randomWon)},
                {"randomHits", s.randomHits},
                {"pricedTargets", s.pricedTargets},
+               {"firstPricedTarget", pricedDraw(s.firstPricedDraw)},
+               {"lastPricedTarget", pricedDraw(s.lastPricedDraw)},
                {"firstTarget", report.targets.empty() ? "" : report.targets.front().drawNumber},
                {"lastTarget", report.targets.empty() ? "" : report.targets.back().drawNumber},
                {"seed", seed}});
@@ -95,10 +104,14 @@ void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed) 
           "\np-value         " + PValueText(s.pValue) + "\nrandom hits     " +
           std::to_string(s.randomHits) + "\nseed            " + std::to_string(seed) + "\n";
   if (priced) {
-    text += "spent           " + FormatAmount(s.cost) + " yen (" + std::to_string(s.pricedTargets) +
-            " draws with prizes)\n" + "won             " + FormatAmount(s.won) + " yen\n" +
-            "random won      " + FormatAmount(s.randomWon) + " yen (" + FormatAmount(s.cost) +
-            " yen spent)\n";
+    // The money covers only the targets the payouts hold, which may be fewer than the hits.
+    text += "priced targets  " + std::to_string(s.pricedTargets);
+    if (s.pricedTargets > 0) text += " (draws " + s.firstPricedDraw + "-" + s.lastPricedDraw + ")";
+    text += "\nspent           " + FormatAmount(s.cost) + " yen (" +
+            std::to_string(s.pricedTargets) + " draws with prizes)\n" + "won             " +
+            FormatAmount(s.won) + " yen\n" + "net             " + FormatAmount(s.net) +
+            " yen\nreturn rate     " + Percent(s.returnRate) + "\nrandom won      " +
+            FormatAmount(s.randomWon) + " yen (" + FormatAmount(s.cost) + " yen spent)\n";
   }
   PrintText(text);
 }
@@ -161,7 +174,7 @@ void Patterns(const ParsedArgs& args, const Context& context) {
   "  --threads N       worker threads (default: one per core; the result is the same)\n"       \
   "  --json            print "                                                                 \
   "{\"targets\",\"hits\",\"expectedHits\",\"ratio\",\"pValue\",\"cost\",\n"                    \
-  "                    \"won\",\"randomWon\",...}\n"                                           \
+  "                    \"won\",\"net\",\"returnRate\",\"randomWon\",\"pricedTargets\",...}\n"  \
   "  --csv OUT.csv     one row per target draw (CP932, CRLF)\n"
 
 constexpr Command kCommands[] = {

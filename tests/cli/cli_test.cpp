@@ -1201,6 +1201,26 @@ TEST_F(CliTest, BacktestOnTheShippedHistory) {
   EXPECT_EQ(one["cost"], units * 200);
   EXPECT_LT(one["expectedHits"].get<double>(), units / 210.0 + 1e-9);
 
+  // The payouts end at draw 6873: the money covers 10 of the 20 targets, and says so.
+  const std::vector<std::string> across = {"backtest",  "patterns", "--count",   "20",
+                                           "--bet",     "box",      "--targets", "6864-6883",
+                                           "--payouts", payouts,    "--seed",    "1"};
+  const std::string acrossText = Ok(across);
+  for (const char* line :
+       {"targets         20 (draws 6864-6883)\n", "\npriced targets  10 (draws 6864-6873)\n",
+        "\nnet ", "\nreturn rate "}) {
+    EXPECT_THAT(acrossText, HasSubstr(line));
+  }
+  std::vector<std::string> acrossJson = across;
+  acrossJson.push_back("--json");
+  const Json partly = Json::parse(Ok(acrossJson));
+  EXPECT_EQ(partly["pricedTargets"], 10);
+  EXPECT_EQ(partly["firstPricedTarget"], "6864");
+  EXPECT_EQ(partly["lastPricedTarget"], "6873");
+  EXPECT_EQ(partly["net"], partly["won"].get<int64_t>() - partly["cost"].get<int64_t>());
+  EXPECT_NEAR(partly["returnRate"].get<double>(),
+              100.0 * partly["won"].get<double>() / partly["cost"].get<double>(), 1e-9);
+
   // K straight patterns: K/1000 a draw. Without payouts there is no money; the latest 500
   // draws by default.
   const Json straight = Json::parse(
@@ -1208,6 +1228,7 @@ TEST_F(CliTest, BacktestOnTheShippedHistory) {
   EXPECT_NEAR(straight["expectedHits"].get<double>(), 10.0, 1e-9);
   EXPECT_EQ(straight["firstTarget"], "6614");
   EXPECT_TRUE(straight["cost"].is_null());
+  EXPECT_TRUE(straight["returnRate"].is_null() && straight["firstPricedTarget"].is_null());
   // Without --seed the seed is drawn and reported: giving it back repeats the run.
   const Json drawn =
       Json::parse(Ok({"backtest", "patterns", "--count", "5", "--targets", "7001-7040", "--json"}));

@@ -271,6 +271,55 @@ TEST(BacktestTest, StopEndsWithTheFinishedTargetsOnly) {
   EXPECT_EQ(report.summary.pValue, 1.0);
 }
 
+// The money covers only the counted targets the payouts hold: their number and draws are
+// reported beside it, with the net result and the return rate.
+TEST(BacktestTest, MoneyNamesTheDrawsItCovers) {
+  const auto target = [](const char* draw, bool priced, int64_t cost, int64_t won) {
+    BacktestTarget t;
+    t.drawNumber = draw;
+    t.priced = priced;
+    t.cost = cost;
+    t.won = won;
+    return t;
+  };
+  BacktestTarget refused = target("105", true, 200, 90000);
+  refused.refusal = "refused";
+  const struct {
+    const char* name;
+    std::vector<BacktestTarget> targets;
+    size_t priced;
+    const char* first;
+    const char* last;
+    int64_t net;
+    double returnRate;  // NaN: nothing spent
+  } cases[] = {
+      {"priced in the middle",
+       {target("100", false, 0, 0), target("101", true, 400, 0), refused,
+        target("103", true, 400, 1000), target("104", false, 0, 0)},
+       2,
+       "101",
+       "103",
+       200,
+       125.0},
+      {"one priced draw, nothing won", {target("7", true, 200, 0)}, 1, "7", "7", -200, 0.0},
+      {"none priced", {target("1", false, 0, 0), refused}, 0, "", "", 0, std::nan("")},
+      {"priced, nothing bought", {target("9", true, 0, 0)}, 1, "9", "9", 0, std::nan("")},
+  };
+  for (const auto& c : cases) {
+    const BacktestSummary s = SummarizeBacktest(c.targets);
+    EXPECT_EQ(s.pricedTargets, c.priced) << c.name;
+    EXPECT_EQ(s.firstPricedDraw, c.first) << c.name;
+    EXPECT_EQ(s.lastPricedDraw, c.last) << c.name;
+    EXPECT_EQ(s.net, c.net) << c.name;
+    EXPECT_EQ(s.net, s.won - s.cost) << c.name;
+    if (std::isnan(c.returnRate)) {
+      EXPECT_TRUE(std::isnan(s.returnRate)) << c.name;
+    } else {
+      EXPECT_DOUBLE_EQ(s.returnRate, c.returnRate) << c.name;
+    }
+  }
+}
+
 TEST(BacktestTest, CsvHasOneRowPerTargetWithRunningTotals) {
   const DrawDatabase db = History(300, [](size_t) { return std::string("777"); });
   BacktestRequest request = Digits({1, 1, 1}, 299, 300);

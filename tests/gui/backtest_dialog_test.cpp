@@ -96,6 +96,7 @@ class BacktestDialogTest : public QObject {
  private slots:
   void runShowsTheCoreFiguresAndTheChart();
   void refusalsStartNothing();
+  void moneyNamesItsDrawsAndANewRunClearsTheLast();
   void stopEndsTheRunEarly();
   void closingWhileRunningIsSafe();
 };
@@ -146,6 +147,12 @@ void BacktestDialogTest::runShowsTheCoreFiguresAndTheChart() {
   QCOMPARE(SummaryValue(dialog, tb::kWon),
            QString::fromStdString(plimora::FormatAmount(expected.summary.won)) + U("円"));
   QCOMPARE(SummaryValue(dialog, tb::kSeed), QStringLiteral("7"));
+  QCOMPARE(SummaryValue(dialog, tb::kPricedTargets), QStringLiteral("50"));
+  QCOMPARE(SummaryValue(dialog, tb::kPricedRange), QStringLiteral("6001 - 6050"));
+  QCOMPARE(SummaryValue(dialog, tb::kNet),
+           QString::fromStdString(plimora::FormatAmount(expected.summary.won - 100000)) + U("円"));
+  QCOMPARE(SummaryValue(dialog, tb::kReturnRate),
+           QString::number(expected.summary.won / 1000.0, 'f', 1) + U("%"));
   QCOMPARE(Find<QProgressBar>(dialog, "progressBar")->value(), 100);
 
   // The chart: one point per target; the cumulative hits end at the hits.
@@ -196,6 +203,41 @@ void BacktestDialogTest::refusalsStartNothing() {
     QCOMPARE(boxes.last(), c.message);
     QVERIFY2(Find<QPushButton>(dialog, "startButton")->isEnabled(), c.what);
   }
+}
+
+// The payouts end at draw 6873: of the targets 6870-6877 only four have prizes, and the money
+// says which. The next run empties the results as it starts, before any of its own arrive.
+void BacktestDialogTest::moneyNamesItsDrawsAndANewRunClearsTheLast() {
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs files;
+  BacktestDialog dialog(History(), boxes, files);
+  dialog.setSeed(3);
+  SetTargets(dialog, 6870, 6877);
+  Find<QLineEdit>(dialog, "payoutsEdit")->setText(U(PLIMORA_DATA_DIR "/numbers3-payouts.csv"));
+  QSignalSpy finished(&dialog, &BacktestDialog::runFinished);
+  Find<QPushButton>(dialog, "startButton")->click();
+  QVERIFY(finished.wait(60000));
+  QCOMPARE(SummaryValue(dialog, tb::kTargets), QStringLiteral("8"));
+  QCOMPARE(SummaryValue(dialog, tb::kPricedTargets), QStringLiteral("4"));
+  QCOMPARE(SummaryValue(dialog, tb::kPricedRange), QStringLiteral("6870 - 6873"));
+  const plimora::BacktestSummary& s = dialog.report()->summary;
+  QVERIFY(s.pricedTargets == 4 && s.cost > 0);
+  QCOMPARE(SummaryValue(dialog, tb::kNet),
+           QString::fromStdString(plimora::FormatAmount(s.won - s.cost)) + U("円"));
+  QVERIFY(!SummaryValue(dialog, tb::kReturnRate).isEmpty());
+  QChart* chart = Find<QChartView>(dialog, "hitChart")->chart();
+  QVERIFY(!chart->series().isEmpty());
+
+  Gate gate;
+  dialog.setWorkerGate(gate.hook());
+  Find<QPushButton>(dialog, "startButton")->click();
+  QVERIFY(dialog.running());
+  QCOMPARE(Find<QTableWidget>(dialog, "summaryTable")->rowCount(), 0);
+  QVERIFY(Find<QChartView>(dialog, "hitChart")->chart()->series().isEmpty());
+  QVERIFY(!dialog.report().has_value());
+  gate.open();
+  QVERIFY(finished.wait(60000));
+  QCOMPARE(SummaryValue(dialog, tb::kPricedTargets), QStringLiteral("4"));
 }
 
 void BacktestDialogTest::stopEndsTheRunEarly() {

@@ -344,12 +344,16 @@ BacktestSummary SummarizeBacktest(const std::vector<BacktestTarget>& targets) {
     s.randomHits += t.randomHit ? 1 : 0;
     chances.push_back(t.chance);
     if (t.priced) {
-      ++s.pricedTargets;
+      if (s.pricedTargets++ == 0) s.firstPricedDraw = t.drawNumber;
+      s.lastPricedDraw = t.drawNumber;
       s.cost += t.cost;
       s.won += t.won;
       s.randomWon += t.randomWon;
     }
   }
+  s.net = s.won - s.cost;
+  s.returnRate =
+      s.cost > 0 ? static_cast<double>(s.won) / static_cast<double>(s.cost) * 100.0 : std::nan("");
   s.expectedHits = std::accumulate(chances.begin(), chances.end(), 0.0);
   s.ratio = s.expectedHits > 0.0 ? static_cast<double>(s.hits) / s.expectedHits : std::nan("");
   s.pValue = UpperTailPValue(chances, s.hits);

@@ -90,9 +90,16 @@ struct BacktestSummary {
   /// P(hits or more by chance), exact over the targets' own chances.
   double pValue = 1.0;
   size_t randomHits = 0;
+  /// The money covers only the counted targets the payouts hold: how many, and the draw
+  /// numbers of the first and last of them ("" when none).
   size_t pricedTargets = 0;
+  std::string firstPricedDraw;
+  std::string lastPricedDraw;
   int64_t cost = 0;
   int64_t won = 0;
+  int64_t net = 0;  // won - cost
+  /// won / cost x 100 (percent); NaN when nothing was spent.
+  double returnRate = 0.0;
   int64_t randomWon = 0;
 };
 

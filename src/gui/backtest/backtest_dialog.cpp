@@ -211,7 +211,7 @@ QWidget* BacktestDialog::buildResults() {
   summary_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   summary_->setSelectionMode(QAbstractItemView::NoSelection);
   // Every row of a full summary stays in view without scrolling.
-  constexpr int kMostRows = 12;
+  constexpr int kMostRows = 16;
   const int row = fontMetrics().height() + 8;
   summary_->verticalHeader()->setDefaultSectionSize(row);
   summary_->setMinimumHeight(summary_->horizontalHeader()->sizeHint().height() + kMostRows * row +
@@ -290,6 +290,7 @@ void BacktestDialog::onStart() {
     return;
   }
   job_ = job;
+  clearResults();
   setRunning(true);
   watcher_ = new QFutureWatcher<BacktestOutcome>(this);
   connect(watcher_, &QFutureWatcher<BacktestOutcome>::finished, this, &BacktestDialog::onFinished);
@@ -327,6 +328,14 @@ void BacktestDialog::onFinished() {
   emit runFinished();
 }
 
+void BacktestDialog::clearResults() {
+  report_.reset();
+  summary_->setRowCount(0);
+  QChart* old = chart_->chart();
+  chart_->setChart(new QChart);
+  delete old;
+}
+
 void BacktestDialog::showReport(const plimora::BacktestReport& report, uint64_t seed, bool priced) {
   const plimora::BacktestSummary& s = report.summary;
   std::vector<std::pair<const char*, QString>> rows = {
@@ -346,8 +355,19 @@ void BacktestDialog::showReport(const plimora::BacktestReport& report, uint64_t 
                                                 : QString::number(s.pValue, 'f', 4));
   rows.emplace_back(t::kRandomHits, QString::number(s.randomHits));
   if (priced) {
+    // The money covers only the targets the payouts hold, which may be fewer than the hits.
+    rows.emplace_back(t::kPricedTargets, QString::number(s.pricedTargets));
+    if (s.pricedTargets > 0) {
+      rows.emplace_back(t::kPricedRange,
+                        QString::fromStdString(s.firstPricedDraw + " - " + s.lastPricedDraw));
+    }
     rows.emplace_back(t::kCost, Yen(s.cost));
     rows.emplace_back(t::kWon, Yen(s.won));
+    rows.emplace_back(t::kNet, Yen(s.net));
+    rows.emplace_back(t::kReturnRate,
+                      std::isnan(s.returnRate)
+                          ? QStringLiteral("-")
+                          : QString::number(s.returnRate, 'f', 1) + QLatin1Char('%'));
     rows.emplace_back(t::kRandomWon, Yen(s.randomWon));
   }
   rows.emplace_back(t::kSeed, QString::number(seed));

@@ -49,7 +49,7 @@ class BacktestDialog : public QDialog {
   ~BacktestDialog() override;
 
   bool running() const { return job_ != nullptr; }
-  /// The report of the last finished run.
+  /// The report of the last finished run; none while a run is going.
   const std::optional<plimora::BacktestReport>& report() const { return report_; }
 
   // ---- test hooks ----
@@ -78,6 +78,9 @@ class BacktestDialog : public QDialog {
   void onFinished();
   void updateKind();
   void setRunning(bool running);
+  /// Empties the summary, the chart and the report, so nothing of the last run stands beside
+  /// the settings of the next.
+  void clearResults();
   void showReport(const plimora::BacktestReport& report, uint64_t seed, bool priced);
   void showChart(const plimora::BacktestReport& report);
   /// The request as the controls show it, or nullopt after telling the user why not.
