@@ -180,7 +180,13 @@ Context Context::FromArgs(const ParsedArgs& args) {
   return c;
 }
 
-SettingsFile Context::LoadSettings() const { return SettingsFile::Load(settingsPath); }
+const SettingsReading& Context::Settings() const {
+  if (!settings_) {
+    settings_ = ReadSettings(settingsPath);
+    if (!settings_->notice.empty()) PrintError("plimora-cli: " + settings_->notice);
+  }
+  return *settings_;
+}
 
 RandomEngine Context::MakeRandom() const {
   if (seed) return RandomEngine(*seed);
@@ -190,7 +196,7 @@ RandomEngine Context::MakeRandom() const {
 
 DownloadSettings Context::MakeDownloadSettings() const {
   DownloadSettings settings;
-  settings.host = host ? *host : ReadResultsHost(LoadSettings());
+  settings.host = host ? *host : ReadResultsHost(Settings().file);
   return settings;
 }
 
@@ -227,6 +233,13 @@ DrawDatabase LoadDrawDatabase(const Context& context) {
   const DatabaseLoadResult load = LoadDatabase(db, context.databasePath);
   if (load.damaged) PrintError(load.warning);
   return db;
+}
+
+Document LoadDocument(const std::string& path) {
+  Document doc;
+  const std::vector<ResetPrintSetting> reset = doc.LoadFile(path);
+  if (!reset.empty()) PrintError("plimora-cli: " + PrintSettingsResetNotice(path, reset));
+  return doc;
 }
 
 ResultRequest Download(DownloadVariant variant, const std::string& drawNumber,

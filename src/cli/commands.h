@@ -16,6 +16,7 @@
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 #include "core/prediction/digit_prediction.h"
+#include "core/workbench/document.h"
 
 namespace plimora::cli {
 
@@ -27,10 +28,15 @@ struct Context {
   std::optional<uint64_t> seed;     // --seed
 
   static Context FromArgs(const ParsedArgs& args);
-  SettingsFile LoadSettings() const;
+  /// The settings file, read once per command; what is wrong with it (too large to read, print
+  /// settings reset) is said once on standard error.
+  const SettingsReading& Settings() const;
   /// Seeded from --seed, else from the clock as the application does.
   RandomEngine MakeRandom() const;
   DownloadSettings MakeDownloadSettings() const;
+
+ private:
+  mutable std::optional<SettingsReading> settings_;
 };
 
 /// One command: its options, its help text and what it does.
@@ -82,6 +88,9 @@ class InterruptScope {
 /// Loads the database as the windows do: a missing file is created empty; for a damaged one
 /// the warning is shown and what could be read is used (the first write backs it up).
 DrawDatabase LoadDrawDatabase(const Context& context);
+/// Loads a document; the print settings it held outside their ranges take their defaults and
+/// are named in one warning on standard error.
+Document LoadDocument(const std::string& path);
 
 /// Refuses with `error` if there is one; the empty-database message also names the commands
 /// that fill the database.

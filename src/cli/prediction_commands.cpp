@@ -127,7 +127,7 @@ void Patterns(const ParsedArgs& args, const Context& context) {
   const PatternPredictionResult result = PredictPatterns(db, start.request, random, progress, stop);
   if (const auto out = args.Get("-o")) {
     Document doc;
-    doc.OnNewDocument(ReadPrintSettings(context.LoadSettings()));
+    doc.OnNewDocument(context.Settings().print);
     ApplyPatternPrediction(doc, draw, result.predicted.patterns, bet);
     doc.SaveFile(*out);
   }
@@ -151,8 +151,7 @@ void Extract(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
   const std::string draw = args.Required("--draw");
   const int32_t count = ParseInt32(args.Required("--count"), "--count");
-  Document doc;
-  doc.LoadFile(args.positionals[0]);
+  Document doc = LoadDocument(args.positionals[0]);
   const DrawDatabase db = AnalysedDatabase(args, context);
   const PredictionExtractionStart start =
       BeginPredictionExtraction(db, draw, count, doc.m_nBetType, doc.m_patterns);

@@ -63,8 +63,7 @@ Json MarksJson(const std::vector<MarkSheetPage>& pages) {
 void Marks(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(1, "FILE.plm");
   if (args.Has("--json") == args.Has("--pdf")) throw UsageError("give one of --json and --pdf");
-  Document doc;
-  doc.LoadFile(args.positionals[0]);
+  const Document doc = LoadDocument(args.positionals[0]);
   const MarkSheetJob job = MarkSheetJob::Of(doc);
   const int count = MarkSheetPageCount(job.PatternCount());
   // The application offers the command only while the active list holds patterns.
@@ -89,8 +88,7 @@ void Report(const ParsedArgs& args, const Context&) {
   if (kind != "purchase" && kind != "result") {
     throw UsageError("unknown report '" + kind + "' (purchase or result)");
   }
-  Document doc;
-  doc.LoadFile(args.positionals[1]);
+  const Document doc = LoadDocument(args.positionals[1]);
   const std::string report = kind == "purchase" ? BuildPurchaseReport(doc) : BuildResultReport(doc);
   if (const auto out = args.Get("-o")) {
     WriteReportFile(*out, report);
@@ -107,8 +105,7 @@ constexpr OptionDef kPrintSettingsOptions[] = {
 
 void PrintSettingsCommand(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
-  Document doc;
-  doc.LoadFile(args.positionals[0]);
+  Document doc = LoadDocument(args.positionals[0]);
   PrintSettings print = doc.GetPrintSettings();
   // "Restore defaults" first, then the typed fields, as in the dialog.
   if (args.Has("--defaults")) {
@@ -129,15 +126,16 @@ void PrintSettingsCommand(const ParsedArgs& args, const Context& context) {
     if (value < key->min || value > key->max) throw Refusal(name + ": " + PrintRangeMessage(*key));
     print.*(key->field) = value;
   }
-  // A value the document brought is held to its range too, in the same order.
-  if (const PrintField* faulty = FirstFaultyPrintSetting(print)) {
-    throw Refusal(std::string(faulty->key) + ": " + PrintRangeMessage(*faulty));
-  }
   doc.SetPrintSettings(print);
-  SettingsFile settings = context.LoadSettings();
-  WritePrintSettings(settings, print);
-  settings.Save(context.settingsPath);
+  // Read before anything is written, so an unreadable settings file changes nothing; written
+  // only once the document is saved, so a failed save leaves the settings as they were.
+  const SettingsReading& settings = context.Settings();
   doc.SaveFile(args.Get("-o").value_or(args.positionals[0]));
+  if (settings.writable) {
+    SettingsFile updated = settings.file;
+    WritePrintSettings(updated, print);
+    updated.Save(context.settingsPath);
+  }
   std::string out;
   for (const PrintField* field : kPrintFields) {
     out += std::string(field->key) + "=" + std::to_string(print.*(field->field)) + "\n";

@@ -15,12 +15,6 @@
 namespace plimora::cli {
 namespace {
 
-Document LoadDocument(const std::string& path) {
-  Document doc;
-  doc.LoadFile(path);
-  return doc;
-}
-
 /// A command that changes a document writes it to -o, else back to the file it read.
 void SaveDocument(const Document& doc, const ParsedArgs& args, const std::string& inputPath) {
   doc.SaveFile(args.Get("-o").value_or(inputPath));
@@ -70,9 +64,9 @@ void Generate(const ParsedArgs& args, const Context& context) {
   // count before reduction and its other fields.
   Document doc;
   if (ticked.addMode) {
-    doc.LoadFile(*args.Get("--add-to"));
+    doc = LoadDocument(*args.Get("--add-to"));
   } else {
-    doc.OnNewDocument(ReadPrintSettings(context.LoadSettings()));
+    doc.OnNewDocument(context.Settings().print);
   }
   GenerationStart start = BeginGeneration(doc, selection, ticked, doc.m_nCountBefore);
   Refuse(start.error);

@@ -1111,6 +1111,95 @@ TEST_F(CliTest, PrintSettingsAreCheckedInFieldOrderAndStored) {
   EXPECT_EQ(ReadPrintSettings(SettingsFile::Load(Path("s.ini").string())).PTY, 0);
 }
 
+TEST_F(CliTest, ADocumentWithBadPrintSettingsOpensOnTheDefaultsAndSaysSo) {
+  Document bad = SheetDocument(1, 7);
+  bad.PTY = 2;
+  bad.NKU = 40;
+  bad.SaveFile(Path("a.plm").string());
+  const std::string warning =
+      "plimora-cli: a.plm の印刷設定に使えない値があったため、既定値に戻しました（PTY=2, "
+      "NKU=40）。\n";
+  const std::vector<std::vector<std::string>> commands = {
+      {"show", "a.plm", "--json"},
+      {"marks", "a.plm", "--json"},
+      {"report", "purchase", "a.plm"},
+      {"extract", "a.plm", "--count", "5", "--seed", "1", "-o", "b.plm"},
+      {"generate", "-o", "c.plm", "--add-to", "a.plm", "--hundreds", "1", "--tens", "2", "--ones",
+       "3", "--bet", "box"},
+      {"print-settings", "a.plm", "--settings", "s.ini", "-o", "d.plm", "--BIN", "0"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0]);
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, warning);
+  }
+  // Every pattern kept; the bad fields took their defaults, the others stayed.
+  EXPECT_EQ(Json::parse(Ok({"show", "a.plm", "--json"}))["m_patterns"].size(),
+            bad.m_patterns.size());
+  EXPECT_EQ(LoadDoc("b.plm").m_patterns.size(), 5u);
+  const PatternList3 added = LoadDoc("c.plm").m_patterns;
+  ASSERT_GE(added.size(), bad.m_patterns.size());
+  EXPECT_EQ(PatternList3(added.begin(), added.begin() + 7), bad.m_patterns);
+  const Document written = LoadDoc("d.plm");
+  EXPECT_EQ(written.m_patterns, bad.m_patterns);
+  EXPECT_EQ(written.GetPrintSettings(), (PrintSettings{0, 25, -15, 1, 1, 2, 10, 0}));
+}
+
+TEST_F(CliTest, SettingsFileValuesOutOfRangeOrTooLargeAreSaidOnce) {
+  fs::create_directories(Path("config/plimora"));
+  const fs::path ini = Path("config/plimora/plimorasys.ini");
+  WriteAll(ini, "[PS]\nPPX=-5000\nPPY=100000000000000000000\nNKU=5\n");
+  RunResult r = Run({"generate", "-o", "a.plm", "--hundreds", "1", "--tens", "1", "--ones", "1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "plimora-cli: " + ini.string() +
+                       " の印刷設定に使えない値があったため、既定値に戻しました（PPX=-5000, "
+                       "PPY=100000000000000000000）。\n");
+  EXPECT_EQ(LoadDoc("a.plm").GetPrintSettings(), (PrintSettings{0, 0, 0, 0, 0, 5, 2, 1}));
+
+  // Too large to be a settings file: every command goes on with the defaults and says so once,
+  // and the file is never written over, not even by print-settings.
+  const std::string large = "[PS]\nNKU=5\n;" + std::string(kMaxSettingsBytes, 'x') + "\n";
+  WriteAll(ini, large);
+  r = Run({"generate", "-o", "b.plm", "--hundreds", "1", "--tens", "1", "--ones", "1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(CountLines(r.err), 1u);
+  EXPECT_THAT(r.err, HasSubstr("plimora-cli: " + ini.string() + ": 設定ファイルが大きすぎます"));
+  EXPECT_EQ(LoadDoc("b.plm").GetPrintSettings(), PrintSettings{});
+  r = Run({"print-settings", "b.plm", "--NKU", "6"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(CountLines(r.err), 1u);
+  EXPECT_EQ(LoadDoc("b.plm").NKU, 6);
+  EXPECT_EQ(ReadAll(ini), large);
+}
+
+TEST_F(CliTest, PrintSettingsTouchTheSettingsFileOnlyAfterTheDocumentIsSaved) {
+  SheetDocument(0, 3).SaveFile(Path("a.plm").string());
+  const std::string before = "[PS]\nNKU=5\n";
+  WriteAll(Path("s.ini"), before);
+  const RunResult r = Run(
+      {"print-settings", "a.plm", "--settings", "s.ini", "--NKU", "9", "-o", "missing/out.plm"});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(ReadAll(Path("s.ini")), before);
+  const RunResult none = Run(
+      {"print-settings", "a.plm", "--settings", "new.ini", "--NKU", "9", "-o", "missing/out.plm"});
+  EXPECT_EQ(none.status, 3);
+  EXPECT_FALSE(fs::exists(Path("new.ini")));
+}
+
+TEST_F(CliTest, ASettingsFileWithAByteOrderMarkKeepsItsSections) {
+  SheetDocument(0, 3).SaveFile(Path("a.plm").string());
+  WriteAll(Path("s.ini"), "\xEF\xBB\xBF[PS]\nNKU=5\nPPX=30\n\n[DL]\nresultsHost=h:1\n");
+  Ok({"generate", "-o", "b.plm", "--settings", "s.ini", "--hundreds", "1", "--tens", "1", "--ones",
+      "1"});
+  EXPECT_EQ(LoadDoc("b.plm").NKU, 5);
+  EXPECT_EQ(LoadDoc("b.plm").PPX, 30);
+  Ok({"print-settings", "a.plm", "--settings", "s.ini", "--NKE", "3"});
+  EXPECT_EQ(ReadAll(Path("s.ini")),
+            "[DL]\nresultsHost=h:1\n\n[PS]\nBIN=1\nBKE=1\nBKU=1\nNKE=3\nNKU=4\nPPX=25\nPPY=-15\n"
+            "PTY=0\n");
+}
+
 TEST_F(CliTest, PredictionsOnTheShippedHistory) {
   Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
   const std::vector<std::string> patterns = {"predict", "patterns", "--from", "1",     "--draw",

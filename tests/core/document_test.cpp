@@ -357,12 +357,6 @@ TEST(DocumentFileTest, ValuesTheWorkbenchWouldMisuseAreRefusedByName) {
       {"判定結果の数", [](Document& d) { d.m_nBetType = BET_BOX; }},  // 4 patterns, 2 hits
       {"当選口数", [](Document& d) { d.m_nHit[4] = -1; }},
       {"削減前", [](Document& d) { d.m_nCountBefore = -5; }},
-      {"PTY", [](Document& d) { d.PTY = 2; }},
-      {"PPX", [](Document& d) { d.PPX = 2001; }},
-      {"PPY", [](Document& d) { d.PPY = -3001; }},
-      {"NKU", [](Document& d) { d.NKU = 1; }},
-      {"NKE", [](Document& d) { d.NKE = 11; }},
-      {"BIN", [](Document& d) { d.BIN = 2; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.field);
@@ -377,6 +371,56 @@ TEST(DocumentFileTest, ValuesTheWorkbenchWouldMisuseAreRefusedByName) {
     }
     EXPECT_TRUE(read.m_patterns.empty());
   }
+}
+
+TEST(DocumentFileTest, PrintSettingsOutOfRangeTakeTheirDefaultsAndKeepEverythingElse) {
+  struct Case {
+    std::function<void(Document&)> damage;
+    std::vector<ResetPrintSetting> reset;  // in the settings table's order
+  };
+  const std::vector<Case> cases = {
+      {[](Document& d) { d.PTY = 2; }, {{"PTY", "2"}}},
+      {[](Document& d) { d.PPX = 2001; }, {{"PPX", "2001"}}},
+      {[](Document& d) { d.PPY = -3001; }, {{"PPY", "-3001"}}},
+      {[](Document& d) { d.BKU = -1; }, {{"BKU", "-1"}}},
+      {[](Document& d) { d.BKE = 7; }, {{"BKE", "7"}}},
+      {[](Document& d) { d.NKU = 1; }, {{"NKU", "1"}}},
+      {[](Document& d) { d.NKE = 11; }, {{"NKE", "11"}}},
+      {[](Document& d) { d.BIN = 2; }, {{"BIN", "2"}}},
+      {[](Document& d) {
+         d.BIN = INT32_MIN;
+         d.PTY = 2;
+         d.PPX = INT32_MAX;
+       },
+       {{"PPX", "2147483647"}, {"PTY", "2"}, {"BIN", "-2147483648"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reset.front().key);
+    Document good = FullDocument();
+    good.PPX = 25;
+    good.NKU = 4;
+    good.BIN = 0;
+    Document damaged = good;
+    c.damage(damaged);
+    Document read;
+    EXPECT_EQ(read.Deserialize(damaged.Serialize()), c.reset);
+    // The damaged fields have their defaults, every other field (the lists above all) is as
+    // written.
+    PrintSettings expected = good.GetPrintSettings();
+    for (const ResetPrintSetting& r : c.reset) {
+      for (const PrintKey& k : kPrintKeys) {
+        if (r.key == k.key) expected.*k.field = PrintSettings{}.*k.field;
+      }
+    }
+    EXPECT_EQ(read.GetPrintSettings(), expected);
+    read.SetPrintSettings(good.GetPrintSettings());
+    ExpectSameDocument(read, good);
+  }
+  // A sound file resets nothing.
+  Document read;
+  EXPECT_TRUE(read.Deserialize(FullDocument().Serialize()).empty());
+  EXPECT_EQ(PrintSettingsResetNotice("a.plm", {{"PTY", "2"}, {"PPX", "5000"}}),
+            "a.plm の印刷設定に使えない値があったため、既定値に戻しました（PTY=2, PPX=5000）。");
 }
 
 TEST(DocumentFileTest, AcceptsFlagsAboveOneAdjustmentsAndTrailingBytes) {

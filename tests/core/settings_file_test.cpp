@@ -131,6 +131,91 @@ TEST(SettingsFile, WritesTheLayoutQSettingsWrites) {
   EXPECT_EQ(crlf.ToText(), "[PS]\nBIN=0\nNKU=5\n");
 }
 
+// QSettings 6.4 skips a byte-order mark at the start of the file and ends a line at a lone CR
+// as at LF; the GUI reads these same texts through QSettings in app_settings_test.
+TEST(SettingsFile, ByteOrderMarkAndLoneCrAreReadAsQSettingsReadsThem) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* written;  // the text written back after NKU=7 is set
+  } cases[] = {
+      {"BOM before a section", "\xEF\xBB\xBF[PS]\nPPX=5\n[DL]\nresultsHost=h\n", "PS", "PPX", "5",
+       "[DL]\nresultsHost=h\n\n[PS]\nNKU=7\nPPX=5\n"},
+      {"BOM before a key", "\xEF\xBB\xBFPPX=5\n", "", "PPX", "5",
+       "[General]\nPPX=5\n\n[PS]\nNKU=7\n"},
+      {"CR CR LF", "[RecentFiles]\nfile1=a\r\r\n", "RecentFiles", "file1", "a",
+       "[PS]\nNKU=7\n\n[RecentFiles]\nfile1=a\n"},
+      {"CR inside a line", "[R]\nfile1=a\rb\nfile2=c\r", "R", "file1", "a",
+       "[PS]\nNKU=7\n\n[R]\nfile1=a\nfile2=c\n"},
+      {"CR-only line ends", "[PS]\rPPX=5\rNKU=3\r", "PS", "PPX", "5", "[PS]\nNKU=7\nPPX=5\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsFile file = SettingsFile::FromText(c.text);
+    EXPECT_EQ(file.Value(c.section, c.key), c.value);
+    file.SetIntValue("PS", "NKU", 7);
+    EXPECT_EQ(file.ToText(), c.written);
+  }
+  // A CR the program writes is escaped, and so survives the round trip.
+  SettingsFile written;
+  written.SetValue("RecentFiles", "file1", "a\r\rb\r");
+  EXPECT_EQ(SettingsFile::FromText(written.ToText()).Value("RecentFiles", "file1"), "a\r\rb\r");
+}
+
+TEST(SettingsFile, ReadingNamesThePrintSettingsItReset) {
+  const SettingsFile file = SettingsFile::FromText(
+      "[PS]\nPPX=-5000\nPPY=100000000000000000000\nPTY=1\nNKU=abc\nNKE=\nBIN=0\n");
+  std::vector<ResetPrintSetting> reset;
+  PrintSettings expected;
+  expected.PTY = 1;
+  expected.BIN = 0;
+  EXPECT_EQ(ReadPrintSettings(file, &reset), expected);
+  const std::vector<ResetPrintSetting> named = {
+      {"PPX", "-5000"}, {"PPY", "100000000000000000000"}, {"NKU", "abc"}, {"NKE", ""}};
+  EXPECT_EQ(reset, named);
+}
+
+TEST(SettingsFile, ReadSettingsSaysOnceWhatItCouldNotUse) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("settings_read_test_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "plimorasys.ini").string();
+
+  // Missing: defaults, nothing to say.
+  SettingsReading reading = ReadSettings(path);
+  EXPECT_EQ(reading.print, PrintSettings{});
+  EXPECT_TRUE(reading.notice.empty());
+  EXPECT_TRUE(reading.writable);
+
+  // Values out of range: the defaults for those, the others kept, and the keys named.
+  WriteFileAtomic(path, std::string("[PS]\nPPX=-5000\nNKU=4\n[DL]\nresultsHost=h\n"));
+  reading = ReadSettings(path);
+  EXPECT_EQ(reading.print.PPX, 0);
+  EXPECT_EQ(reading.print.NKU, 4);
+  EXPECT_EQ(ReadResultsHost(reading.file), "h");
+  EXPECT_TRUE(reading.writable);
+  EXPECT_EQ(reading.notice, PrintSettingsResetNotice(path, {{"PPX", "-5000"}}));
+
+  // Over the bound: the defaults, the file never to be written over, and the bound named.
+  const std::string large = "[PS]\nNKU=4\n;" + std::string(kMaxSettingsBytes, 'x') + "\n";
+  WriteFileAtomic(path, large);
+  reading = ReadSettings(path);
+  EXPECT_EQ(reading.print, PrintSettings{});
+  EXPECT_FALSE(reading.writable);
+  EXPECT_NE(reading.notice.find("大きすぎます（上限 1 MB）"), std::string::npos) << reading.notice;
+  EXPECT_NE(reading.notice.find(path), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(path, 2 * kMaxSettingsBytes).size(), large.size());
+
+  // A sound file: nothing to say.
+  WriteFileAtomic(path, std::string("[PS]\nNKU=4\n"));
+  EXPECT_TRUE(ReadSettings(path).notice.empty());
+  fs::remove_all(dir);
+}
+
 TEST(SettingsFile, LoadAndSaveFiles) {
   const fs::path dir =
       fs::temp_directory_path() / ("settings_file_test_" + std::to_string(::getpid()));

@@ -6,4 +6,15 @@ namespace plimora::msg {
 /// A winning number (or digit) that is not exactly the digits asked for.
 inline constexpr const char* kDigitsNotEntered = "数字が正しく入力されていません。";
 
+/// Print settings a document or the settings file held outside their ranges (%1 the file, %2
+/// "KEY=value, ..."): the programs open it with the defaults for those and say so once.
+inline constexpr const char* kPrintSettingsResetFmt =
+    "%1 の印刷設定に使えない値があったため、既定値に戻しました（%2）。";
+/// Said after a settings file that cannot be read.
+inline constexpr const char* kContinueWithDefaults = "既定の設定で続けます。";
+/// A settings file over its size bound (%1 the file, %2 the bound in MB).
+inline constexpr const char* kSettingsTooLargeFmt =
+    "%1: 設定ファイルが大きすぎます（上限 %2 MB）。"
+    "既定の設定で続けます。このファイルは書き換えません。";
+
 }  // namespace plimora::msg

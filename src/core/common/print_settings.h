@@ -4,6 +4,8 @@
 // and accepted range, so the settings reader and the document reader agree on them.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace plimora {
 
@@ -34,5 +36,20 @@ inline constexpr PrintKey kPrintKeys[] = {
     {"BKE", &PrintSettings::BKE, 0, 1},        {"NKU", &PrintSettings::NKU, 2, 10},
     {"NKE", &PrintSettings::NKE, 2, 10},       {"BIN", &PrintSettings::BIN, 0, 1},
 };
+
+/// A setting a file held outside its range (or not as an integer): it was given its default.
+struct ResetPrintSetting {
+  std::string key;    // "PTY"
+  std::string value;  // as the file held it
+  friend bool operator==(const ResetPrintSetting&, const ResetPrintSetting&) = default;
+};
+
+/// Gives every setting outside its range its default and names those, in table order.
+std::vector<ResetPrintSetting> ResetOutOfRangePrintSettings(PrintSettings& print);
+
+/// "NAME の印刷設定に使えない値があったため、既定値に戻しました（PTY=2, PPX=5000）。" — the one
+/// sentence both programs show, once, for a document or a settings file.
+std::string PrintSettingsResetNotice(const std::string& name,
+                                     const std::vector<ResetPrintSetting>& reset);
 
 }  // namespace plimora

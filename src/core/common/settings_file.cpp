@@ -11,9 +11,12 @@
 #include <system_error>
 
 #include "core/common/file_io.h"
+#include "core/common/messages.h"
 
 namespace plimora {
 namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t");
@@ -150,13 +153,14 @@ std::string HomeDirectory() {
 SettingsFile SettingsFile::FromText(std::string_view text) {
   SettingsFile file;
   std::string section;
-  size_t start = 0;
+  // QSettings skips a UTF-8 byte-order mark at the start of the file (and writes none), and
+  // ends a line at LF, CR LF or a lone CR alike: a CR never stays inside a value.
+  size_t start = text.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
+    const std::string_view line = text.substr(start, end - start);
+    start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
 
     Line entry{std::string(line), section, {}};
     const std::string_view t = Trim(line);
@@ -176,8 +180,6 @@ SettingsFile SettingsFile::FromText(std::string_view text) {
 SettingsFile SettingsFile::Load(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return {};
-  // A settings file holds a few dozen short lines; anything near this bound is not one.
-  constexpr uint64_t kMaxSettingsBytes = uint64_t{1} << 20;
   const std::vector<uint8_t> bytes = ReadFileBytes(path, kMaxSettingsBytes);
   return FromText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
@@ -282,13 +284,39 @@ std::string DefaultSettingsPath() {
   return base + "/plimora/plimorasys.ini";
 }
 
-PrintSettings ReadPrintSettings(const SettingsFile& settings) {
+PrintSettings ReadPrintSettings(const SettingsFile& settings,
+                                std::vector<ResetPrintSetting>* reset) {
   PrintSettings print;
   for (const PrintKey& k : kPrintKeys) {
     const auto value = settings.IntValue("PS", k.key);
-    if (value && *value >= k.min && *value <= k.max) print.*k.field = *value;
+    if (value && *value >= k.min && *value <= k.max) {
+      print.*k.field = *value;
+    } else if (reset != nullptr && !value) {
+      if (const auto text = settings.Value("PS", k.key)) reset->push_back({k.key, *text});
+    } else if (reset != nullptr) {
+      reset->push_back({k.key, std::to_string(*value)});
+    }
   }
   return print;
+}
+
+SettingsReading ReadSettings(const std::string& path) {
+  SettingsReading reading;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxSettingsBytes) {
+    reading.writable = false;
+    std::string text = msg::kSettingsTooLargeFmt;
+    text.replace(text.find("%1"), 2, path);
+    text.replace(text.find("%2"), 2, std::to_string(kMaxSettingsBytes >> 20));
+    reading.notice = std::move(text);
+    return reading;
+  }
+  reading.file = SettingsFile::Load(path);
+  std::vector<ResetPrintSetting> reset;
+  reading.print = ReadPrintSettings(reading.file, &reset);
+  if (!reset.empty()) reading.notice = PrintSettingsResetNotice(path, reset);
+  return reading;
 }
 
 std::vector<std::pair<std::string, int32_t>> PrintSettingsEntries(const PrintSettings& print) {

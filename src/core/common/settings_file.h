@@ -1,9 +1,11 @@
 #pragma once
 // The settings file plimorasys.ini, read without Qt in the INI dialect QSettings uses: "[section]"
-// headers and "key=value" lines. The application writes the file through QSettings only; this
-// reader serves the command-line tool, and its writer produces the layout QSettings writes
-// (sections and keys in order, comments dropped), so the file looks the same whoever wrote it
-// last. Keys it is not asked about (the GUI's recent-file list) keep their values.
+// headers and "key=value" lines, a leading byte-order mark skipped and a lone CR ending a line
+// as QSettings reads them. The application writes the file through QSettings only and reads its
+// print settings through this reader, as the command-line tool does; this writer produces the
+// layout QSettings writes (sections and keys in order, comments dropped), so the file looks the
+// same whoever wrote it last. Keys it is not asked about (the GUI's recent-file list) keep their
+// values.
 
 #include <cstdint>
 #include <optional>
@@ -53,13 +55,34 @@ class SettingsFile {
   std::vector<Line> lines_;
 };
 
+/// A settings file holds a few dozen short lines; anything larger is not one.
+inline constexpr uint64_t kMaxSettingsBytes = uint64_t{1} << 20;
+
+/// The settings file as both programs start with it, and what to tell the user about it, once.
+struct SettingsReading {
+  SettingsFile file;
+  PrintSettings print;
+  /// False for a file over kMaxSettingsBytes: it is read as empty and must never be written
+  /// over, so the user's file survives.
+  bool writable = true;
+  /// "" or the one message: the file is too large, or which print settings were reset.
+  std::string notice;
+};
+
+/// Reads `path` for a program: a missing file gives the defaults; one too large gives them
+/// too, with a notice, and `writable` false; unusable print settings give their defaults and a
+/// notice naming them. Throws FileError when the file exists but cannot be read.
+SettingsReading ReadSettings(const std::string& path);
+
 /// $XDG_CONFIG_HOME (or $HOME/.config) + "/plimora/plimorasys.ini" — the folder the GUI's
 /// QStandardPaths::AppConfigLocation gives for the application name "plimora".
 std::string DefaultSettingsPath();
 
 /// Section "PS": the print settings a new document starts with. A missing key, a value that is
-/// not an integer or one outside the print settings dialog's range gives that key's default.
-PrintSettings ReadPrintSettings(const SettingsFile& settings);
+/// not an integer or one outside the print settings dialog's range gives that key's default;
+/// the keys that were present but unusable are added to `reset`, with their text.
+PrintSettings ReadPrintSettings(const SettingsFile& settings,
+                                std::vector<ResetPrintSetting>* reset = nullptr);
 /// The eight "PS" keys with their values, in the order the print settings dialog's OK writes
 /// them (the application hands them to QSettings).
 std::vector<std::pair<std::string, int32_t>> PrintSettingsEntries(const PrintSettings& print);

@@ -12,10 +12,11 @@ namespace {
 // A file is refused, never corrected, when it holds a value the workbench would act on wrongly:
 // a pattern digit outside 0-9 (keys, judgement and mark sheets index by digit), a bet type
 // outside 0-3, a hit code outside 0-5 or a hit list whose length differs from the active list
-// (the result report indexes the hit list by pattern number), a negative count, or a print
-// setting outside the range its dialog allows. Selection and option flags are kept as read:
-// any non-zero value simply means "ticked". Bytes after the last field are ignored: no
-// field is read from them.
+// (the result report indexes the hit list by pattern number), or a negative count. A print
+// setting outside the range its dialog allows is the exception: it only places marks, so it
+// takes its default and the reader names it, rather than the whole file and its pattern lists
+// being lost. Selection and option flags are kept as read: any non-zero value simply means
+// "ticked". Bytes after the last field are ignored: no field is read from them.
 [[noreturn]] void Refuse(const std::string& detail) {
   throw ArchiveError("ファイルの内容が正しくありません（" + detail + "）。");
 }
@@ -35,10 +36,6 @@ void CheckDigit(int32_t digit, size_t number, const char* list) {
 
 void Validate(const Document& d) {
   CheckRange(d.m_nBetType, BET_STRAIGHT, BET_MINI, "申込タイプ");
-  const PrintSettings print = d.GetPrintSettings();
-  for (const PrintKey& k : kPrintKeys) {
-    CheckRange(print.*k.field, k.min, k.max, std::string("印刷設定 ") + k.key);
-  }
   CheckRange(d.m_nCountBefore, 0, INT32_MAX, "削減前の通り数");
   CheckRange(d.m_nCountAfter, 0, INT32_MAX, "通り数");
   for (int k = 0; k < kPrizeKinds; ++k) CheckRange(d.m_nHit[k], 0, INT32_MAX, "当選口数");
@@ -162,7 +159,7 @@ std::vector<uint8_t> Document::Serialize() const {
   return w.TakeBytes();
 }
 
-void Document::Deserialize(const std::vector<uint8_t>& bytes) {
+std::vector<ResetPrintSetting> Document::Deserialize(const std::vector<uint8_t>& bytes) {
   ArchiveReader r(bytes);
   Document d;
   for (int32_t* v : {&d.PPX, &d.PPY, &d.m_nPrintAdjustX, &d.m_nPrintAdjustY, &d.PTY}) {
@@ -189,12 +186,18 @@ void Document::Deserialize(const std::vector<uint8_t>& bytes) {
   d.m_miniPatterns = ReadPatterns2(r);
   d.m_hitList = r.ReadInt32Records(1);
   Validate(d);
+  PrintSettings print = d.GetPrintSettings();
+  std::vector<ResetPrintSetting> reset = ResetOutOfRangePrintSettings(print);
+  d.SetPrintSettings(print);
   *this = std::move(d);
+  return reset;
 }
 
 void Document::SaveFile(const std::string& path) const { WriteFileAtomic(path, Serialize()); }
 
-void Document::LoadFile(const std::string& path) { Deserialize(ReadFileBytes(path)); }
+std::vector<ResetPrintSetting> Document::LoadFile(const std::string& path) {
+  return Deserialize(ReadFileBytes(path));
+}
 
 void Document::ResetJudgement() {
   m_hitList.clear();

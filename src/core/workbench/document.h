@@ -63,14 +63,15 @@ class Document {
   std::vector<uint8_t> Serialize() const;
   /// Reads a whole file's bytes. Throws ArchiveError for a damaged, truncated or out-of-range
   /// file (the message names the field); `*this` is untouched then. Bytes after the last field
-  /// are ignored.
-  void Deserialize(const std::vector<uint8_t>& bytes);
+  /// are ignored. A print setting outside its range takes its default: the settings reset so
+  /// are returned, for the caller to name them to the user.
+  std::vector<ResetPrintSetting> Deserialize(const std::vector<uint8_t>& bytes);
 
   /// Atomic save. Throws FileError / EncodingError.
   void SaveFile(const std::string& path) const;
-  /// Reads the file into a fresh document and only then replaces `*this`. Throws FileError /
-  /// ArchiveError.
-  void LoadFile(const std::string& path);
+  /// Reads the file into a fresh document and only then replaces `*this`; returns the print
+  /// settings reset as Deserialize does. Throws FileError / ArchiveError.
+  std::vector<ResetPrintSetting> LoadFile(const std::string& path);
 
   // Judgement area as data operations (the form mirrors them in its controls).
   /// Empties hit list, result text, prizes and winning number; hit counts 0; amounts "0".
