@@ -632,6 +632,40 @@ TEST_F(CliTest, DatabaseImportRefusesBadRowsAndReportsConflicts) {
   EXPECT_EQ(Ok({"db", "list"}), "1 111\n2 223\n");
 }
 
+// A database exactly as large as every command reads: a change that would make it larger is
+// refused with nothing written, so the draws never end up in a file no command opens again.
+TEST_F(CliTest, NoCommandWritesADatabaseTooLargeToReadBack) {
+  DrawDatabase full;  // a few long draw texts make the size without millions of draws
+  for (int i = 1; i <= 64; ++i) {
+    full.drawNumbers.push_back(std::to_string(i) + std::string(1 << 20, 'x'));
+    full.winningNumbers.push_back("123");
+  }
+  const size_t size = full.Serialize().size();
+  ASSERT_GT(size, kMaxDatabaseBytes);
+  std::string& last = full.drawNumbers.back();
+  last.resize(last.size() - (size - kMaxDatabaseBytes));
+  ASSERT_EQ(full.Serialize().size(), kMaxDatabaseBytes);
+  SaveDatabase(full, Path("Numbers3DB.dat").string());
+  const std::string before = ReadAll(Path("Numbers3DB.dat"));
+
+  const std::string refusal =
+      "当選データが多すぎるため保存できません（保存すると 65 MB、読み込める上限は 64 "
+      "MB）。データベースファイルは変更していません。\n";
+  const RunResult add = Run({"db", "add", "9999", "456"});
+  EXPECT_EQ(add.status, 1);
+  EXPECT_EQ(add.err, refusal);
+  WriteAll(Path("new.csv"), "No,当選数字\n9999,456\n");
+  const RunResult import = Run({"db", "import", "new.csv", "--json"});
+  EXPECT_EQ(import.status, 1);
+  EXPECT_EQ(import.err, refusal);
+  EXPECT_EQ(Json::parse(import.out)["applied"], false);
+  EXPECT_TRUE(ReadAll(Path("Numbers3DB.dat")) == before);
+  // The file is still read by every command: a change is refused for itself, not for the file.
+  const RunResult change = Run({"db", "change", "0", "1", "123"});
+  EXPECT_EQ(change.status, 1);
+  EXPECT_EQ(change.err, "更新するデータを選択してください。\n");
+}
+
 // A draw text a spreadsheet would run as a formula leaves every export as inert text, and what
 // db export writes db import reads back to the texts held.
 TEST_F(CliTest, ExportsKeepFormulasInertAndImportReadsThemBack) {
