@@ -335,9 +335,14 @@ TEST_F(CliTest, JudgeWithPrizesAndAmounts) {
   EXPECT_EQ(doc.m_strAmount[PRIZE_BOX], "20,000");
   EXPECT_EQ(doc.m_strTotal, "20,000");
 
-  // Switching to mini changes the shown list, so the judgement goes; a mini prize at its limit.
+  // Switching to mini judges the mini list 22 23 32 33 again by 21: no hit; what was typed
+  // stays. Then a mini prize at its limit.
   Ok({"bet", "a.plm", "mini"});
-  EXPECT_TRUE(LoadDoc("a.plm").m_hitList.empty());
+  const Document switched = LoadDoc("a.plm");
+  EXPECT_EQ(switched.m_hitList, (std::vector<int32_t>{0, 0, 0, 0}));
+  EXPECT_EQ(switched.m_strWinNumber, "321");
+  EXPECT_EQ(switched.m_strPrize[PRIZE_BOX], "10,000");
+  EXPECT_EQ(switched.m_strTotal, "0");
   const std::string mini =
       Ok({"judge", "a.plm", "--winning", "923", "--prize", "mini=4,000,000", "-o", "m.plm"});
   EXPECT_THAT(mini, HasSubstr("\n<ミニ>\n00002:   [ 23 ]\n"));

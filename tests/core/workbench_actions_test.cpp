@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/database/messages.h"
 #include "core/workbench/messages.h"
@@ -162,19 +164,65 @@ TEST(BetTypeActionTest, MiniListSurvivesWhenThereIsNoThreeDigitList) {
   EXPECT_EQ(doc.m_nCountAfter, 2);
 }
 
-TEST(BetTypeActionTest, JudgementIsResetOnlyWhenTheShownListChanges) {
-  Document doc = JudgedStraightDocument();
-  EXPECT_FALSE(SwitchBetType(doc, BET_BOX));  // same list: the judgement still matches it
-  EXPECT_EQ(doc.m_hitList.size(), 4u);
+// What the user typed and what a judgement filled in, to compare before and after switches.
+struct JudgementFields {
+  std::vector<int32_t> hits;
+  std::array<int32_t, kPrizeKinds> counts;
+  std::array<std::string, kPrizeKinds> prizes, amounts;
+  std::string total, winning, draw, result;
+  bool operator==(const JudgementFields&) const = default;
+};
 
+JudgementFields FieldsOf(const Document& doc) {
+  return {doc.m_hitList,  doc.m_nHit,         doc.m_strPrize,      doc.m_strAmount,
+          doc.m_strTotal, doc.m_strWinNumber, doc.m_strDrawNumber, doc.m_strResultText};
+}
+
+TEST(BetTypeActionTest, SwitchesKeepTheJudgementAndJudgeAnotherShownListAgain) {
+  Document doc = JudgedStraightDocument();  // 134 135 234 235, straight hit at 2 by 135
+  SetPrize(doc, PRIZE_BOX, "37,800");
+  SetPrize(doc, PRIZE_MINI, "9,000");
+  const JudgementFields straight = FieldsOf(doc);
+  ASSERT_EQ(straight.total, "90,000");
+
+  // The same list shown: the judgement still fits it and stays as it is.
+  EXPECT_FALSE(SwitchBetType(doc, BET_BOX));
+  EXPECT_EQ(FieldsOf(doc), straight);
+
+  // The mini list 34 35 is judged by 35; prizes, winning and draw number stay.
   EXPECT_TRUE(SwitchBetType(doc, BET_MINI));
-  EXPECT_TRUE(doc.m_hitList.empty());
-  EXPECT_TRUE(doc.m_strResultText.empty());
-  EXPECT_EQ(doc.m_strTotal, "0");
+  EXPECT_EQ(doc.m_hitList, (std::vector<int32_t>{HIT_NONE, HIT_MINI}));
+  EXPECT_EQ(doc.m_nHit, (std::array<int32_t, kPrizeKinds>{0, 0, 0, 0, 1}));
+  EXPECT_EQ(doc.m_strAmount[PRIZE_MINI], "9,000");
+  EXPECT_EQ(doc.m_strTotal, "9,000");
+  EXPECT_EQ(doc.m_strPrize, straight.prizes);
+  EXPECT_EQ(doc.m_strWinNumber, "135");
+  EXPECT_EQ(doc.m_strDrawNumber, "6123");
+  EXPECT_NE(doc.m_strResultText.find("\r\n<ミニ>\r\n00002:   [ 35 ]\r\n"), std::string::npos);
   // What the switch leaves can always be saved and opened again.
   Document reread;
   reread.Deserialize(doc.Serialize());
-  EXPECT_EQ(reread.m_miniPatterns.size(), 2u);
+  EXPECT_EQ(FieldsOf(reread), FieldsOf(doc));
+
+  // Back on the 3-digit list, the straight judgement is what it was.
+  EXPECT_TRUE(SwitchBetType(doc, BET_STRAIGHT));
+  EXPECT_EQ(FieldsOf(doc), straight);
+}
+
+TEST(BetTypeActionTest, WithoutAThreeDigitWinningNumberOnlyTheHitsGo) {
+  for (const std::string typed : {"", "13"}) {
+    Document doc = JudgedStraightDocument();
+    SetPrize(doc, PRIZE_MINI, "9,000");
+    ASSERT_FALSE(SetWinningNumberText(doc, typed));
+    EXPECT_TRUE(SwitchBetType(doc, BET_MINI)) << typed;
+    EXPECT_TRUE(doc.m_hitList.empty());
+    EXPECT_TRUE(doc.m_strResultText.empty());
+    EXPECT_EQ(doc.m_nHit, (std::array<int32_t, kPrizeKinds>{}));
+    EXPECT_EQ(doc.m_strTotal, "0");
+    EXPECT_EQ(doc.m_strPrize[PRIZE_STRAIGHT], "90,000");
+    EXPECT_EQ(doc.m_strPrize[PRIZE_MINI], "9,000");
+    EXPECT_EQ(doc.m_strWinNumber, typed);
+  }
 }
 
 TEST(JudgementActionTest, BoxJudgementWithAmounts) {

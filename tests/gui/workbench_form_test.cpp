@@ -152,6 +152,7 @@ class WorkbenchFormTest : public QObject {
   void refusalsShowTheirMessages();
   void countEditsTakeTypedNumbersPastTheArrowRange();
   void miniShowsPairsAndBackShowsTheList();
+  void betSwitchKeepsTheTypedJudgement();
   void formResetClearsTheWorkbench();
   void addModeContinuesFromTheLoadedDocument();
   void contextMenuFollowsSelectionAndPointer();
@@ -602,6 +603,49 @@ void WorkbenchFormTest::miniShowsPairsAndBackShowsTheList() {
   QVERIFY(b.waitIdle());
   QCOMPARE(b.text("hitCountEdit4"), QStringLiteral("1"));
   QCOMPARE(b.doc.m_hitList, (std::vector<int32_t>{5, 0}));
+}
+
+void WorkbenchFormTest::betSwitchKeepsTheTypedJudgement() {
+  Bench b;
+  b.setList(plimora::BET_STRAIGHT, {{1, 3, 4}, {1, 3, 5}, {2, 3, 4}, {2, 3, 5}});
+  b.type("drawNumberEdit", QStringLiteral("1747"));
+  b.type("prizeEdit0", QStringLiteral("90,000"));
+  b.type("prizeEdit1", QStringLiteral("37,800"));
+  b.type("prizeEdit4", QStringLiteral("9,000"));
+  b.type("winningNumberEdit", QStringLiteral("135"));
+  b.click("judgeButton");
+  QVERIFY(b.waitIdle());
+  QCOMPARE(b.text("totalEdit"), QStringLiteral("90,000"));
+  const QStringList straightResult = b.lines();
+  QSignalSpy modified(&b.form, &WorkbenchForm::documentModified);
+
+  // Under ミニ the pairs 34 35 are judged by 35; nothing typed is lost.
+  b.click("betMiniRadio");
+  const QStringList typed{"90,000", "37,800", "", "", "9,000"};
+  for (int kind = 0; kind < plimora::kPrizeKinds; ++kind) {
+    QCOMPARE(b.text(QStringLiteral("prizeEdit%1").arg(kind).toLatin1().constData()), typed[kind]);
+  }
+  QCOMPARE(b.text("winningNumberEdit"), QStringLiteral("135"));
+  QCOMPARE(b.text("drawNumberEdit"), QStringLiteral("1747"));
+  QCOMPARE(b.text("hitCountEdit0"), QStringLiteral("0"));
+  QCOMPARE(b.text("hitCountEdit4"), QStringLiteral("1"));
+  QCOMPARE(b.text("amountEdit4"), QStringLiteral("9,000"));
+  QCOMPARE(b.text("totalEdit"), QStringLiteral("9,000"));
+  QCOMPARE(b.lines(), (QStringList{"00001:   [ 34 ]", "00002:   [ 35 ]"}));
+  b.click("showResultRadio");
+  const QStringList miniResult = b.lines();
+  QCOMPARE(miniResult.mid(miniResult.indexOf(QStringLiteral("<ミニ>")) + 1, 1),
+           QStringList{"00002:   [ 35 ]"});
+
+  // Back on ストレート the straight judgement is there again, and the document never changed.
+  b.click("betStraightRadio");
+  QCOMPARE(b.text("hitCountEdit0"), QStringLiteral("1"));
+  QCOMPARE(b.text("hitCountEdit4"), QStringLiteral("0"));
+  QCOMPARE(b.text("totalEdit"), QStringLiteral("90,000"));
+  QCOMPARE(b.text("prizeEdit4"), QStringLiteral("9,000"));
+  b.click("showResultRadio");
+  QCOMPARE(b.lines(), straightResult);
+  QCOMPARE(modified.size(), 0);
 }
 
 void WorkbenchFormTest::formResetClearsTheWorkbench() {

@@ -44,6 +44,21 @@ bool HasPatterns(const Document& doc) {
   return !doc.m_patterns.empty() || !doc.m_miniPatterns.empty();
 }
 
+// Hits index the list they were judged on, so another shown list needs hits of its own. The
+// prizes and the winning number are the user's and stay; without a winning number to judge by,
+// only the hits go.
+void JudgeShownListAgain(Document& doc) {
+  if (CheckWinningNumber(doc.m_strWinNumber)) {
+    doc.m_hitList.clear();
+    doc.m_strResultText.clear();
+    doc.m_nHit.fill(0);
+    doc.RecalcAmounts();
+    return;
+  }
+  ApplyJudgement(doc, doc.m_strWinNumber, doc.m_strDrawNumber,
+                 JudgePatterns(MakeJudgementInput(doc, doc.m_strWinNumber)));
+}
+
 }  // namespace
 
 GenerationStart BeginGeneration(Document& doc, DigitSelection& selection,
@@ -152,10 +167,10 @@ bool SwitchBetType(Document& doc, int32_t bet) {
     activeListChanged = activeListChanged || derived != doc.m_miniPatterns;
     doc.m_miniPatterns = std::move(derived);
   }
-  const bool resetJudgement = activeListChanged && !doc.m_hitList.empty();
-  if (resetJudgement) doc.ResetJudgement();
   doc.RefreshPatternText();
-  return resetJudgement;
+  const bool rejudged = activeListChanged && !doc.m_hitList.empty();
+  if (rejudged) JudgeShownListAgain(doc);
+  return rejudged;
 }
 
 void ResetForm(Document& doc) {

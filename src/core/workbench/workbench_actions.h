@@ -77,10 +77,12 @@ std::optional<std::string> DeleteByNumber(Document& doc, int32_t number);
 
 /// A bet-type radio: stores the bet type; switching to mini derives the mini list from the
 /// 3-digit list (an existing mini list is kept while the 3-digit list is empty, e.g. after a
-/// mini generation); rebuilds the pattern text. When the switch changes which list is active
-/// and a judgement exists, the judgement is reset, since its hit list no longer matches the
-/// shown list; returns true then (the caller refreshes its judgement fields and marks the
-/// document modified).
+/// mini generation); rebuilds the pattern text. The judgement is not reset: when the switch
+/// changes which list is shown and that list was judged, the shown list is judged again against
+/// the stored winning number (hits, counts, result text and amounts; the hits are only cleared
+/// when the winning number is not three digits), the prizes and the winning number stay. Returns
+/// true then, so the caller can refresh its judgement fields; the document is not marked
+/// modified by a bet-type switch.
 bool SwitchBetType(Document& doc, int32_t bet);
 
 /// The form reset's document part: both lists, texts, judgement, selection, options, bet type

@@ -296,15 +296,12 @@ void WorkbenchForm::onRandomDigits(int position) {
 }
 
 void WorkbenchForm::onBetType(int bet) {
-  const bool judgementReset = plimora::SwitchBetType(doc_, bet);
+  // A bet-type switch changes what is shown, not what was made: the document stays unmodified.
+  if (plimora::SwitchBetType(doc_, bet)) showJudgementFields();
   applyBetTypeEnabling(bet);
   showCounts();
   showDisplayChoice(kShowPatterns);
   updateButtons();
-  if (judgementReset) {
-    showJudgementFields();
-    markModified();
-  }
   emit activeListSwitched();
 }
 
