@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMarginsF>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -113,10 +114,18 @@ class PrintingTest : public QObject {
 };
 
 void PrintingTest::markSheetsLandWhereTheGeometryPutsThem() {
-  for (const int32_t pty : {0, 1}) {
+  // The marks are measured from the printable area's corner: on a printer that cannot print
+  // the outer 4 mm left and 6 mm top, everything lands that much further right and down.
+  struct Case {
+    int32_t pty;
+    QMarginsF unprintableMm;
+  };
+  const Case cases[] = {{0, {}}, {1, {}}, {0, {4, 6, 3, 5}}, {1, {4, 6, 3, 5}}};
+  for (const Case& c : cases) {
     Shell s;
+    s.printing.unprintableMm = c.unprintableMm;
     s.straightList(4);
-    s.doc().PTY = pty;
+    s.doc().PTY = c.pty;
     s.doc().PPX = -12;
     s.doc().PPY = -31;
     s.doc().m_nPrintAdjustX = 2;
@@ -125,15 +134,20 @@ void PrintingTest::markSheetsLandWhereTheGeometryPutsThem() {
     s.doc().NKU = 3;
     s.doc().NKE = 7;
     s.trigger("markSheetPrintAction");
+    QVERIFY(s.boxes.shown.empty());
     QCOMPARE(s.printing.offeredRange, std::make_pair(1, 1));
     const plimora::MarkSheetPage page =
         plimora::LayoutMarkSheetPage(plimora::MarkSheetJob::Of(s.doc()), 1);
     const auto blobs = plimora::test::RenderedBlobs(s.printing.pdfPath.toStdString(), 1);
+    const int32_t dx = qRound(c.unprintableMm.left() * 10);
+    const int32_t dy = -qRound(c.unprintableMm.top() * 10);
     QCOMPARE(page.rects.size(), size_t(18));
-    for (const plimora::MarkRect& mark : page.rects) {
+    for (plimora::MarkRect mark : page.rects) {
+      mark = {mark.left + dx, mark.top + dy, mark.right + dx, mark.bottom + dy};
       QVERIFY2(plimora::test::BlobAt(blobs, mark),
-               qPrintable(QStringLiteral("PTY %1 mark %2,%3,%4,%5")
-                              .arg(pty)
+               qPrintable(QStringLiteral("PTY %1 margin %2 mark %3,%4,%5,%6")
+                              .arg(c.pty)
+                              .arg(dx)
                               .arg(mark.left)
                               .arg(mark.top)
                               .arg(mark.right)
@@ -141,7 +155,9 @@ void PrintingTest::markSheetsLandWhereTheGeometryPutsThem() {
     }
     // The index texts are written whole, starting where the geometry says, in both
     // orientations.
-    for (const plimora::IndexText& text : page.texts) {
+    for (plimora::IndexText text : page.texts) {
+      text.x += dx;
+      text.y += dy;
       QVERIFY(plimora::test::BlobsNear(blobs, text, 130) >= 5);
     }
     QVERIFY(PdfText(s.printing.pdfPath).contains(QStringLiteral("No.00001")));
@@ -355,21 +371,37 @@ void PrintingTest::reportsSavedAndPrinted() {
     QVERIFY(
         !QFile::exists(s.frame->startupDirectory() + QLatin1Char('/') + QString::fromUtf8(name)));
   }
+
+  // A list longer than a page goes on over as many pages as it needs, losing no line.
+  s.straightList(150);
+  s.trigger("patternListPrintAction");
+  QVERIFY(PdfPageCount(s.printing.pdfPath) >= 2);
+  const QString pages = PdfText(s.printing.pdfPath);
+  for (int n = 1; n <= 150; ++n) {
+    QVERIFY(pages.contains(QStringLiteral("%1:").arg(n, 5, 10, QLatin1Char('0'))));
+  }
 }
 
 void PrintingTest::failedPrintsAreReported() {
-  // An output file in a folder that does not exist cannot be opened: every print says so.
-  Shell s;
-  s.straightList(12);
-  s.printing.pdfPath = s.path(QStringLiteral("missing/out.pdf"));
+  // A printer that cannot be opened, because there is no printer at all or its output file
+  // lies in a folder that does not exist: every print path says so.
+  const QString outputs[] = {QString(), QStringLiteral("missing/out.pdf")};
   const char* const actions[] = {"markSheetPrintAction", "markSheetPreviewAction",
-                                 "patternListPrintAction"};
-  for (const char* action : actions) {
-    s.boxes.shown.clear();
-    s.trigger(action);
-    QVERIFY2(s.boxes.texts() == QStringList{QStringLiteral("エラーが発生しました。")}, action);
+                                 "patternListPrintAction", "resultPrintAction"};
+  for (const QString& output : outputs) {
+    Shell s;
+    s.straightList(12);
+    s.doc().m_hitList.assign(12, plimora::HIT_NONE);
+    s.doc().m_strResultText = "x";
+    s.printing.pdfPath = output.isEmpty() ? output : s.path(output);
+    for (const char* action : actions) {
+      s.boxes.shown.clear();
+      s.trigger(action);
+      QVERIFY2(s.boxes.texts() == QStringList{QStringLiteral("エラーが発生しました。")},
+               qPrintable(output + QLatin1Char(' ') + QLatin1String(action)));
+    }
+    QVERIFY(output.isEmpty() || !QFile::exists(s.printing.pdfPath));
   }
-  QVERIFY(!QFile::exists(s.printing.pdfPath));
 }
 
 QTEST_MAIN(PrintingTest)

@@ -35,14 +35,14 @@ void paintPage(QPainter& painter, const plimora::MarkSheetPage& page, double sca
 }  // namespace
 
 void prepareMarkSheetPrinter(QPrinter& printer) {
-  printer.setFullPage(true);
-  printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  QPageLayout layout = printer.pageLayout();
+  layout.setMode(QPageLayout::StandardMode);
+  layout.setMargins(layout.minimumMargins());
+  printer.setPageLayout(layout);
 }
 
-bool paintMarkSheets(QPrinter& printer, const plimora::MarkSheetJob& job, int first, int last) {
-  prepareMarkSheetPrinter(printer);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
+bool paintMarkSheets(QPainter& painter, QPrinter& printer, const plimora::MarkSheetJob& job,
+                     int first, int last) {
   const double scale = printer.resolution() / 254.0;
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(qRound(plimora::kIndexFontHeight * plimora::kIndexFontEm * scale));
@@ -50,7 +50,7 @@ bool paintMarkSheets(QPrinter& printer, const plimora::MarkSheetJob& job, int fi
     if (p != first && !printer.newPage()) return false;
     paintPage(painter, plimora::LayoutMarkSheetPage(job, p), scale, font);
   }
-  return painter.end();
+  return true;
 }
 
 std::pair<int, int> chosenPages(const QPrinter& printer, int pageCount) {

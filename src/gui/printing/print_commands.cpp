@@ -1,9 +1,7 @@
 #include "gui/printing/print_commands.h"
 
-#include <QFont>
-#include <QFontDatabase>
+#include <QPainter>
 #include <QPrinter>
-#include <QTextDocument>
 
 #include "core/common/file_io.h"
 #include "core/printing/mark_sheet.h"
@@ -18,6 +16,7 @@
 #include "gui/printing/print_dialogs.h"
 #include "gui/printing/print_settings_dialog.h"
 #include "gui/printing/printing_texts.h"
+#include "gui/printing/report_painter.h"
 
 namespace plimora::gui {
 
@@ -42,7 +41,9 @@ void PrintCommands::printMarkSheets() {
   prepareMarkSheetPrinter(printer);
   if (!dialogs_->print(window_, printer, 1, pages)) return;
   const auto [first, last] = chosenPages(printer, pages);
-  if (!paintMarkSheets(printer, job, first, last)) reportError();
+  prepareMarkSheetPrinter(printer);
+  paint(printer,
+        [&](QPainter& painter) { return paintMarkSheets(painter, printer, job, first, last); });
 }
 
 void PrintCommands::previewMarkSheets() {
@@ -52,7 +53,9 @@ void PrintCommands::previewMarkSheets() {
   QPrinter printer(QPrinter::HighResolution);
   prepareMarkSheetPrinter(printer);
   dialogs_->preview(window_, printer, [&](QPrinter* target) {
-    if (!paintMarkSheets(*target, job, 1, pages)) reportError();
+    prepareMarkSheetPrinter(*target);
+    paint(*target,
+          [&](QPainter& painter) { return paintMarkSheets(painter, *target, job, 1, pages); });
   });
 }
 
@@ -89,12 +92,21 @@ void PrintCommands::printReport(const std::string& report) {
   // Printed straight from memory as plain text: no file is written for the printer.
   QPrinter printer(QPrinter::HighResolution);
   if (!dialogs_->print(window_, printer, 0, 0)) return;
-  QTextDocument text;
-  text.setDefaultFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  text.setPlainText(QString::fromStdString(report).remove(QLatin1Char('\r')));
-  text.print(&printer);
-  // QTextDocument::print says nothing of a printer it could not open; the printer does.
-  if (printer.printerState() == QPrinter::Error) reportError();
+  const QString text = QString::fromStdString(report).remove(QLatin1Char('\r'));
+  paint(printer, [&](QPainter& painter) { return paintReport(painter, printer, text); });
+}
+
+void PrintCommands::paint(QPrinter& printer, const std::function<bool(QPainter&)>& pages) {
+  // Qt only warns on the console when a printer cannot be opened (no printer at all, an output
+  // file that cannot be written); the user has to be told.
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    reportError();
+    return;
+  }
+  const bool painted = pages(painter);
+  const bool ended = painter.end();
+  if (!painted || !ended || printer.printerState() == QPrinter::Error) reportError();
 }
 
 void PrintCommands::reportError() {

@@ -4,8 +4,12 @@
 // actions to these slots; every dialog goes through an interface tests can answer.
 
 #include <QObject>
+#include <functional>
 #include <memory>
+#include <string>
 
+class QPainter;
+class QPrinter;
 class QWidget;
 
 namespace plimora::gui {
@@ -37,6 +41,10 @@ class PrintCommands : public QObject {
 
  private:
   void printReport(const std::string& report);
+  /// Every print path paints through here: begins painting on `printer`, lets `pages` draw
+  /// (false: a page could not be started) and ends; shows the error message when painting
+  /// could not begin or the job failed.
+  void paint(QPrinter& printer, const std::function<bool(QPainter&)>& pages);
   void saveReport(const std::string& report);
   void reportError();
 
