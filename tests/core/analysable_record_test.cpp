@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/analysis/analysed_range.h"
 #include "core/analysis/digit_statistics.h"
 #include "core/analysis/frequency_table.h"
+#include "core/backtest/chance.h"
 #include "core/prediction/digit_prediction.h"
 #include "prediction_fixtures.h"
 
@@ -53,6 +55,36 @@ TEST(AnalysableRecord, OneRuleForTheAnalysisTheFrequencyTableAndThePrediction) {
     // is the most frequent gap.
     db.statistics.frequentGaps[7] = {{20 - latestSeven, -5, -5, -5, -5}};
     EXPECT_EQ(ScoreDigits(db, "20", "")[7], 5);
+  }
+}
+
+// The range an analysis covers is made of the records it counts, and chance for a digit's count
+// over that many draws is the binomial with p = 0.1.
+TEST(AnalysableRecord, AnalysedRangeCountsTheAnalysableRecordsFromTheStart) {
+  const std::vector<std::string> draws{"1", "2", "3", "", "5", "6", "7"};
+  const std::vector<std::string> winnings{"111", "222", "12", "333", "444", "55x", "666"};
+  const struct {
+    size_t start;
+    AnalysedRange range;
+  } cases[] = {
+      {0, {5, 1, 7}}, {2, {3, 0, 7}}, {5, {1, 7, 7}}, {6, {1, 7, 7}}, {7, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindAnalysedRange(draws, winnings, c.start), c.range) << c.start;
+    Progress progress;
+    const DigitStatistics s = RunAnalysis(draws, winnings, c.start, progress);
+    int hundreds = 0;
+    for (int d = 0; d < 10; ++d) hundreds += s.occurrenceCounts[d];
+    EXPECT_EQ(static_cast<size_t>(hundreds), c.range.draws) << c.start;
+  }
+  for (const size_t n : {size_t{0}, size_t{114}, size_t{7113}}) {
+    const DigitCountChance chance = DigitChance(n);
+    EXPECT_DOUBLE_EQ(chance.expected, n / 10.0);
+    const CountBand band = BinomialBand(n, 0.1);
+    EXPECT_EQ(chance.lower, band.lower) << n;
+    EXPECT_EQ(chance.upper, band.upper) << n;
+    EXPECT_LE(chance.lower, chance.expected);
+    EXPECT_GE(chance.upper, chance.expected);
   }
 }
 

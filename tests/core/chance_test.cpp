@@ -131,6 +131,22 @@ TEST(ChanceTest, PValueAndBandMatchEveryOutcomeOfTenTrials) {
   }
 }
 
+// The binomial band computed directly agrees with the band the convolution gives after n equal
+// trials, from a handful of trials to a whole history.
+TEST(ChanceTest, BinomialBandMatchesTheConvolution) {
+  for (const size_t n :
+       {size_t{1}, size_t{2}, size_t{10}, size_t{114}, size_t{1000}, size_t{7113}}) {
+    for (const double p : {0.1, 0.5, 0.02}) {
+      const HitBand band = CumulativeHitBand(std::vector<double>(n, p));
+      EXPECT_EQ(BinomialBand(n, p), (CountBand{band.lower.back(), band.upper.back()}))
+          << n << " trials of " << p;
+    }
+  }
+  EXPECT_EQ(BinomialBand(0, 0.1), (CountBand{0, 0}));
+  EXPECT_EQ(BinomialBand(50, 0.0), (CountBand{0, 0}));
+  EXPECT_EQ(BinomialBand(50, 1.0), (CountBand{50, 50}));
+}
+
 TEST(ChanceTest, PValueKeepsTinyProbabilities) {
   const std::vector<double> chances(100, 0.001);
   EXPECT_NEAR(std::log10(UpperTailPValue(chances, 100)), -300.0, 1e-9);

@@ -3,10 +3,12 @@
 
 #include "gui/analysis/analysis_dialog.h"
 
+#include <QAreaSeries>
 #include <QBarSet>
 #include <QChartView>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -174,6 +176,48 @@ class AnalysisDialogTest : public QObject {
           .green();
     };
     QVERIFY(green(most) < green(least));
+  }
+
+  // From a late start draw the bars are shares of the analysed draws, not of the whole
+  // database, and stand against 10 % with the band chance leaves for that many draws.
+  void graphComparesTheAnalysedRangeWithChance() {
+    writeDatabase(250);
+    AnalysisDialog dlg(boxes_, dialogs_);
+    dlg.openWindow(dir_->path(), false);
+    analyse(dlg, 201);
+    Button(dlg, "graphButton")->click();
+    plimora::gui::AnalysisChartsDialog* charts = dlg.chartsWindow();
+    QVERIFY(charts);
+    const plimora::DigitStatistics& s = dlg.database().statistics;
+    QCOMPARE(charts->findChild<QLabel*>("rangeLabel")->text(),
+             Q("分析した範囲：第201回～第250回（50回）"));
+    QChart* chart = charts->findChild<QChartView*>("occurrenceChart")->chart();
+    for (int p = 0; p < 3; ++p) {
+      const auto* bars = chart->findChild<QBarSet*>(QStringLiteral("positionBars%1").arg(p));
+      QVERIFY(bars);
+      double sum = 0.0;
+      for (int d = 0; d < 10; ++d) {
+        QCOMPARE(bars->at(d), s.occurrenceCounts[10 * p + d] * 100.0 / 50);
+        sum += bars->at(d);
+      }
+      QVERIFY(qAbs(sum - 100.0) < 1e-9);
+    }
+    // The lists keep their rates of the whole database.
+    QCOMPARE(s.occurrenceRates[3], s.occurrenceCounts[3] * 100.0 / 250);
+    const auto* band = chart->findChild<QAreaSeries*>(QStringLiteral("chanceBand"));
+    QVERIFY(band);
+    const plimora::DigitCountChance chance = plimora::DigitChance(50);
+    QVERIFY(chance.lower < 5 && chance.upper > 5);
+    for (const QPointF& point : band->upperSeries()->points()) {
+      QCOMPARE(point.y(), chance.upper * 100.0 / 50);
+    }
+    for (const QPointF& point : band->lowerSeries()->points()) {
+      QCOMPARE(point.y(), chance.lower * 100.0 / 50);
+    }
+    const auto* even = chart->findChild<QLineSeries*>(QStringLiteral("tenPercentLine"));
+    QVERIFY(even && even->at(0).y() == 10.0);
+    auto* heat = charts->findChild<QTableWidget*>("miniHeatMap");
+    QCOMPARE(heat->item(4, 2)->text(), QString::number(s.miniCounts[42] * 100.0 / 50, 'f', 2));
   }
 
   void startDrawNotFoundIsRefused() {

@@ -1,6 +1,7 @@
 #include "core/backtest/chance.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/database/draw_database.h"
 
@@ -89,6 +90,35 @@ double UpperTailPValue(std::span<const double> chances, size_t hits) {
     dist[0] *= 1.0 - p;
   }
   return std::clamp(dist[hits], 0.0, 1.0);
+}
+
+CountBand BinomialBand(size_t trials, double chance) {
+  if (trials == 0 || chance <= 0.0) return {};
+  const auto n = static_cast<int>(trials);
+  if (chance >= 1.0) return {n, n};
+  // The probabilities in logarithms (the smallest underflow a double for large n), scaled by
+  // the largest before summing, then divided by their sum: the scale cancels, and so does the
+  // rounding lgamma shares across k.
+  std::vector<double> weight(trials + 1);
+  const double logP = std::log(chance);
+  const double logQ = std::log1p(-chance);
+  const double logN = std::lgamma(n + 1.0);
+  double largest = -INFINITY;
+  for (int k = 0; k <= n; ++k) {
+    weight[k] = logN - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0) + k * logP + (n - k) * logQ;
+    largest = std::max(largest, weight[k]);
+  }
+  double total = 0.0;
+  for (double& w : weight) total += (w = std::exp(w - largest));
+  const auto quantile = [&](double level) {
+    double sum = 0.0;
+    for (int k = 0; k <= n; ++k) {
+      sum += weight[k] / total;
+      if (sum >= level - 1e-12) return k;
+    }
+    return n;
+  };
+  return {quantile(0.025), quantile(0.975)};
 }
 
 HitBand CumulativeHitBand(std::span<const double> chances) {

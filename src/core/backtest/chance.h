@@ -40,4 +40,14 @@ struct HitBand {
 };
 HitBand CumulativeHitBand(std::span<const double> chances);
 
+/// The central 95 % range of a binomial count (n trials of chance p), exactly: the smallest
+/// counts whose cumulative probability reaches 2.5 % and 97.5 %, as CumulativeHitBand gives
+/// for n equal chances. n = 0 gives 0-0.
+struct CountBand {
+  int lower = 0;
+  int upper = 0;
+  bool operator==(const CountBand&) const = default;
+};
+CountBand BinomialBand(size_t trials, double chance);
+
 }  // namespace plimora

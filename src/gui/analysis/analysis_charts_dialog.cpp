@@ -1,5 +1,6 @@
 #include "gui/analysis/analysis_charts_dialog.h"
 
+#include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -22,6 +23,26 @@ namespace t = analysis_text;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
+/// `count` as a percentage of `draws` (0 for no draws).
+double Share(double count, size_t draws) {
+  return draws == 0 ? 0.0 : count / static_cast<double>(draws) * 100.0;
+}
+
+/// A horizontal line across the ten digit categories.
+QLineSeries* Level(QObject* parent, double y) {
+  auto* line = new QLineSeries(parent);
+  line->append(-0.5, y);
+  line->append(9.5, y);
+  return line;
+}
+
+QString RangeText(const plimora::AnalysedRange& range) {
+  if (range.draws == 0) return U(t::kNoChartRange);
+  return U(t::kChartRange[0]) + QString::number(range.firstDraw) + U(t::kChartRange[1]) +
+         QString::number(range.lastDraw) + U(t::kChartRange[2]) + QString::number(range.draws) +
+         U(t::kChartRange[3]);
+}
+
 /// White at the lowest rate, deepening to red at the highest: the endings lie close together,
 /// so the scale spans what they reach rather than starting at zero.
 QColor HeatColour(double rate, double lowest, double highest) {
@@ -37,6 +58,9 @@ AnalysisChartsDialog::AnalysisChartsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("analysisChartsDialog"));
   setWindowTitle(U(t::kChartsTitle));
   auto* layout = new QVBoxLayout(this);
+  range_ = new QLabel(this);
+  range_->setObjectName(QStringLiteral("rangeLabel"));
+  layout->addWidget(range_);
   occurrence_ = new QChartView(this);
   occurrence_->setObjectName(QStringLiteral("occurrenceChart"));
   occurrence_->setRenderHint(QPainter::Antialiasing);
@@ -62,29 +86,39 @@ AnalysisChartsDialog::AnalysisChartsDialog(QWidget* parent) : QDialog(parent) {
   resize(720, 720);
 }
 
-void AnalysisChartsDialog::showStatistics(const plimora::DigitStatistics& s) {
+void AnalysisChartsDialog::showStatistics(const plimora::DigitStatistics& s,
+                                          const plimora::AnalysedRange& range) {
+  range_->setText(RangeText(range));
+  const size_t n = range.draws;
   auto* chart = new QChart;
   chart->setTitle(U(t::kOccurrenceTitle));
+  // What chance leaves around 10 % for this many draws, widest when there are few.
+  const plimora::DigitCountChance chance = plimora::DigitChance(n);
+  auto* band =
+      new QAreaSeries(Level(chart, Share(chance.upper, n)), Level(chart, Share(chance.lower, n)));
+  band->setObjectName(QStringLiteral("chanceBand"));
+  band->setName(U(t::kChanceBand));
+  band->setColor(QColor(120, 160, 230, 70));
+  band->setBorderColor(QColor(120, 160, 230, 140));
   auto* bars = new QBarSeries(chart);
-  double top = 10.0;
+  double top = std::max(10.0, Share(chance.upper, n));
   for (int p = 0; p < 3; ++p) {
     auto* set = new QBarSet(U(t::kPositionNames[p]), bars);
     set->setObjectName(QStringLiteral("positionBars%1").arg(p));
     for (int d = 0; d < 10; ++d) {
-      const int index = 10 * p + d;
-      const size_t k = static_cast<size_t>(index);
-      const double rate = k < s.occurrenceRates.size() ? s.occurrenceRates[k] : 0.0;
-      set->append(rate);
-      top = std::max(top, rate);
+      const size_t k = static_cast<size_t>(10 * p + d);
+      const double share = k < s.occurrenceCounts.size() ? Share(s.occurrenceCounts[k], n) : 0.0;
+      set->append(share);
+      top = std::max(top, share);
     }
     bars->append(set);
   }
+  // The band first, so the bars stand in front of it.
+  chart->addSeries(band);
   chart->addSeries(bars);
-  auto* even = new QLineSeries(chart);
+  auto* even = Level(chart, 10.0);
   even->setObjectName(QStringLiteral("tenPercentLine"));
   even->setName(U(t::kTenPercent));
-  even->append(-0.5, 10.0);
-  even->append(9.5, 10.0);
   even->setPen(QPen(QColor(60, 60, 60), 2, Qt::DashLine));
   chart->addSeries(even);
   auto* x = new QBarCategoryAxis(chart);
@@ -107,16 +141,16 @@ void AnalysisChartsDialog::showStatistics(const plimora::DigitStatistics& s) {
 
   double lowest = 0.0;
   double highest = 0.0;
-  if (!s.miniRates.empty()) {
-    const auto [low, high] = std::minmax_element(s.miniRates.begin(), s.miniRates.end());
-    lowest = *low;
-    highest = *high;
+  if (!s.miniCounts.empty()) {
+    const auto [low, high] = std::minmax_element(s.miniCounts.begin(), s.miniCounts.end());
+    lowest = Share(*low, n);
+    highest = Share(*high, n);
   }
   for (int tens = 0; tens < 10; ++tens) {
     for (int ones = 0; ones < 10; ++ones) {
       const int ending = 10 * tens + ones;
       const size_t e = static_cast<size_t>(ending);
-      const double rate = e < s.miniRates.size() ? s.miniRates[e] : 0.0;
+      const double rate = e < s.miniCounts.size() ? Share(s.miniCounts[e], n) : 0.0;
       auto* cell = new QTableWidgetItem(QString::number(rate, 'f', 2));
       cell->setTextAlignment(Qt::AlignCenter);
       cell->setBackground(HeatColour(rate, lowest, highest));

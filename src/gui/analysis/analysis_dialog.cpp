@@ -264,6 +264,7 @@ void AnalysisDialog::onAnalyse() {
   const std::vector<std::string>* draws = &database_.drawNumbers;
   const std::vector<std::string>* winnings = &database_.winningNumbers;
   const size_t index = start.index;
+  analysedRange_ = FindAnalysedRange(*draws, *winnings, index);
   watcher_.setFuture(QtConcurrent::run(
       [this, draws, winnings, index] { return RunAnalysis(*draws, *winnings, index, progress_); }));
 }
@@ -290,7 +291,7 @@ void AnalysisDialog::onCharts() {
     charts_ = new AnalysisChartsDialog(this);
     charts_->setWindowFlag(Qt::Window);
   }
-  charts_->showStatistics(database_.statistics);
+  charts_->showStatistics(database_.statistics, analysedRange_);
   charts_->show();
   charts_->raise();
   charts_->activateWindow();

@@ -9,6 +9,7 @@
 #include <QFutureWatcher>
 #include <QTimer>
 
+#include "core/analysis/analysed_range.h"
 #include "core/analysis/analysis_export.h"
 #include "core/analysis/digit_statistics.h"
 #include "core/common/worker.h"
@@ -74,6 +75,8 @@ class AnalysisDialog : public QDialog {
   MessageBoxes& boxes_;
   FileDialogs& dialogs_;
   DrawDatabase database_;
+  /// The records the statistics in database_ were computed over, for the charts.
+  AnalysedRange analysedRange_;
   AnalysisLists shown_;
   bool analysisDone_ = false;
   int startDrawNumber_ = 1;

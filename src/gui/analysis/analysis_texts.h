@@ -42,10 +42,13 @@ inline constexpr const char* kWinningColumn = "当選数字";
 // The charts of the last analysis.
 inline constexpr const char* kGraphButton = "グラフ";
 inline constexpr const char* kChartsTitle = "分析グラフ";
-inline constexpr const char* kOccurrenceTitle =
-    "位ごとの数字の出現率（点線：どの数字も同じなら 10%）";
+inline constexpr const char* kOccurrenceTitle = "位ごとの数字の出現率（分析した回に対する割合）";
+/// prefix + first draw + middle + last draw + count prefix + count + suffix.
+inline constexpr const char* kChartRange[4] = {"分析した範囲：第", "回～第", "回（", "回）"};
+inline constexpr const char* kNoChartRange = "分析した範囲：なし";
+inline constexpr const char* kChanceBand = "偶然の95%範囲";
 inline constexpr const char* kPositionNames[3] = {"百の位", "十の位", "一の位"};
-inline constexpr const char* kTenPercent = "10%";
+inline constexpr const char* kTenPercent = "10%（どの数字も同じなら）";
 inline constexpr const char* kDigitAxis = "数字";
 inline constexpr const char* kRateAxis = "出現率(%)";
 inline constexpr const char* kMiniHeatTitle = "ミニ（下2桁）の出現率(%)：行が十の位、列が一の位";
