@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/common/file_io.h"
 #include "core/common/settings_file.h"
 
 using plimora::gui::AppSettings;
@@ -34,6 +36,11 @@ class AppSettingsTest : public QObject {
   void recentFilesKeepFourNewestFirst();
   void writersKeepEachOthersKeys();
   void eitherWriterIsReadByBoth();
+  void bothReadersReadTheSameFileAlike_data();
+  void bothReadersReadTheSameFileAlike();
+  void byteOrderMarkFileKeepsItsSectionsWhenWritten();
+  void oversizedFileIsLeftAloneAndSaidOnce();
+  void outOfRangeValuesAreSaidOnce();
 };
 
 void AppSettingsTest::fileLivesInTheApplicationsConfigFolder() {
@@ -192,6 +199,107 @@ void AppSettingsTest::eitherWriterIsReadByBoth() {
   }
   AppSettings(path).setResultsHost("127.0.0.1:9");
   QCOMPARE(readAll(), coreText);
+}
+
+void AppSettingsTest::bothReadersReadTheSameFileAlike_data() {
+  QTest::addColumn<QByteArray>("ini");
+  QTest::addColumn<QStringList>("entries");  // "group/key=value" as QSettings lists them
+  QTest::newRow("byte-order mark before a section")
+      << QByteArray("\xEF\xBB\xBF[PS]\nPPX=5\n[DL]\nresultsHost=h\n")
+      << QStringList{"DL/resultsHost=h", "PS/PPX=5"};
+  QTest::newRow("byte-order mark before a key")
+      << QByteArray("\xEF\xBB\xBFPPX=5\n[DL]\nresultsHost=h\n")
+      << QStringList{"DL/resultsHost=h", "PPX=5"};
+  QTest::newRow("CR CR LF") << QByteArray("[RecentFiles]\nfile1=a\r\r\n")
+                            << QStringList{"RecentFiles/file1=a"};
+  QTest::newRow("lone CR in a line")
+      << QByteArray("[R]\nfile1=a\rb\nfile2=c\r") << QStringList{"R/file1=a", "R/file2=c"};
+  QTest::newRow("CR line ends") << QByteArray("[PS]\rPPX=5\rNKU=3\r")
+                                << QStringList{"PS/NKU=3", "PS/PPX=5"};
+  QTest::newRow("escaped CR") << QByteArray("[R]\nk=a\\rb\n") << QStringList{"R/k=a\rb"};
+}
+
+// The same bytes through QSettings (the application's writer) and through the core's reader
+// (the application's print settings and the command-line tool).
+void AppSettingsTest::bothReadersReadTheSameFileAlike() {
+  QFETCH(QByteArray, ini);
+  QFETCH(QStringList, entries);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plimorasys.ini"));
+  WriteIni(path, ini);
+
+  QSettings qt(path, QSettings::IniFormat);
+  QStringList read;
+  for (const QString& key : qt.allKeys()) read << key + QLatin1Char('=') + qt.value(key).toString();
+  QCOMPARE(read, entries);
+
+  const plimora::SettingsFile core =
+      plimora::SettingsFile::Load(QFile::encodeName(path).toStdString());
+  for (const QString& entry : entries) {
+    const QString key = entry.section(QLatin1Char('='), 0, 0);
+    const QString group =
+        key.contains(QLatin1Char('/')) ? key.section(QLatin1Char('/'), 0, 0) : QString();
+    const QString name = key.section(QLatin1Char('/'), -1);
+    const auto value = core.Value(group.toStdString(), name.toStdString());
+    QVERIFY2(value.has_value(), qPrintable(entry));
+    QCOMPARE(QString::fromStdString(*value), entry.section(QLatin1Char('='), 1));
+  }
+}
+
+void AppSettingsTest::byteOrderMarkFileKeepsItsSectionsWhenWritten() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plimorasys.ini"));
+  WriteIni(path, "\xEF\xBB\xBF[PS]\nNKU=5\n\n[DL]\nresultsHost=h\n");
+  AppSettings settings(path);
+  QCOMPARE(settings.printSettings().NKU, 5);
+  plimora::PrintSettings print;
+  print.NKE = 4;
+  // QSettings reports the mark as a format error but writes the file: no failure to show.
+  settings.setPrintSettings(print);
+  QCOMPARE(settings.printSettings(), print);
+  QCOMPARE(settings.resultsHost(), std::string("h"));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  QVERIFY2(!written.contains("[General]"), written.constData());
+}
+
+void AppSettingsTest::oversizedFileIsLeftAloneAndSaidOnce() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plimorasys.ini"));
+  const QByteArray large = "[PS]\nNKU=5\n[RecentFiles]\nFile1=/a.plm\n;" +
+                           QByteArray(plimora::kMaxSettingsBytes, 'x') + "\n";
+  WriteIni(path, large);
+  AppSettings settings(path);
+  QCOMPARE(settings.printSettings(), plimora::PrintSettings{});
+  QCOMPARE(settings.recentFiles(), QStringList{});
+  const QString notice = settings.takeNotice();
+  QVERIFY2(notice.contains(QStringLiteral("設定ファイルが大きすぎます（上限 1 MB）")),
+           qPrintable(notice));
+  QCOMPARE(settings.takeNotice(), QString());
+
+  // Nothing writes over the user's file; an explicit change says why it was not kept.
+  settings.addRecentFile(dir.filePath(QStringLiteral("b.plm")));
+  QVERIFY_THROWS_EXCEPTION(plimora::FileError, settings.setPrintSettings({}));
+  QVERIFY_THROWS_EXCEPTION(plimora::FileError, settings.setResultsHost("h"));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QVERIFY(file.readAll() == large);
+}
+
+void AppSettingsTest::outOfRangeValuesAreSaidOnce() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plimorasys.ini"));
+  WriteIni(path, "[PS]\nPPX=-5000\nPPY=100000000000000000000\nNKU=4\n");
+  AppSettings settings(path);
+  plimora::PrintSettings expected;
+  expected.NKU = 4;
+  QCOMPARE(settings.printSettings(), expected);
+  const std::string native = QFile::encodeName(path).toStdString();
+  QCOMPARE(settings.takeNotice(),
+           QString::fromStdString(plimora::PrintSettingsResetNotice(
+               native, {{"PPX", "-5000"}, {"PPY", "100000000000000000000"}})));
+  QCOMPARE(settings.takeNotice(), QString());
 }
 
 QTEST_MAIN(AppSettingsTest)

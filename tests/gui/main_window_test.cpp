@@ -146,6 +146,8 @@ class MainWindowTest : public QObject {
   void downloadSettingsSetAndCheckTheHost();
   void databaseUsesTheStartupDirectory();
   void closedAnalysisEnablesThePredictions();
+  void documentWithBadPrintSettingsOpensOnTheDefaults();
+  void settingsFileProblemIsSaidOnceAtStart();
 };
 
 void MainWindowTest::titleSizeAndFrame() {
@@ -857,6 +859,48 @@ void MainWindowTest::databaseUsesTheStartupDirectory() {
   QCOMPARE(shownPath, start.path() + QStringLiteral("/Numbers3DB.dat"));
   // Closed without a change: the last analysis still holds.
   QVERIFY(form->analysisAvailable());
+}
+
+void MainWindowTest::documentWithBadPrintSettingsOpensOnTheDefaults() {
+  Shell s;
+  plimora::Document written;
+  FillSample(written);
+  written.PTY = 2;
+  written.BIN = -1;
+  const QString file = s.path(QStringLiteral("bad.plm"));
+  written.SaveFile(file.toStdString());
+
+  s.open(file);
+  QCOMPARE(s.boxes.shown.size(), size_t(1));
+  QCOMPARE(s.boxes.shown[0].kind, QStringLiteral("warning"));
+  QCOMPARE(s.boxes.shown[0].text,
+           QStringLiteral("bad.plm の印刷設定に使えない値があったため、既定値に戻しました（PTY=2, "
+                          "BIN=-1）。"));
+  // Opened whole: the lists, the judgement and the sound settings as written.
+  QCOMPARE(s.controller().path(), file);
+  QCOMPARE(s.doc().m_patterns, written.m_patterns);
+  QCOMPARE(s.doc().m_hitList, written.m_hitList);
+  QCOMPARE(s.doc().NKU, 5);
+  QCOMPARE(s.doc().PTY, 0);
+  QCOMPARE(s.doc().BIN, 1);
+}
+
+void MainWindowTest::settingsFileProblemIsSaidOnceAtStart() {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("plimorasys.ini"));
+  WriteAll(ini, "[PS]\nPPX=-5000\nNKU=4\n");
+  AppSettings settings(ini);
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs dialogs;
+  MainWindow frame(settings, boxes, dialogs);
+  QCOMPARE(boxes.shown.size(), size_t(1));
+  QCOMPARE(boxes.shown[0].kind, QStringLiteral("warning"));
+  QVERIFY2(boxes.shown[0].text.contains(QStringLiteral("（PPX=-5000）")),
+           qPrintable(boxes.shown[0].text));
+  QCOMPARE(frame.controller().document().NKU, 4);
+  // Read again for a new document: nothing more is said.
+  frame.findChild<QAction*>(QStringLiteral("newAction"))->trigger();
+  QCOMPARE(boxes.shown.size(), size_t(1));
 }
 
 QTEST_MAIN(MainWindowTest)

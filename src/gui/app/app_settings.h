@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <string>
 
+#include "core/common/settings_file.h"
 #include "core/workbench/document.h"
 
 class QSettings;
@@ -28,17 +29,23 @@ class AppSettings {
   QString iniPath() const { return iniPath_; }
 
   /// Section "PS", keys PTY PPX PPY BKU BKE NKU NKE BIN; a missing, garbled or out-of-range
-  /// key takes its default.
+  /// key takes its default, and so does every key of a file that cannot be read or is too large.
   plimora::PrintSettings printSettings() const;
-  /// Writes the eight keys, keeping every other line of the file. Throws plimora::FileError.
+  /// Writes the eight keys, keeping every other line of the file. Throws plimora::FileError, also
+  /// for a file too large to read: it is never written over.
   void setPrintSettings(const plimora::PrintSettings& print);
+
+  /// What the file could not give (too large, unreadable, print settings reset), as one
+  /// message, the first time it is asked for; empty afterwards and for a sound file.
+  QString takeNotice();
 
   /// Section "DL", key "resultsHost" (host or host:port); empty when not set.
   std::string resultsHost() const;
-  /// Throws plimora::FileError.
+  /// Throws plimora::FileError, as setPrintSettings does.
   void setResultsHost(const std::string& host);
 
-  /// Absolute paths, newest first, at most kMaxRecentFiles.
+  /// Absolute paths, newest first, at most kMaxRecentFiles; none from a file too large to read,
+  /// and none written to it.
   QStringList recentFiles() const;
   /// Puts `path` first (moving it if already listed) and drops the oldest beyond the limit.
   void addRecentFile(const QString& path);
@@ -52,12 +59,17 @@ class AppSettings {
   QString databasePath() const;
 
  private:
+  /// The file through the core's reader; an unreadable file gives the defaults and a notice.
+  plimora::SettingsReading read() const;
+  /// Throws plimora::FileError (the notice) when the file is too large to be written over.
+  void refuseOversizedFile() const;
   void writeRecentFiles(const QStringList& files);
   /// Writes pending changes; throws plimora::FileError when the file cannot be written.
   void syncOrThrow(QSettings& ini) const;
 
   QString iniPath_;
   QString startupDirectory_;
+  bool noticeTaken_ = false;
 };
 
 }  // namespace plimora::gui

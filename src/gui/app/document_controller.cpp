@@ -43,6 +43,10 @@ DocumentController::DocumentController(AppSettings& settings, MessageBoxes& boxe
                                        FileDialogs& dialogs, QWidget* dialogParent)
     : settings_(settings), boxes_(boxes), dialogs_(dialogs), dialogParent_(dialogParent) {
   doc_.OnNewDocument(settings_.printSettings());
+  // The settings are first read here, at start: what they could not give is said once.
+  if (const QString notice = settings_.takeNotice(); !notice.isEmpty()) {
+    boxes_.warning(dialogParent_, notice);
+  }
 }
 
 QString DocumentController::displayName() const {
@@ -114,15 +118,23 @@ bool DocumentController::openRecent(int index) {
 
 bool DocumentController::load(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
+  std::vector<plimora::ResetPrintSetting> reset;
   try {
     // The core reads into a fresh document first: a damaged file leaves this one as it was.
-    doc_.LoadFile(nativePath(absolute));
+    reset = doc_.LoadFile(nativePath(absolute));
   } catch (const std::exception& e) {
     boxes_.critical(dialogParent_,
                     fileErrorText(shell::kCannotOpenFmt, absolute, e, shell::kNotADocument));
     return false;
   }
   adoptFile(absolute, /*reloaded=*/true);
+  // Print settings out of range took their defaults; the lists were kept. Said once, over the
+  // document the form now shows.
+  if (!reset.empty()) {
+    const std::string name = QFileInfo(absolute).fileName().toStdString();
+    boxes_.warning(dialogParent_,
+                   QString::fromStdString(plimora::PrintSettingsResetNotice(name, reset)));
+  }
   return true;
 }
 
