@@ -831,6 +831,29 @@ TEST_F(CliTest, AutomaticUpdateFillsTheMissingDraws) {
   EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518\n1033 045\n");
 }
 
+TEST_F(CliTest, ADrawWithoutAWinningNumberIsNeverGivenTheNextDrawsNumber) {
+  for (const auto& [draw, winning] : {std::pair{"1030", "111"}, {"1031", "222"}, {"1032", "518"}})
+    Ok({"db", "add", draw, winning});
+  Ok({"generate", "-o", "a.plm", "--hundreds", "9", "--tens", "9", "--ones", "9"});
+  const std::string document = ReadAll(Path("a.plm"));
+  // Draw 1033's block has no three-digit number (a result not out yet, or a damaged cell); the
+  // block of draw 1034 follows it on the page.
+  for (const char* cell : {"", "12", "1234", "１２３", " 1 2 "}) {
+    ResultServer server;
+    server.AddDraw("1033", cell, {"", "", "", "", ""});
+    server.AddDraw("1034", "999", {"1円", "2円", "3円", "4円", "5円"});
+    const std::string host = server.Host();
+    EXPECT_EQ(Run({"download", "1033", "--host", host}).err, "ダウンロード失敗\n") << cell;
+    EXPECT_EQ(Run({"db", "download", "1033", "--host", host}).err, "ダウンロードに失敗しました。\n")
+        << cell;
+    const RunResult judged = Run({"judge", "a.plm", "--draw", "1033", "--host", host});
+    EXPECT_EQ(judged.status, 1) << cell;
+    EXPECT_EQ(ReadAll(Path("a.plm")), document) << cell;
+    EXPECT_EQ(Ok({"db", "update", "--host", host}), "更新完了。\n") << cell;
+    EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518\n") << cell;
+  }
+}
+
 // Draws first to last, each with a winning number of its own.
 void AddDrawRun(ResultServer& server, int first, int last) {
   for (int d = first; d <= last; ++d) {

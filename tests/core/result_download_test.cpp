@@ -190,6 +190,66 @@ TEST(ScanResultPageTest, AWinningNumberIsThreeDigitsOrThePageDoesNotHoldTheDraw)
                    .found);
 }
 
+TEST(ScanResultPageTest, ADrawWithoutANumberIsNotFoundWhateverTheNextDrawHolds) {
+  // The draw whose result is not out yet heads the page; the draw before it follows.
+  const std::string pending = Fixture("pending_month.html");
+  for (DownloadVariant variant : {DownloadVariant::Workbench, DownloadVariant::Database}) {
+    const PageScan missing = ScanResultPage(variant, pending, "1748");
+    EXPECT_FALSE(missing.found);
+    EXPECT_EQ(missing.winningNumber, "");
+    EXPECT_EQ(missing.prizesFound, 0);
+    EXPECT_EQ(ScanResultPage(variant, pending, "1747").winningNumber, "456");
+  }
+  EXPECT_EQ(ScanResultPage(DownloadVariant::Workbench, pending, "1747").prizeAmounts,
+            (std::array<std::string, 5>{"91,000", "15,100", "53,000", "7,500", "該当なし"}));
+
+  // Winning cells that are no three-digit number, in a block followed by another draw's block.
+  for (const std::string& cell :
+       {std::string(""), std::string("12"), std::string("1234"), std::string("１２３"),
+        std::string(" 1 2 "), std::string("<b> </b>")}) {
+    for (DownloadVariant variant : {DownloadVariant::Workbench, DownloadVariant::Database}) {
+      const bool workbench = variant == DownloadVariant::Workbench;
+      const auto title = [&](const std::string& draw) {
+        return workbench ? "<tr><th><B>第" + draw + "回</b></th></tr>"
+                         : "<td>第" + draw + "回</td>";
+      };
+      const std::string page =
+          Page({title("1747"), "<td>H16.1.21</td>", "<td>" + cell + "</td>", "<td>円</td>",
+                title("1746"), "<td>H16.1.20</td>", "<td>908</td>", "<td>94,100円</td>"});
+      const PageScan scan = ScanResultPage(variant, page, "1747");
+      EXPECT_FALSE(scan.found) << "[" << cell << "]";
+      EXPECT_EQ(scan.winningNumber, "") << "[" << cell << "]";
+      EXPECT_EQ(scan.prizesFound, 0) << "[" << cell << "]";
+      EXPECT_EQ(ScanResultPage(variant, page, "1746").winningNumber, "908") << "[" << cell << "]";
+    }
+  }
+}
+
+TEST(ScanResultPageTest, PrizesEndAtTheNextDrawsTitle) {
+  // Two prizes in the draw's own block: the next draw's prizes are never taken as the rest.
+  const PageScan scan = ScanResultPage(DownloadVariant::Workbench,
+                                       Page({"<B>第1747回</b>", "456", "91,000円", "該当なし",
+                                             "<B>第1746回</b>", "908", "1円", "2円", "3円"}),
+                                       "1747");
+  ASSERT_TRUE(scan.found);
+  EXPECT_EQ(scan.prizesFound, 2);
+  EXPECT_EQ(scan.prizeAmounts, (std::array<std::string, 5>{"91,000", "該当なし", "", "", ""}));
+  // A title the page writes with other text in it is still another draw's title; text that
+  // only looks like part of one is not.
+  EXPECT_EQ(ScanResultPage(
+                DownloadVariant::Database,
+                Page({"<td>第1747回</td>", "<td>12</td>", "<td>第１７４６回</td>", "<td>908</td>"}),
+                "1747")
+                .found,
+            false);
+  EXPECT_EQ(ScanResultPage(DownloadVariant::Database,
+                           Page({"<td>第1747回</td>", "<td>第回</td>", "<td>次回</td>",
+                                 "<td>第1回目</td>", "<td>908</td>"}),
+                           "1747")
+                .winningNumber,
+            "908");
+}
+
 TEST(ScanResultPageTest, KeywordsNeverMatchOnATrailByte) {
   // "ォ" is 83 48: its trail byte is an "H", yet the line is a 3-byte line without "H", so it is
   // the winning-number line, and not a number: the "908" after it is never reached.

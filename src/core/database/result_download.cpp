@@ -79,15 +79,42 @@ const Keywords& PageKeywords() {
   return keywords;
 }
 
+// A draw's title of the caller's layout: "<B>第" or ">第", the draw number, "回</b>" or "回<".
+struct TitleShape {
+  std::string prefix;       // up to the draw number
+  std::string afterNumber;  // what follows the draw number, beginning with "回"
+};
+
+TitleShape Title(DownloadVariant variant) {
+  const Keywords& k = PageKeywords();
+  if (variant == DownloadVariant::Workbench) return {"<B>" + k.drawPrefix, k.drawSuffix + "</b>"};
+  return {">" + k.drawPrefix, k.drawSuffix + "<"};
+}
+
+// True when the raw line holds the title of some draw: the prefix, a draw number of at least
+// one character without '<' or '>', then "回" and the rest of the title. A draw's block ends at
+// the next draw's title, so nothing of another draw is ever taken for this one's.
+bool HoldsDrawTitle(const TitleShape& title, std::string_view line) {
+  // The prefix starts with '<' or '>', never a trail byte, so a plain byte search is exact.
+  for (size_t at = line.find(title.prefix); at != std::string_view::npos;
+       at = line.find(title.prefix, at + 1)) {
+    // The characters up to the first '<' or '>': the draw number, then "回".
+    const size_t number = at + title.prefix.size();
+    size_t last = number;
+    for (size_t i = number; i < line.size() && line[i] != '<' && line[i] != '>';
+         i += CharLength(line, i)) {
+      last = i;
+    }
+    if (last > number && line.substr(last).starts_with(title.afterNumber)) return true;
+  }
+  return false;
+}
+
 // The draw number as typed, in the pages' encoding. Throws EncodingError when Shift-JIS cannot
 // write it (no page can then hold the draw).
 std::string Marker(DownloadVariant variant, const std::string& drawNumber) {
-  const Keywords& k = PageKeywords();
-  const std::string draw = Utf8ToCp932(drawNumber);
-  if (variant == DownloadVariant::Workbench) {
-    return "<B>" + k.drawPrefix + draw + k.drawSuffix + "</b>";
-  }
-  return ">" + k.drawPrefix + draw + k.drawSuffix + "<";
+  const TitleShape title = Title(variant);
+  return title.prefix + Utf8ToCp932(drawNumber) + title.afterNumber;
 }
 
 // Hands out the body's lines: LF ends a line, CR bytes are dropped.
@@ -170,9 +197,12 @@ PageScan ScanResultPage(DownloadVariant variant, std::string_view body,
   if (!titleFound) return scan;
 
   // Winning number: the first cleaned line of exactly three bytes that names no units and no
-  // date. Unless those bytes are three digits (">>>", a 3-byte "1等"), the page does not hold
-  // the draw; so does a page that ends first.
+  // date, within the draw's own block. Unless those bytes are three digits (">>>", a 3-byte
+  // "1等"), the page does not hold the draw; so does a block that ends at the next draw's title
+  // without such a line (a result not out yet, "12", "１２３") and a page that ends first.
+  const TitleShape title = Title(variant);
   while (reader.Next(line)) {
+    if (HoldsDrawTitle(title, line)) return scan;
     const std::string text = CleanLine(line);
     if (ContainsChar(text, k.units) || ContainsChar(text, "H")) continue;
     if (text.size() != 3) continue;
@@ -183,8 +213,9 @@ PageScan ScanResultPage(DownloadVariant variant, std::string_view body,
   }
   if (!scan.found || variant != DownloadVariant::Workbench) return scan;
 
-  // Prizes: up to five; a page that ends early leaves the rest empty.
-  while (scan.prizesFound < 5 && reader.Next(line)) {
+  // Prizes: up to five from the draw's own block; a block or page that ends early leaves the
+  // rest empty.
+  while (scan.prizesFound < 5 && reader.Next(line) && !HoldsDrawTitle(title, line)) {
     const std::string text = CleanLine(line);
     std::string prize;
     const size_t yen = FindChar(text, k.yen);
