@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "core/database/draw_database.h"
+#include "core/database/messages.h"
 
 namespace plimora::cli {
 namespace {
@@ -196,7 +197,16 @@ RandomEngine Context::MakeRandom() const {
 
 DownloadSettings Context::MakeDownloadSettings() const {
   DownloadSettings settings;
-  settings.host = host ? *host : ReadResultsHost(Settings().file);
+  if (host) {
+    // The settings file's host is checked by the download, whose message names the file.
+    if (auto problem = ResultsHostProblem(*host)) {
+      throw Refusal(msg::db::kBadHostOptionPrefix + *host + msg::db::kBadHostOptionMiddle +
+                    *problem);
+    }
+    settings.host = *host;
+  } else {
+    settings.host = ReadResultsHost(Settings().file);
+  }
   return settings;
 }
 

@@ -944,8 +944,44 @@ TEST_F(CliTest, NetworkErrorsAreFileOrNetworkFailures) {
     EXPECT_EQ(r.out, "") << ::testing::PrintToString(args);
   }
   EXPECT_THAT(Run({"download", "1033"}).err, HasSubstr("resultsHost"));
+  // In Japanese first, libcurl's words after it.
+  EXPECT_THAT(Run({"db", "download", "1033", "--host", "127.0.0.1:1"}).err,
+              ::testing::StartsWith("結果サーバー 127.0.0.1:1 に接続できませんでした。"
+                                    "ホスト名とポート番号、サーバーが動いていることを確かめて"
+                                    "ください。\n詳細: "));
   EXPECT_EQ(ReadAll(Path("Numbers3DB.dat")), db);
   EXPECT_EQ(ReadAll(Path("a.plm")), docBytes);
+}
+
+TEST_F(CliTest, AHostWithoutAUsablePortIsRefusedBeforeAnyConnection) {
+  ResultServer server;
+  server.AddDraw("1033", "045", {"1円", "2円", "3円", "4円", "5円"});
+  struct Case {
+    std::string host;
+    std::string reason;
+  };
+  for (const Case& c : {Case{"127.0.0.1:", "「:」の後にポート番号がありません。"},
+                        Case{"127.0.0.1:99999", "ポート番号は 1～65535 の数字で書いてください。"},
+                        Case{"127.0.0.1:0", "ポート番号は 1～65535 の数字で書いてください。"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"download", "1033"}, {"db", "download", "1033"}, {"db", "update"}}) {
+      std::vector<std::string> withHost = args;
+      withHost.insert(withHost.end(), {"--host", c.host});
+      const RunResult option = Run(withHost);
+      EXPECT_EQ(option.status, 1) << c.host;
+      EXPECT_EQ(option.err,
+                "--host の値 \"" + c.host + "\" は正しくありません。" + c.reason + "\n");
+      // The same check for the settings file's host, whose message says where to change it.
+      WriteAll(Path("settings.ini"), "[DL]\nresultsHost=" + c.host + "\n");
+      std::vector<std::string> withSettings = args;
+      withSettings.insert(withSettings.end(), {"--settings", Path("settings.ini").string()});
+      const RunResult setting = Run(withSettings);
+      EXPECT_EQ(setting.status, 3) << c.host;
+      EXPECT_THAT(setting.err, HasSubstr("\"" + c.host + "\" は正しくありません。" + c.reason +
+                                         "plimorasys.ini の [DL] セクション"));
+    }
+  }
+  EXPECT_EQ(server.Requests(), 0);
 }
 
 // ---- printing ----

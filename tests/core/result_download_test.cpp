@@ -80,6 +80,22 @@ TEST(ResultsHostTest, HostOrHostAndPort) {
                           "user@h", "h x", "[::1", "[]", "[::1]x", "[::1]:", "日本.jp"}) {
     EXPECT_FALSE(IsValidResultsHost(bad)) << bad;
   }
+  // Each refusal says what is wrong.
+  const std::vector<std::pair<std::string, const char*>> reasons = {
+      {"127.0.0.1:", msg::db::kHostPortMissing},
+      {"[::1]:", msg::db::kHostPortMissing},
+      {"127.0.0.1:0", msg::db::kHostPortOutOfRange},
+      {"h:99999", msg::db::kHostPortOutOfRange},
+      {"h:123456", msg::db::kHostPortOutOfRange},
+      {"h:-1", msg::db::kHostPortOutOfRange},
+      {":80", msg::db::kHostNameMissing},
+      {"user@h", msg::db::kHostBadCharacters},
+      {"[::1", msg::db::kHostBadIpv6},
+  };
+  for (const auto& [host, reason] : reasons) {
+    EXPECT_EQ(ResultsHostProblem(host), std::optional<std::string>(reason)) << host;
+  }
+  EXPECT_EQ(ResultsHostProblem("127.0.0.1:8080"), std::nullopt);
 }
 
 TEST(LineCleaningTest, StripTagsAndRemoveSpaces) {
@@ -490,20 +506,26 @@ TEST_F(DownloadTest, A404PageIsStillScanned) {
   EXPECT_EQ(result.winningNumber, "123");
 }
 
-TEST_F(DownloadTest, UnreachableServersEndWithAnError) {
+TEST_F(DownloadTest, UnreachableServersEndWithAJapaneseErrorThenLibcurlsText) {
   SilentServer silent;  // accepts, never answers: the low-speed limit ends the transfer
   int closedPort = 0;
   {
     SilentServer closed;
     closedPort = std::stoi(closed.host().substr(10));
   }
-  for (const std::string& host : {silent.host(), "127.0.0.1:" + std::to_string(closedPort)}) {
+  const std::vector<std::pair<std::string, const char*>> cases = {
+      {silent.host(), msg::db::kNetworkTimedOut},
+      {"127.0.0.1:" + std::to_string(closedPort), msg::db::kNetworkCannotConnect},
+  };
+  for (const auto& [host, sentence] : cases) {
     const ResultRequest result = Download(DownloadVariant::Workbench, "1746", host);
     EXPECT_FALSE(result.succeeded) << host;
     EXPECT_FALSE(result.cancelled) << host;
-    EXPECT_THAT(result.error, HasSubstr(msg::db::kNetworkErrorPrefix + host)) << result.error;
-    EXPECT_GT(result.error.size(), std::string(msg::db::kNetworkErrorPrefix).size() + host.size() +
-                                       std::string(msg::db::kNetworkErrorMiddle).size());
+    const std::string japanese =
+        msg::db::kNetworkErrorPrefix + host + sentence + "\n" + msg::db::kNetworkErrorDetail;
+    ASSERT_THAT(result.error, ::testing::StartsWith(japanese)) << result.error;
+    // libcurl's own words follow, for whoever has to look into it.
+    EXPECT_GT(result.error.size(), japanese.size()) << host;
   }
 }
 
@@ -548,11 +570,13 @@ TEST_F(DownloadTest, SlowServersRunOutOfTime) {
 TEST_F(DownloadTest, MissingOrUnsafeHostSettingsNeverReachTheNetwork) {
   ResultServer server;
   EXPECT_EQ(Download(DownloadVariant::Workbench, "1746", "").error, msg::db::kNoResultsHost);
-  for (const std::string& host : {"user@" + server.host(), server.host() + "/other",
-                                  server.host() + "?x", std::string("a b")}) {
+  for (const std::string& host :
+       {"user@" + server.host(), server.host() + "/other", server.host() + "?x", std::string("a b"),
+        std::string("127.0.0.1:"), std::string("127.0.0.1:99999")}) {
     const ResultRequest result = Download(DownloadVariant::Workbench, "1746", host);
     EXPECT_FALSE(result.succeeded) << host;
-    EXPECT_THAT(result.error, HasSubstr(host));
+    EXPECT_EQ(result.error, msg::db::kBadResultsHostPrefix + host + msg::db::kBadResultsHostMiddle +
+                                *ResultsHostProblem(host) + msg::db::kBadResultsHostSuffix);
   }
   EXPECT_TRUE(server.paths().empty());
 }

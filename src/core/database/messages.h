@@ -40,14 +40,36 @@ inline constexpr const char* kStatusDownloadFailed = "ダウンロード失敗";
 inline constexpr const char* kNoResultsHost =
     "結果サーバーが設定されていません。plimorasys.ini の [DL] セクションに resultsHost "
     "を設定してください。";
-/// prefix + host + suffix.
+/// prefix + host + middle + what is wrong with it + suffix.
 inline constexpr const char* kBadResultsHostPrefix = "結果サーバーの設定 \"";
+inline constexpr const char* kBadResultsHostMiddle = "\" は正しくありません。";
 inline constexpr const char* kBadResultsHostSuffix =
-    "\" は正しくありません。plimorasys.ini の [DL] セクションの resultsHost "
+    "plimorasys.ini の [DL] セクションの resultsHost "
     "にはホスト名（必要ならホスト名:ポート番号）だけを書いてください。";
-/// prefix + host + middle + libcurl's error text.
+/// What is wrong with a results host (host name, optional ":port"): one sentence each.
+inline constexpr const char* kHostNameMissing = "ホスト名がありません。";
+inline constexpr const char* kHostBadCharacters =
+    "ホスト名に使えない文字があります（使えるのは英数字と「-」「.」「_」です）。";
+inline constexpr const char* kHostBadIpv6 =
+    "IPv6 アドレスは [::1] のように角かっこで囲んで書いてください。";
+inline constexpr const char* kHostPortMissing = "「:」の後にポート番号がありません。";
+inline constexpr const char* kHostPortOutOfRange = "ポート番号は 1～65535 の数字で書いてください。";
+/// prefix + the value + middle + what is wrong with it: a --host the command line refuses.
+inline constexpr const char* kBadHostOptionPrefix = "--host の値 \"";
+inline constexpr const char* kBadHostOptionMiddle = "\" は正しくありません。";
+
+/// prefix + host + one of the sentences below + "\n" + detail label + libcurl's own text (or our
+/// own explanation).
 inline constexpr const char* kNetworkErrorPrefix = "結果サーバー ";
-inline constexpr const char* kNetworkErrorMiddle = " との通信でエラーが発生しました。\n";
+inline constexpr const char* kNetworkErrorMiddle = " との通信でエラーが発生しました。";
+inline constexpr const char* kNetworkCannotResolve =
+    " の名前を解決できませんでした。ホスト名とネットワークへの接続を確かめてください。";
+inline constexpr const char* kNetworkCannotConnect =
+    " に接続できませんでした。ホスト名とポート番号、サーバーが動いていることを確かめてください。";
+inline constexpr const char* kNetworkTimedOut = " から時間内に応答がありませんでした。";
+inline constexpr const char* kNetworkConnectionLost = " との接続が途中で切れました。";
+inline constexpr const char* kNetworkBadReply = " から正しくない応答が返りました。";
+inline constexpr const char* kNetworkErrorDetail = "詳細: ";
 inline constexpr const char* kPageTooLarge = "ページが大きすぎます。";
 /// prefix + seconds + suffix: the whole search ran out of time.
 inline constexpr const char* kSearchTimedOutPrefix = "応答が遅すぎるため、";

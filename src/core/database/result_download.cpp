@@ -243,18 +243,6 @@ void InitNetworking() {
 
 namespace {
 
-// Letters, digits, '-', '.', '_', an optional ":port", or a bracketed IPv6 address: nothing
-// that could turn the URL into one for another host (no '@', '/', '?', '#', spaces).
-bool IsPlainHost(const std::string& host) {
-  if (host.empty()) return false;
-  for (char c : host) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '-' || c == '.' || c == '_' || c == ':' || c == '[' || c == ']';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 // Loopback never goes through a proxy; the user's own exceptions are kept.
 std::string NoProxyList() {
   std::string list = "127.0.0.1,localhost,::1";
@@ -300,8 +288,32 @@ struct EasyHandle {
   }
 };
 
-std::string NetworkError(const std::string& host, const std::string& detail) {
-  return std::string(msg::db::kNetworkErrorPrefix) + host + msg::db::kNetworkErrorMiddle + detail;
+// What went wrong, in words a user can act on; libcurl's own text follows as the detail.
+const char* NetworkErrorSentence(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return msg::db::kNetworkCannotResolve;
+    case CURLE_COULDNT_CONNECT:
+      return msg::db::kNetworkCannotConnect;
+    case CURLE_OPERATION_TIMEDOUT:
+      return msg::db::kNetworkTimedOut;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+      return msg::db::kNetworkConnectionLost;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+      return msg::db::kNetworkBadReply;
+    default:
+      return msg::db::kNetworkErrorMiddle;
+  }
+}
+
+std::string NetworkError(const std::string& host, const char* sentence, const std::string& detail) {
+  return std::string(msg::db::kNetworkErrorPrefix) + host + sentence + "\n" +
+         msg::db::kNetworkErrorDetail + detail;
 }
 
 bool IsEndOfSearch(long status) {
@@ -310,42 +322,48 @@ bool IsEndOfSearch(long status) {
 
 }  // namespace
 
-bool IsValidResultsHost(const std::string& host) {
+std::optional<std::string> ResultsHostProblem(const std::string& host) {
   std::string_view name = host;
-  std::string_view port;
+  std::optional<std::string_view> port;
   if (name.starts_with('[')) {
     const auto close = name.find(']');
-    if (close == std::string_view::npos || close == 1) return false;
+    if (close == std::string_view::npos || close == 1) return msg::db::kHostBadIpv6;
     for (char c : name.substr(1, close - 1)) {
-      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') {
+        return msg::db::kHostBadIpv6;
+      }
     }
     const std::string_view rest = name.substr(close + 1);
-    if (!rest.empty() && !rest.starts_with(':')) return false;
-    port = rest.empty() ? rest : rest.substr(1);
-    if (!rest.empty() && port.empty()) return false;
+    if (!rest.empty() && !rest.starts_with(':')) return msg::db::kHostBadIpv6;
+    if (!rest.empty()) port = rest.substr(1);
   } else {
     const auto colon = name.find(':');
     if (colon != std::string_view::npos) {
       port = name.substr(colon + 1);
       name = name.substr(0, colon);
-      if (port.empty()) return false;
     }
-    if (name.empty()) return false;
+    if (name.empty()) return msg::db::kHostNameMissing;
     for (char c : name) {
       if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != '_') {
-        return false;
+        return msg::db::kHostBadCharacters;
       }
     }
   }
-  if (port.empty()) return true;
-  if (port.size() > 5) return false;
+  if (!port) return std::nullopt;
+  // Without this check "host:" would quietly mean port 80 and "host:99999" would fail in
+  // libcurl with a message about the URL.
+  if (port->empty()) return msg::db::kHostPortMissing;
+  if (port->size() > 5) return msg::db::kHostPortOutOfRange;
   int value = 0;
-  for (char c : port) {
-    if (c < '0' || c > '9') return false;
+  for (char c : *port) {
+    if (c < '0' || c > '9') return msg::db::kHostPortOutOfRange;
     value = value * 10 + (c - '0');
   }
-  return value >= 1 && value <= 65535;
+  if (value < 1 || value > 65535) return msg::db::kHostPortOutOfRange;
+  return std::nullopt;
 }
+
+bool IsValidResultsHost(const std::string& host) { return !ResultsHostProblem(host); }
 
 ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& drawNumber,
                                  const DownloadSettings& settings, const LocalDate& today,
@@ -356,14 +374,15 @@ ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& dra
     request.error = msg::db::kNoResultsHost;
     return request;
   }
-  if (!IsPlainHost(settings.host)) {
-    request.error = msg::db::kBadResultsHostPrefix + settings.host + msg::db::kBadResultsHostSuffix;
+  if (auto problem = ResultsHostProblem(settings.host)) {
+    request.error = msg::db::kBadResultsHostPrefix + settings.host +
+                    msg::db::kBadResultsHostMiddle + *problem + msg::db::kBadResultsHostSuffix;
     return request;
   }
   InitNetworking();
   EasyHandle easy;
   if (easy.curl == nullptr) {
-    request.error = NetworkError(settings.host, "curl_easy_init");
+    request.error = NetworkError(settings.host, msg::db::kNetworkErrorMiddle, "curl_easy_init");
     return request;
   }
   CURL* curl = easy.curl;
@@ -390,9 +409,9 @@ ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& dra
   const Clock::time_point deadline = Clock::now() + settings.searchTimeout;
   const auto searchTimedOut = [&] {
     const long long seconds = (settings.searchTimeout.count() + 999) / 1000;  // rounded up
-    request.error =
-        NetworkError(settings.host, msg::db::kSearchTimedOutPrefix + std::to_string(seconds) +
-                                        msg::db::kSearchTimedOutSuffix);
+    request.error = NetworkError(
+        settings.host, msg::db::kNetworkTimedOut,
+        msg::db::kSearchTimedOutPrefix + std::to_string(seconds) + msg::db::kSearchTimedOutSuffix);
     return request;
   };
 
@@ -424,12 +443,13 @@ ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& dra
       return searchTimedOut();
     }
     if (code == CURLE_WRITE_ERROR && transfer.tooLarge) {
-      request.error = NetworkError(settings.host, url + ": " + msg::db::kPageTooLarge);
+      request.error = NetworkError(settings.host, msg::db::kNetworkBadReply,
+                                   url + ": " + msg::db::kPageTooLarge);
       return request;
     }
     if (code != CURLE_OK) {
       const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
-      request.error = NetworkError(settings.host, detail);
+      request.error = NetworkError(settings.host, NetworkErrorSentence(code), detail);
       return request;
     }
     long status = 0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +74,10 @@ struct DownloadSettings {
   std::chrono::milliseconds searchTimeout{300'000};
 };
 
-/// A results-host setting the download can use: a host name or IPv4 address (letters, digits,
-/// '-', '.', '_') or a bracketed IPv6 address, optionally followed by ":port" (1-65535).
+/// Why a results host cannot be used (one Japanese sentence), or nullopt when it can: a host
+/// name or IPv4 address (letters, digits, '-', '.', '_') or a bracketed IPv6 address, optionally
+/// followed by ":port" (1-65535). The one check of the settings, the dialogs and the command line.
+std::optional<std::string> ResultsHostProblem(const std::string& host);
 bool IsValidResultsHost(const std::string& host);
 
 /// One whole search (the month walk, the GETs, the scanning). Blocking: run it on a worker.
