@@ -71,6 +71,20 @@ TEST(MonthPagesTest, WalkBackToJanuaryOfThePreviousYear) {
   }
 }
 
+TEST(MonthPagesTest, PageMonthStepsBackOverTheYearEnd) {
+  struct Case {
+    int index;
+    int year;
+    int month;
+  };
+  for (const Case& c : {Case{0, 2004, 1}, Case{1, 2003, 12}, Case{12, 2003, 1}, Case{13, 2002, 12},
+                        Case{25, 2001, 12}}) {
+    const LocalDate month = PageMonth({2004, 1, 20}, c.index);
+    EXPECT_EQ(month.year, c.year) << c.index;
+    EXPECT_EQ(month.month, c.month) << c.index;
+  }
+}
+
 TEST(ResultsHostTest, HostOrHostAndPort) {
   for (const char* good : {"results.example.jp", "127.0.0.1:8080", "my-host_2", "h:1", "h:65535",
                            "[::1]", "[::1]:80"}) {
@@ -495,6 +509,26 @@ TEST_F(DownloadTest, StatusCodesThatEndOrContinueTheSearch) {
     EXPECT_EQ(result.succeeded, c.found) << c.status;
     EXPECT_TRUE(result.error.empty()) << c.status << ": " << result.error;
     EXPECT_EQ(server.paths().size(), c.requests) << c.status;
+  }
+}
+
+TEST_F(DownloadTest, ProgressFollowsThePageAskedFor) {
+  struct Case {
+    const char* servedPage;  // nullptr: the draw is on no page
+    int lastPage;
+  };
+  for (const Case& c : {Case{"h1601", 0}, Case{"h1511", 2}, Case{nullptr, 12}}) {
+    ResultServer server;
+    if (c.servedPage != nullptr) server.Serve(c.servedPage, {200, Fixture("database_month.html")});
+    DownloadSettings settings;
+    settings.host = server.host();
+    SearchProgress progress;
+    EXPECT_EQ(progress.Page(), -1);
+    const ResultRequest result = DownloadDrawResult(DownloadVariant::Database, "1746", settings,
+                                                    {2004, 1, 20}, stop_, &progress);
+    EXPECT_EQ(result.succeeded, c.servedPage != nullptr);
+    EXPECT_EQ(progress.Page(), c.lastPage);
+    EXPECT_EQ(server.paths().size(), static_cast<size_t>(c.lastPage + 1));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -420,8 +421,12 @@ class DatabaseDialogTest : public QObject {
     QTest::newRow("not on any page") << "server"
                                      << "1749"
                                      << "";
+    // In Japanese first; libcurl's own text after "詳細: ".
+    const QString closed = QString("127.0.0.1:%1").arg(ClosedPort());
     QTest::newRow("connection refused")
-        << QString("127.0.0.1:%1").arg(ClosedPort()) << "1747" << Q(m::kNetworkErrorPrefix);
+        << closed << "1747"
+        << Q(m::kNetworkErrorPrefix) + closed + Q(m::kNetworkCannotConnect) + "\n" +
+               Q(m::kNetworkErrorDetail);
   }
   void failedDownloadsAreReported() {
     QFETCH(QString, host);
@@ -586,6 +591,66 @@ class DatabaseDialogTest : public QObject {
     QCOMPARE(fileDraws().size(), size_t(expectedRows));
     QCOMPARE(dlg->databaseChanged(), expectedRows == 3);
     // Nothing of the abandoned download reaches the closed dialog.
+    QCoreApplication::processEvents();
+    dlg.reset();
+    QCoreApplication::processEvents();
+    QVERIFY2(boxes_.shown.empty(), qPrintable(boxes_.texts().join('|')));
+  }
+
+  void stopEndsADownloadAndKeepsWhatItFound_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("progress");  // the progress line while the second page waits
+    QTest::addColumn<QString>("stopped");   // the line after 中止
+    QTest::addColumn<int>("expectedRows");
+    QTest::addColumn<bool>("closeAtOnce");  // 終了 right after 中止, before the worker ended
+    const QString secondPage = "\n" + Q(dbtext::kProgressPageFmt).arg(2007).arg(12).arg(2).arg(13);
+    const QString single = Q(dbtext::kProgressDrawFmt).arg("1033") + secondPage;
+    const QString update = Q(dbtext::kProgressAutoUpdateFmt).arg("1033") + secondPage + "\n" +
+                           Q(dbtext::kProgressFoundFmt).arg(1);
+    QTest::newRow("single download")
+        << "downloadButton" << single << Q(dbtext::kDownloadStopped) << 2 << false;
+    QTest::newRow("automatic update")
+        << "autoUpdateButton" << update << Q(dbtext::kAutoUpdateStoppedFmt).arg(1) << 3 << false;
+    QTest::newRow("single download, closed") << "downloadButton" << single << "" << 2 << true;
+    QTest::newRow("automatic update, closed") << "autoUpdateButton" << update << "" << 3 << true;
+  }
+  void stopEndsADownloadAndKeepsWhatItFound() {
+    QFETCH(QString, command);
+    QFETCH(QString, progress);
+    QFETCH(QString, stopped);
+    QFETCH(int, expectedRows);
+    QFETCH(bool, closeAtOnce);
+    writeDatabase({{"1030", "123"}, {"1031", "908"}});
+    // 1032 is on the first page, 1033 on none: the second page asked for 1033 never comes.
+    ResultServer server({{"/numbers/num3-h2001.html", ResultPage({{"1032", "045"}})}});
+    const bool single = command == "downloadButton";
+    server.hangFrom = single ? 2 : 3;
+    auto dlg = open(server.host(), "1033");
+    auto* label = dlg->findChild<QLabel*>("downloadProgressLabel");
+    QPushButton* stop = button(*dlg, "stopDownloadButton");
+    QVERIFY(!stop->isEnabled());
+    button(*dlg, command.toLatin1().constData())->click();
+    QVERIFY(stop->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests() == server.hangFrom, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), progress, 20000);
+
+    stop->click();
+    QVERIFY(!stop->isEnabled());
+    if (closeAtOnce) {
+      button(*dlg, "closeButton")->click();
+      QVERIFY(!dlg->isVisible());
+      QVERIFY(!dlg->downloadRunning());
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 20000);
+      QCOMPARE(label->text(), stopped);
+      QVERIFY(commandsEnabled(*dlg));
+      QVERIFY(dlg->isVisible());
+    }
+    QVERIFY(!stop->isEnabled());
+    // The draws found before 中止 are saved; a single download stores nothing.
+    QCOMPARE(fileDraws().size(), size_t(expectedRows));
+    QCOMPARE(listed(*dlg).size(), size_t(expectedRows));
+    QCOMPARE(dlg->databaseChanged(), !single);
     QCoreApplication::processEvents();
     dlg.reset();
     QCoreApplication::processEvents();

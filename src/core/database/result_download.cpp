@@ -25,18 +25,22 @@ LocalDate TodayLocal() {
 
 int HeiseiYear(int calendarYear) { return calendarYear - 1988; }
 
+LocalDate PageMonth(const LocalDate& today, int index) {
+  // Months counted from January of year 0, so that stepping back over a year end is division.
+  const int months = today.year * 12 + (today.month - 1) - index;
+  return {months / 12, months % 12 + 1, 0};
+}
+
 std::vector<std::string> MonthPagePaths(const LocalDate& today) {
   std::vector<std::string> paths;
-  const int firstYear = HeiseiYear(today.year);
   // From the current month back to January of the previous era year.
-  for (int year = firstYear, month = today.month; year >= firstYear - 1;) {
+  for (int index = 0;; ++index) {
+    const LocalDate month = PageMonth(today, index);
+    if (month.year < today.year - 1) break;
     char path[64];
-    std::snprintf(path, sizeof path, "/numbers/num3-h%d%02d.html", year, month);
+    std::snprintf(path, sizeof path, "/numbers/num3-h%d%02d.html", HeiseiYear(month.year),
+                  month.month);
     paths.emplace_back(path);
-    if (--month == 0) {
-      month = 12;
-      --year;
-    }
   }
   return paths;
 }
@@ -367,7 +371,7 @@ bool IsValidResultsHost(const std::string& host) { return !ResultsHostProblem(ho
 
 ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& drawNumber,
                                  const DownloadSettings& settings, const LocalDate& today,
-                                 const StopFlag& cancel) {
+                                 const StopFlag& cancel, SearchProgress* progress) {
   ResultRequest request;
   request.drawNumber = drawNumber;
   if (settings.host.empty()) {
@@ -415,11 +419,14 @@ ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& dra
     return request;
   };
 
-  for (const std::string& path : MonthPagePaths(today)) {
+  const std::vector<std::string> paths = MonthPagePaths(today);
+  for (size_t page = 0; page < paths.size(); ++page) {
+    const std::string& path = paths[page];
     if (cancel.Requested()) {
       request.cancelled = true;
       return request;
     }
+    if (progress != nullptr) progress->SetPage(static_cast<int>(page));
     // Each page gets its own limit, cut short by what is left of the whole search.
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());

@@ -4,6 +4,7 @@
 // for one draw's winning number and (for the workbench) its five prizes.
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -32,6 +33,21 @@ int HeiseiYear(int calendarYear);
 /// The page paths to try, newest first: the current month back to January of the previous era
 /// year ("/numbers/num3-h%d%02d.html").
 std::vector<std::string> MonthPagePaths(const LocalDate& today);
+
+/// The calendar year and month (day 0) of page `index` of MonthPagePaths(today).
+LocalDate PageMonth(const LocalDate& today, int index);
+
+/// Where a running search is, for the window that started it: the index into
+/// MonthPagePaths(today) of the page being asked for, -1 before the first. Written by the
+/// worker, read by the window's timer.
+class SearchProgress {
+ public:
+  void SetPage(int index) { page_.store(index, std::memory_order_relaxed); }
+  int Page() const { return page_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<int> page_{-1};
+};
 
 /// Removes every "<"…">" (the first "<" through the first ">" after it), multibyte-aware on
 /// Shift-JIS bytes. An unclosed "<" is removed with the rest of the line.
@@ -83,10 +99,10 @@ bool IsValidResultsHost(const std::string& host);
 /// One whole search (the month walk, the GETs, the scanning). Blocking: run it on a worker.
 /// Cancellable through `cancel` (checked between pages and during transfers); a cancelled
 /// search ends with succeeded = false and cancelled = true. A page or a search that runs out of
-/// time ends with a network error.
+/// time ends with a network error. `progress`, when given, follows the page being asked for.
 ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& drawNumber,
                                  const DownloadSettings& settings, const LocalDate& today,
-                                 const StopFlag& cancel);
+                                 const StopFlag& cancel, SearchProgress* progress = nullptr);
 
 /// Initialises libcurl once; call from main() before any thread starts.
 void InitNetworking();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <QTimer>
 #include <QtConcurrent>
 #include <algorithm>
 #include <exception>
@@ -26,6 +27,11 @@
 namespace plimora::gui {
 
 namespace m = plimora::msg::db;
+
+namespace {
+// How often the progress line follows the download.
+constexpr int kProgressPeriodMs = 100;
+}  // namespace
 
 /// The rows the list shows. It holds its own copy of the texts: during an automatic update the
 /// database grows while the list keeps the rows it had when the update began.
@@ -265,9 +271,24 @@ void DatabaseDialog::buildWidgets() {
                     std::max(pathRect.height(), path->sizeHint().height()));
   path->setCursorPosition(0);
 
+  // Under it, while a download runs: what it fetches, and the button that stops it.
+  progressLabel_ = new QLabel(this);
+  progressLabel_->setObjectName(QStringLiteral("downloadProgressLabel"));
+  progressLabel_->setWordWrap(true);
+  progressLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  const QRect progressRect = dlu(12, 262, 118, 8);
+  progressLabel_->setGeometry(progressRect.x(), progressRect.y(), progressRect.width(),
+                              progressLabel_->fontMetrics().lineSpacing() * 3);
+  stopButton_ = placeButton(this, dbtext::kButtonStop, "stopDownloadButton", dlu(136, 262, 34, 14));
+  stopButton_->setEnabled(false);
+  connect(stopButton_, &QPushButton::clicked, this, &DatabaseDialog::onStopDownload);
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setInterval(kProgressPeriodMs);
+  connect(progressTimer_, &QTimer::timeout, this, &DatabaseDialog::showProgress);
+
   // The arranged size, grown if a larger font pushed a widget beyond it.
   const QRect children = childrenRect();
-  const QSize arranged = dlu(0, 0, 179, 262).size();
+  const QSize arranged = dlu(0, 0, 179, 290).size();
   setFixedSize(std::max(arranged.width(), children.right() + 8),
                std::max(arranged.height(), children.bottom() + 8));
 }
@@ -433,22 +454,84 @@ void DatabaseDialog::startDownload(const std::string& drawNumber, bool autoUpdat
   }
   setCommandsEnabled(false);
   cancel_.Reset();
+  progress_.SetPage(-1);
   downloading_ = true;
+  downloadingDraw_ = drawNumber;
+  downloadToday_ = today_();
+  stopButton_->setEnabled(true);
+  showProgress();
+  progressTimer_->start();
   const DownloadSettings settings{resultsHost_};
-  const LocalDate today = today_();
-  const StopFlag* cancel = &cancel_;  // outlives the worker: the dialog waits for it on close
-  watcher_.setFuture(QtConcurrent::run([drawNumber, settings, today, cancel, autoUpdate] {
-    ResultRequest result =
-        DownloadDrawResult(DownloadVariant::Database, drawNumber, settings, today, *cancel);
+  const LocalDate today = downloadToday_;
+  // Both outlive the worker: the dialog waits for it on close.
+  const StopFlag* cancel = &cancel_;
+  SearchProgress* progress = &progress_;
+  watcher_.setFuture(QtConcurrent::run([drawNumber, settings, today, cancel, progress, autoUpdate] {
+    ResultRequest result = DownloadDrawResult(DownloadVariant::Database, drawNumber, settings,
+                                              today, *cancel, progress);
     result.autoUpdate = autoUpdate;
     return result;
   }));
+}
+
+void DatabaseDialog::showProgress() {
+  if (!downloading_) return;
+  if (cancel_.Requested()) {
+    progressLabel_->setText(qText(dbtext::kProgressStopping));
+    return;
+  }
+  const QString draw = QString::fromStdString(downloadingDraw_);
+  QString text =
+      qText(chain_ ? dbtext::kProgressAutoUpdateFmt : dbtext::kProgressDrawFmt).arg(draw);
+  const int page = progress_.Page();
+  text += QLatin1Char('\n');
+  if (page < 0) {
+    text += qText(m::kStatusConnecting);
+  } else {
+    const LocalDate month = PageMonth(downloadToday_, page);
+    text += qText(dbtext::kProgressPageFmt)
+                .arg(month.year)
+                .arg(month.month)
+                .arg(page + 1)
+                .arg(MonthPagePaths(downloadToday_).size());
+  }
+  if (chain_) {
+    text += QLatin1Char('\n') +
+            qText(dbtext::kProgressFoundFmt).arg(static_cast<qulonglong>(chain_->FoundCount()));
+  }
+  progressLabel_->setText(text);
+}
+
+void DatabaseDialog::endProgress(const QString& text) {
+  progressTimer_->stop();
+  stopButton_->setEnabled(false);
+  progressLabel_->setText(text);
+}
+
+void DatabaseDialog::onStopDownload() {
+  if (!downloading_) return;
+  cancel_.Request();
+  stopButton_->setEnabled(false);
+  showProgress();
 }
 
 void DatabaseDialog::onDownloadFinished() {
   if (!downloading_) return;  // abandoned when the dialog closed
   downloading_ = false;
   const ResultRequest result = watcher_.result();
+  if (result.cancelled) {
+    // Stopped by the user: no message box, only the line that says so.
+    if (result.autoUpdate) {
+      const size_t found = chain_->FoundCount();
+      endAutoUpdate({}, false, true);
+      endProgress(qText(dbtext::kAutoUpdateStoppedFmt).arg(static_cast<qulonglong>(found)));
+    } else {
+      endProgress(qText(dbtext::kDownloadStopped));
+      setCommandsEnabled(true);
+    }
+    return;
+  }
+  if (!(result.succeeded && result.autoUpdate)) endProgress({});
   if (!result.error.empty()) boxes_.warning(this, QString::fromStdString(result.error));
 
   if (result.succeeded && result.autoUpdate) {
@@ -522,6 +605,7 @@ void DatabaseDialog::queueChainDraws() {
 void DatabaseDialog::stopDownloadAndWait() {
   if (!downloading_) return;
   downloading_ = false;
+  endProgress({});
   cancel_.Request();
   // The download notices the request within its transfer callback, so this wait is short.
   watcher_.waitForFinished();

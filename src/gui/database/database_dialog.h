@@ -15,9 +15,11 @@
 #include "core/database/result_download.h"
 #include "gui/app/file_dialogs.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace plimora::gui {
 
@@ -65,6 +67,12 @@ class DatabaseDialog : public QDialog {
   void setCommandsEnabled(bool enabled);
   void startDownload(const std::string& drawNumber, bool autoUpdate);
   void onDownloadFinished();
+  /// The "中止" button: the running download (or update) ends at once, keeping what it found.
+  void onStopDownload();
+  /// Shows the draw being fetched and the month page being searched.
+  void showProgress();
+  /// Ends the progress display with `text` (empty: nothing).
+  void endProgress(const QString& text);
   /// Lists the draws, saves when `saveNow` (a failed save shows its own message instead of
   /// `message`), shows `message` as a warning or an information and enables the commands.
   void endAutoUpdate(const QString& message, bool warning, bool saveNow);
@@ -97,7 +105,11 @@ class DatabaseDialog : public QDialog {
   std::optional<AutoUpdateChain> chain_;
 
   StopFlag cancel_;
+  SearchProgress progress_;
+  std::string downloadingDraw_;  // the draw the running download asks for
+  LocalDate downloadToday_;      // the date its month walk starts from
   QFutureWatcher<ResultRequest> watcher_;
+  QTimer* progressTimer_ = nullptr;
 
   DrawListModel* model_ = nullptr;
   QTableView* list_ = nullptr;
@@ -110,6 +122,8 @@ class DatabaseDialog : public QDialog {
   QPushButton* closeButton_ = nullptr;
   QPushButton* csvImportButton_ = nullptr;
   QPushButton* csvExportButton_ = nullptr;
+  QPushButton* stopButton_ = nullptr;
+  QLabel* progressLabel_ = nullptr;
   DrawCsvActions* csv_ = nullptr;
 };
 

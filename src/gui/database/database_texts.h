@@ -16,6 +16,22 @@ inline constexpr const char* kButtonDownload = "DL";
 inline constexpr const char* kButtonAutoUpdate = "自動更新";
 inline constexpr const char* kButtonClose = "終了";
 inline constexpr const char* kLabelDatabaseFile = "使用中のデータベースファイル：";
+inline constexpr const char* kButtonStop = "中止";
+
+// The progress line under the buttons while a download runs.
+/// "%1" is the draw being fetched.
+inline constexpr const char* kProgressDrawFmt = "第%1回をダウンロード中…";
+/// "%1" is the draw being fetched.
+inline constexpr const char* kProgressAutoUpdateFmt = "自動更新：第%1回";
+/// "%1" is how many draws the update found so far.
+inline constexpr const char* kProgressFoundFmt = "%1 回分取得済み";
+/// "%1" year, "%2" month of the page asked for; "%3" its number, "%4" the pages searched at most.
+inline constexpr const char* kProgressPageFmt = "%1年%2月のページ（%3/%4）";
+inline constexpr const char* kProgressStopping = "中止しています…";
+inline constexpr const char* kDownloadStopped = "ダウンロードを中止しました。";
+/// "%1" is how many draws the update found and saved before it was stopped.
+inline constexpr const char* kAutoUpdateStoppedFmt =
+    "自動更新を中止しました。\n%1 回分を保存しました。";
 
 inline constexpr const char* kFileOpenFailed = "ファイルオープン失敗";
 inline constexpr const char* kDownloadComplete = "ダウンロード完了。";
