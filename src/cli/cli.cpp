@@ -23,6 +23,7 @@ constexpr const char* kTopHelp =
     "Does from a shell what the Plimora workbench does from its windows, on the same files.\n"
     "Exit status: 0 success, 1 refused (the application's message on standard error),\n"
     "2 bad usage, 3 file or network error. Every command takes --help.\n"
+    "Any output file (-o, --csv, --text, --pdf, db export) may be - for standard output.\n"
     "\n"
     "Global options:\n"
     "  --db FILE          the draw database (default Numbers3DB.dat in the current directory)\n"

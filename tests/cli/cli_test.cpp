@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -78,10 +80,12 @@ class CliTest : public ::testing::Test {
 
   // Runs plimora-cli in the test folder with a clean environment: the user's settings folder is
   // the test folder, and no proxy can redirect loopback requests. Standard output goes to
-  // `stdoutPath` instead of being captured when one is given.
+  // `stdoutPath` (opened with `stdoutFlags`, as a shell's > or >> would) instead of being
+  // captured when one is given.
   // `whileRunning` is called with the process id once it runs, before its output is read.
   RunResult Run(const std::vector<std::string>& args, const char* stdoutPath = nullptr,
-                const std::function<void(pid_t)>& whileRunning = {}) const {
+                const std::function<void(pid_t)>& whileRunning = {},
+                int stdoutFlags = O_WRONLY) const {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string var = *e;
@@ -112,7 +116,7 @@ class CliTest : public ::testing::Test {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (stdoutPath != nullptr) {
-      posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, stdoutFlags, 0666);
     } else {
       posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     }
@@ -1164,6 +1168,64 @@ TEST_F(CliTest, FrequencyListsTheMarkedColumns) {
   EXPECT_EQ(Cp932ToUtf8(ReadAll(Path("f.csv"))),
             "開催回,百の位,十の位,一の位,ミニ\r\n100,1,2,3,23\r\n101,1,1,2,12\r\n102,,,,\r\n"
             "103,7,7,7,77\r\n104,1,4,3,43\r\n105,0,4,7,47\r\n");
+}
+
+// An output named "-", /dev/stdout or another way to a descriptor the shell opened is written
+// through that descriptor: a log appended to keeps its lines, a pipe gets the bytes, and no
+// file is renamed over anything.
+TEST_F(CliTest, OutputsToStandardOutputStreamInPlace) {
+  SaveDatabase(AnalysisHistory(), Path("Numbers3DB.dat").string());
+  Ok({"frequency", "--csv", "f.csv"});
+  const std::string csv = ReadAll(Path("f.csv"));
+  fs::create_symlink("/dev/stdout", Path("link.csv"));
+  fs::remove(Path("f.csv"));
+  const std::string log = Path("log.txt").string();
+  for (const char* target : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "link.csv"}) {
+    // { plimora-cli frequency --csv TARGET; } >> log.txt
+    WriteAll(log, "earlier line\n");
+    const RunResult appended =
+        Run({"frequency", "--csv", target}, log.c_str(), {}, O_WRONLY | O_APPEND);
+    EXPECT_EQ(appended.status, 0) << target << "\n" << appended.err;
+    EXPECT_EQ(ReadAll(log), "earlier line\n" + csv) << target;
+    // Into a pipe.
+    EXPECT_EQ(Ok({"frequency", "--csv", target}), csv) << target;
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Numbers3DB.dat", "link.csv", "log.txt"}));
+
+  // > out.txt: two exports of one command follow each other on the shell's descriptor.
+  Ok({"analyze", "--from", "101", "--text", "a.txt", "--csv", "a.csv"});
+  const RunResult both = Run({"analyze", "--from", "101", "--text", "/dev/stdout", "--csv", "-"},
+                             log.c_str(), {}, O_WRONLY | O_TRUNC);
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(ReadAll(log), ReadAll(Path("a.txt")) + ReadAll(Path("a.csv")));
+
+  // Every option that writes a file takes "-".
+  Document doc;
+  doc.m_strDrawNumber = "1500";
+  doc.m_patterns = {{1, 2, 3}};
+  doc.SaveFile(Path("d.plm").string());
+  const std::vector<std::string> writers[] = {{"db", "export", "OUT"},
+                                              {"report", "purchase", "d.plm", "-o", "OUT"},
+                                              {"marks", "d.plm", "--pdf", "OUT"},
+                                              {"bet", "d.plm", "box", "-o", "OUT"}};
+  // The PDF's creation time aside, the bytes are the file's, followed by what the command prints.
+  const auto undated = [](const std::string& bytes) {
+    return std::regex_replace(bytes, std::regex(R"(\(D:[0-9]+Z?\))"), "(D:)");
+  };
+  for (std::vector<std::string> args : writers) {
+    std::replace(args.begin(), args.end(), std::string("OUT"), std::string("out.bin"));
+    Ok(args);
+    const std::string file = undated(ReadAll(Path("out.bin")));
+    std::replace(args.begin(), args.end(), std::string("out.bin"), std::string("-"));
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << args[0] << "\n" << r.err;
+    EXPECT_FALSE(file.empty()) << args[0];
+    EXPECT_TRUE(undated(r.out).starts_with(file)) << args[0];
+  }
 }
 
 TEST_F(CliTest, PrintSettingsAreCheckedInFieldOrderAndStored) {

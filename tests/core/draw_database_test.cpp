@@ -1,11 +1,14 @@
 #include "core/database/draw_database.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include "core/common/file_io.h"
@@ -334,6 +337,33 @@ TEST_F(DatabaseFileTest, NoWriteMakesAFileLargerThanTheReadLimit) {
             "MB）。データベースファイルは変更していません。");
 }
 
+// The backup shows no one what the database hides, and a database name near the system's limit
+// still gets one.
+TEST_F(DatabaseFileTest, BackupKeepsTheModeAndFitsAnyName) {
+  const struct {
+    std::string name;
+    fs::perms mode;
+  } cases[] = {
+      {"private.dat", fs::perms::owner_read | fs::perms::owner_write},
+      {"shared.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                         fs::perms::group_write | fs::perms::others_read},
+      {std::string(240, 'n') + ".dat", fs::perms::owner_read | fs::perms::owner_write}};
+  const std::vector<uint8_t> damaged{0x05, 0x00, 0x01};
+  for (const auto& c : cases) {
+    const fs::path path = dir_ / c.name;
+    WriteBytes(path, damaged);
+    fs::permissions(path, c.mode);
+    const DatabaseCommit commit =
+        CommitDatabaseChange(path.string(), [](DrawDatabase&) { return std::nullopt; });
+    ASSERT_TRUE(commit.backupCreated) << c.name.size();
+    EXPECT_EQ(ReadBytes(commit.backupPath), damaged) << c.name.size();
+    EXPECT_EQ(fs::status(commit.backupPath).permissions(), c.mode) << c.name.size();
+    EXPECT_EQ(fs::path(commit.backupPath).parent_path(), dir_);
+    EXPECT_LE(fs::path(commit.backupPath).filename().string().size(), 255u);
+    EXPECT_NE(commit.warning.find(commit.backupPath), std::string::npos) << commit.warning;
+  }
+}
+
 TEST_F(DatabaseFileTest, ConcurrentCommitsKeepEveryDraw) {
   // Each writer adds its own draw; without the lock, writers that read the same old file
   // replace each other's additions.
@@ -375,8 +405,28 @@ TEST_F(DatabaseFileTest, LockIsSharedByLinksAndWaitsOnlySoLong) {
     FileLock second(link, std::chrono::milliseconds(50));
     ADD_FAILURE() << "a second lock was granted";
   } catch (const FileError& e) {
-    EXPECT_NE(std::string(e.what()).find("使用中"), std::string::npos) << e.what();
+    // Who holds it and how long this one waited.
+    EXPECT_THAT(e.what(), ::testing::ContainsRegex("ほかのプログラムが使用中です（0\\.[1-9] "
+                                                   "秒待ちましたが、使用が終わりませんでした）"));
   }
+}
+
+// Writers queued on a large database each take a while: a waiter keeps waiting as long as the
+// file keeps being replaced, however long the queue takes in all.
+TEST_F(DatabaseFileTest, LockWaitsWhileTheHoldersMakeProgress) {
+  SaveDatabase(MakeDatabase({{"1", "123"}}), path_);
+  auto held = std::make_unique<FileLock>(path_);
+  std::future<bool> waiter = std::async(std::launch::async, [this] {
+    const FileLock lock(path_, std::chrono::milliseconds(500));
+    return true;
+  });
+  // The holders' saves: each one well within the waiter's timeout, three timeouts in all.
+  for (int draw = 2; draw <= 75; ++draw) {
+    SaveDatabase(MakeDatabase({{std::to_string(draw), "123"}}), path_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  held.reset();
+  EXPECT_TRUE(waiter.get());
 }
 
 TEST(DrawDatabaseTest, MergeFoundDrawsKeepsDrawsAlreadyHeldAndRefusesNonDigits) {

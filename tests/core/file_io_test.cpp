@@ -1,6 +1,9 @@
 #include "core/common/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,7 +90,6 @@ TEST_F(FileIoTest, LinksAreFollowedAndKept) {
 }
 
 TEST_F(FileIoTest, RefusesWhatIsNoWritableRegularFile) {
-  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0666), 0);
   fs::create_directory(dir_ / "folder");
   WriteText(dir_ / "readonly.plm", "kept");
   fs::permissions(dir_ / "readonly.plm",
@@ -96,8 +98,7 @@ TEST_F(FileIoTest, RefusesWhatIsNoWritableRegularFile) {
   struct Case {
     const char* name;
     const char* why;
-  } cases[] = {{"fifo", "通常のファイルではない"},
-               {"folder", "通常のファイルではない"},
+  } cases[] = {{"folder", "通常のファイルではない"},
                {"readonly.plm", "書き込みが禁止"},
                {"link-to-readonly.plm", "書き込みが禁止"}};
   for (const Case& c : cases) {
@@ -108,11 +109,52 @@ TEST_F(FileIoTest, RefusesWhatIsNoWritableRegularFile) {
       EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
     }
   }
-  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
   EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
   EXPECT_EQ(ReadText(dir_ / "readonly.plm"), "kept");
-  EXPECT_EQ(Names(),
-            (std::vector<std::string>{"fifo", "folder", "link-to-readonly.plm", "readonly.plm"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "link-to-readonly.plm", "readonly.plm"}));
+}
+
+// A file the shell opened (>> log.txt) reached through a descriptor's path keeps what it held
+// and gets the bytes at the descriptor's offset; a pipe or fifo is written, never replaced.
+TEST_F(FileIoTest, WritesThroughDescriptorsAndPipesInPlace) {
+  WriteText(dir_ / "log.txt", "earlier line\n");
+  const int append = ::open((dir_ / "log.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  WriteText(dir_ / "out.txt", "");
+  const int truncated = ::open((dir_ / "out.txt").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_EQ(::write(truncated, "head,", 5), 5);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK), 0);
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0666), 0);
+  const int fifoReader = ::open((dir_ / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_TRUE(append >= 0 && truncated >= 0 && fifoReader >= 0);
+  const auto fdPath = [](const char* folder, int fd) {
+    return std::string(folder) + std::to_string(fd);
+  };
+  fs::create_symlink(fdPath("/dev/fd/", append), dir_ / "link-to-log");
+  struct stat before {};
+  ASSERT_EQ(::stat((dir_ / "log.txt").c_str(), &before), 0);
+
+  WriteFileAtomic(fdPath("/proc/self/fd/", append), std::string("one\n"));
+  WriteFileAtomic(fdPath("/dev/fd/", append), std::string("two\n"));
+  WriteFileAtomic((dir_ / "link-to-log").string(), std::string("three\n"));
+  EXPECT_EQ(ReadText(dir_ / "log.txt"), "earlier line\none\ntwo\nthree\n");
+  struct stat after {};
+  ASSERT_EQ(::stat((dir_ / "log.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+
+  WriteFileAtomic(fdPath("/proc/self/fd/", truncated), std::string("tail"));
+  EXPECT_EQ(ReadText(dir_ / "out.txt"), "head,tail");
+
+  WriteFileAtomic(fdPath("/proc/self/fd/", pipeFds[1]), std::string("piped"));
+  WriteFileAtomic((dir_ / "fifo").string(), std::string("fifo"));
+  char buffer[16] = {};
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(::read(pipeFds[0], buffer, sizeof buffer))),
+            "piped");
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(::read(fifoReader, buffer, sizeof buffer))),
+            "fifo");
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "link-to-log", "log.txt", "out.txt"}));
+  for (int fd : {append, truncated, pipeFds[0], pipeFds[1], fifoReader}) ::close(fd);
 }
 
 TEST_F(FileIoTest, SavesANameAtTheSystemsLimit) {
@@ -128,7 +170,8 @@ TEST_F(FileIoTest, AnInterruptedWriteLeavesNoTemporaryFile) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     RemoveTemporaryFilesOnSignals();
-    TemporaryFile tmp(dir_.string());  // as WriteFileAtomic holds it while writing
+    TemporaryFile tmp(dir_.string());  // as WriteFileAtomic holds it just before the rename
+    tmp.Name();
     ::kill(::getpid(), SIGTERM);
     ::_exit(0);  // not reached: the signal ends the process
   }
@@ -137,6 +180,49 @@ TEST_F(FileIoTest, AnInterruptedWriteLeavesNoTemporaryFile) {
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_TRUE(Names().empty()) << Names().front();
+}
+
+// A save killed while it writes (here by the file size limit, SIGXFSZ, which no handler
+// catches) leaves nothing where the file system has unnamed files.
+TEST_F(FileIoTest, AKilledSaveLeavesNoTemporaryFile) {
+  const int probe = ::open(dir_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (probe < 0) GTEST_SKIP() << "no unnamed files on this file system";
+  ::close(probe);
+  WriteText(dir_ / "doc.plm", "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    WriteFileAtomic((dir_ / "doc.plm").string(), std::string(65536, 'x'));
+    ::_exit(0);  // not reached: the write beyond the limit ends the process
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(ReadText(dir_ / "doc.plm"), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"doc.plm"});
+}
+
+// What killed saves of earlier runs left is removed by the next save in that folder, but only
+// when it is abandoned: a file a live save holds, or one written a moment ago, stays, and so
+// does every name outside the pattern.
+TEST_F(FileIoTest, ASaveRemovesStaleTemporaryFiles) {
+  const std::vector<std::string> old = {".plm-AbC123", ".plm-held00", ".plm-abc",
+                                        ".plm-abcdef.kept", "x.plm-abcdef"};
+  for (const std::string& name : old) {
+    WriteText(dir_ / name, "left");
+    fs::last_write_time(dir_ / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  WriteText(dir_ / ".plm-fresh0", "being written");
+  const int held = ::open((dir_ / ".plm-held00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  WriteFileAtomic((dir_ / "doc.plm").string(), std::string("saved"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{".plm-abc", ".plm-abcdef.kept", ".plm-fresh0",
+                                               ".plm-held00", "doc.plm", "x.plm-abcdef"}));
+  ::close(held);
 }
 
 TEST_F(FileIoTest, ReadingRefusesWhatIsNoRegularFileOrTooLarge) {

@@ -123,16 +123,23 @@ bool ReadStringArray(ArchiveReader& reader, std::vector<std::string>& out) {
 }
 
 // Keeps the bytes in "<path>.damaged-<hash>" unless an equal copy is there already; O_EXCL so a
-// different earlier backup is never overwritten. Returns the backup's path and whether it was
-// written now.
+// different earlier backup is never overwritten. The backup has the database's permissions, so
+// it shows no one what the database hides. Returns the backup's path and whether it was written
+// now.
 std::pair<std::string, bool> WriteBackup(const std::string& path,
                                          const std::vector<uint8_t>& bytes) {
+  struct stat original {};
+  const mode_t mode = ::stat(path.c_str(), &original) == 0 ? original.st_mode & 0777 : 0600;
   // Named by the content: the same damage always maps to the same backup, so meeting it again
-  // never piles up copies.
-  const std::string base = path + ".damaged-" + HashHex(bytes.data(), bytes.size());
+  // never piles up copies. A name too long for the suffix is shortened as the lock file's is.
+  const std::string suffix = ".damaged-" + HashHex(bytes.data(), bytes.size());
+  const std::string base = SiblingPath(path, suffix);
   for (int attempt = 1; attempt < 100; ++attempt) {
-    const std::string name = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const std::string name =
+        attempt == 1 ? base : SiblingPath(path, suffix + "-" + std::to_string(attempt));
+    // Created private, then given the database's own mode, whatever the umask.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::fchmod(fd, mode);
     if (fd < 0) {
       if (errno != EEXIST) {
         throw FileError(name + ": バックアップを作成できません（" + SystemErrorText(errno) + "）");
