@@ -275,7 +275,8 @@ BacktestReport RunBacktest(const DrawDatabase& db, const BacktestPlan& plan, Pro
   const size_t total = targets.size();
   std::vector<std::optional<BacktestTarget>> results(total);
   std::atomic<size_t> next{0};
-  std::atomic<size_t> done{0};
+  std::mutex progressMutex;
+  size_t done = 0;  // guarded by progressMutex
   std::mutex failureMutex;
   std::exception_ptr failure;
   progress.Set(0);
@@ -300,7 +301,10 @@ BacktestReport RunBacktest(const DrawDatabase& db, const BacktestPlan& plan, Pro
           return;
         }
         results[j] = std::move(target);
-        progress.Set(static_cast<int>((done.fetch_add(1) + 1) * 100 / total));
+        // Under the lock so that counts and stores go in step: a worker that counted 99 % must
+        // not store it after another stored 100 %, leaving a finished run at 99 %.
+        const std::lock_guard lock(progressMutex);
+        progress.Set(static_cast<int>(++done * 100 / total));
       }
     } catch (...) {
       const std::lock_guard lock(failureMutex);
