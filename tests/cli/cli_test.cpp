@@ -861,8 +861,8 @@ TEST_F(CliTest, ADrawWithoutAWinningNumberIsNeverGivenTheNextDrawsNumber) {
 // Draws first to last, each with a winning number of its own.
 void AddDrawRun(ResultServer& server, int first, int last) {
   for (int d = first; d <= last; ++d) {
-    char winning[4];
-    std::snprintf(winning, sizeof winning, "%03d", d % 1000);
+    const std::string ones = std::to_string(d % 1000);
+    const std::string winning = std::string(3 - ones.size(), '0') + ones;
     server.AddDraw(std::to_string(d), winning, {"1円", "2円", "3円", "4円", "5円"});
   }
 }
