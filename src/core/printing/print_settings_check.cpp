@@ -14,14 +14,6 @@ const PrintField* FindPrintField(const char* key) {
   return nullptr;
 }
 
-const PrintField* FirstFaultyPrintSetting(const PrintSettings& print) {
-  for (const PrintField* f : kPrintFields) {
-    const int32_t value = print.*(f->field);
-    if (value < f->min || value > f->max) return f;
-  }
-  return nullptr;
-}
-
 std::string PrintRangeMessage(const PrintField& field) {
   char buffer[128];
   std::snprintf(buffer, sizeof buffer, msg::kIntegerRangeFmt, field.min, field.max);

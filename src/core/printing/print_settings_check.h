@@ -21,9 +21,6 @@ inline constexpr const PrintField* kPrintFields[] = {
 /// The field of a key ("PPX" → -2000 to 2000); nullptr for an unknown key.
 const PrintField* FindPrintField(const char* key);
 
-/// The first setting outside its range, in field order; nullptr when all are in range.
-const PrintField* FirstFaultyPrintSetting(const PrintSettings& print);
-
 /// "-2000 から 2000 までの整数を入力してください。"
 std::string PrintRangeMessage(const PrintField& field);
 
