@@ -1,7 +1,7 @@
 // plimorasys.ini through AppSettings: print settings with their defaults, the results host, the
 // recent-files list and where the file lives.
 
-#include "gui/app/app_settings.h"
+#include "gui/common/app_settings.h"
 
 #include <QCoreApplication>
 #include <QFile>

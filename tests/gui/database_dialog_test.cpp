@@ -23,7 +23,7 @@
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
-#include "gui/app/messages.h"
+#include "gui/common/messages.h"
 #include "gui/database/database_texts.h"
 #include "gui/database/draw_csv_actions.h"
 #include "helpers/recording_message_boxes.h"

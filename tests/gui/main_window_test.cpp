@@ -1,7 +1,7 @@
 // The main window driven through its actions: menus, title, document new/open/save, the
 // unsaved-changes question, reopening, damaged files, recent files, command line and drops.
 
-#include "gui/app/main_window.h"
+#include "gui/shell/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,10 +31,10 @@
 #include "core/common/settings_file.h"
 #include "core/database/draw_database.h"
 #include "gui/analysis/analysis_dialog.h"
-#include "gui/app/app_settings.h"
-#include "gui/app/document_controller.h"
-#include "gui/app/messages.h"
 #include "gui/backtest/backtest_dialog.h"
+#include "gui/common/app_settings.h"
+#include "gui/common/document_controller.h"
+#include "gui/common/messages.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/release_on_exit.h"

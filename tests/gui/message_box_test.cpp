@@ -1,7 +1,7 @@
 // The real message boxes: over the nearest shown window (also when asked from a dialog that is
 // still being built), wide enough for their title, answering with the button pressed.
 
-#include "gui/app/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QDialog>
 #include <QMainWindow>

@@ -17,7 +17,7 @@
 #include "core/prediction/messages.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
-#include "gui/app/app_settings.h"
+#include "gui/common/app_settings.h"
 #include "gui/prediction/digit_prediction_dialog.h"
 #include "gui/prediction/pattern_prediction_dialog.h"
 #include "gui/prediction/prediction_commands.h"

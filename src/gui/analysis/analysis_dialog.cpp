@@ -21,10 +21,10 @@
 #include "gui/analysis/analysis_texts.h"
 #include "gui/analysis/frequency_table_dialog.h"
 #include "gui/analysis/table_models.h"
-#include "gui/app/file_dialogs.h"
-#include "gui/app/message_box.h"
-#include "gui/app/native_path.h"
-#include "gui/app/panel_colour.h"
+#include "gui/common/file_dialogs.h"
+#include "gui/common/message_box.h"
+#include "gui/common/native_path.h"
+#include "gui/common/panel_colour.h"
 #include "gui/database/database_texts.h"
 
 namespace plimora::gui {

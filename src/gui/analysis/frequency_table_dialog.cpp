@@ -7,7 +7,7 @@
 
 #include "gui/analysis/analysis_texts.h"
 #include "gui/analysis/table_models.h"
-#include "gui/app/panel_colour.h"
+#include "gui/common/panel_colour.h"
 
 namespace plimora::gui {
 

@@ -28,10 +28,10 @@
 #include "core/backtest/messages.h"
 #include "core/database/draw_csv.h"
 #include "core/workbench/messages.h"
-#include "gui/app/file_dialogs.h"
-#include "gui/app/message_box.h"
-#include "gui/app/native_path.h"
 #include "gui/backtest/backtest_texts.h"
+#include "gui/common/file_dialogs.h"
+#include "gui/common/message_box.h"
+#include "gui/common/native_path.h"
 #include "gui/prediction/prediction_dialog.h"
 #include "gui/prediction/prediction_texts.h"
 

@@ -13,7 +13,7 @@
 #include "core/database/auto_update.h"
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
-#include "gui/app/file_dialogs.h"
+#include "gui/common/file_dialogs.h"
 
 class QLabel;
 class QLineEdit;

@@ -7,9 +7,9 @@
 #include <QtConcurrent>
 #include <exception>
 
-#include "gui/app/file_dialogs.h"
-#include "gui/app/message_box.h"
-#include "gui/app/native_path.h"
+#include "gui/common/file_dialogs.h"
+#include "gui/common/message_box.h"
+#include "gui/common/native_path.h"
 
 namespace plimora::gui {
 

@@ -4,7 +4,7 @@
 
 #include "core/analysis/digit_statistics.h"
 #include "core/workbench/document.h"
-#include "gui/app/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/prediction/digit_prediction_dialog.h"
 #include "gui/prediction/pattern_prediction_dialog.h"
 #include "gui/prediction/prediction_extraction_dialog.h"

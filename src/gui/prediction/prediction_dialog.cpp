@@ -14,8 +14,8 @@
 #include <QTimer>
 #include <chrono>
 
-#include "gui/app/message_box.h"
-#include "gui/app/panel_colour.h"
+#include "gui/common/message_box.h"
+#include "gui/common/panel_colour.h"
 #include "gui/prediction/prediction_texts.h"
 #include "gui/workbench/workbench_ui.h"
 

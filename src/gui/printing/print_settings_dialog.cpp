@@ -15,8 +15,8 @@
 
 #include "core/printing/messages.h"
 #include "core/printing/print_settings_check.h"
-#include "gui/app/message_box.h"
-#include "gui/app/panel_colour.h"
+#include "gui/common/message_box.h"
+#include "gui/common/panel_colour.h"
 #include "gui/printing/printing_texts.h"
 #include "gui/workbench/workbench_ui.h"
 

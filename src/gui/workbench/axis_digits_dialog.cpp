@@ -8,7 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "gui/app/panel_colour.h"
+#include "gui/common/panel_colour.h"
 #include "gui/workbench/workbench_texts.h"
 #include "gui/workbench/workbench_ui.h"
 

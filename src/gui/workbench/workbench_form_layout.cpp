@@ -1,5 +1,5 @@
 // Creates the workbench form's controls at their places. Positions are fixed, in dialog units
-// (gui/app/dialog_units.h), so the form keeps the arrangement players know; text controls widen
+// (gui/common/dialog_units.h), so the form keeps the arrangement players know; text controls widen
 // (right-aligned ones leftwards) and grow in height when the font needs more room, so no text is
 // ever cut.
 
@@ -20,7 +20,7 @@
 #include <limits>
 
 #include "core/workbench/lottery.h"
-#include "gui/app/dialog_units.h"
+#include "gui/common/dialog_units.h"
 #include "gui/workbench/status_animation.h"
 #include "gui/workbench/workbench_texts.h"
 #include "gui/workbench/workbench_ui.h"

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <array>
 
-#include "gui/app/panel_colour.h"
+#include "gui/common/panel_colour.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "gui/app/message_box.h"
+#include "gui/common/message_box.h"
 
 namespace plimora::gui::test {
 

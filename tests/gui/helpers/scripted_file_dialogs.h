@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "gui/app/file_dialogs.h"
+#include "gui/common/file_dialogs.h"
 
 namespace plimora::gui::test {
 

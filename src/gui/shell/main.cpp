@@ -6,12 +6,12 @@
 #include <QTranslator>
 
 #include "core/database/result_download.h"
-#include "gui/app/app_settings.h"
-#include "gui/app/dialog_units.h"
-#include "gui/app/file_dialogs.h"
-#include "gui/app/icons.h"
-#include "gui/app/main_window.h"
-#include "gui/app/message_box.h"
+#include "gui/common/app_settings.h"
+#include "gui/common/dialog_units.h"
+#include "gui/common/file_dialogs.h"
+#include "gui/common/message_box.h"
+#include "gui/shell/icons.h"
+#include "gui/shell/main_window.h"
 
 int main(int argc, char* argv[]) {
   // Before any thread exists: the download library's global set-up is not thread-safe.

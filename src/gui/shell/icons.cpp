@@ -1,4 +1,4 @@
-#include "gui/app/icons.h"
+#include "gui/shell/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

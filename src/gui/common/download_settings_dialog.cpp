@@ -1,4 +1,4 @@
-#include "gui/app/download_settings_dialog.h"
+#include "gui/common/download_settings_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -8,10 +8,10 @@
 #include <exception>
 
 #include "core/database/result_download.h"
-#include "gui/app/app_settings.h"
-#include "gui/app/message_box.h"
-#include "gui/app/messages.h"
-#include "gui/app/panel_colour.h"
+#include "gui/common/app_settings.h"
+#include "gui/common/message_box.h"
+#include "gui/common/messages.h"
+#include "gui/common/panel_colour.h"
 
 namespace plimora::gui {
 

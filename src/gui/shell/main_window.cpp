@@ -1,4 +1,4 @@
-#include "gui/app/main_window.h"
+#include "gui/shell/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,16 +20,16 @@
 #include <optional>
 
 #include "gui/analysis/analysis_dialog.h"
-#include "gui/app/about_dialog.h"
-#include "gui/app/app_settings.h"
-#include "gui/app/document_controller.h"
-#include "gui/app/download_settings_dialog.h"
-#include "gui/app/icons.h"
-#include "gui/app/messages.h"
 #include "gui/backtest/backtest_dialog.h"
+#include "gui/common/app_settings.h"
+#include "gui/common/document_controller.h"
+#include "gui/common/download_settings_dialog.h"
+#include "gui/common/messages.h"
 #include "gui/database/database_dialog.h"
 #include "gui/prediction/prediction_commands.h"
 #include "gui/printing/print_commands.h"
+#include "gui/shell/about_dialog.h"
+#include "gui/shell/icons.h"
 #include "gui/workbench/workbench_form.h"
 
 namespace plimora::gui {

@@ -1,4 +1,4 @@
-#include "gui/app/about_dialog.h"
+#include "gui/shell/about_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/app/icons.h"
-#include "gui/app/messages.h"
-#include "gui/app/panel_colour.h"
+#include "gui/common/messages.h"
+#include "gui/common/panel_colour.h"
+#include "gui/shell/icons.h"
 
 namespace plimora::gui {
 

@@ -1,4 +1,4 @@
-#include "gui/app/app_settings.h"
+#include "gui/common/app_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include "core/common/messages.h"
 #include "core/common/settings_file.h"
 #include "core/database/draw_database.h"
-#include "gui/app/native_path.h"
+#include "gui/common/native_path.h"
 
 namespace plimora::gui {
 

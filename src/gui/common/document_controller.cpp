@@ -1,4 +1,4 @@
-#include "gui/app/document_controller.h"
+#include "gui/common/document_controller.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,11 +7,11 @@
 
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
-#include "gui/app/app_settings.h"
-#include "gui/app/file_dialogs.h"
-#include "gui/app/message_box.h"
-#include "gui/app/messages.h"
-#include "gui/app/native_path.h"
+#include "gui/common/app_settings.h"
+#include "gui/common/file_dialogs.h"
+#include "gui/common/message_box.h"
+#include "gui/common/messages.h"
+#include "gui/common/native_path.h"
 
 namespace plimora::gui {
 
