@@ -5,7 +5,7 @@
 #include "core/analysis/analysed_range.h"
 #include "core/analysis/digit_statistics.h"
 #include "core/analysis/frequency_table.h"
-#include "core/backtest/chance.h"
+#include "core/common/count_distribution.h"
 #include "core/prediction/digit_prediction.h"
 #include "prediction_fixtures.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/analysis/digit_statistics.h"
-#include "core/backtest/chance.h"
+#include "core/common/count_distribution.h"
 
 namespace plimora {
 

@@ -1,13 +1,11 @@
 #pragma once
 // What chance alone gives: the probability that a random prediction of a given size covers a
-// draw, the exact one-sided p-value of a hit count over targets of differing chances, and the
-// 95 % band of cumulative hits.
+// draw. The distributions of hit counts (p-value, 95 % bands) are in count_distribution.h.
 
 #include <cstddef>
-#include <span>
 #include <string_view>
-#include <vector>
 
+#include "core/common/count_distribution.h"
 #include "core/workbench/lottery.h"
 
 namespace plimora {
@@ -27,27 +25,5 @@ double CoverChance(int space, int winners, int picks);
 
 /// CoverChance of `picks` distinct random bets of the bet type against `winning`.
 double PatternChance(int32_t betType, int picks, std::string_view winning);
-
-/// P(X >= hits) where X is the number of successes of independent trials with the given
-/// chances (Poisson binomial, exact by convolution; the binomial when all chances are equal).
-double UpperTailPValue(std::span<const double> chances, size_t hits);
-
-/// For every prefix 1..n of the trials, the central 95 % range of the cumulative successes:
-/// the smallest counts whose cumulative probability reaches 2.5 % and 97.5 %.
-struct HitBand {
-  std::vector<int> lower;
-  std::vector<int> upper;
-};
-HitBand CumulativeHitBand(std::span<const double> chances);
-
-/// The central 95 % range of a binomial count (n trials of chance p), exactly: the smallest
-/// counts whose cumulative probability reaches 2.5 % and 97.5 %, as CumulativeHitBand gives
-/// for n equal chances. n = 0 gives 0-0.
-struct CountBand {
-  int lower = 0;
-  int upper = 0;
-  bool operator==(const CountBand&) const = default;
-};
-CountBand BinomialBand(size_t trials, double chance);
 
 }  // namespace plimora

@@ -18,7 +18,6 @@
 #include "gui/common/message_box.h"
 #include "gui/common/panel_colour.h"
 #include "gui/printing/printing_texts.h"
-#include "gui/workbench/workbench_ui.h"
 
 namespace plimora::gui {
 namespace {
