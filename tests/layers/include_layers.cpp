@@ -1,0 +1,138 @@
+// Reads the #include lines of every source file under a source root and checks each edge between
+// folders against the allowed layering. Prints the folder graph (edge, number of includes, and
+// "NOT ALLOWED" beside an edge outside the layering), then each offending include; exits 1 when
+// there is one. Usage: include_layers SOURCE_ROOT
+//
+// Folders: core/<subsystem>, cli, gui/<window folder>; Qt is a folder of its own ("Qt").
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Folders = std::set<std::string>;
+
+// What each core subsystem may include besides itself: database over common, analysis over
+// database, prediction over analysis and the workbench, backtest over prediction; printing over
+// the workbench. The workbench knows documents and their lists, nothing of files of draws.
+const std::map<std::string, Folders>& CoreLayers() {
+  static const std::map<std::string, Folders> layers = {
+      {"core/common", {}},
+      {"core/database", {"core/common"}},
+      {"core/analysis", {"core/common", "core/database"}},
+      {"core/workbench", {"core/common"}},
+      {"core/printing", {"core/common", "core/workbench"}},
+      {"core/prediction", {"core/common", "core/database", "core/analysis", "core/workbench"}},
+      {"core/backtest",
+       {"core/common", "core/database", "core/analysis", "core/workbench", "core/prediction"}},
+  };
+  return layers;
+}
+
+// Window folders that build on another window's widgets; any other edge between windows (and
+// every edge into the shell or from gui/common into a window) is a cycle in the making.
+const std::set<std::pair<std::string, std::string>>& WindowEdges() {
+  static const std::set<std::pair<std::string, std::string>> edges = {
+      {"gui/prediction", "gui/workbench"},  // predictions fill the workbench's lists
+      {"gui/backtest", "gui/prediction"},   // the backtest reuses the prediction options
+  };
+  return edges;
+}
+
+bool IsCore(const std::string& folder) { return folder.rfind("core/", 0) == 0; }
+bool IsGui(const std::string& folder) { return folder.rfind("gui/", 0) == 0; }
+
+bool Allowed(const std::string& from, const std::string& to) {
+  if (from == to) return true;
+  if (to == "Qt") return IsGui(from);
+  if (IsCore(from)) {
+    const auto layer = CoreLayers().find(from);
+    return layer != CoreLayers().end() && layer->second.count(to) > 0;
+  }
+  if (from == "cli") return IsCore(to);
+  if (!IsGui(from)) return false;
+  if (IsCore(to) || from == "gui/shell") return true;
+  if (to == "gui/common") return true;
+  if (from == "gui/common") return false;
+  return WindowEdges().count({from, to}) > 0;
+}
+
+// "core/database/x.h" -> "core/database"; "cli/x.h" -> "cli"; anything else -> "".
+std::string FolderOf(const std::string& path) {
+  const auto first = path.find('/');
+  if (first == std::string::npos) return "";
+  const std::string top = path.substr(0, first);
+  if (top == "cli") return "cli";
+  if (top != "core" && top != "gui") return "";
+  const auto second = path.find('/', first + 1);
+  if (second == std::string::npos) return "";
+  return path.substr(0, second);
+}
+
+struct Include {
+  std::string file;  // relative to the root
+  int line = 0;
+  std::string target;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: include_layers SOURCE_ROOT\n";
+    return 2;
+  }
+  const fs::path root(argv[1]);
+  if (!fs::is_directory(root)) {
+    std::cerr << "include_layers: not a folder: " << root << "\n";
+    return 2;
+  }
+  const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  const std::regex qtHeader(R"(^Q[A-Za-z]*(/.*)?$)");
+
+  std::map<std::pair<std::string, std::string>, int> edges;
+  std::vector<Include> offending;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const auto ext = entry.path().extension();
+    if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp")) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& path : files) {
+    const std::string relative = fs::relative(path, root).generic_string();
+    const std::string from = FolderOf(relative);
+    if (from.empty()) continue;
+    std::ifstream in(path);
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+      std::smatch m;
+      if (!std::regex_search(text, m, includeLine)) continue;
+      const std::string target = m[2];
+      std::string to = m[1] == "<" && std::regex_match(target, qtHeader) ? "Qt" : FolderOf(target);
+      if (to.empty() || to == from) continue;
+      ++edges[{from, to}];
+      if (!Allowed(from, to)) offending.push_back({relative, number, target});
+    }
+  }
+
+  for (const auto& [edge, count] : edges) {
+    std::cout << edge.first << " -> " << edge.second << " (" << count << ")"
+              << (Allowed(edge.first, edge.second) ? "" : "  NOT ALLOWED") << "\n";
+  }
+  for (const auto& inc : offending) {
+    std::cout << inc.file << ":" << inc.line << ": includes " << inc.target
+              << ", outside the layering\n";
+  }
+  std::cout << edges.size() << " edges, " << offending.size() << " includes outside the layering\n";
+  return offending.empty() ? 0 : 1;
+}
