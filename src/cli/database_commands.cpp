@@ -5,6 +5,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "core/common/messages.h"
 #include "core/database/auto_update.h"
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
@@ -52,7 +53,7 @@ void Change(const ParsedArgs& args, const Context& context) {
 void DownloadOne(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "DRAW");
   const std::string& draw = args.positionals[0];
-  if (draw.empty()) throw Refusal(msg::db::kEnterDrawNumber);
+  if (draw.empty()) throw Refusal(msg::kEnterDrawNumber);
   const ResultRequest result = Download(DownloadVariant::Database, draw, context);
   if (!result.succeeded) throw Refusal(msg::db::kDownloadFailed);
   if (args.Has("--json")) {

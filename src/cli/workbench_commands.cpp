@@ -198,10 +198,9 @@ void Judge(const ParsedArgs& args, const Context& context) {
   if (decision.needsDownload) {
     DownloadJudgeStart start = BeginDownloadJudge(doc, drawNumber);
     Refuse(start.error);
-    const DownloadJudgeOutcome outcome =
-        DownloadAndJudge(start.job, [&context](const std::string& draw) {
-          return Download(DownloadVariant::Workbench, draw, context);
-        });
+    const auto outcome = DownloadAndJudge(start.job, [&context](const std::string& draw) {
+      return Download(DownloadVariant::Workbench, draw, context);
+    });
     if (!outcome.download.succeeded) throw Refusal(msg::db::kStatusDownloadFailed);
     Refuse(outcome.refusal);
     ApplyDownloadAndJudge(doc, start.job, outcome);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/common/messages.h"
 #include "core/database/messages.h"
+#include "core/database/result_download.h"
 #include "core/workbench/messages.h"
 
 namespace plimora {
@@ -320,8 +322,8 @@ TEST(JudgementActionTest, DownloadThenJudgeKeepsTheDrawOfTheStart) {
   doc.RefreshPatternText();
   doc.m_strDrawNumber = "1747";
 
-  EXPECT_EQ(BeginDownloadJudge(doc, "").error, msg::db::kEnterDrawNumber);
-  EXPECT_EQ(BeginDownloadJudge(doc, "0").error, msg::db::kInvalidValue);
+  EXPECT_EQ(BeginDownloadJudge(doc, "").error, msg::kEnterDrawNumber);
+  EXPECT_EQ(BeginDownloadJudge(doc, "0").error, msg::kInvalidValue);
   const DownloadJudgeStart start = BeginDownloadJudge(doc, "1747");
   ASSERT_FALSE(start.error.has_value());
 
@@ -338,7 +340,7 @@ TEST(JudgementActionTest, DownloadThenJudgeKeepsTheDrawOfTheStart) {
     SCOPED_TRACE(c.what);
     Document judged = doc;
     std::vector<std::string> asked;
-    const DownloadJudgeOutcome outcome = DownloadAndJudge(start.job, [&](const std::string& draw) {
+    const auto outcome = DownloadAndJudge(start.job, [&](const std::string& draw) {
       asked.push_back(draw);
       // The field changes while the download runs; the job keeps the draw it started with.
       judged.m_strDrawNumber = "1800";

@@ -19,6 +19,7 @@
 
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
+#include "core/common/messages.h"
 #include "core/database/auto_update.h"
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
@@ -367,7 +368,7 @@ class DatabaseDialogTest : public QObject {
     QTest::newRow("change without selection") << "changeButton" << -1 << "1745"
                                               << "123" << Q(m::kSelectDataToUpdate);
     QTest::newRow("download without draw") << "downloadButton" << -1 << ""
-                                           << "" << Q(m::kEnterDrawNumber);
+                                           << "" << Q(plimora::msg::kEnterDrawNumber);
   }
   void refusalsChangeNothing() {
     QFETCH(QString, command);

@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "core/common/cp932.h"
+#include "core/common/messages.h"
 #include "core/database/messages.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
@@ -533,13 +534,13 @@ void WorkbenchFormTest::refusalsShowTheirMessages() {
        },
        U(msg::kAxisNotUsed)},
       {"download without a draw number", [](Bench& b) { b.form.downloadResult(); },
-       U(msg::db::kEnterDrawNumber)},
+       U(msg::kEnterDrawNumber)},
       {"download of draw 0",
        [](Bench& b) {
          b.type("drawNumberEdit", QStringLiteral("0"));
          b.form.downloadResult();
        },
-       U(msg::db::kInvalidValue)},
+       U(msg::kInvalidValue)},
       {"download without a results host",
        [](Bench& b) {
          b.type("drawNumberEdit", QStringLiteral("1747"));

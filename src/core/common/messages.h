@@ -6,6 +6,10 @@ namespace plimora::msg {
 /// A winning number (or digit) that is not exactly the digits asked for.
 inline constexpr const char* kDigitsNotEntered = "数字が正しく入力されていません。";
 
+/// Draw-number fields: empty, and not a number from 1.
+inline constexpr const char* kEnterDrawNumber = "開催回を入力してください。";
+inline constexpr const char* kInvalidValue = "入力された値は正しくありません。";
+
 /// Print settings a document or the settings file held outside their ranges (%1 the file, %2
 /// "KEY=value, ..."): the programs open it with the defaults for those and say so once.
 inline constexpr const char* kPrintSettingsResetFmt =

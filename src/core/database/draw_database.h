@@ -12,13 +12,10 @@
 #include <vector>
 
 #include "core/analysis/digit_statistics.h"
+#include "core/common/draw_value.h"
 #include "core/common/file_io.h"
 
 namespace plimora {
-
-/// What atoi gives for `text` (leading white space, an optional sign, then the leading decimal
-/// digits; 0 when there are none), saturated to the int range instead of overflowing.
-int DrawValue(std::string_view text);
 
 /// True for exactly three ASCII digits, the only winning numbers the database stores.
 bool IsWinningNumber(std::string_view text);

@@ -30,8 +30,6 @@ inline constexpr const char* kRowChangedElsewhere =
     "一覧を読み込み直しました。";
 
 // Download from the workbench.
-inline constexpr const char* kEnterDrawNumber = "開催回を入力してください。";
-inline constexpr const char* kInvalidValue = "入力された値は正しくありません。";
 inline constexpr const char* kStatusConnecting = "接続中";
 inline constexpr const char* kStatusDownloaded = "ダウンロード完了";
 inline constexpr const char* kStatusDownloadFailed = "ダウンロード失敗";

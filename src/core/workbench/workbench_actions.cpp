@@ -265,25 +265,14 @@ DownloadJudgeStart BeginDownloadJudge(const Document& doc, const std::string& dr
   return start;
 }
 
-DownloadJudgeOutcome DownloadAndJudge(const DownloadJudgeJob& job, const DrawDownloader& download) {
-  DownloadJudgeOutcome outcome;
-  outcome.download = download(job.drawNumber);
-  if (!outcome.download.succeeded) return outcome;
-  outcome.refusal = CheckWinningNumber(outcome.download.winningNumber);
-  if (outcome.refusal) return outcome;
+DownloadedJudgement JudgeDownloadedDraw(const DownloadJudgeJob& job, const std::string& winning) {
+  DownloadedJudgement judged;
+  judged.refusal = CheckWinningNumber(winning);
+  if (judged.refusal) return judged;
   JudgementInput input = job.judgement;
-  input.winningNumber = outcome.download.winningNumber;
-  outcome.judgement = JudgePatterns(input);
-  return outcome;
-}
-
-void ApplyDownloadAndJudge(Document& doc, const DownloadJudgeJob& job,
-                           const DownloadJudgeOutcome& outcome) {
-  if (!outcome.download.succeeded) return;
-  ApplyDownloadedResult(doc, outcome.download.winningNumber, outcome.download.prizeAmounts);
-  if (outcome.judgement) {
-    ApplyJudgement(doc, outcome.download.winningNumber, job.drawNumber, *outcome.judgement);
-  }
+  input.winningNumber = winning;
+  judged.judgement = JudgePatterns(input);
+  return judged;
 }
 
 }  // namespace plimora

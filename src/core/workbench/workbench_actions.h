@@ -8,11 +8,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
-#include "core/database/result_download.h"
 #include "core/workbench/document.h"
 #include "core/workbench/extraction.h"
 #include "core/workbench/generation.h"
@@ -135,16 +135,21 @@ struct DownloadJudgeJob {
   JudgementInput judgement;  // the lists; the winning number comes from the download
 };
 
-struct DownloadJudgeOutcome {
-  ResultRequest download;
-  /// The winning-number check's message after a successful download; nothing was judged.
+/// The download's winning-number check and the judgement, once the job's draw was downloaded.
+struct DownloadedJudgement {
+  /// The winning-number check's message; nothing was judged.
   std::optional<std::string> refusal;
-  /// Set when the download succeeded and the winning number passed its check.
+  /// Set when the winning number passed its check.
   std::optional<JudgementResult> judgement;
 };
 
-/// Fetches one draw's result (the caller's host, time-outs and stop flag).
-using DrawDownloader = std::function<ResultRequest(const std::string& drawNumber)>;
+/// The whole sequence's outcome. `Download` is what the caller's downloader returns (the
+/// database's ResultRequest); the workbench reads only its succeeded, winningNumber and
+/// prizeAmounts, so it needs nothing of how a draw is fetched.
+template <class Download>
+struct DownloadJudgeOutcome : DownloadedJudgement {
+  Download download;
+};
 
 /// The start: the draw-number check of the download; on success the job.
 struct DownloadJudgeStart {
@@ -153,13 +158,33 @@ struct DownloadJudgeStart {
 };
 DownloadJudgeStart BeginDownloadJudge(const Document& doc, const std::string& drawNumber);
 
-/// The worker's part: the download, the winning-number check, the judgement. Touches no
-/// document, so it may run off the window thread.
-DownloadJudgeOutcome DownloadAndJudge(const DownloadJudgeJob& job, const DrawDownloader& download);
+/// The part after a successful download of `winning` for the job's draw.
+DownloadedJudgement JudgeDownloadedDraw(const DownloadJudgeJob& job, const std::string& winning);
+
+/// The worker's part: the download (`download(drawNumber)`, with the caller's host, time-outs
+/// and stop flag), the winning-number check, the judgement. Touches no document, so it may run
+/// off the window thread.
+template <class Downloader>
+auto DownloadAndJudge(const DownloadJudgeJob& job, const Downloader& download) {
+  DownloadJudgeOutcome<std::invoke_result_t<const Downloader&, const std::string&>> outcome;
+  outcome.download = download(job.drawNumber);
+  if (outcome.download.succeeded) {
+    static_cast<DownloadedJudgement&>(outcome) =
+        JudgeDownloadedDraw(job, outcome.download.winningNumber);
+  }
+  return outcome;
+}
 
 /// The end, on the document: after a successful download the winning number and prizes; after
 /// a judgement its result under the job's draw number. A failed download changes nothing here.
+template <class Download>
 void ApplyDownloadAndJudge(Document& doc, const DownloadJudgeJob& job,
-                           const DownloadJudgeOutcome& outcome);
+                           const DownloadJudgeOutcome<Download>& outcome) {
+  if (!outcome.download.succeeded) return;
+  ApplyDownloadedResult(doc, outcome.download.winningNumber, outcome.download.prizeAmounts);
+  if (outcome.judgement) {
+    ApplyJudgement(doc, outcome.download.winningNumber, job.drawNumber, *outcome.judgement);
+  }
+}
 
 }  // namespace plimora

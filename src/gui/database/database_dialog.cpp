@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "core/common/file_io.h"
+#include "core/common/messages.h"
 #include "core/database/auto_update.h"
 #include "core/database/messages.h"
 #include "gui/common/dialog_units.h"
@@ -410,7 +411,7 @@ void DatabaseDialog::onChange() {
 void DatabaseDialog::onDownload() {
   const QString draw = drawNumberEdit_->text();
   if (draw.isEmpty()) {
-    boxes_.warning(this, qText(m::kEnterDrawNumber));
+    boxes_.warning(this, qText(plimora::msg::kEnterDrawNumber));
     return;
   }
   winningNumberEdit_->clear();

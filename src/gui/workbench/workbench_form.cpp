@@ -503,10 +503,11 @@ void WorkbenchForm::startDownloadJudge(const std::string& drawNumber) {
   if (!resultsHostReady()) return;
   showDownloadStarted();
   const plimora::DownloadJudgeJob job = start.job;
-  workers_->runDownloadJudge(std::move(start.job), downloadSettings(), clock_(),
-                             [this, job](const plimora::DownloadJudgeOutcome& outcome) {
-                               onDownloadJudgeFinished(job, outcome);
-                             });
+  workers_->runDownloadJudge(
+      std::move(start.job), downloadSettings(), clock_(),
+      [this, job](const plimora::DownloadJudgeOutcome<plimora::ResultRequest>& outcome) {
+        onDownloadJudgeFinished(job, outcome);
+      });
 }
 
 void WorkbenchForm::onDownloadFinished(const plimora::ResultRequest& request) {
@@ -520,8 +521,9 @@ void WorkbenchForm::onDownloadFinished(const plimora::ResultRequest& request) {
                                                 : plimora::msg::db::kStatusDownloadFailed));
 }
 
-void WorkbenchForm::onDownloadJudgeFinished(const plimora::DownloadJudgeJob& job,
-                                            const plimora::DownloadJudgeOutcome& outcome) {
+void WorkbenchForm::onDownloadJudgeFinished(
+    const plimora::DownloadJudgeJob& job,
+    const plimora::DownloadJudgeOutcome<plimora::ResultRequest>& outcome) {
   onDownloadFinished(outcome.download);
   if (outcome.refusal) warn(*outcome.refusal);
   if (outcome.judgement) {

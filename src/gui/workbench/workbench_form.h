@@ -132,8 +132,9 @@ class WorkbenchForm : public QWidget {
   void onJudgementFinished(const std::string& winning, const std::string& drawNumber,
                            const plimora::JudgementResult& result);
   void onDownloadFinished(const plimora::ResultRequest& request);
-  void onDownloadJudgeFinished(const plimora::DownloadJudgeJob& job,
-                               const plimora::DownloadJudgeOutcome& outcome);
+  void onDownloadJudgeFinished(
+      const plimora::DownloadJudgeJob& job,
+      const plimora::DownloadJudgeOutcome<plimora::ResultRequest>& outcome);
 
   void startJudgement(const std::string& winning, const std::string& drawNumber);
   void startDownloadJudge(const std::string& drawNumber);

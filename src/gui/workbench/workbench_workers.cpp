@@ -78,9 +78,9 @@ void WorkbenchWorkers::runDownload(std::string drawNumber, plimora::DownloadSett
 
 void WorkbenchWorkers::runDownloadJudge(
     plimora::DownloadJudgeJob job, plimora::DownloadSettings settings, plimora::LocalDate today,
-    std::function<void(const plimora::DownloadJudgeOutcome&)> done) {
+    std::function<void(const plimora::DownloadJudgeOutcome<plimora::ResultRequest>&)> done) {
   cancel_.Reset();
-  start<plimora::DownloadJudgeOutcome>(
+  start<plimora::DownloadJudgeOutcome<plimora::ResultRequest>>(
       [this, job = std::move(job), settings = std::move(settings), today] {
         return plimora::DownloadAndJudge(job, [&](const std::string& drawNumber) {
           return plimora::DownloadDrawResult(plimora::DownloadVariant::Workbench, drawNumber,

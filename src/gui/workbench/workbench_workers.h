@@ -46,9 +46,9 @@ class WorkbenchWorkers : public QObject {
                    plimora::LocalDate today,
                    std::function<void(const plimora::ResultRequest&)> done);
   /// "結果判定" without a winning number: the download and the judgement as one job.
-  void runDownloadJudge(plimora::DownloadJudgeJob job, plimora::DownloadSettings settings,
-                        plimora::LocalDate today,
-                        std::function<void(const plimora::DownloadJudgeOutcome&)> done);
+  void runDownloadJudge(
+      plimora::DownloadJudgeJob job, plimora::DownloadSettings settings, plimora::LocalDate today,
+      std::function<void(const plimora::DownloadJudgeOutcome<plimora::ResultRequest>&)> done);
 
  signals:
   /// The first job started (true) or the last one ended (false).
