@@ -1,5 +1,6 @@
-// Draw history CSV import: the shipped real history into an empty database, and a history of
-// 700,000 rows (100 times today's) into an empty database and into one that already holds it.
+// Draw history CSV import: the shipped real history into an empty database, a history of
+// 700,000 rows (100 times today's) into an empty database and into one that already holds it,
+// and the plan alone of 700,000 parsed rows against a database holding part of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -63,5 +64,31 @@ void BM_Reimport700000Rows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Reimport700000Rows)->Unit(benchmark::kMillisecond);
+
+// Planning only, from the file as parsed once: draws 1..700000 against a database holding every
+// third of them, one in a hundred of those with another winning number.
+void BM_Plan700000Rows(benchmark::State& state) {
+  const DrawCsv csv = ParseDrawCsv(LargeHistory());
+  DrawDatabase db;
+  size_t conflicts = 0;
+  for (const CsvDraw& draw : csv.draws) {
+    if (draw.value % 3 != 0) continue;
+    std::string winning = draw.winningNumber;
+    if (draw.value % 300 == 0) {
+      winning[0] = winning[0] == '9' ? '0' : static_cast<char>(winning[0] + 1);
+      ++conflicts;
+    }
+    db.drawNumbers.push_back(draw.drawNumber);
+    db.winningNumbers.push_back(std::move(winning));
+  }
+  const size_t expectedAdded = csv.draws.size() - db.size();
+  for (auto _ : state) {
+    const DrawImport plan = PlanDrawImport(db, csv);
+    if (plan.added() != expectedAdded || plan.conflicts.size() != conflicts) {
+      state.SkipWithError("the plan did not find the draws to add and the conflicts");
+    }
+  }
+}
+BENCHMARK(BM_Plan700000Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -128,7 +128,7 @@ void Import(const ParsedArgs& args, const Context& context) {
   const DatabaseCommit commit = CommitDatabaseChange(
       context.databasePath, [&](DrawDatabase& db) -> std::optional<std::string> {
         import = PlanDrawImport(db, csv);
-        if (ApplyDrawImport(db, import, options)) return std::nullopt;
+        if (ApplyDrawImport(db, csv, import, options)) return std::nullopt;
         return std::string();
       });
   if (!commit.warning.empty()) PrintError(commit.warning);

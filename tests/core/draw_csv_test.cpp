@@ -236,9 +236,10 @@ TEST_F(DrawCsvFileTest, NoRegularFileIsReadByEitherCsvReader) {
 
 TEST(DrawCsvTest, MergesNewDrawsInDrawOrderAndReportsSkipsAndConflicts) {
   DrawDatabase db = MakeDatabase({{"10", "100"}, {"20", "200"}, {"30", "300"}});
-  const std::string csv = "No,当選数字\n35,350\n5,050\n20,200\n30,333\n25,250\n5,050\n";
-  DrawImport plan = PlanDrawImport(db, ParseDrawCsv(csv));
-  EXPECT_EQ(plan.added(), 3u);
+  const DrawCsv csv = ParseDrawCsv("No,当選数字\n35,350\n5,050\n20,200\n30,333\n25,250\n5,050\n");
+  DrawImport plan = PlanDrawImport(db, csv);
+  // The additions name the file's rows (5, 25, 35) in draw order, not copies of them.
+  EXPECT_EQ(plan.additions, (std::vector<size_t>{1, 4, 0}));
   EXPECT_EQ(plan.skipped, 2u);  // 20 held alike, 5 repeated in the file
   ASSERT_EQ(plan.conflicts.size(), 1u);
   EXPECT_EQ(plan.conflicts[0].drawNumber, "30");
@@ -249,7 +250,7 @@ TEST(DrawCsvTest, MergesNewDrawsInDrawOrderAndReportsSkipsAndConflicts) {
 
   DrawImport kept = plan;
   DrawDatabase keptDb = db;
-  EXPECT_TRUE(ApplyDrawImport(keptDb, kept, {}));
+  EXPECT_TRUE(ApplyDrawImport(keptDb, csv, kept, {}));
   EXPECT_EQ(PairsOf(keptDb), (Pairs{{"5", "050"},
                                     {"10", "100"},
                                     {"20", "200"},
@@ -259,13 +260,14 @@ TEST(DrawCsvTest, MergesNewDrawsInDrawOrderAndReportsSkipsAndConflicts) {
   EXPECT_THAT(ImportSummary(kept), HasSubstr("第30回　登録済み 300、ファイル 333"));
   EXPECT_THAT(ImportSummary(kept), HasSubstr("登録済みの当選数字のままです"));
 
-  EXPECT_TRUE(ApplyDrawImport(db, plan, {.replaceConflicts = true}));
+  EXPECT_TRUE(ApplyDrawImport(db, csv, plan, {.replaceConflicts = true}));
   EXPECT_EQ(db.winningNumbers[4], "333");
   EXPECT_TRUE(plan.conflictsReplaced);
 
   // Only conflicts, not replaced: nothing changes.
-  DrawImport onlyConflict = PlanDrawImport(db, ParseDrawCsv("30,301\n"));
-  EXPECT_FALSE(ApplyDrawImport(db, onlyConflict, {}));
+  const DrawCsv conflicting = ParseDrawCsv("30,301\n");
+  DrawImport onlyConflict = PlanDrawImport(db, conflicting);
+  EXPECT_FALSE(ApplyDrawImport(db, conflicting, onlyConflict, {}));
   EXPECT_EQ(db.winningNumbers[4], "333");
 }
 
@@ -305,11 +307,12 @@ TEST(DrawCsvTest, MergeMatchesRepeatedInsertDraw) {
     for (int i = 0; i < rows; ++i) csv += std::to_string(1 + random() % 12) + ",111\n";
 
     DrawDatabase expected = db;
-    DrawImport plan = PlanDrawImport(db, ParseDrawCsv(csv));
-    for (const CsvDraw& d : ParseDrawCsv(csv).draws) {
+    const DrawCsv parsed = ParseDrawCsv(csv);
+    DrawImport plan = PlanDrawImport(db, parsed);
+    for (const CsvDraw& d : parsed.draws) {
       if (!expected.FindDrawByValue(d.value)) expected.InsertDraw(d.drawNumber, d.winningNumber);
     }
-    ApplyDrawImport(db, plan, {});
+    ApplyDrawImport(db, parsed, plan, {});
     ASSERT_EQ(PairsOf(db), PairsOf(expected)) << csv;
   }
 }

@@ -332,31 +332,29 @@ DrawCsv ReadDrawCsvFile(const std::string& path, Progress* progress) {
   return ParseDrawCsv(AsText(ReadCsvBytes(path)), progress);
 }
 
-DrawImport PlanDrawImport(const DrawDatabase& db, DrawCsv csv) {
+DrawImport PlanDrawImport(const DrawDatabase& db, const DrawCsv& csv) {
   DrawImport plan;
-  plan.refused = std::move(csv.refused);
+  plan.refused = csv.refused;
 
   // The database's draws by value; the first index of a value is the one matched.
   std::vector<std::pair<int, size_t>> held(db.size());
   for (size_t i = 0; i < db.size(); ++i) held[i] = {DrawValue(db.drawNumbers[i]), i};
   std::sort(held.begin(), held.end());
 
-  // The file's draws by value, file order kept among equal values.
+  // The file's draws by value, file order kept among equal values. A file in draw order (the
+  // usual case) needs no sorting.
   std::vector<size_t> order(csv.draws.size());
   std::iota(order.begin(), order.end(), size_t{0});
   const auto byValue = [&](size_t a, size_t b) { return csv.draws[a].value < csv.draws[b].value; };
-  const bool fileInOrder = std::is_sorted(order.begin(), order.end(), byValue);
-  if (!fileInOrder) std::stable_sort(order.begin(), order.end(), byValue);
-  // A file in draw order (the usual case) collects its additions in place: every draw moves
-  // only towards the front, over rows already looked at.
-  std::vector<CsvDraw>& additions = fileInOrder ? csv.draws : plan.additions;
-  if (!fileInOrder) additions.reserve(csv.draws.size());
-  size_t added = 0;
+  if (!std::is_sorted(order.begin(), order.end(), byValue)) {
+    std::stable_sort(order.begin(), order.end(), byValue);
+  }
+  plan.additions.reserve(csv.draws.size());
 
   // The earliest row of the current draw value: later rows repeat it or contradict it.
-  std::optional<CsvDraw> groupFirst;
+  const CsvDraw* groupFirst = nullptr;
   for (const size_t k : order) {
-    CsvDraw& draw = csv.draws[k];
+    const CsvDraw& draw = csv.draws[k];
     if (groupFirst && groupFirst->value == draw.value) {
       if (groupFirst->winningNumber == draw.winningNumber) {
         ++plan.skipped;
@@ -367,25 +365,16 @@ DrawImport PlanDrawImport(const DrawDatabase& db, DrawCsv csv) {
       }
       continue;
     }
-    groupFirst = draw;
+    groupFirst = &draw;
     const auto found = std::lower_bound(held.begin(), held.end(), std::pair{draw.value, size_t{0}});
     if (found == held.end() || found->first != draw.value) {
-      if (fileInOrder) {
-        if (&additions[added] != &draw) additions[added] = std::move(draw);
-      } else {
-        additions.push_back(std::move(draw));
-      }
-      ++added;
+      plan.additions.push_back(k);
     } else if (db.winningNumbers[found->second] == draw.winningNumber) {
       ++plan.skipped;
     } else {
       plan.conflicts.push_back({db.drawNumbers[found->second], db.winningNumbers[found->second],
                                 draw.winningNumber, draw.row, found->second});
     }
-  }
-  if (fileInOrder) {
-    csv.draws.resize(added);
-    plan.additions = std::move(csv.draws);
   }
   std::sort(plan.conflicts.begin(), plan.conflicts.end(),
             [](const DrawConflict& a, const DrawConflict& b) { return a.row < b.row; });
@@ -394,7 +383,8 @@ DrawImport PlanDrawImport(const DrawDatabase& db, DrawCsv csv) {
   return plan;
 }
 
-bool ApplyDrawImport(DrawDatabase& db, DrawImport& plan, const ImportOptions& options) {
+bool ApplyDrawImport(DrawDatabase& db, const DrawCsv& csv, DrawImport& plan,
+                     const ImportOptions& options) {
   plan.applied = false;
   plan.conflictsReplaced = false;
   if (plan.Blocked(options)) return false;
@@ -423,7 +413,8 @@ bool ApplyDrawImport(DrawDatabase& db, DrawImport& plan, const ImportOptions& op
       merged.winningNumbers.push_back(std::move(db.winningNumbers[next]));
     }
   };
-  for (const CsvDraw& draw : plan.additions) {
+  for (const size_t k : plan.additions) {
+    const CsvDraw& draw = csv.draws.at(k);
     const auto at = std::upper_bound(runningMax.begin(), runningMax.end(), draw.value);
     takeHeld(static_cast<size_t>(at - runningMax.begin()));
     merged.drawNumbers.push_back(draw.drawNumber);
@@ -437,15 +428,17 @@ bool ApplyDrawImport(DrawDatabase& db, DrawImport& plan, const ImportOptions& op
 
 DrawImport ImportDrawsCsv(DrawDatabase& db, std::string_view csvBytes,
                           const ImportOptions& options) {
-  DrawImport plan = PlanDrawImport(db, ParseDrawCsv(csvBytes));
-  ApplyDrawImport(db, plan, options);
+  const DrawCsv csv = ParseDrawCsv(csvBytes);
+  DrawImport plan = PlanDrawImport(db, csv);
+  ApplyDrawImport(db, csv, plan, options);
   return plan;
 }
 
 DrawImport ImportDrawsCsvFile(DrawDatabase& db, const std::string& path,
                               const ImportOptions& options) {
-  DrawImport plan = PlanDrawImport(db, ReadDrawCsvFile(path));
-  ApplyDrawImport(db, plan, options);
+  const DrawCsv csv = ReadDrawCsvFile(path);
+  DrawImport plan = PlanDrawImport(db, csv);
+  ApplyDrawImport(db, csv, plan, options);
   return plan;
 }
 

@@ -100,9 +100,11 @@ struct ImportOptions {
   bool validRowsOnly = false;     // import the valid rows even when some rows are refused
 };
 
-/// What an import does (or did) to a database.
+/// What an import does (or did) to a database. It refers to the rows of the DrawCsv it was
+/// planned from, which ApplyDrawImport takes again, so the parsed rows are never copied.
 struct DrawImport {
-  std::vector<CsvDraw> additions;       // new draws, ascending by draw value
+  std::vector<size_t> additions;        // new draws: indexes into the file's draws, ascending
+                                        // by draw value
   size_t skipped = 0;                   // rows already held (or repeated in the file) unchanged
   std::vector<DrawConflict> conflicts;  // ascending by row
   std::vector<CsvRefusedRow> refused;   // ascending by row
@@ -119,11 +121,12 @@ struct DrawImport {
 /// Compares the file's rows with the database without changing it. A draw is matched by its
 /// value. A later row repeating a draw of the file is skipped when its winning number is the
 /// same and refused when it differs.
-DrawImport PlanDrawImport(const DrawDatabase& db, DrawCsv csv);
-/// Carries out the plan made on this same database: inserts the additions as repeated
-/// InsertDraw calls would, and overwrites the conflicts when asked. Does nothing when the plan
-/// is blocked. Sets and returns `plan.applied`.
-bool ApplyDrawImport(DrawDatabase& db, DrawImport& plan, const ImportOptions& options);
+DrawImport PlanDrawImport(const DrawDatabase& db, const DrawCsv& csv);
+/// Carries out the plan made from `csv` on this same database: inserts the additions as
+/// repeated InsertDraw calls would, and overwrites the conflicts when asked. Does nothing when
+/// the plan is blocked. Sets and returns `plan.applied`.
+bool ApplyDrawImport(DrawDatabase& db, const DrawCsv& csv, DrawImport& plan,
+                     const ImportOptions& options);
 
 /// Parse, plan and apply in one step. Throws CsvError / FileError; `db` is unchanged then.
 DrawImport ImportDrawsCsv(DrawDatabase& db, std::string_view csvBytes,

@@ -75,7 +75,7 @@ void DrawCsvActions::onReadFinished() {
   if (!running_) return;  // abandoned
   running_ = false;
   closeProgress();
-  ReadResult result = watcher_.result();
+  ReadResult result = watcher_.future().takeResult();
   std::optional<ImportOptions> options;
   if (result.error.empty()) options = confirm(result.plan);
   if (!result.error.empty()) boxes_.warning(window_, qText(result.error));
@@ -116,7 +116,7 @@ std::optional<ImportOptions> DrawCsvActions::confirm(const DrawImport& plan) {
 
 bool DrawCsvActions::ConfirmedImport::applyTo(DrawDatabase& db) const {
   DrawImport plan = PlanDrawImport(db, csv);
-  return ApplyDrawImport(db, plan, options);
+  return ApplyDrawImport(db, csv, plan, options);
 }
 
 void DrawCsvActions::exportDatabase(const DrawDatabase& db, const QString& directory) {
