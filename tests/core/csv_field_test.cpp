@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/database/draw_csv.h"
+#include "core/common/csv_reader.h"
 
 namespace plimora {
 namespace {

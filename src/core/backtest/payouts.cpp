@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/backtest/messages.h"
+#include "core/common/csv_reader.h"
+#include "core/common/messages.h"
 #include "core/database/draw_csv.h"
-#include "core/database/messages.h"
 
 namespace plimora {
 namespace {
@@ -94,31 +95,21 @@ std::string ReadRow(const std::vector<std::string>& fields, const Columns& c, in
 }  // namespace
 
 PayoutTable ParsePayoutsCsv(std::string_view bytes) {
-  const std::string text = DecodeCsvText(bytes);
+  std::string converted;
+  CsvLines lines(DecodeCsvText(bytes, converted));
   PayoutTable table;
   std::optional<Columns> columns;
   std::optional<char> delimiter;
   std::vector<std::string> fields;
-  size_t row = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line = std::string_view(text).substr(pos, end - pos);
-    pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    ++row;
-    if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-    if (!delimiter) {
-      delimiter =
-          std::count(line.begin(), line.end(), '\t') > std::count(line.begin(), line.end(), ',')
-              ? '\t'
-              : ',';
-    }
+  for (std::string_view line; lines.Next(line);) {
+    const size_t row = lines.row();
+    if (IsBlankCsvLine(line)) continue;
+    if (!delimiter) delimiter = CsvDelimiterOf(line);
     if (line.size() > kMaxCsvLineBytes) {
-      throw CsvError(CsvRowPrefix(row) + msg::db::kCsvLineTooLong);
+      throw CsvError(CsvRowPrefix(row) + msg::kCsvLineTooLong);
     }
     if (!SplitCsvLine(line, *delimiter, fields)) {
-      throw CsvError(CsvRowPrefix(row) + msg::db::kCsvBadQuotes);
+      throw CsvError(CsvRowPrefix(row) + msg::kCsvBadQuotes);
     }
     if (!columns) {
       columns = FindColumns(fields);
@@ -140,7 +131,7 @@ PayoutTable ParsePayoutsCsv(std::string_view bytes) {
 }
 
 PayoutTable ReadPayoutsCsvFile(const std::string& path) {
-  return ParsePayoutsCsv(ReadCsvFileBytes(path));
+  return ParsePayoutsCsv(CsvBytesView(ReadCsvFileBytes(path)));
 }
 
 std::optional<std::string> CheckPayoutsAgainst(const PayoutTable& payouts, const DrawDatabase& db) {

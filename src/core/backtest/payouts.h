@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/common/csv_reader.h"
 #include "core/database/draw_database.h"
 #include "core/workbench/lottery.h"
 

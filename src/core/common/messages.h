@@ -21,4 +21,15 @@ inline constexpr const char* kSettingsTooLargeFmt =
     "%1: 設定ファイルが大きすぎます（上限 %2 MB）。"
     "既定の設定で続けます。このファイルは書き換えません。";
 
+/// Files the CSV reader refuses whole or by the line (see core/common/csv_reader.h).
+inline constexpr const char* kCsvTooLarge = "CSV ファイルが大きすぎます（256 MB まで）。";
+inline constexpr const char* kCsvNotText =
+    "テキストではないデータが含まれています。CSV ファイルを選んでください。";
+inline constexpr const char* kCsvBadEncoding =
+    "文字コードが UTF-8 でもシフト JIS（CP932）でもありません。";
+inline constexpr const char* kCsvLineTooLong = "行が長すぎます（4096 バイトまで）。";
+inline constexpr const char* kCsvBadQuotes = "引用符（\"）の使い方が正しくありません。";
+/// row + suffix + reason.
+inline constexpr const char* kCsvRowSuffix = " 行目：";
+
 }  // namespace plimora::msg

@@ -13,27 +13,15 @@
 // "007") is refused with its row, never padded.
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/common/csv_reader.h"
 #include "core/common/worker.h"
 #include "core/database/draw_database.h"
 
 namespace plimora {
-
-/// The whole file was refused (empty, not text, unknown encoding, no usable columns, too large).
-/// The message (UTF-8) names the row where there is one.
-class CsvError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-/// Largest CSV file read (bytes): about 100 times today's history with room to spare.
-inline constexpr size_t kMaxCsvBytes = size_t{256} << 20;
-/// Longest line accepted (bytes); a longer line is refused as a row.
-inline constexpr size_t kMaxCsvLineBytes = 4096;
 
 /// One valid data row. `row` is the line number in the file (1-based, the header counts).
 struct CsvDraw {
@@ -63,28 +51,10 @@ DrawCsv ParseDrawCsv(std::string_view bytes, Progress* progress = nullptr);
 /// when the file cannot be read, CsvError as above.
 DrawCsv ReadDrawCsvFile(const std::string& path, Progress* progress = nullptr);
 
-// ---- shared with other CSV readers (the payouts of the backtest) ----
-
-/// The bytes of a regular file of at most kMaxCsvBytes. Throws FileError, CsvError when too
-/// large.
-std::string ReadCsvFileBytes(const std::string& path);
-/// The bytes as UTF-8 text without a byte order mark (CP932 converted). Throws CsvError when
-/// they hold control bytes or neither encoding.
-std::string DecodeCsvText(std::string_view bytes);
-/// Splits one line into trimmed fields (RFC 4180 quoting within the line, the formula guard of
-/// AppendCsvField removed); false when a quote is left open or followed by anything but the
-/// delimiter.
-bool SplitCsvLine(std::string_view line, char delimiter, std::vector<std::string>& fields);
-/// A column name in the lenient form the header match uses (ASCII lower case, no spaces,
-/// underscores, dots or hyphens).
-std::string NormalizedColumnName(std::string_view name);
-/// True for the names a draw-number / winning-number column goes by (normalized).
+/// True for the names a draw-number / winning-number column goes by (NormalizedColumnName):
+/// the payouts of the backtest name theirs alike.
 bool IsDrawColumnName(const std::string& normalized);
 bool IsWinningColumnName(const std::string& normalized);
-/// A value as a message shows it: in 「」, a long one shortened without cutting a character.
-std::string CsvShownValue(std::string_view value);
-/// "N 行目：" before a row's message.
-std::string CsvRowPrefix(size_t row);
 
 /// A draw the database holds with another winning number than the file.
 struct DrawConflict {

@@ -88,15 +88,13 @@ inline constexpr const char* kAutoUpdateFirstDraw = "1030";
 
 // CSV import and export of the draw history.
 inline constexpr const char* kCsvEmpty = "CSV ファイルに当選データがありません。";
-inline constexpr const char* kCsvTooLarge = "CSV ファイルが大きすぎます（256 MB まで）。";
-inline constexpr const char* kCsvNotText =
-    "テキストではないデータが含まれています。CSV ファイルを選んでください。";
-inline constexpr const char* kCsvBadEncoding =
-    "文字コードが UTF-8 でもシフト JIS（CP932）でもありません。";
+using msg::kCsvBadEncoding;
+using msg::kCsvNotText;
+using msg::kCsvTooLarge;
 inline constexpr const char* kCsvNoColumns =
     "見出しに開催回（No、回号など）と当選数字の列が見つかりません。";
-inline constexpr const char* kCsvLineTooLong = "行が長すぎます（4096 バイトまで）。";
-inline constexpr const char* kCsvBadQuotes = "引用符（\"）の使い方が正しくありません。";
+using msg::kCsvBadQuotes;
+using msg::kCsvLineTooLong;
 inline constexpr const char* kCsvMissingColumn = "当選数字の列がありません。";
 /// Each of these three is followed by the value as found, in 「」.
 inline constexpr const char* kCsvBadDrawNumber = "開催回は 1 以上の整数で書いてください：";
@@ -108,8 +106,6 @@ inline constexpr const char* kCsvBadWinningNumber =
 inline constexpr const char* kCsvRepeatedDrawPrefix = "開催回 ";
 inline constexpr const char* kCsvRepeatedDrawMiddle = " が ";
 inline constexpr const char* kCsvRepeatedDrawSuffix = " 行目と異なる当選数字で重複しています。";
-/// row + suffix + reason.
-inline constexpr const char* kCsvRowSuffix = " 行目：";
 /// prefix + count + suffix + the first refused row.
 inline constexpr const char* kCsvRefusedPrefix = "読み込めない行が ";
 inline constexpr const char* kCsvRefusedSuffix = " 行あるため、何も取り込みませんでした。\n";
