@@ -29,5 +29,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# PLIMORA_WERROR=ON (the test run) makes every warning of the project's own code an error.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ -n "${PLIMORA_WERROR:-}" ]; then options+=("-DPLIMORA_WERROR=$PLIMORA_WERROR"); fi
+cmake -S "$here" -B "$here/build" -G Ninja "${options[@]}"
 cmake --build "$here/build"

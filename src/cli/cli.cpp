@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <iostream>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "core/common/version.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
 
@@ -133,7 +133,7 @@ int Run(std::span<const std::string> args) {
     return kExitOk;
   }
   if (args[i] == "--version") {
-    std::cout << "plimora-cli " PLIMORA_VERSION "\n";
+    std::cout << "plimora-cli " << kVersion << "\n";
     return kExitOk;
   }
 
@@ -191,9 +191,7 @@ const SettingsReading& Context::Settings() const {
 }
 
 RandomEngine Context::MakeRandom() const {
-  if (seed) return RandomEngine(*seed);
-  return RandomEngine(
-      static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  return MakeRandomEngine(seed);
 }
 
 DownloadSettings Context::MakeDownloadSettings() const {

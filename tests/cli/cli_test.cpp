@@ -30,6 +30,7 @@
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
 #include "core/common/settings_file.h"
+#include "core/common/version.h"
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 #include "core/workbench/document.h"
@@ -509,7 +510,8 @@ TEST_F(CliTest, VersionIsTheProjectVersion) {
        std::vector<std::vector<std::string>>{{"--version"}, {"--db", "x.dat", "--version"}}) {
     const RunResult r = Run(args);
     EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args);
-    EXPECT_EQ(r.out, "plimora-cli " PLIMORA_VERSION "\n") << ::testing::PrintToString(args);
+    EXPECT_EQ(r.out, std::string("plimora-cli ") + kVersion + "\n")
+        << ::testing::PrintToString(args);
   }
 }
 

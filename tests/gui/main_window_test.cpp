@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "core/common/settings_file.h"
+#include "core/common/version.h"
 #include "core/database/draw_database.h"
 #include "gui/analysis/analysis_dialog.h"
 #include "gui/backtest/backtest_dialog.h"
@@ -813,7 +814,7 @@ void MainWindowTest::aboutDialog() {
   });
   s.trigger(QStringLiteral("aboutAction"));
   QCOMPARE(caption, QStringLiteral("バージョン情報 Plimora"));
-  QCOMPARE(version, QStringLiteral("Plimora Version " PLIMORA_VERSION));
+  QCOMPARE(version, QStringLiteral("Plimora Version ") + QString::fromUtf8(plimora::kVersion));
   QCOMPARE(background, QColor(255, 255, 153));
 }
 

@@ -11,13 +11,12 @@ inline constexpr const char* kPurchaseCountFmt = "購入パターン数：%d口�
 inline constexpr const char* kResultTitleFmt = "第　%s　回　　ナンバーズ3　　結果\r\n\r\n";
 inline constexpr const char* kWinningNumberFmt = "当選数字：[ %s ]\r\n\r\n";
 inline constexpr const char* kMoneyHeader = "当選金額：\r\n";
-/// One line per prize kind: prize, hit count, amount.
-inline constexpr const char* kMoneyLineFmts[5] = {
-    "　ストレート　　　：%s円　×　%d口　＝　%s円\r\n",
-    "　ボックス　　　　：%s円　×　%d口　＝　%s円\r\n",
-    "　セットストレート：%s円　×　%d口　＝　%s円\r\n",
-    "　セットボックス　：%s円　×　%d口　＝　%s円\r\n",
-    "　ミニ　　　　　　：%s円　×　%d口　＝　%s円\r\n",
+/// One line per prize kind: its name padded to one width (kMoneyLineNames), prize, hit count,
+/// amount.
+inline constexpr const char* kMoneyLineFmt = "　%s：%s円　×　%d口　＝　%s円\r\n";
+inline constexpr const char* kMoneyLineNames[5] = {
+    "ストレート　　　", "ボックス　　　　", "セットストレート",
+    "セットボックス　", "ミニ　　　　　　",
 };
 inline constexpr const char* kMoneyTotalFmt = "　合計：%s円\r\n\r\n";
 

@@ -1,5 +1,6 @@
 #include "core/printing/text_reports.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "core/common/cp932.h"
@@ -10,15 +11,22 @@
 namespace plimora {
 namespace {
 
-// printf into the end of `out`; the texts are the user's, so the size is measured first.
-template <typename... Args>
-void AppendFormat(std::string& out, const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  if (size <= 0) return;
-  const size_t at = out.size();
-  out.resize(at + static_cast<size_t>(size) + 1);
-  std::snprintf(out.data() + at, static_cast<size_t>(size) + 1, format, args...);
-  out.resize(at + static_cast<size_t>(size));
+// printf into the end of `out`; the texts are the user's, so the size is measured first. The
+// format attribute has the compiler check every call's arguments against its format constant.
+[[gnu::format(printf, 2, 3)]] void AppendFormat(std::string& out, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int size = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (size > 0) {
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(size) + 1);
+    std::vsnprintf(out.data() + at, static_cast<size_t>(size) + 1, format, again);
+    out.resize(at + static_cast<size_t>(size));
+  }
+  va_end(again);
 }
 
 }  // namespace
@@ -39,8 +47,8 @@ std::string BuildResultReport(const Document& doc) {
   AppendFormat(out, msg::kWinningNumberFmt, doc.m_strWinNumber.c_str());
   out += msg::kMoneyHeader;
   for (int kind = 0; kind < kPrizeKinds; ++kind) {
-    AppendFormat(out, msg::kMoneyLineFmts[kind], doc.m_strPrize[kind].c_str(), doc.m_nHit[kind],
-                 doc.m_strAmount[kind].c_str());
+    AppendFormat(out, msg::kMoneyLineFmt, msg::kMoneyLineNames[kind], doc.m_strPrize[kind].c_str(),
+                 doc.m_nHit[kind], doc.m_strAmount[kind].c_str());
   }
   AppendFormat(out, msg::kMoneyTotalFmt, doc.m_strTotal.c_str());
   // Empty until a judgement has filled the hit list.

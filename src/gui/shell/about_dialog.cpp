@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/common/version.h"
 #include "gui/common/messages.h"
 #include "gui/common/panel_colour.h"
 #include "gui/shell/icons.h"
@@ -23,7 +24,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   icon->setObjectName(QStringLiteral("aboutIcon"));
   icon->setPixmap(appIcon().pixmap(32, 32));
   auto* version = new QLabel(
-      QString::fromUtf8(shell::kAboutVersionPrefix) + QStringLiteral(PLIMORA_VERSION), this);
+      QString::fromUtf8(shell::kAboutVersionPrefix) + QString::fromUtf8(plimora::kVersion), this);
   version->setObjectName(QStringLiteral("aboutVersion"));
 
   auto* ok = new QPushButton(QString::fromUtf8(shell::kOk), this);
