@@ -39,8 +39,7 @@ BacktestRequest CommonRequest(const ParsedArgs& args, const Context& context) {
     if (n < 1) throw UsageError("--threads takes 1 or more");
     request.threads = static_cast<unsigned>(n);
   }
-  RandomEngine random = context.MakeRandom();
-  request.seed = context.seed ? *context.seed : random();
+  request.seed = context.seed ? *context.seed : FreshSeed();
   if (const auto payouts = args.Get("--payouts")) {
     try {
       request.payouts = ReadPayoutsCsvFile(*payouts);

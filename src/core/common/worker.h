@@ -4,7 +4,9 @@
 // value and results come back as a value, so nothing else is shared between the threads.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace plimora {
@@ -30,9 +32,22 @@ class StopFlag {
   std::atomic<bool> stop_{false};
 };
 
-/// The one random engine type of the program: seeded from the clock by the application and
-/// from --seed by the CLI and the tests.
+/// The one random engine type of the program: seeded by FreshSeed in use and from --seed (or a
+/// test's seed) when a run must be repeatable.
 using RandomEngine = std::mt19937_64;
+
+/// A seed for a run nobody asked to repeat: the random device's bits mixed with the clock's, so
+/// two runs differ even where the device is a fixed sequence.
+inline uint64_t FreshSeed() {
+  std::random_device device;
+  const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+  return ((uint64_t{device()} << 32) | device()) ^ static_cast<uint64_t>(ticks);
+}
+
+/// The engine of one run: from `seed` when given, else from FreshSeed.
+inline RandomEngine MakeRandomEngine(std::optional<uint64_t> seed) {
+  return RandomEngine(seed ? *seed : FreshSeed());
+}
 
 /// A fresh non-negative random number, used as "r mod n" by the algorithms.
 inline uint64_t NextRandom(RandomEngine& engine) { return engine(); }

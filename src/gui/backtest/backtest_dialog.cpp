@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QtConcurrent>
-#include <chrono>
 #include <cmath>
 
 #include "core/backtest/chance.h"
@@ -263,9 +262,7 @@ std::optional<plimora::BacktestRequest> BacktestDialog::readRequest() {
   request.exclusions = exclusions_->read();
   request.window = windowed_->isChecked() ? window_->value() : 0;
   request.targetRange = std::array{firstTarget_->value(), lastTarget_->value()};
-  request.seed =
-      seed_ ? *seed_
-            : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  request.seed = seed_ ? *seed_ : plimora::FreshSeed();
   const QString payouts = payouts_->text().trimmed();
   if (!payouts.isEmpty()) {
     try {

@@ -12,7 +12,6 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTimer>
-#include <chrono>
 
 #include "gui/common/message_box.h"
 #include "gui/common/panel_colour.h"
@@ -189,9 +188,7 @@ void PredictionDialog::setRunning(bool running) {
 }
 
 plimora::RandomEngine PredictionDialog::makeRandom() const {
-  if (seed_) return plimora::RandomEngine(*seed_);
-  return plimora::RandomEngine(
-      static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  return plimora::MakeRandomEngine(seed_);
 }
 
 void PredictionDialog::warn(const std::string& message) {

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCursor>
-#include <QDateTime>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -15,7 +14,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
-#include <random>
 
 #include "core/database/messages.h"
 #include "core/prediction/prediction_actions.h"
@@ -48,12 +46,6 @@ void setText(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) edit->setText(text);
 }
 
-uint64_t ClockSeed() {
-  std::random_device device;
-  return (static_cast<uint64_t>(device()) << 32) ^
-         static_cast<uint64_t>(QDateTime::currentSecsSinceEpoch());
-}
-
 }  // namespace
 
 WorkbenchForm::WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSettings& settings,
@@ -63,7 +55,7 @@ WorkbenchForm::WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSet
       boxes_(boxes),
       settings_(settings),
       ui_(std::make_unique<WorkbenchUi>()),
-      random_(ClockSeed()),
+      random_(plimora::FreshSeed()),
       clock_(&plimora::TodayLocal) {
   setObjectName(QStringLiteral("workbenchForm"));
   setFixedSize(kFormWidth, kFormHeight);
