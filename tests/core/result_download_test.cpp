@@ -88,11 +88,11 @@ TEST(MonthPagesTest, PageMonthStepsBackOverTheYearEnd) {
 TEST(ResultsHostTest, HostOrHostAndPort) {
   for (const char* good : {"results.example.jp", "127.0.0.1:8080", "my-host_2", "h:1", "h:65535",
                            "[::1]", "[::1]:80"}) {
-    EXPECT_TRUE(IsValidResultsHost(good)) << good;
+    EXPECT_EQ(ResultsHostProblem(good), std::nullopt) << good;
   }
   for (const char* bad : {"", ":80", "h:", "h:0", "h:65536", "h:8o", "h:80:81", "http://h", "h/x",
                           "user@h", "h x", "[::1", "[]", "[::1]x", "[::1]:", "日本.jp"}) {
-    EXPECT_FALSE(IsValidResultsHost(bad)) << bad;
+    EXPECT_NE(ResultsHostProblem(bad), std::nullopt) << bad;
   }
   // Each refusal says what is wrong.
   const std::vector<std::pair<std::string, const char*>> reasons = {

@@ -367,103 +367,155 @@ std::optional<std::string> ResultsHostProblem(const std::string& host) {
   return std::nullopt;
 }
 
-bool IsValidResultsHost(const std::string& host) { return !ResultsHostProblem(host); }
+namespace {
+
+/// Why the download cannot ask `host`, in the words the download reports; nullopt when it can.
+std::optional<std::string> HostRefusal(const std::string& host) {
+  if (host.empty()) return std::string(msg::db::kNoResultsHost);
+  if (auto problem = ResultsHostProblem(host)) {
+    return msg::db::kBadResultsHostPrefix + host + msg::db::kBadResultsHostMiddle + *problem +
+           msg::db::kBadResultsHostSuffix;
+  }
+  return std::nullopt;
+}
+
+/// How fetching one page ended.
+enum class PageEnd {
+  Body,         // the page is in the session's body
+  Cancelled,    // the stop flag was set
+  EndOfSearch,  // a redirect or an authentication request: the pages moved
+  Failed,       // a network error or the search's time ran out (PageFetch::error)
+};
+
+struct PageFetch {
+  PageEnd end = PageEnd::Body;
+  std::string error;  // for Failed
+};
+
+/// One libcurl handle over the month pages of a search: the options every page shares, the
+/// body of the last page, and the time limit of the whole search.
+class PageSession {
+ public:
+  PageSession(const DownloadSettings& settings, const StopFlag& cancel)
+      : settings_(settings),
+        noProxy_(NoProxyList()),
+        deadline_(Clock::now() + settings.searchTimeout) {
+    transfer_.cancel = &cancel;
+    CURL* curl = easy_.curl;
+    if (curl == nullptr) return;
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "ResultDL");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy_.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText_);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer_);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer_);
+  }
+  PageSession(const PageSession&) = delete;
+  PageSession& operator=(const PageSession&) = delete;
+
+  bool Ready() const { return easy_.curl != nullptr; }
+  const std::string& Body() const { return transfer_.body; }
+
+  PageFetch Fetch(const std::string& path) {
+    CURL* curl = easy_.curl;
+    // Each page gets its own limit, cut short by what is left of the whole search.
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+    if (left.count() <= 0) return SearchTimedOut();
+    const bool searchLimits = left < settings_.pageTimeout;
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::max<long long>(
+                         1, (searchLimits ? left : settings_.pageTimeout).count())));
+    const std::string url = "http://" + settings_.host + path;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    transfer_.body.clear();
+    errorText_[0] = '\0';
+    const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_ABORTED_BY_CALLBACK) return {PageEnd::Cancelled, {}};
+    // A connection time-out can come first; only the end of the search's own time counts here.
+    if (code == CURLE_OPERATION_TIMEDOUT && searchLimits &&
+        Clock::now() + std::chrono::milliseconds(100) >= deadline_) {
+      return SearchTimedOut();
+    }
+    if (code == CURLE_WRITE_ERROR && transfer_.tooLarge) {
+      return Failed(msg::db::kNetworkBadReply, url + ": " + msg::db::kPageTooLarge);
+    }
+    if (code != CURLE_OK) {
+      return Failed(NetworkErrorSentence(code),
+                    errorText_[0] != '\0' ? errorText_ : curl_easy_strerror(code));
+    }
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return {IsEndOfSearch(status) ? PageEnd::EndOfSearch : PageEnd::Body, {}};
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  PageFetch Failed(const char* sentence, const std::string& detail) const {
+    return {PageEnd::Failed, NetworkError(settings_.host, sentence, detail)};
+  }
+  PageFetch SearchTimedOut() const {
+    const long long seconds = (settings_.searchTimeout.count() + 999) / 1000;  // rounded up
+    return Failed(
+        msg::db::kNetworkTimedOut,
+        msg::db::kSearchTimedOutPrefix + std::to_string(seconds) + msg::db::kSearchTimedOutSuffix);
+  }
+
+  const DownloadSettings& settings_;
+  const std::string noProxy_;  // libcurl keeps the pointer, not a copy
+  const Clock::time_point deadline_;
+  EasyHandle easy_;
+  Transfer transfer_;
+  char errorText_[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace
 
 ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& drawNumber,
                                  const DownloadSettings& settings, const LocalDate& today,
                                  const StopFlag& cancel, SearchProgress* progress) {
   ResultRequest request;
   request.drawNumber = drawNumber;
-  if (settings.host.empty()) {
-    request.error = msg::db::kNoResultsHost;
-    return request;
-  }
-  if (auto problem = ResultsHostProblem(settings.host)) {
-    request.error = msg::db::kBadResultsHostPrefix + settings.host +
-                    msg::db::kBadResultsHostMiddle + *problem + msg::db::kBadResultsHostSuffix;
+  if (auto refusal = HostRefusal(settings.host)) {
+    request.error = *refusal;
     return request;
   }
   InitNetworking();
-  EasyHandle easy;
-  if (easy.curl == nullptr) {
+  PageSession session(settings, cancel);
+  if (!session.Ready()) {
     request.error = NetworkError(settings.host, msg::db::kNetworkErrorMiddle, "curl_easy_init");
     return request;
   }
-  CURL* curl = easy.curl;
-  Transfer transfer;
-  transfer.cancel = &cancel;
-  char errorText[CURL_ERROR_SIZE] = {};
-  const std::string noProxy = NoProxyList();
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "ResultDL");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.lowSpeedSeconds);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + settings.searchTimeout;
-  const auto searchTimedOut = [&] {
-    const long long seconds = (settings.searchTimeout.count() + 999) / 1000;  // rounded up
-    request.error = NetworkError(
-        settings.host, msg::db::kNetworkTimedOut,
-        msg::db::kSearchTimedOutPrefix + std::to_string(seconds) + msg::db::kSearchTimedOutSuffix);
-    return request;
-  };
-
   const std::vector<std::string> paths = MonthPagePaths(today);
   for (size_t page = 0; page < paths.size(); ++page) {
-    const std::string& path = paths[page];
     if (cancel.Requested()) {
       request.cancelled = true;
       return request;
     }
     if (progress != nullptr) progress->SetPage(static_cast<int>(page));
-    // Each page gets its own limit, cut short by what is left of the whole search.
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return searchTimedOut();
-    const bool searchLimits = left < settings.pageTimeout;
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(std::max<long long>(
-                         1, (searchLimits ? left : settings.pageTimeout).count())));
-    const std::string url = "http://" + settings.host + path;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    transfer.body.clear();
-    errorText[0] = '\0';
-    const CURLcode code = curl_easy_perform(curl);
-    if (code == CURLE_ABORTED_BY_CALLBACK) {
-      request.cancelled = true;
-      return request;
+    PageFetch fetch = session.Fetch(paths[page]);
+    switch (fetch.end) {
+      case PageEnd::Cancelled:
+        request.cancelled = true;
+        return request;
+      case PageEnd::Failed:
+        request.error = std::move(fetch.error);
+        return request;
+      case PageEnd::EndOfSearch:
+        return request;
+      case PageEnd::Body:
+        break;
     }
-    // A connection time-out can come first; only the end of the search's own time counts here.
-    if (code == CURLE_OPERATION_TIMEDOUT && searchLimits &&
-        Clock::now() + std::chrono::milliseconds(100) >= deadline) {
-      return searchTimedOut();
-    }
-    if (code == CURLE_WRITE_ERROR && transfer.tooLarge) {
-      request.error = NetworkError(settings.host, msg::db::kNetworkBadReply,
-                                   url + ": " + msg::db::kPageTooLarge);
-      return request;
-    }
-    if (code != CURLE_OK) {
-      const std::string detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
-      request.error = NetworkError(settings.host, NetworkErrorSentence(code), detail);
-      return request;
-    }
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    // Redirects and authentication requests mean the pages moved: the search ends, not found.
-    if (IsEndOfSearch(status)) return request;
-    PageScan scan = ScanResultPage(variant, transfer.body, drawNumber);
+    PageScan scan = ScanResultPage(variant, session.Body(), drawNumber);
     if (scan.found) {
       request.winningNumber = std::move(scan.winningNumber);
       request.prizeAmounts = std::move(scan.prizeAmounts);

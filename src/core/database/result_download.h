@@ -94,7 +94,6 @@ struct DownloadSettings {
 /// name or IPv4 address (letters, digits, '-', '.', '_') or a bracketed IPv6 address, optionally
 /// followed by ":port" (1-65535). The one check of the settings, the dialogs and the command line.
 std::optional<std::string> ResultsHostProblem(const std::string& host);
-bool IsValidResultsHost(const std::string& host);
 
 /// One whole search (the month walk, the GETs, the scanning). Blocking: run it on a worker.
 /// Cancellable through `cancel` (checked between pages and during transfers); a cancelled

@@ -54,7 +54,7 @@ DownloadSettingsDialog::DownloadSettingsDialog(AppSettings& settings, MessageBox
 
 void DownloadSettingsDialog::accept() {
   const QString host = hostEdit_->text().trimmed();
-  if (!host.isEmpty() && !plimora::IsValidResultsHost(host.toStdString())) {
+  if (!host.isEmpty() && plimora::ResultsHostProblem(host.toStdString())) {
     boxes_.warning(this, qText(shell::kBadResultsHostFmt).arg(host));
     hostEdit_->setFocus();
     hostEdit_->selectAll();
@@ -71,7 +71,7 @@ void DownloadSettingsDialog::accept() {
 
 std::optional<QString> resultsHostProblem(const std::string& host) {
   if (host.empty()) return qText(shell::kNoResultsHost);
-  if (!plimora::IsValidResultsHost(host)) {
+  if (plimora::ResultsHostProblem(host)) {
     return qText(shell::kStoredResultsHostBadFmt).arg(QString::fromStdString(host));
   }
   return std::nullopt;
