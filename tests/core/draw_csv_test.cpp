@@ -184,6 +184,30 @@ class DrawCsvFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// A stop requested while a file far larger than the history is read ends the read within a few
+// thousand rows, with nothing read kept; without a stop the same call reads it all.
+TEST_F(DrawCsvFileTest, ARequestedStopEndsTheReadWithoutAResult) {
+  std::string csv = "No,当選数字\n";
+  for (int i = 1; i <= 100000; ++i) csv += std::to_string(i) + ",123\n";
+  const fs::path path = dir_ / "large.csv";
+  std::ofstream(path, std::ios::binary) << csv;
+
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile);
+    for (const bool stopRequested : {false, true}) {
+      Progress progress;
+      StopFlag stop;
+      if (stopRequested) stop.Request();
+      const DrawCsv read = fromFile ? ReadDrawCsvFile(path.string(), progress, stop)
+                                    : ParseDrawCsv(csv, progress, stop);
+      EXPECT_EQ(read.stopped, stopRequested);
+      EXPECT_EQ(read.draws.size(), stopRequested ? 0u : 100000u);
+      EXPECT_TRUE(read.refused.empty());
+      EXPECT_EQ(progress.Get() == 100, !stopRequested);
+    }
+  }
+}
+
 TEST_F(DrawCsvFileTest, AHugeFileIsRefusedBeforeItIsReadAndAMissingOneIsAFileError) {
   const fs::path huge = dir_ / "huge.csv";
   std::ofstream(huge) << "1,123\n";

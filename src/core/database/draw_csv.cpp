@@ -89,9 +89,16 @@ bool ReadHeader(const std::vector<std::string_view>& fields, size_t row, Columns
   throw CsvError(CsvRowPrefix(row) + m::kCsvNoColumns);
 }
 
-}  // namespace
+// Rows between two looks at the stop flag and two progress updates.
+constexpr size_t kRowsPerCheck = 4096;
 
-DrawCsv ParseDrawCsv(std::string_view bytes, Progress* progress) {
+DrawCsv Stopped() {
+  DrawCsv csv;
+  csv.stopped = true;
+  return csv;
+}
+
+DrawCsv Parse(std::string_view bytes, Progress* progress, const StopFlag* stop) {
   std::string converted;
   const std::string_view text = DecodeCsvText(bytes, converted);
 
@@ -104,8 +111,9 @@ DrawCsv ParseDrawCsv(std::string_view bytes, Progress* progress) {
   CsvLines lines(text);
   for (std::string_view line; lines.Next(line);) {
     const size_t row = lines.row();
-    if (progress && row % 8192 == 0) {
-      progress->Set(static_cast<int>(lines.offset() * 100 / text.size()));
+    if (row % kRowsPerCheck == 0) {
+      if (stop && stop->Requested()) return Stopped();
+      if (progress) progress->Set(static_cast<int>(lines.offset() * 100 / text.size()));
     }
 
     if (line.size() > kMaxCsvLineBytes) {
@@ -143,8 +151,22 @@ DrawCsv ParseDrawCsv(std::string_view bytes, Progress* progress) {
   return csv;
 }
 
-DrawCsv ReadDrawCsvFile(const std::string& path, Progress* progress) {
-  return ParseDrawCsv(CsvBytesView(ReadCsvFileBytes(path)), progress);
+}  // namespace
+
+DrawCsv ParseDrawCsv(std::string_view bytes) { return Parse(bytes, nullptr, nullptr); }
+
+DrawCsv ParseDrawCsv(std::string_view bytes, Progress& progress, const StopFlag& stop) {
+  return Parse(bytes, &progress, &stop);
+}
+
+DrawCsv ReadDrawCsvFile(const std::string& path) {
+  return Parse(CsvBytesView(ReadCsvFileBytes(path)), nullptr, nullptr);
+}
+
+DrawCsv ReadDrawCsvFile(const std::string& path, Progress& progress, const StopFlag& stop) {
+  const std::vector<uint8_t> bytes = ReadCsvFileBytes(path);
+  if (stop.Requested()) return Stopped();
+  return Parse(CsvBytesView(bytes), &progress, &stop);
 }
 
 DrawImport PlanDrawImport(const DrawDatabase& db, const DrawCsv& csv) {

@@ -41,15 +41,21 @@ struct CsvRefusedRow {
 struct DrawCsv {
   std::vector<CsvDraw> draws;
   std::vector<CsvRefusedRow> refused;
+  bool stopped = false;  // the read was stopped before its end: nothing else is held
 };
 
 /// Parses CSV bytes. Blank lines are ignored; a date or any other column is ignored. Throws
-/// CsvError when the whole file is refused. `progress`, when given, goes from 0 to 100.
-DrawCsv ParseDrawCsv(std::string_view bytes, Progress* progress = nullptr);
+/// CsvError when the whole file is refused.
+DrawCsv ParseDrawCsv(std::string_view bytes);
+/// The same as a job: `progress` goes from 0 to 100, and `stop` is tested every few thousand
+/// rows; a stopped parse returns a DrawCsv holding nothing but `stopped`.
+DrawCsv ParseDrawCsv(std::string_view bytes, Progress& progress, const StopFlag& stop);
 /// Reads and parses a file; a file over kMaxCsvBytes is refused (CsvError) before it is read, and
 /// so is anything but a regular file (FileError: a fifo, a device, a folder). Throws FileError
 /// when the file cannot be read, CsvError as above.
-DrawCsv ReadDrawCsvFile(const std::string& path, Progress* progress = nullptr);
+DrawCsv ReadDrawCsvFile(const std::string& path);
+/// The same as a job, stopped as ParseDrawCsv is (also between reading and parsing).
+DrawCsv ReadDrawCsvFile(const std::string& path, Progress& progress, const StopFlag& stop);
 
 /// True for the names a draw-number / winning-number column goes by (NormalizedColumnName):
 /// the payouts of the backtest name theirs alike.

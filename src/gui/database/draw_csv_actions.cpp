@@ -50,12 +50,15 @@ void DrawCsvActions::startImport(const DrawDatabase& current, const QString& dir
   progressDialog_->setAutoReset(false);
   progressTimer_->start();
 
-  Progress* progress = &progress_;  // outlives the worker: abandon() waits for it
-  watcher_.setFuture(QtConcurrent::run([db = current, file = nativePath(path), progress] {
+  stop_.Reset();
+  // Both outlive the worker: abandon() stops it and waits for it.
+  Progress* progress = &progress_;
+  const StopFlag* stop = &stop_;
+  watcher_.setFuture(QtConcurrent::run([db = current, file = nativePath(path), progress, stop] {
     ReadResult result;
     try {
-      result.csv = ReadDrawCsvFile(file, progress);
-      result.plan = PlanDrawImport(db, result.csv);
+      result.csv = ReadDrawCsvFile(file, *progress, *stop);
+      if (!result.csv.stopped) result.plan = PlanDrawImport(db, result.csv);
     } catch (const std::exception& e) {
       result.error = e.what();
     }
@@ -137,7 +140,8 @@ void DrawCsvActions::exportDatabase(const DrawDatabase& db, const QString& direc
 void DrawCsvActions::abandon() {
   if (!running_) return;
   running_ = false;
-  // A read cannot be interrupted; it is bounded by the largest file accepted.
+  // The read stops within a few thousand rows; only reading the file's bytes is waited for.
+  stop_.Request();
   watcher_.waitForFinished();
   closeProgress();
 }

@@ -68,7 +68,8 @@ class DrawCsvActions : public QObject {
 
   /// True while a file is read.
   bool running() const { return running_; }
-  /// Waits for a running read and drops its result (no busyChanged: the caller is closing).
+  /// Stops a running read, waits for it and drops its result (no busyChanged: the caller is
+  /// closing).
   void abandon();
 
  signals:
@@ -94,6 +95,7 @@ class DrawCsvActions : public QObject {
   FileDialogs* fileDialogs_;
   bool running_ = false;
   Progress progress_;
+  StopFlag stop_;
   QFutureWatcher<ReadResult> watcher_;
   QTimer* progressTimer_ = nullptr;
   QPointer<QProgressDialog> progressDialog_;
