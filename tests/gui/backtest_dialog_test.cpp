@@ -138,7 +138,7 @@ void BacktestDialogTest::runShowsTheCoreFiguresAndTheChart() {
   QVERIFY(dialog.report().has_value());
   QVERIFY(dialog.report()->targets == expected.targets);
 
-  QCOMPARE(SummaryValue(dialog, tb::kState), U(tb::kFinished));
+  QCOMPARE(SummaryValue(dialog, plimora::gui::text::kState), U(tb::kFinished));
   QCOMPARE(SummaryValue(dialog, tb::kTargets), QStringLiteral("50"));
   QCOMPARE(SummaryValue(dialog, tb::kHits), QString::number(expected.summary.hits));
   QCOMPARE(SummaryValue(dialog, tb::kExpected),
@@ -256,7 +256,7 @@ void BacktestDialogTest::stopEndsTheRunEarly() {
   QVERIFY(finished.wait(60000));
   QVERIFY(gate.sawStop());
   QVERIFY(!dialog.running());
-  QCOMPARE(SummaryValue(dialog, tb::kState), U(tb::kStopped));
+  QCOMPARE(SummaryValue(dialog, plimora::gui::text::kState), U(tb::kStopped));
   QCOMPARE(SummaryValue(dialog, tb::kTargets), QStringLiteral("0"));
   QVERIFY(Find<QPushButton>(dialog, "startButton")->isEnabled());
   QVERIFY(!Find<QPushButton>(dialog, "stopButton")->isEnabled());

@@ -24,7 +24,7 @@
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
-#include "gui/common/messages.h"
+#include "gui/common/common_texts.h"
 #include "gui/database/database_texts.h"
 #include "gui/database/draw_csv_actions.h"
 #include "helpers/recording_message_boxes.h"
@@ -38,7 +38,7 @@ using plimora::gui::test::ResultServer;
 using plimora::gui::test::ScriptedFileDialogs;
 using Answer = plimora::gui::MessageBoxes::Answer;
 namespace m = plimora::msg::db;
-namespace dbtext = plimora::gui::dbtext;
+namespace dbtext = plimora::gui::text::database;
 
 namespace {
 
@@ -209,7 +209,7 @@ class DatabaseDialogTest : public QObject {
     {
       auto dlg = open();
       QCOMPARE(boxes_.shown.size(), size_t{1});
-      QVERIFY(boxes_.last().startsWith(Q(dbtext::kFileOpenFailed)));
+      QVERIFY(boxes_.last().startsWith(Q(plimora::gui::text::kFileOpenFailedFmt).arg(QString())));
       QVERIFY(listed(*dlg).empty());
       // A file that could not be read is never replaced by the empty copy, not even once the
       // obstacle is gone: it may hold every draw the user had.
@@ -217,7 +217,7 @@ class DatabaseDialogTest : public QObject {
       type(*dlg, "1746", "908");
       button(*dlg, "addButton")->click();
       QCOMPARE(boxes_.shown.size(), size_t{2});
-      QVERIFY(boxes_.last().startsWith(Q(dbtext::kFileOpenFailed)));
+      QVERIFY(boxes_.last().startsWith(Q(plimora::gui::text::kFileOpenFailedFmt).arg(QString())));
     }
     QVERIFY(!QFileInfo::exists(QString::fromStdString(dbPath())));
 
@@ -313,7 +313,7 @@ class DatabaseDialogTest : public QObject {
     type(*dlg, "1746", "908");
     button(*dlg, "addButton")->click();
     QCOMPARE(boxes_.shown.size(), size_t{1});
-    QVERIFY(boxes_.last().startsWith(Q(dbtext::kFileOpenFailed)));
+    QVERIFY(boxes_.last().startsWith(Q(plimora::gui::text::kFileOpenFailedFmt).arg(QString())));
     const Draws expected = {{"1745", "123"}, {"1746", "908"}};
     QVERIFY(listed(*dlg) == expected);
     QVERIFY(dlg->databaseChanged());
@@ -453,9 +453,9 @@ class DatabaseDialogTest : public QObject {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");
-    const QString missing = QString::fromUtf8(plimora::gui::shell::kNoResultsHost);
+    const QString missing = QString::fromUtf8(plimora::gui::text::common::kNoResultsHost);
     const QString bad =
-        QString::fromUtf8(plimora::gui::shell::kStoredResultsHostBadFmt).arg("h:99999");
+        QString::fromUtf8(plimora::gui::text::common::kStoredResultsHostBadFmt).arg("h:99999");
     QTest::newRow("DL, no host") << ""
                                  << "downloadButton" << missing;
     QTest::newRow("update, no host") << ""
@@ -677,7 +677,7 @@ class DatabaseDialogTest : public QObject {
     importCsv(*dlg, history, {});
     QCOMPARE(boxes_.shown.size(), size_t{1});
     QCOMPARE(boxes_.shown[0].kind, QString("information"));
-    QVERIFY(boxes_.last().endsWith(Q(plimora::gui::csv_texts::kNothingToImport)));
+    QVERIFY(boxes_.last().endsWith(Q(dbtext::kNothingToImport)));
   }
 
   void csvImportAsksBeforeChanging_data() {

@@ -34,8 +34,8 @@
 #include "gui/analysis/analysis_dialog.h"
 #include "gui/backtest/backtest_dialog.h"
 #include "gui/common/app_settings.h"
+#include "gui/common/common_texts.h"
 #include "gui/common/document_controller.h"
-#include "gui/common/messages.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/release_on_exit.h"
@@ -485,7 +485,7 @@ void MainWindowTest::unreadableFileIsReported_data() {
   FillSample(good);
   const std::vector<uint8_t> bytes = good.Serialize();
   const QByteArray whole(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-  const QString notADocument = QString::fromUtf8(plimora::gui::shell::kNotADocument);
+  const QString notADocument = QString::fromUtf8(plimora::gui::text::common::kNotADocument);
   QTest::newRow("missing") << false << QByteArray()
                            << QStringLiteral("ファイルまたはフォルダーが見つかりません。");
   QTest::newRow("empty") << true << QByteArray() << notADocument;
@@ -530,8 +530,9 @@ void MainWindowTest::saveErrorIsReportedAndNothingLost_data() {
   QTest::addColumn<QString>("drawNumber");
   QTest::addColumn<QString>("target");  // relative to the test folder
   QTest::addColumn<QString>("reason");
-  QTest::newRow("text CP932 cannot hold") << QString::fromUtf8("第6500回 \U0001F600") << "a.plm"
-                                          << QString::fromUtf8(plimora::gui::shell::kCannotEncode);
+  QTest::newRow("text CP932 cannot hold")
+      << QString::fromUtf8("第6500回 \U0001F600") << "a.plm"
+      << QString::fromUtf8(plimora::gui::text::common::kCannotEncode);
   QTest::newRow("folder missing") << "6500"
                                   << "no/such/folder/a.plm"
                                   << QStringLiteral("ファイルまたはフォルダーが見つかりません。");

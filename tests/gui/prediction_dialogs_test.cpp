@@ -22,7 +22,6 @@
 #include "gui/prediction/pattern_prediction_dialog.h"
 #include "gui/prediction/prediction_commands.h"
 #include "gui/prediction/prediction_extraction_dialog.h"
-#include "gui/prediction/prediction_texts.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/release_on_exit.h"
@@ -241,7 +240,10 @@ void PredictionDialogsTest::okWhileAFormJobRunsIsRefused() {
     return b.form.isBusy() ? QDialog::Accepted : -2;
   };
   b.commands.digitPrediction();
-  QCOMPARE(b.boxes.texts().last(), U(plimora::gui::text::kApplyWhileBusy));
+  QCOMPARE(
+      b.boxes.texts().last(),
+      U("処理中のため、予想結果をフォームに反映できませんでした。\n"
+        "処理が終わってから（パターン作成は「中止」で止めてから）、もう一度操作してください。"));
   QCOMPARE(Find<QLineEdit>(b.form, "drawNumberEdit")->text(), QString());
 
   // Once the job has ended, OK applies as usual.

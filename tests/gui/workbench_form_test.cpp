@@ -34,8 +34,8 @@
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
 #include "gui/common/app_settings.h"
+#include "gui/common/common_texts.h"
 #include "gui/common/dialog_units.h"
-#include "gui/common/messages.h"
 #include "gui/workbench/axis_digits_dialog.h"
 #include "gui/workbench/status_animation.h"
 #include "helpers/recording_message_boxes.h"
@@ -546,21 +546,21 @@ void WorkbenchFormTest::refusalsShowTheirMessages() {
          b.type("drawNumberEdit", QStringLiteral("1747"));
          b.form.downloadResult();
        },
-       U(plimora::gui::shell::kNoResultsHost)},
+       U(plimora::gui::text::common::kNoResultsHost)},
       {"judge with a draw and no results host",
        [straightList](Bench& b) {
          straightList(b);
          b.type("drawNumberEdit", QStringLiteral("1747"));
          b.click("judgeButton");
        },
-       U(plimora::gui::shell::kNoResultsHost)},
+       U(plimora::gui::text::common::kNoResultsHost)},
       {"download with an unusable results host",
        [](Bench& b) {
          b.settings.setResultsHost("http://results.example.jp/");
          b.type("drawNumberEdit", QStringLiteral("1747"));
          b.form.downloadResult();
        },
-       U(plimora::gui::shell::kStoredResultsHostBadFmt).arg("http://results.example.jp/")},
+       U(plimora::gui::text::common::kStoredResultsHostBadFmt).arg("http://results.example.jp/")},
   };
   for (const Case& c : cases) {
     Bench b;

@@ -19,7 +19,7 @@
 namespace plimora::gui {
 namespace {
 
-namespace t = analysis_text;
+namespace t = text::analysis;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
@@ -38,9 +38,9 @@ QLineSeries* Level(QObject* parent, double y) {
 
 QString RangeText(const plimora::AnalysedRange& range) {
   if (range.draws == 0) return U(t::kNoChartRange);
-  return U(t::kChartRange[0]) + QString::number(range.firstDraw) + U(t::kChartRange[1]) +
-         QString::number(range.lastDraw) + U(t::kChartRange[2]) + QString::number(range.draws) +
-         U(t::kChartRange[3]);
+  return U(t::kChartRangeFmt)
+      .arg(QString::number(range.firstDraw), QString::number(range.lastDraw),
+           QString::number(range.draws));
 }
 
 /// White at the lowest rate, deepening to red at the highest: the endings lie close together,
@@ -97,13 +97,13 @@ void AnalysisChartsDialog::showStatistics(const plimora::DigitStatistics& s,
   auto* band =
       new QAreaSeries(Level(chart, Share(chance.upper, n)), Level(chart, Share(chance.lower, n)));
   band->setObjectName(QStringLiteral("chanceBand"));
-  band->setName(U(t::kChanceBand));
+  band->setName(U(text::kChanceBand));
   band->setColor(QColor(120, 160, 230, 70));
   band->setBorderColor(QColor(120, 160, 230, 140));
   auto* bars = new QBarSeries(chart);
   double top = std::max(10.0, Share(chance.upper, n));
   for (int p = 0; p < 3; ++p) {
-    auto* set = new QBarSet(U(t::kPositionNames[p]), bars);
+    auto* set = new QBarSet(U(text::kPositionNames[p]), bars);
     set->setObjectName(QStringLiteral("positionBars%1").arg(p));
     for (int d = 0; d < 10; ++d) {
       const size_t k = static_cast<size_t>(10 * p + d);
@@ -123,9 +123,9 @@ void AnalysisChartsDialog::showStatistics(const plimora::DigitStatistics& s,
   chart->addSeries(even);
   auto* x = new QBarCategoryAxis(chart);
   for (int d = 0; d < 10; ++d) x->append(QString::number(d));
-  x->setTitleText(U(t::kDigitAxis));
+  x->setTitleText(U(text::kDigit));
   auto* y = new QValueAxis(chart);
-  y->setTitleText(U(t::kRateAxis));
+  y->setTitleText(U(t::kRate));
   y->setRange(0, top * 1.1);
   y->applyNiceNumbers();
   chart->addAxis(x, Qt::AlignBottom);
@@ -156,8 +156,7 @@ void AnalysisChartsDialog::showStatistics(const plimora::DigitStatistics& s,
       cell->setBackground(HeatColour(rate, lowest, highest));
       cell->setForeground(Qt::black);
       if (e < s.miniCounts.size()) {
-        cell->setToolTip(U(t::kMiniTipPrefix) + QString::number(s.miniCounts[e]) +
-                         U(t::kMiniTipSuffix));
+        cell->setToolTip(U(t::kMiniTipFmt).arg(s.miniCounts[e]));
       }
       heatMap_->setItem(tens, ones, cell);
     }

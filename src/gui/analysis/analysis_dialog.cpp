@@ -25,12 +25,11 @@
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
 #include "gui/common/panel_colour.h"
-#include "gui/database/database_texts.h"
 
 namespace plimora::gui {
 namespace {
 
-namespace t = analysis_text;
+namespace t = text::analysis;
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 
@@ -79,7 +78,7 @@ QPushButton* MakeButton(QWidget* parent, const char* text, const char* name) {
 AnalysisDialog::AnalysisDialog(MessageBoxes& boxes, FileDialogs& dialogs, QWidget* parent)
     : QDialog(parent), boxes_(boxes), dialogs_(dialogs), shown_(BlankLists()) {
   setObjectName(QStringLiteral("analysisDialog"));
-  setWindowTitle(U(t::kAnalysisTitle));
+  setWindowTitle(U(t::kCaption));
   setModal(false);
   frequency_ = new FrequencyTableDialog(this);
   frequency_->setWindowFlag(Qt::Window);
@@ -125,26 +124,26 @@ void AnalysisDialog::buildWidgets() {
   grid->addLayout(left, 0, 0);
 
   auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel(U(t::kWinningLabel), this));
+  right->addWidget(new QLabel(U(text::kWinningNumberLabel), this));
   drawsModel_ = new DrawsModel(this);
   const int drawWidths[2] = {55, 70};
   drawsView_ = MakeList(this, "winningNumberList", drawsModel_, drawWidths, 2);
   drawsView_->horizontalHeader()->setSectionsClickable(false);
   drawsView_->setMinimumWidth(drawsView_->columnWidth(0) + drawsView_->columnWidth(1) + 24);
   right->addWidget(drawsView_, 2);
-  frequencyButton_ = MakeButton(this, t::kFrequencyButton, "frequencyTableButton");
+  frequencyButton_ = MakeButton(this, t::kFrequencyTitle, "frequencyTableButton");
   right->addWidget(frequencyButton_, 0, Qt::AlignRight);
   right->addSpacing(8);
   right->addWidget(new QLabel(U(t::kRangeLabel), this));
   auto* startRow = new QHBoxLayout;
-  startRow->addWidget(new QLabel(U(t::kDrawPrefix), this));
+  startRow->addWidget(new QLabel(U(text::kDrawPrefix), this));
   startDrawSpin_ = new StartDrawSpinBox(this);
   startDrawSpin_->setObjectName(QStringLiteral("startDrawSpin"));
   startDrawSpin_->setRange(0, INT_MAX);
   startDrawSpin_->setAlignment(Qt::AlignRight);
   startDrawSpin_->setGroupSeparatorShown(false);
   startRow->addWidget(startDrawSpin_, 1);
-  startRow->addWidget(new QLabel(U(t::kDrawSuffix), this));
+  startRow->addWidget(new QLabel(U(text::kDrawSuffix), this));
   right->addLayout(startRow);
   right->addWidget(new QLabel(U(t::kRangeSuffix), this), 0, Qt::AlignRight);
   analyseButton_ = MakeButton(this, t::kAnalyseButton, "analyseButton");
@@ -157,7 +156,7 @@ void AnalysisDialog::buildWidgets() {
   grid->addLayout(right, 0, 1);
 
   auto* bottom = new QHBoxLayout;
-  auto* progressGroup = new QGroupBox(U(t::kProgressGroup), this);
+  auto* progressGroup = new QGroupBox(U(text::kProgressGroup), this);
   auto* progressLayout = new QVBoxLayout(progressGroup);
   progressBar_ = new QProgressBar(progressGroup);
   progressBar_->setObjectName(QStringLiteral("analysisProgress"));
@@ -174,7 +173,7 @@ void AnalysisDialog::buildWidgets() {
   graphButton_ = MakeButton(this, t::kGraphButton, "graphButton");
   bottom->addWidget(graphButton_, 0, Qt::AlignBottom);
   grid->addLayout(bottom, 1, 0);
-  closeButton_ = MakeButton(this, t::kCloseButton, "closeButton");
+  closeButton_ = MakeButton(this, text::kQuit, "closeButton");
   // Enter closes the window when no analysis runs.
   closeButton_->setDefault(true);
   grid->addWidget(closeButton_, 1, 1, Qt::AlignRight | Qt::AlignBottom);
@@ -184,7 +183,7 @@ void AnalysisDialog::buildWidgets() {
   connect(graphButton_, &QPushButton::clicked, this, &AnalysisDialog::onCharts);
   connect(textButton_, &QPushButton::clicked, this, [this] {
     startDrawNumber_ = startDrawSpin_->value();
-    exportFile(BuildAnalysisText(startDrawNumber_, shown_), t::kTextFilter);
+    exportFile(BuildAnalysisText(startDrawNumber_, shown_), text::kTextFileFilter);
   });
   connect(csvButton_, &QPushButton::clicked, this,
           [this] { exportFile(BuildAnalysisCsv(shown_), t::kCsvFilter); });
@@ -230,7 +229,7 @@ void AnalysisDialog::loadDatabase(const QString& databaseDir) {
     if (loaded.damaged) boxes_.warning(this, QString::fromStdString(loaded.warning));
   } catch (const std::exception& e) {
     // The draws stay as they were.
-    boxes_.warning(this, U(gui::dbtext::kFileOpenFailed) + QLatin1Char('\n') + U(e.what()));
+    boxes_.warning(this, U(text::kFileOpenFailedFmt).arg(U(e.what())));
   }
 }
 

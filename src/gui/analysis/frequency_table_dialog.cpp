@@ -11,7 +11,7 @@
 
 namespace plimora::gui {
 
-namespace t = analysis_text;
+namespace t = text::analysis;
 
 FrequencyTableDialog::FrequencyTableDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frequencyTableDialog"));

@@ -8,7 +8,7 @@
 
 namespace plimora::gui {
 
-namespace t = analysis_text;
+namespace t = text::analysis;
 
 QTableView* MakeReportView(QWidget* parent, const char* objectName) {
   auto* view = new QTableView(parent);
@@ -85,7 +85,7 @@ QVariant DrawsModel::headerData(int section, Qt::Orientation orientation, int ro
   if (orientation != Qt::Horizontal) return {};
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
-  return QString::fromUtf8(section == 0 ? t::kDrawColumn : t::kWinningColumn);
+  return QString::fromUtf8(section == 0 ? text::kDrawNumber : text::kWinningNumber);
 }
 
 FrequencyGridModel::FrequencyGridModel(Grid grid,
@@ -126,7 +126,7 @@ QVariant FrequencyGridModel::headerData(int section, Qt::Orientation orientation
   if (orientation != Qt::Horizontal) return {};
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignCenter);
   if (role != Qt::DisplayRole) return {};
-  if (section == 0) return QString::fromUtf8(t::kDrawColumn);
+  if (section == 0) return QString::fromUtf8(text::kDrawNumber);
   if (grid_ == Grid::Mini) return QStringLiteral("%1").arg(section - 1, 2, 10, QLatin1Char('0'));
   return QString::number(section - 1);
 }

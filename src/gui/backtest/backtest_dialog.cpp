@@ -32,7 +32,6 @@
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
 #include "gui/prediction/prediction_dialog.h"
-#include "gui/prediction/prediction_texts.h"
 
 namespace plimora::gui {
 namespace {
@@ -50,7 +49,7 @@ QSpinBox* Spin(QWidget* parent, int low, int high, int value, const char* name) 
   return spin;
 }
 
-QString Yen(int64_t yen) { return QString::fromStdString(FormatAmount(yen)) + T(t::kYen); }
+QString Yen(int64_t yen) { return QString::fromStdString(FormatAmount(yen)) + T(text::kYen); }
 
 }  // namespace
 
@@ -107,7 +106,7 @@ QWidget* BacktestDialog::buildSettings() {
   counts->addWidget(new QLabel(T(t::kDigitCounts), kind));
   static constexpr const char* kCountNames[3] = {"digitCount0", "digitCount1", "digitCount2"};
   for (int p = 0; p < 3; ++p) {
-    counts->addWidget(new QLabel(T(text::kMarkColumns[p + 1]), kind));
+    counts->addWidget(new QLabel(T(text::kPositionNames[p]), kind));
     digitCounts_[p] = Spin(kind, 0, 5, 3, kCountNames[p]);
     counts->addWidget(digitCounts_[p]);
   }
@@ -181,7 +180,7 @@ QWidget* BacktestDialog::buildSettings() {
   start_ = new QPushButton(T(t::kStart), panel);
   start_->setObjectName(QStringLiteral("startButton"));
   start_->setDefault(true);
-  stop_ = new QPushButton(T(t::kStop), panel);
+  stop_ = new QPushButton(T(text::kStop), panel);
   stop_->setObjectName(QStringLiteral("stopButton"));
   close_ = new QPushButton(T(t::kClose), panel);
   close_->setObjectName(QStringLiteral("closeButton"));
@@ -336,7 +335,7 @@ void BacktestDialog::clearResults() {
 void BacktestDialog::showReport(const plimora::BacktestReport& report, uint64_t seed, bool priced) {
   const plimora::BacktestSummary& s = report.summary;
   std::vector<std::pair<const char*, QString>> rows = {
-      {t::kState, T(report.stopped ? t::kStopped : t::kFinished)},
+      {text::kState, T(report.stopped ? t::kStopped : t::kFinished)},
       {t::kTargets, QString::number(s.targets)},
   };
   if (!report.targets.empty()) {
@@ -410,7 +409,7 @@ void BacktestDialog::showChart(const plimora::BacktestReport& report) {
     ++j;
   }
   auto* area = new QAreaSeries(upper, lower);
-  area->setName(T(t::kBandSeries));
+  area->setName(T(text::kChanceBand));
   area->setObjectName(QStringLiteral("bandSeries"));
   area->setColor(QColor(120, 160, 230, 80));
   area->setBorderColor(QColor(120, 160, 230, 140));
@@ -420,10 +419,10 @@ void BacktestDialog::showChart(const plimora::BacktestReport& report) {
   expected->setPen(QPen(QColor(40, 80, 200), 2, Qt::DashLine));
   hits->setPen(QPen(QColor(200, 40, 40), 2));
   auto* x = new QValueAxis(chart);
-  x->setTitleText(T(t::kDrawAxis));
+  x->setTitleText(T(text::kDrawNumber));
   x->setLabelFormat(QStringLiteral("%d"));
   auto* y = new QValueAxis(chart);
-  y->setTitleText(T(t::kHitAxis));
+  y->setTitleText(T(t::kHits));
   y->setLabelFormat(QStringLiteral("%d"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);

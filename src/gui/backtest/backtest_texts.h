@@ -1,12 +1,15 @@
 #pragma once
 // The texts only the backtest window shows.
 
+#include "gui/common/texts.h"
+#include "gui/prediction/prediction_texts.h"
+
 namespace plimora::gui::text::backtest {
 
 inline constexpr const char* kCaption = "予想の検証";
 inline constexpr const char* kKindGroup = "検証する予想";
-inline constexpr const char* kDigitsKind = "数字予想";
-inline constexpr const char* kPatternsKind = "パターン予想";
+inline constexpr const char* kDigitsKind = prediction::kDigitPredictionCaption;
+inline constexpr const char* kPatternsKind = prediction::kPatternPredictionCaption;
 inline constexpr const char* kDigitCounts = "予想数字数";
 inline constexpr const char* kPatternCount = "予想パターン数";
 inline constexpr const char* kBetType = "賭け式";
@@ -21,7 +24,6 @@ inline constexpr const char* kPayouts = "賞金ファイル（任意）";
 inline constexpr const char* kBrowse = "参照...";
 inline constexpr const char* kPayoutsFilter = "CSV ファイル (*.csv);;すべてのファイル (*)";
 inline constexpr const char* kStart = "検証開始";
-inline constexpr const char* kStop = "中止";
 inline constexpr const char* kClose = "閉じる";
 inline constexpr const char* kSummaryHeaders[2] = {"項目", "値"};
 
@@ -42,16 +44,11 @@ inline constexpr const char* kReturnRate = "回収率";
 inline constexpr const char* kRandomWon = "ランダム予想の当せん金額";
 inline constexpr const char* kSeed = "乱数の種";
 inline constexpr const char* kStopped = "中止（終わった回だけを集計）";
-inline constexpr const char* kState = "状態";
 inline constexpr const char* kFinished = "完了";
-inline constexpr const char* kYen = "円";
 
-// The chart.
+// The chart; its axes are titled text::kDrawNumber and kHits, its band text::kChanceBand.
 inline constexpr const char* kChartTitle = "累積的中回数と偶然の期待値";
 inline constexpr const char* kHitSeries = "的中（累積）";
 inline constexpr const char* kExpectedSeries = "偶然の期待値";
-inline constexpr const char* kBandSeries = "偶然の95%範囲";
-inline constexpr const char* kDrawAxis = "開催回";
-inline constexpr const char* kHitAxis = "的中回数";
 
 }  // namespace plimora::gui::text::backtest

@@ -8,12 +8,14 @@
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
 #include "gui/common/app_settings.h"
+#include "gui/common/common_texts.h"
 #include "gui/common/file_dialogs.h"
 #include "gui/common/message_box.h"
-#include "gui/common/messages.h"
 #include "gui/common/native_path.h"
 
 namespace plimora::gui {
+
+namespace t = text::common;
 
 namespace {
 
@@ -30,8 +32,8 @@ QString fileErrorText(const char* headlineFmt, const QString& path, const std::e
   } else if (file == nullptr && contentProblem != nullptr) {
     text += QLatin1Char('\n') + QString::fromUtf8(contentProblem);
   }
-  text += QStringLiteral("\n\n") + QString::fromUtf8(shell::kDetailsPrefix) +
-          QString::fromUtf8(error.what());
+  text += QStringLiteral("\n\n") +
+          QString::fromUtf8(t::kDetailsFmt).arg(QString::fromUtf8(error.what()));
   // A file error's details name the file already.
   if (file == nullptr) text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
   return text;
@@ -50,7 +52,7 @@ DocumentController::DocumentController(AppSettings& settings, MessageBoxes& boxe
 }
 
 QString DocumentController::displayName() const {
-  return path_.isEmpty() ? QString::fromUtf8(shell::kUntitled) : QFileInfo(path_).fileName();
+  return path_.isEmpty() ? QString::fromUtf8(t::kUntitled) : QFileInfo(path_).fileName();
 }
 
 void DocumentController::setModified(bool modified) {
@@ -61,14 +63,16 @@ void DocumentController::setModified(bool modified) {
 
 bool DocumentController::refusedForJob() {
   if (!jobRunning_) return false;
-  boxes_.warning(dialogParent_, QString::fromUtf8(shell::kBusyRefusal));
+  boxes_.warning(
+      dialogParent_,
+      QString::fromUtf8(t::kBusyRefusalFmt).arg(QString::fromUtf8(text::kRetryWhenDone)));
   return true;
 }
 
 bool DocumentController::maybeSave() {
   if (refusedForJob()) return false;
   if (!modified_) return true;
-  const QString question = QString::fromUtf8(shell::kAskToSaveFmt).arg(displayName());
+  const QString question = QString::fromUtf8(t::kAskToSaveFmt).arg(displayName());
   switch (boxes_.question(dialogParent_, question)) {
     case MessageBoxes::Answer::Yes:
       return save();
@@ -94,7 +98,7 @@ bool DocumentController::open() {
   if (refusedForJob()) return false;
   const QString directory = path_.isEmpty() ? QDir::currentPath() : QFileInfo(path_).path();
   const QString chosen =
-      dialogs_.openFileName(dialogParent_, directory, QString::fromUtf8(shell::kFileFilter));
+      dialogs_.openFileName(dialogParent_, directory, QString::fromUtf8(t::kFileFilter));
   if (chosen.isEmpty()) return false;
   return openFile(chosen);
 }
@@ -123,8 +127,7 @@ bool DocumentController::load(const QString& path) {
     // The core reads into a fresh document first: a damaged file leaves this one as it was.
     reset = doc_.LoadFile(nativePath(absolute));
   } catch (const std::exception& e) {
-    boxes_.critical(dialogParent_,
-                    fileErrorText(shell::kCannotOpenFmt, absolute, e, shell::kNotADocument));
+    boxes_.critical(dialogParent_, fileErrorText(t::kCannotOpenFmt, absolute, e, t::kNotADocument));
     return false;
   }
   adoptFile(absolute, /*reloaded=*/true);
@@ -147,12 +150,12 @@ bool DocumentController::save() {
 bool DocumentController::saveAs() {
   if (refusedForJob()) return false;
   const QString suggested =
-      path_.isEmpty() ? QString::fromUtf8(shell::kUntitled) + shell::kFileExtension : path_;
+      path_.isEmpty() ? QString::fromUtf8(t::kUntitled) + t::kFileExtension : path_;
   QString chosen =
-      dialogs_.saveFileName(dialogParent_, suggested, QString::fromUtf8(shell::kFileFilter));
+      dialogs_.saveFileName(dialogParent_, suggested, QString::fromUtf8(t::kFileFilter));
   if (chosen.isEmpty()) return false;
-  if (!chosen.endsWith(QLatin1String(shell::kFileExtension), Qt::CaseInsensitive)) {
-    chosen += QLatin1String(shell::kFileExtension);
+  if (!chosen.endsWith(QLatin1String(t::kFileExtension), Qt::CaseInsensitive)) {
+    chosen += QLatin1String(t::kFileExtension);
   }
   return saveTo(chosen);
 }
@@ -164,8 +167,8 @@ bool DocumentController::saveTo(const QString& path) {
     doc_.SaveFile(nativePath(absolute));
   } catch (const std::exception& e) {
     const bool encoding = dynamic_cast<const plimora::EncodingError*>(&e) != nullptr;
-    boxes_.critical(dialogParent_, fileErrorText(shell::kCannotSaveFmt, absolute, e,
-                                                 encoding ? shell::kCannotEncode : nullptr));
+    boxes_.critical(dialogParent_, fileErrorText(t::kCannotSaveFmt, absolute, e,
+                                                 encoding ? t::kCannotEncode : nullptr));
     return false;
   }
   adoptFile(absolute, /*reloaded=*/false);

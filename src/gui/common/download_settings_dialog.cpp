@@ -9,11 +9,13 @@
 
 #include "core/database/result_download.h"
 #include "gui/common/app_settings.h"
+#include "gui/common/common_texts.h"
 #include "gui/common/message_box.h"
-#include "gui/common/messages.h"
 #include "gui/common/panel_colour.h"
 
 namespace plimora::gui {
+
+namespace t = text::common;
 
 namespace {
 QString qText(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -23,23 +25,23 @@ DownloadSettingsDialog::DownloadSettingsDialog(AppSettings& settings, MessageBox
                                                QWidget* parent)
     : QDialog(parent), settings_(settings), boxes_(boxes) {
   setObjectName(QStringLiteral("downloadSettingsDialog"));
-  setWindowTitle(qText(shell::kDownloadSettingsCaption));
+  setWindowTitle(qText(t::kDownloadSettingsCaption));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setPanelBackground(this);
 
-  auto* label = new QLabel(qText(shell::kResultsHostLabel), this);
+  auto* label = new QLabel(qText(t::kResultsHostLabel), this);
   hostEdit_ = new QLineEdit(QString::fromStdString(settings_.resultsHost()), this);
   hostEdit_->setObjectName(QStringLiteral("resultsHostEdit"));
   hostEdit_->setMinimumWidth(hostEdit_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
   label->setBuddy(hostEdit_);
-  auto* example = new QLabel(qText(shell::kResultsHostExample), this);
+  auto* example = new QLabel(qText(t::kResultsHostExample), this);
   example->setObjectName(QStringLiteral("resultsHostExample"));
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(qText(shell::kOk), QDialogButtonBox::AcceptRole);
+  QPushButton* ok = buttons->addButton(qText(text::kOk), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("downloadSettingsOk"));
   ok->setDefault(true);
-  QPushButton* cancel = buttons->addButton(qText(shell::kCancel), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(qText(text::kCancel), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("downloadSettingsCancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &DownloadSettingsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -55,7 +57,7 @@ DownloadSettingsDialog::DownloadSettingsDialog(AppSettings& settings, MessageBox
 void DownloadSettingsDialog::accept() {
   const QString host = hostEdit_->text().trimmed();
   if (!host.isEmpty() && plimora::ResultsHostProblem(host.toStdString())) {
-    boxes_.warning(this, qText(shell::kBadResultsHostFmt).arg(host));
+    boxes_.warning(this, qText(t::kBadResultsHostFmt).arg(host));
     hostEdit_->setFocus();
     hostEdit_->selectAll();
     return;
@@ -70,9 +72,9 @@ void DownloadSettingsDialog::accept() {
 }
 
 std::optional<QString> resultsHostProblem(const std::string& host) {
-  if (host.empty()) return qText(shell::kNoResultsHost);
+  if (host.empty()) return qText(t::kNoResultsHost);
   if (plimora::ResultsHostProblem(host)) {
-    return qText(shell::kStoredResultsHostBadFmt).arg(QString::fromStdString(host));
+    return qText(t::kStoredResultsHostBadFmt).arg(QString::fromStdString(host));
   }
   return std::nullopt;
 }

@@ -27,6 +27,8 @@
 
 namespace plimora::gui {
 
+namespace t = text::database;
+
 namespace m = plimora::msg::db;
 
 namespace {
@@ -67,8 +69,7 @@ class DrawListModel : public QAbstractTableModel {
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
-    return QString::fromUtf8(section == 0 ? dbtext::kColumnDrawNumber
-                                          : dbtext::kColumnWinningNumber);
+    return QString::fromUtf8(section == 0 ? text::kDrawNumber : text::kWinningNumber);
   }
 
  private:
@@ -184,7 +185,7 @@ void DatabaseDialog::setFileDialogs(FileDialogs& dialogs) { csv_->setFileDialogs
 bool DatabaseDialog::csvImportRunning() const { return csv_->running(); }
 
 void DatabaseDialog::buildWidgets() {
-  setWindowTitle(qText(dbtext::kCaption));
+  setWindowTitle(qText(t::kCaption));
   setObjectName(QStringLiteral("databaseDialog"));
 
   setPanelBackground(this);
@@ -210,40 +211,37 @@ void DatabaseDialog::buildWidgets() {
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &DatabaseDialog::onSelectionChanged);
 
-  placeLabel(this, dbtext::kLabelWinningNumber, dlu(42, 12, 32, 8), Qt::AlignLeft);
+  placeLabel(this, text::kWinningNumberLabel, dlu(42, 12, 32, 8), Qt::AlignLeft);
 
   // Draw number: "第" [edit] "回".
   drawNumberEdit_ = placeDigitsEdit(this, "drawNumberEdit", dlu(36, 174, 30, 14));
   const int labelY = drawNumberEdit_->y();
   const int labelH = drawNumberEdit_->height();
-  placeLabel(this, dbtext::kLabelDrawPrefix,
+  placeLabel(this, text::kDrawPrefix,
              QRect(qRound(24 * kPixelsPerUnitX), labelY, qRound(10 * kPixelsPerUnitX), labelH),
              Qt::AlignLeft);
-  placeLabel(this, dbtext::kLabelDrawSuffix,
+  placeLabel(this, text::kDrawSuffix,
              QRect(qRound(72 * kPixelsPerUnitX), labelY, qRound(10 * kPixelsPerUnitX), labelH),
              Qt::AlignLeft);
 
   // Winning number: "当選数字：" [edit], the label ending where the edit begins.
   winningNumberEdit_ = placeDigitsEdit(this, "winningNumberEdit", dlu(129, 174, 24, 14));
   const int labelLeft = qRound(93 * kPixelsPerUnitX);
-  placeLabel(this, dbtext::kLabelWinningNumber,
+  placeLabel(this, text::kWinningNumberLabel,
              QRect(labelLeft, labelY, winningNumberEdit_->x() - 2 - labelLeft, labelH),
              Qt::AlignRight);
 
-  addButton_ = placeButton(this, dbtext::kButtonAdd, "addButton", dlu(12, 198, 30, 14));
-  changeButton_ = placeButton(this, dbtext::kButtonChange, "changeButton", dlu(48, 198, 30, 14));
-  downloadButton_ =
-      placeButton(this, dbtext::kButtonDownload, "downloadButton", dlu(84, 198, 30, 14));
+  addButton_ = placeButton(this, t::kButtonAdd, "addButton", dlu(12, 198, 30, 14));
+  changeButton_ = placeButton(this, t::kButtonChange, "changeButton", dlu(48, 198, 30, 14));
+  downloadButton_ = placeButton(this, t::kButtonDownload, "downloadButton", dlu(84, 198, 30, 14));
   autoUpdateButton_ =
-      placeButton(this, dbtext::kButtonAutoUpdate, "autoUpdateButton", dlu(120, 198, 50, 14));
-  closeButton_ = placeButton(this, dbtext::kButtonClose, "closeButton", dlu(120, 216, 50, 14));
+      placeButton(this, t::kButtonAutoUpdate, "autoUpdateButton", dlu(120, 198, 50, 14));
+  closeButton_ = placeButton(this, text::kQuit, "closeButton", dlu(120, 216, 50, 14));
   closeButton_->setAutoDefault(true);
   closeButton_->setDefault(true);
   // The CSV commands take the free place left of 終了.
-  csvImportButton_ =
-      placeButton(this, csv_texts::kImportButton, "csvImportButton", dlu(12, 216, 48, 14));
-  csvExportButton_ =
-      placeButton(this, csv_texts::kExportButton, "csvExportButton", dlu(66, 216, 48, 14));
+  csvImportButton_ = placeButton(this, t::kImportButton, "csvImportButton", dlu(12, 216, 48, 14));
+  csvExportButton_ = placeButton(this, t::kExportButton, "csvExportButton", dlu(66, 216, 48, 14));
   csv_ = new DrawCsvActions(this, boxes_, &defaultFileDialogs_);
 
   connect(addButton_, &QPushButton::clicked, this, &DatabaseDialog::onAdd);
@@ -260,7 +258,7 @@ void DatabaseDialog::buildWidgets() {
   connect(csv_, &DrawCsvActions::importConfirmed, this, &DatabaseDialog::onCsvImportConfirmed);
 
   // The file in use, in full: which folder the program started in decides which database it is.
-  placeLabel(this, dbtext::kLabelDatabaseFile, dlu(12, 234, 160, 8), Qt::AlignLeft);
+  placeLabel(this, t::kLabelDatabaseFile, dlu(12, 234, 160, 8), Qt::AlignLeft);
   auto* path = new QLineEdit(
       QDir::toNativeSeparators(QDir(fromNativePath(databasePath_)).absolutePath()), this);
   path->setObjectName(QStringLiteral("databasePathEdit"));
@@ -280,7 +278,7 @@ void DatabaseDialog::buildWidgets() {
   const QRect progressRect = dlu(12, 262, 118, 8);
   progressLabel_->setGeometry(progressRect.x(), progressRect.y(), progressRect.width(),
                               progressLabel_->fontMetrics().lineSpacing() * 3);
-  stopButton_ = placeButton(this, dbtext::kButtonStop, "stopDownloadButton", dlu(136, 262, 34, 14));
+  stopButton_ = placeButton(this, text::kStop, "stopDownloadButton", dlu(136, 262, 34, 14));
   stopButton_->setEnabled(false);
   connect(stopButton_, &QPushButton::clicked, this, &DatabaseDialog::onStopDownload);
   progressTimer_ = new QTimer(this);
@@ -302,8 +300,7 @@ void DatabaseDialog::loadFromFile() {
   } catch (const std::exception& e) {
     // The database stays empty and save() refuses: an unreadable file is never replaced by it.
     loadError_ = e.what();
-    boxes_.warning(
-        this, qText(dbtext::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    boxes_.warning(this, qText(text::kFileOpenFailedFmt).arg(QString::fromUtf8(e.what())));
   }
 }
 
@@ -339,8 +336,7 @@ bool DatabaseDialog::save() {
     return refusals.empty();
   } catch (const std::exception& e) {
     // The draws stay in memory and in the list; the next change or the close tries again.
-    boxes_.warning(
-        this, qText(dbtext::kFileOpenFailed) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+    boxes_.warning(this, qText(text::kFileOpenFailedFmt).arg(QString::fromUtf8(e.what())));
     return false;
   }
 }
@@ -478,19 +474,18 @@ void DatabaseDialog::startDownload(const std::string& drawNumber, bool autoUpdat
 void DatabaseDialog::showProgress() {
   if (!downloading_) return;
   if (cancel_.Requested()) {
-    progressLabel_->setText(qText(dbtext::kProgressStopping));
+    progressLabel_->setText(qText(t::kProgressStopping));
     return;
   }
   const QString draw = QString::fromStdString(downloadingDraw_);
-  QString text =
-      qText(chain_ ? dbtext::kProgressAutoUpdateFmt : dbtext::kProgressDrawFmt).arg(draw);
+  QString text = qText(chain_ ? t::kProgressAutoUpdateFmt : t::kProgressDrawFmt).arg(draw);
   const int page = progress_.Page();
   text += QLatin1Char('\n');
   if (page < 0) {
     text += qText(m::kStatusConnecting);
   } else {
     const LocalDate month = PageMonth(downloadToday_, page);
-    text += qText(dbtext::kProgressPageFmt)
+    text += qText(t::kProgressPageFmt)
                 .arg(month.year)
                 .arg(month.month)
                 .arg(page + 1)
@@ -498,7 +493,7 @@ void DatabaseDialog::showProgress() {
   }
   if (chain_) {
     text += QLatin1Char('\n') +
-            qText(dbtext::kProgressFoundFmt).arg(static_cast<qulonglong>(chain_->FoundCount()));
+            qText(t::kProgressFoundFmt).arg(static_cast<qulonglong>(chain_->FoundCount()));
   }
   progressLabel_->setText(text);
 }
@@ -525,9 +520,9 @@ void DatabaseDialog::onDownloadFinished() {
     if (result.autoUpdate) {
       const size_t found = chain_->FoundCount();
       endAutoUpdate({}, false, true);
-      endProgress(qText(dbtext::kAutoUpdateStoppedFmt).arg(static_cast<qulonglong>(found)));
+      endProgress(qText(t::kAutoUpdateStoppedFmt).arg(static_cast<qulonglong>(found)));
     } else {
-      endProgress(qText(dbtext::kDownloadStopped));
+      endProgress(qText(t::kDownloadStopped));
       setCommandsEnabled(true);
     }
     return;
@@ -569,7 +564,7 @@ void DatabaseDialog::onDownloadFinished() {
     // The draw is only shown; the user stores it with the add button.
     drawNumberEdit_->setText(QString::fromStdString(result.drawNumber));
     winningNumberEdit_->setText(QString::fromStdString(result.winningNumber));
-    boxes_.information(this, qText(dbtext::kDownloadComplete));
+    boxes_.information(this, qText(t::kDownloadComplete));
   } else {
     boxes_.warning(this, qText(m::kDownloadFailed));
   }

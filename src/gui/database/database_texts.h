@@ -1,22 +1,17 @@
 #pragma once
-// The database dialog's own caption, labels and buttons, and the messages only it shows; the
-// messages the core gives back live in core/database/messages.h.
+// The database dialog's own caption, labels and buttons, and the messages only it and its CSV
+// commands show; the messages the core gives back live in core/database/messages.h.
 
-namespace plimora::gui::dbtext {
+#include "gui/common/texts.h"
+
+namespace plimora::gui::text::database {
 
 inline constexpr const char* kCaption = "データベースの管理";
-inline constexpr const char* kColumnDrawNumber = "開催回";
-inline constexpr const char* kColumnWinningNumber = "当選数字";
-inline constexpr const char* kLabelWinningNumber = "当選数字：";
-inline constexpr const char* kLabelDrawPrefix = "第";
-inline constexpr const char* kLabelDrawSuffix = "回";
 inline constexpr const char* kButtonAdd = "追加";
 inline constexpr const char* kButtonChange = "変更";
 inline constexpr const char* kButtonDownload = "DL";
 inline constexpr const char* kButtonAutoUpdate = "自動更新";
-inline constexpr const char* kButtonClose = "終了";
 inline constexpr const char* kLabelDatabaseFile = "使用中のデータベースファイル：";
-inline constexpr const char* kButtonStop = "中止";
 
 // The progress line under the buttons while a download runs.
 /// "%1" is the draw being fetched.
@@ -33,7 +28,23 @@ inline constexpr const char* kDownloadStopped = "ダウンロードを中止し�
 inline constexpr const char* kAutoUpdateStoppedFmt =
     "自動更新を中止しました。\n%1 回分を保存しました。";
 
-inline constexpr const char* kFileOpenFailed = "ファイルオープン失敗";
 inline constexpr const char* kDownloadComplete = "ダウンロード完了。";
 
-}  // namespace plimora::gui::dbtext
+// The CSV commands ("CSV取込…", "CSV出力…").
+inline constexpr const char* kImportButton = "CSV取込…";
+inline constexpr const char* kExportButton = "CSV出力…";
+inline constexpr const char* kOpenFilter = "CSV ファイル (*.csv *.txt);;すべてのファイル (*)";
+inline constexpr const char* kSaveFilter = "CSV ファイル (*.csv)";
+inline constexpr const char* kSuggestedName = "numbers3-draws.csv";
+inline constexpr const char* kReading = "CSV ファイルを読み込んでいます…";
+inline constexpr const char* kAskValidRowsOnly =
+    "読み込めない行があります。読み込める行だけを取り込みますか？";
+inline constexpr const char* kAskReplaceConflicts =
+    "当選数字が食い違う開催回を、ファイルの当選数字で置き換えますか？\n"
+    "（「いいえ」：登録済みの当選数字のまま、新しい開催回だけを追加します）";
+inline constexpr const char* kAskSave = "取り込んでデータベースに保存しますか？";
+inline constexpr const char* kNothingToImport = "取り込む新しい当選データはありません。";
+/// "%1" is how many draws were written.
+inline constexpr const char* kExportedFmt = "%1 件の当選データを書き出しました。";
+
+}  // namespace plimora::gui::text::database

@@ -10,8 +10,11 @@
 #include "gui/common/file_dialogs.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
+#include "gui/database/database_texts.h"
 
 namespace plimora::gui {
+
+namespace t = text::database;
 
 namespace {
 
@@ -34,15 +37,14 @@ DrawCsvActions::~DrawCsvActions() { abandon(); }
 
 void DrawCsvActions::startImport(const DrawDatabase& current, const QString& directory) {
   if (running_ || fileDialogs_ == nullptr) return;
-  const QString path =
-      fileDialogs_->openFileName(window_, directory, qText(csv_texts::kOpenFilter));
+  const QString path = fileDialogs_->openFileName(window_, directory, qText(t::kOpenFilter));
   if (path.isEmpty()) return;
 
   running_ = true;
   progress_.Set(0);
   emit busyChanged(true);
   // Shown only when the read takes long enough to notice (a file far larger than the history).
-  progressDialog_ = new QProgressDialog(qText(csv_texts::kReading), QString(), 0, 100, window_);
+  progressDialog_ = new QProgressDialog(qText(t::kReading), QString(), 0, 100, window_);
   progressDialog_->setObjectName(QStringLiteral("csvProgress"));
   progressDialog_->setWindowModality(Qt::WindowModal);
   progressDialog_->setMinimumDuration(500);
@@ -96,22 +98,21 @@ std::optional<ImportOptions> DrawCsvActions::confirm(const DrawImport& plan) {
   ImportOptions options;
   const QString summary = qText(ImportSummary(plan)) + QLatin1Char('\n');
   if (!plan.refused.empty()) {
-    if (boxes_.question(window_, summary + qText(csv_texts::kAskValidRowsOnly)) != Answer::Yes) {
+    if (boxes_.question(window_, summary + qText(t::kAskValidRowsOnly)) != Answer::Yes) {
       return std::nullopt;
     }
     options.validRowsOnly = true;
   }
   if (plan.added() == 0 && plan.conflicts.empty()) {
-    boxes_.information(window_, summary + qText(csv_texts::kNothingToImport));
+    boxes_.information(window_, summary + qText(t::kNothingToImport));
     return std::nullopt;
   }
   if (!plan.conflicts.empty()) {
-    const Answer answer =
-        boxes_.question(window_, summary + qText(csv_texts::kAskReplaceConflicts));
+    const Answer answer = boxes_.question(window_, summary + qText(t::kAskReplaceConflicts));
     if (answer != Answer::Yes && answer != Answer::No) return std::nullopt;
     options.replaceConflicts = answer == Answer::Yes;
     if (!options.replaceConflicts && plan.added() == 0) return std::nullopt;
-  } else if (boxes_.question(window_, summary + qText(csv_texts::kAskSave)) != Answer::Yes) {
+  } else if (boxes_.question(window_, summary + qText(t::kAskSave)) != Answer::Yes) {
     return std::nullopt;
   }
   return options;
@@ -124,9 +125,8 @@ bool DrawCsvActions::ConfirmedImport::applyTo(DrawDatabase& db) const {
 
 void DrawCsvActions::exportDatabase(const DrawDatabase& db, const QString& directory) {
   if (fileDialogs_ == nullptr) return;
-  const QString suggested = directory + QLatin1Char('/') + qText(csv_texts::kSuggestedName);
-  const QString path =
-      fileDialogs_->saveFileName(window_, suggested, qText(csv_texts::kSaveFilter));
+  const QString suggested = directory + QLatin1Char('/') + qText(t::kSuggestedName);
+  const QString path = fileDialogs_->saveFileName(window_, suggested, qText(t::kSaveFilter));
   if (path.isEmpty()) return;
   try {
     ExportDrawsCsv(db, nativePath(path));
@@ -134,7 +134,7 @@ void DrawCsvActions::exportDatabase(const DrawDatabase& db, const QString& direc
     boxes_.warning(window_, qText(e.what()));
     return;
   }
-  boxes_.information(window_, QString::number(db.size()) + qText(csv_texts::kExportedSuffix));
+  boxes_.information(window_, qText(t::kExportedFmt).arg(db.size()));
 }
 
 void DrawCsvActions::abandon() {

@@ -23,25 +23,6 @@ namespace plimora::gui {
 class FileDialogs;
 class MessageBoxes;
 
-/// Texts only the database dialog's CSV commands show.
-namespace csv_texts {
-inline constexpr const char* kImportButton = "CSV取込…";
-inline constexpr const char* kExportButton = "CSV出力…";
-inline constexpr const char* kOpenFilter = "CSV ファイル (*.csv *.txt);;すべてのファイル (*)";
-inline constexpr const char* kSaveFilter = "CSV ファイル (*.csv)";
-inline constexpr const char* kSuggestedName = "numbers3-draws.csv";
-inline constexpr const char* kReading = "CSV ファイルを読み込んでいます…";
-inline constexpr const char* kAskValidRowsOnly =
-    "読み込めない行があります。読み込める行だけを取り込みますか？";
-inline constexpr const char* kAskReplaceConflicts =
-    "当選数字が食い違う開催回を、ファイルの当選数字で置き換えますか？\n"
-    "（「いいえ」：登録済みの当選数字のまま、新しい開催回だけを追加します）";
-inline constexpr const char* kAskSave = "取り込んでデータベースに保存しますか？";
-inline constexpr const char* kNothingToImport = "取り込む新しい当選データはありません。";
-/// count + suffix.
-inline constexpr const char* kExportedSuffix = " 件の当選データを書き出しました。";
-}  // namespace csv_texts
-
 class DrawCsvActions : public QObject {
   Q_OBJECT
  public:

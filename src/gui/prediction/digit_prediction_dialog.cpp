@@ -14,12 +14,14 @@
 
 namespace plimora::gui {
 
+namespace t = text::prediction;
+
 DigitPredictionDialog::DigitPredictionDialog(plimora::DrawDatabase db, const QString& drawNumber,
                                              const std::vector<int>* lastPrediction,
                                              MessageBoxes& boxes, QWidget* parent)
-    : PredictionDialog(text::kDigitPredictionCaption, std::move(db), drawNumber, boxes, parent),
+    : PredictionDialog(t::kDigitPredictionCaption, std::move(db), drawNumber, boxes, parent),
       options_(this, false) {
-  predictCounts_ = options_.addCountRow(text::kPredictCountLabel, 5, "predictCount");
+  predictCounts_ = options_.addCountRow(t::kPredictCountLabel, 5, "predictCount");
 
   marks_ = new QTableWidget(10, 4, this);
   marks_->setObjectName(QStringLiteral("marksList"));
@@ -28,7 +30,7 @@ DigitPredictionDialog::DigitPredictionDialog(plimora::DrawDatabase db, const QSt
   marks_->setShowGrid(true);
   marks_->verticalHeader()->hide();
   QStringList headers;
-  for (const char* h : text::kMarkColumns) headers << QString::fromUtf8(h);
+  for (const char* h : t::kMarkColumns) headers << QString::fromUtf8(h);
   marks_->setHorizontalHeaderLabels(headers);
   marks_->horizontalHeader()->setStretchLastSection(true);
   marks_->setColumnWidth(0, 48);
@@ -41,9 +43,9 @@ DigitPredictionDialog::DigitPredictionDialog(plimora::DrawDatabase db, const QSt
   layout->addLayout(drawNumberRow());
   layout->addWidget(options_.group());
   layout->addWidget(progressGroup());
-  layout->addWidget(new QLabel(QString::fromUtf8(text::kResultLabel), this));
+  layout->addWidget(new QLabel(QString::fromUtf8(t::kResultLabel), this));
   layout->addWidget(marks_);
-  layout->addLayout(buttonRow(text::kPredictButton, text::kApplyPredictionButton));
+  layout->addLayout(buttonRow(t::kPredictButton, t::kApplyPredictionButton));
   connect(startButton_, &QPushButton::clicked, this, &DigitPredictionDialog::onPredict);
 
   if (lastPrediction != nullptr) {

@@ -17,6 +17,8 @@
 
 namespace plimora::gui {
 
+namespace t = text::prediction;
+
 QString PatternLinesText(const plimora::PatternList3& patterns) {
   QStringList lines;
   for (size_t i = 0; i < patterns.size(); ++i) {
@@ -29,18 +31,18 @@ QString PatternLinesText(const plimora::PatternList3& patterns) {
 PatternPredictionDialog::PatternPredictionDialog(plimora::DrawDatabase db,
                                                  const QString& drawNumber, int32_t betType,
                                                  MessageBoxes& boxes, QWidget* parent)
-    : PredictionDialog(text::kPatternPredictionCaption, std::move(db), drawNumber, boxes, parent),
+    : PredictionDialog(t::kPatternPredictionCaption, std::move(db), drawNumber, boxes, parent),
       options_(this, true),
       betType_(betType) {
   auto* countRow = new QHBoxLayout;
-  countRow->addWidget(new QLabel(QString::fromUtf8(text::kPatternCountLabel), this));
+  countRow->addWidget(new QLabel(QString::fromUtf8(t::kPatternCountLabel), this));
   patternCount_ = new QSpinBox(this);
   patternCount_->setObjectName(QStringLiteral("patternCountSpin"));
   patternCount_->setRange(0, 100);  // 0 can be typed and is refused with its message
   patternCount_->setValue(1);
   patternCount_->setAlignment(Qt::AlignRight);
   countRow->addWidget(patternCount_);
-  countRow->addWidget(new QLabel(QString::fromUtf8(text::kUnit), this));
+  countRow->addWidget(new QLabel(QString::fromUtf8(text::kPieces), this));
   countRow->addStretch();
   static_cast<QGridLayout*>(options_.group()->layout())
       ->addLayout(countRow, options_.group()->layout()->count(), 0, 1, 7);
@@ -56,7 +58,7 @@ PatternPredictionDialog::PatternPredictionDialog(plimora::DrawDatabase db,
   connect(animationTimer_, &QTimer::timeout, this,
           [this] { animation_->setFrame(animation_->frame() + 1); });
 
-  stopButton_ = new QPushButton(QString::fromUtf8(text::kStopPredictionButton), this);
+  stopButton_ = new QPushButton(QString::fromUtf8(t::kStopPredictionButton), this);
   stopButton_->setObjectName(QStringLiteral("stopButton"));
   stopButton_->setAutoDefault(false);
   connect(stopButton_, &QPushButton::clicked, this, [this] { stop_.Request(); });
@@ -65,9 +67,9 @@ PatternPredictionDialog::PatternPredictionDialog(plimora::DrawDatabase db,
   layout->addLayout(drawNumberRow());
   layout->addWidget(options_.group());
   layout->addWidget(progressGroup(animation_));
-  layout->addWidget(new QLabel(QString::fromUtf8(text::kResultLabel), this));
+  layout->addWidget(new QLabel(QString::fromUtf8(t::kResultLabel), this));
   layout->addWidget(text_);
-  layout->addLayout(buttonRow(text::kPredictButton, text::kApplyPredictionButton, stopButton_));
+  layout->addLayout(buttonRow(t::kPredictButton, t::kApplyPredictionButton, stopButton_));
   connect(startButton_, &QPushButton::clicked, this, &PatternPredictionDialog::onPredict);
 }
 

@@ -13,6 +13,8 @@
 
 namespace plimora::gui {
 
+namespace t = text::prediction;
+
 PredictionCommands::PredictionCommands(WorkbenchForm& form, plimora::Document& doc,
                                        MessageBoxes& boxes, AnalysedDatabase analysed,
                                        QWidget* parent)
@@ -36,7 +38,9 @@ std::optional<plimora::DrawDatabase> PredictionCommands::copyForWindow() const {
 
 bool PredictionCommands::formIsFree() {
   if (!form_.isBusy()) return true;
-  boxes_.warning(parent_, QString::fromUtf8(text::kApplyWhileBusy));
+  boxes_.warning(
+      parent_,
+      QString::fromUtf8(t::kApplyWhileBusyFmt).arg(QString::fromUtf8(text::kRetryWhenDone)));
   return false;
 }
 

@@ -18,6 +18,9 @@
 #include "gui/prediction/prediction_texts.h"
 
 namespace plimora::gui {
+
+namespace t = text::prediction;
+
 namespace {
 
 QString T(const char* text) { return QString::fromUtf8(text); }
@@ -33,21 +36,19 @@ QSpinBox* CountSpin(QWidget* parent, int maximum, const QString& name) {
 }  // namespace
 
 ExclusionOptionsGroup::ExclusionOptionsGroup(QWidget* parent, bool itemWording) {
-  group_ = new QGroupBox(T(text::kOptionsGroup), parent);
+  group_ = new QGroupBox(T(t::kOptionsGroup), parent);
   auto* grid = new QGridLayout(group_);
   for (int p = 0; p < 3; ++p) {
-    grid->addWidget(new QLabel(T(text::kMarkColumns[p + 1]), group_), 0, 1 + 2 * p,
-                    Qt::AlignCenter);
+    grid->addWidget(new QLabel(T(text::kPositionNames[p]), group_), 0, 1 + 2 * p, Qt::AlignCenter);
   }
-  previous_ = new QCheckBox(T(text::kExcludePrevious), group_);
+  previous_ = new QCheckBox(T(t::kExcludePrevious), group_);
   previous_->setObjectName(QStringLiteral("excludePreviousCheck"));
   grid->addWidget(previous_, 1, 0);
   nextRow_ = 2;
-  frequent_ = new QCheckBox(
-      T(itemWording ? text::kExcludeFrequentItems : text::kExcludeFrequentDigits), group_);
+  frequent_ =
+      new QCheckBox(T(itemWording ? t::kExcludeFrequentItems : t::kExcludeFrequentDigits), group_);
   frequent_->setObjectName(QStringLiteral("excludeFrequentCheck"));
-  rare_ =
-      new QCheckBox(T(itemWording ? text::kExcludeRareItems : text::kExcludeRareDigits), group_);
+  rare_ = new QCheckBox(T(itemWording ? t::kExcludeRareItems : t::kExcludeRareDigits), group_);
   rare_->setObjectName(QStringLiteral("excludeRareCheck"));
   for (auto [check, spins, prefix] : {std::tuple{frequent_, &frequentCounts_, "frequentCount"},
                                       std::tuple{rare_, &rareCounts_, "rareCount"}}) {
@@ -55,7 +56,7 @@ ExclusionOptionsGroup::ExclusionOptionsGroup(QWidget* parent, bool itemWording) 
     for (int p = 0; p < 3; ++p) {
       (*spins)[p] = CountSpin(group_, 2, QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(p));
       grid->addWidget((*spins)[p], nextRow_, 1 + 2 * p);
-      grid->addWidget(new QLabel(T(text::kUnit), group_), nextRow_, 2 + 2 * p);
+      grid->addWidget(new QLabel(T(text::kPieces), group_), nextRow_, 2 + 2 * p);
     }
     ++nextRow_;
   }
@@ -70,7 +71,7 @@ std::array<QSpinBox*, 3> ExclusionOptionsGroup::addCountRow(const char* label, i
     spins[p] =
         CountSpin(group_, maximum, QStringLiteral("%1%2").arg(QLatin1String(objectPrefix)).arg(p));
     grid->addWidget(spins[p], nextRow_, 1 + 2 * p);
-    grid->addWidget(new QLabel(T(text::kUnit), group_), nextRow_, 2 + 2 * p);
+    grid->addWidget(new QLabel(T(text::kPieces), group_), nextRow_, 2 + 2 * p);
   }
   ++nextRow_;
   return spins;
@@ -146,7 +147,7 @@ QHBoxLayout* PredictionDialog::buttonRow(const char* startText, const char* okTe
   startButton_->setObjectName(QStringLiteral("startButton"));
   okButton_ = new QPushButton(T(okText), this);
   okButton_->setObjectName(QStringLiteral("okButton"));
-  cancelButton_ = new QPushButton(T(text::kCancelButton), this);
+  cancelButton_ = new QPushButton(T(text::kCancel), this);
   cancelButton_->setObjectName(QStringLiteral("cancelButton"));
   // Enter in an edit must not close the window: no button is the default.
   for (QPushButton* b : {startButton_, okButton_, cancelButton_}) b->setAutoDefault(false);

@@ -15,16 +15,17 @@
 
 namespace plimora::gui {
 
+namespace t = text::prediction;
+
 PredictionExtractionDialog::PredictionExtractionDialog(plimora::DrawDatabase db,
                                                        const QString& drawNumber, int32_t betType,
                                                        plimora::PatternList3 patterns,
                                                        MessageBoxes& boxes, QWidget* parent)
-    : PredictionDialog(text::kPredictionExtractionCaption, std::move(db), drawNumber, boxes,
-                       parent),
+    : PredictionDialog(t::kPredictionExtractionCaption, std::move(db), drawNumber, boxes, parent),
       betType_(betType),
       working_(std::move(patterns)) {
   auto* countRow = new QHBoxLayout;
-  countRow->addWidget(new QLabel(QString::fromUtf8(text::kExtractCountLabel), this));
+  countRow->addWidget(new QLabel(QString::fromUtf8(t::kExtractCountLabel), this));
   extractCount_ = new QSpinBox(this);
   extractCount_->setObjectName(QStringLiteral("extractCountSpin"));
   // Any count can be typed; one that does not shorten the list is refused with its message.
@@ -32,7 +33,7 @@ PredictionExtractionDialog::PredictionExtractionDialog(plimora::DrawDatabase db,
   extractCount_->setValue(1);
   extractCount_->setAlignment(Qt::AlignRight);
   countRow->addWidget(extractCount_);
-  countRow->addWidget(new QLabel(QString::fromUtf8(text::kUnit), this));
+  countRow->addWidget(new QLabel(QString::fromUtf8(text::kPieces), this));
   countRow->addStretch();
 
   text_ = new QPlainTextEdit(this);
@@ -44,9 +45,9 @@ PredictionExtractionDialog::PredictionExtractionDialog(plimora::DrawDatabase db,
   layout->addLayout(drawNumberRow());
   layout->addLayout(countRow);
   layout->addWidget(progressGroup());
-  layout->addWidget(new QLabel(QString::fromUtf8(text::kPatternsLabel), this));
+  layout->addWidget(new QLabel(QString::fromUtf8(t::kPatternsLabel), this));
   layout->addWidget(text_);
-  layout->addLayout(buttonRow(text::kExtractButton, text::kApplyExtractionButton));
+  layout->addLayout(buttonRow(text::kExtract, t::kApplyExtractionButton));
   connect(startButton_, &QPushButton::clicked, this, &PredictionExtractionDialog::onExtract);
   showList();
 }

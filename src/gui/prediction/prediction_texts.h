@@ -2,24 +2,22 @@
 // Texts only the three prediction windows show; their messages come from the core
 // (core/prediction/messages.h).
 
-namespace plimora::gui::text {
+#include "gui/common/texts.h"
+
+namespace plimora::gui::text::prediction {
 
 inline constexpr const char* kDigitPredictionCaption = "数字予想";
 inline constexpr const char* kPatternPredictionCaption = "パターン予想";
 inline constexpr const char* kPredictionExtractionCaption = "予想データによる抽出";
 
-/// OK pressed while a job of the form is still filling the lists the prediction would replace.
-inline constexpr const char* kApplyWhileBusy =
-    "処理中のため、予想結果をフォームに反映できませんでした。\n"
-    "処理が終わってから（パターン作成は「中止」で止めてから）、もう一度操作してください。";
+/// OK pressed while a job of the form is still filling the lists the prediction would replace;
+/// "%1" is text::kRetryWhenDone.
+inline constexpr const char* kApplyWhileBusyFmt =
+    "処理中のため、予想結果をフォームに反映できませんでした。\n%1";
 
 inline constexpr const char* kOptionsGroup = "予想オプション";
-inline constexpr const char* kProgressGroup = "進行状況";
 inline constexpr const char* kResultLabel = "予想結果：";
 inline constexpr const char* kPatternsLabel = "パターン：";
-inline constexpr const char* kDrawPrefix = "第";
-inline constexpr const char* kDrawSuffix = "回";
-inline constexpr const char* kUnit = "個";
 
 inline constexpr const char* kExcludePrevious = "前回の数字は除外する";
 inline constexpr const char* kExcludeFrequentDigits = "出現回数が多い数字を除外する";
@@ -31,13 +29,12 @@ inline constexpr const char* kPatternCountLabel = "予想パターン数：";
 inline constexpr const char* kExtractCountLabel = "抽出パターン数：";
 
 /// Column headers of the marks list: the digit, then hundreds, tens, ones.
-inline constexpr const char* kMarkColumns[4] = {"数字", "百の位", "十の位", "一の位"};
+inline constexpr const char* kMarkColumns[4] = {kDigit, kPositionNames[0], kPositionNames[1],
+                                                kPositionNames[2]};
 
 inline constexpr const char* kPredictButton = "予想";
 inline constexpr const char* kStopPredictionButton = "予想停止";
 inline constexpr const char* kApplyPredictionButton = "予想を適用して終了";
-inline constexpr const char* kExtractButton = "抽出";
 inline constexpr const char* kApplyExtractionButton = "適用して終了";
-inline constexpr const char* kCancelButton = "キャンセル";
 
-}  // namespace plimora::gui::text
+}  // namespace plimora::gui::text::prediction

@@ -12,10 +12,10 @@
 #include "gui/common/file_dialogs.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
+#include "gui/common/texts.h"
 #include "gui/printing/mark_sheet_painter.h"
 #include "gui/printing/print_dialogs.h"
 #include "gui/printing/print_settings_dialog.h"
-#include "gui/printing/printing_texts.h"
 #include "gui/printing/report_painter.h"
 
 namespace plimora::gui {

@@ -20,6 +20,9 @@
 #include "gui/printing/printing_texts.h"
 
 namespace plimora::gui {
+
+namespace t = text::printing;
+
 namespace {
 
 QString q(const char* text) { return QString::fromUtf8(text); }
@@ -40,15 +43,15 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintValues& values, MessageBoxes
                                          QWidget* parent)
     : QDialog(parent), boxes_(boxes), values_(values) {
   setObjectName(QStringLiteral("printSettingsDialog"));
-  setWindowTitle(q(text::kPrintSettingsCaption));
+  setWindowTitle(q(t::kPrintSettingsCaption));
   setPanelBackground(this);
 
   auto* layout = new QVBoxLayout(this);
 
-  auto* orientationBox = new QGroupBox(q(text::kOrientationGroup), this);
+  auto* orientationBox = new QGroupBox(q(t::kOrientationGroup), this);
   auto* orientationRow = new QHBoxLayout(orientationBox);
   orientation_ = new QButtonGroup(this);
-  const char* const labels[2] = {text::kPortrait, text::kLandscape};
+  const char* const labels[2] = {t::kPortrait, t::kLandscape};
   const char* const names[2] = {"portraitRadio", "landscapeRadio"};
   for (int id = 0; id < 2; ++id) {
     auto* radio = new QRadioButton(q(labels[id]), orientationBox);
@@ -59,27 +62,27 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintValues& values, MessageBoxes
   orientationRow->addStretch();
   layout->addWidget(orientationBox);
 
-  auto* positionBox = new QGroupBox(q(text::kPositionGroup), this);
+  auto* positionBox = new QGroupBox(q(t::kPositionGroup), this);
   auto* position = new QGridLayout(positionBox);
   shiftX_ = addSpinEdit("shiftXEdit", "PPX", true);
   shiftY_ = addSpinEdit("shiftYEdit", "PPY", true);
-  position->addWidget(new QLabel(q(text::kShiftX), positionBox), 0, 0);
+  position->addWidget(new QLabel(q(t::kShiftX), positionBox), 0, 0);
   position->addWidget(shiftX_->parentWidget(), 0, 1);
-  position->addWidget(new QLabel(q(text::kShiftXHint), positionBox), 1, 0);
-  position->addWidget(new QLabel(q(text::kShiftY), positionBox), 2, 0);
+  position->addWidget(new QLabel(q(t::kShiftXHint), positionBox), 1, 0);
+  position->addWidget(new QLabel(q(t::kShiftY), positionBox), 2, 0);
   position->addWidget(shiftY_->parentWidget(), 2, 1);
-  position->addWidget(new QLabel(q(text::kShiftYHint), positionBox), 3, 0);
+  position->addWidget(new QLabel(q(t::kShiftYHint), positionBox), 3, 0);
   layout->addWidget(positionBox);
 
-  auto* optionsBox = new QGroupBox(q(text::kOptionsGroup), this);
+  auto* optionsBox = new QGroupBox(q(t::kOptionsGroup), this);
   auto* options = new QGridLayout(optionsBox);
-  units_ = new QCheckBox(q(text::kPrintUnits), optionsBox);
+  units_ = new QCheckBox(q(t::kPrintUnits), optionsBox);
   units_->setObjectName(QStringLiteral("unitsCheck"));
-  continuation_ = new QCheckBox(q(text::kPrintContinuation), optionsBox);
+  continuation_ = new QCheckBox(q(t::kPrintContinuation), optionsBox);
   continuation_->setObjectName(QStringLiteral("continuationCheck"));
   unitCount_ = addSpinEdit("unitCountEdit", "NKU", false);
   continuationCount_ = addSpinEdit("continuationCountEdit", "NKE", false);
-  index_ = new QCheckBox(q(text::kPrintIndex), optionsBox);
+  index_ = new QCheckBox(q(t::kPrintIndex), optionsBox);
   index_->setObjectName(QStringLiteral("indexCheck"));
   options->addWidget(units_, 0, 0);
   options->addWidget(unitCount_->parentWidget(), 0, 1);
@@ -89,7 +92,7 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintValues& values, MessageBoxes
   layout->addWidget(optionsBox);
 
   auto* buttons = new QHBoxLayout;
-  auto* defaults = new QPushButton(q(text::kRestoreDefaults), this);
+  auto* defaults = new QPushButton(q(t::kRestoreDefaults), this);
   defaults->setObjectName(QStringLiteral("restoreDefaultsButton"));
   auto* ok = new QPushButton(q(text::kOk), this);
   ok->setObjectName(QStringLiteral("okButton"));

@@ -1,7 +1,9 @@
 #pragma once
 // Texts only the printing windows show, exactly as the program shows them.
 
-namespace plimora::gui::text {
+#include "gui/common/texts.h"
+
+namespace plimora::gui::text::printing {
 
 // Print settings dialog.
 inline constexpr const char* kPrintSettingsCaption = "印刷設定";
@@ -18,10 +20,5 @@ inline constexpr const char* kPrintUnits = "各口数を印刷する";
 inline constexpr const char* kPrintContinuation = "継続回数を印刷する";
 inline constexpr const char* kPrintIndex = "インデックス（ページ番号とパターン番号）を印刷する";
 inline constexpr const char* kRestoreDefaults = "デフォルトに戻す";
-inline constexpr const char* kOk = "OK";
-inline constexpr const char* kCancel = "キャンセル";
 
-// The save dialog of the text reports.
-inline constexpr const char* kTextFileFilter = "テキストファイル(*.txt)";
-
-}  // namespace plimora::gui::text
+}  // namespace plimora::gui::text::printing

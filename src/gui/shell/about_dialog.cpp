@@ -7,15 +7,17 @@
 #include <QVBoxLayout>
 
 #include "core/common/version.h"
-#include "gui/common/messages.h"
 #include "gui/common/panel_colour.h"
 #include "gui/shell/icons.h"
+#include "gui/shell/shell_texts.h"
 
 namespace plimora::gui {
 
+namespace t = text::shell;
+
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("aboutDialog"));
-  setWindowTitle(QString::fromUtf8(shell::kAboutCaption));
+  setWindowTitle(QString::fromUtf8(t::kAboutCaption));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
   setPanelBackground(this);
@@ -24,10 +26,10 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   icon->setObjectName(QStringLiteral("aboutIcon"));
   icon->setPixmap(appIcon().pixmap(32, 32));
   auto* version = new QLabel(
-      QString::fromUtf8(shell::kAboutVersionPrefix) + QString::fromUtf8(plimora::kVersion), this);
+      QString::fromUtf8(t::kAboutVersionFmt).arg(QString::fromUtf8(plimora::kVersion)), this);
   version->setObjectName(QStringLiteral("aboutVersion"));
 
-  auto* ok = new QPushButton(QString::fromUtf8(shell::kOk), this);
+  auto* ok = new QPushButton(QString::fromUtf8(text::kOk), this);
   ok->setObjectName(QStringLiteral("aboutOk"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -24,15 +24,17 @@
 #include "gui/common/app_settings.h"
 #include "gui/common/document_controller.h"
 #include "gui/common/download_settings_dialog.h"
-#include "gui/common/messages.h"
 #include "gui/database/database_dialog.h"
 #include "gui/prediction/prediction_commands.h"
 #include "gui/printing/print_commands.h"
 #include "gui/shell/about_dialog.h"
 #include "gui/shell/icons.h"
+#include "gui/shell/shell_texts.h"
 #include "gui/workbench/workbench_form.h"
 
 namespace plimora::gui {
+
+namespace t = text::shell;
 
 namespace {
 
@@ -47,7 +49,8 @@ QStringList documentFiles(const QList<QUrl>& urls) {
   for (const QUrl& url : urls) {
     if (!url.isLocalFile()) continue;
     const QString path = url.toLocalFile();
-    if (path.endsWith(QLatin1String(shell::kFileExtension), Qt::CaseInsensitive)) files << path;
+    if (path.endsWith(QLatin1String(text::common::kFileExtension), Qt::CaseInsensitive))
+      files << path;
   }
   return files;
 }
@@ -131,7 +134,7 @@ MainWindow::~MainWindow() {
   form_ = nullptr;
 }
 
-QAction* MainWindow::makeAction(const char* objectName, const shell::CommandText& text) {
+QAction* MainWindow::makeAction(const char* objectName, const text::shell::CommandText& text) {
   auto* action = new QAction(qText(text.menu), this);
   action->setObjectName(QString::fromLatin1(objectName));
   action->setStatusTip(qText(text.prompt));
@@ -140,62 +143,62 @@ QAction* MainWindow::makeAction(const char* objectName, const shell::CommandText
 }
 
 void MainWindow::createActions() {
-  newAction_ = makeAction("newAction", shell::kNew);
+  newAction_ = makeAction("newAction", t::kNew);
   newAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   newAction_->setIcon(toolbarIcon(ToolIcon::New));
   connect(newAction_, &QAction::triggered, controller_.get(), &DocumentController::newDocument);
 
-  openAction_ = makeAction("openAction", shell::kOpen);
+  openAction_ = makeAction("openAction", t::kOpen);
   openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   openAction_->setIcon(toolbarIcon(ToolIcon::Open));
   connect(openAction_, &QAction::triggered, controller_.get(), &DocumentController::open);
 
-  saveAction_ = makeAction("saveAction", shell::kSave);
+  saveAction_ = makeAction("saveAction", t::kSave);
   saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   saveAction_->setIcon(toolbarIcon(ToolIcon::Save));
   connect(saveAction_, &QAction::triggered, controller_.get(), &DocumentController::save);
 
-  saveAsAction_ = makeAction("saveAsAction", shell::kSaveAs);
+  saveAsAction_ = makeAction("saveAsAction", t::kSaveAs);
   connect(saveAsAction_, &QAction::triggered, controller_.get(), &DocumentController::saveAs);
 
-  exitAction_ = makeAction("exitAction", shell::kExit);
+  exitAction_ = makeAction("exitAction", t::kExit);
   connect(exitAction_, &QAction::triggered, this, &QWidget::close);
 
-  databaseManageAction_ = makeAction("databaseManageAction", shell::kDatabaseManage);
+  databaseManageAction_ = makeAction("databaseManageAction", t::kDatabaseManage);
   databaseManageAction_->setIcon(toolbarIcon(ToolIcon::DatabaseManage));
   connect(databaseManageAction_, &QAction::triggered, this, &MainWindow::onDatabaseManage);
 
-  analysisAction_ = makeAction("analysisAction", shell::kAnalysis);
+  analysisAction_ = makeAction("analysisAction", t::kAnalysis);
   analysisAction_->setIcon(toolbarIcon(ToolIcon::Analysis));
   connect(analysisAction_, &QAction::triggered, this, &MainWindow::onAnalysis);
 
-  backtestAction_ = makeAction("backtestAction", shell::kBacktest);
+  backtestAction_ = makeAction("backtestAction", t::kBacktest);
   connect(backtestAction_, &QAction::triggered, this, &MainWindow::onBacktest);
 
-  downloadResultAction_ = makeAction("downloadResultAction", shell::kDownloadResult);
+  downloadResultAction_ = makeAction("downloadResultAction", t::kDownloadResult);
   downloadResultAction_->setIcon(toolbarIcon(ToolIcon::Download));
   connect(downloadResultAction_, &QAction::triggered, this, &MainWindow::onDownloadResult);
 
-  downloadSettingsAction_ = makeAction("downloadSettingsAction", shell::kDownloadSettings);
+  downloadSettingsAction_ = makeAction("downloadSettingsAction", t::kDownloadSettings);
   connect(downloadSettingsAction_, &QAction::triggered, this, &MainWindow::onDownloadSettings);
 
-  aboutAction_ = makeAction("aboutAction", shell::kAbout);
+  aboutAction_ = makeAction("aboutAction", t::kAbout);
   aboutAction_->setIcon(toolbarIcon(ToolIcon::About));
   connect(aboutAction_, &QAction::triggered, this, &MainWindow::onAbout);
 
   struct Printing {
     const char* name;
-    const shell::CommandText& text;
+    const text::shell::CommandText& text;
     void (PrintCommands::*slot)();
   };
   const Printing printing[] = {
-      {"markSheetPrintAction", shell::kMarkSheetPrint, &PrintCommands::printMarkSheets},
-      {"markSheetPreviewAction", shell::kMarkSheetPreview, &PrintCommands::previewMarkSheets},
-      {"patternListPrintAction", shell::kPatternListPrint, &PrintCommands::printPurchaseReport},
-      {"resultPrintAction", shell::kResultPrint, &PrintCommands::printResultReport},
-      {"patternListTextAction", shell::kPatternListText, &PrintCommands::savePurchaseReport},
-      {"resultTextAction", shell::kResultText, &PrintCommands::saveResultReport},
-      {"printSettingsAction", shell::kPrintSettings, &PrintCommands::editPrintSettings},
+      {"markSheetPrintAction", t::kMarkSheetPrint, &PrintCommands::printMarkSheets},
+      {"markSheetPreviewAction", t::kMarkSheetPreview, &PrintCommands::previewMarkSheets},
+      {"patternListPrintAction", t::kPatternListPrint, &PrintCommands::printPurchaseReport},
+      {"resultPrintAction", t::kResultPrint, &PrintCommands::printResultReport},
+      {"patternListTextAction", t::kPatternListText, &PrintCommands::savePurchaseReport},
+      {"resultTextAction", t::kResultText, &PrintCommands::saveResultReport},
+      {"printSettingsAction", t::kPrintSettings, &PrintCommands::editPrintSettings},
   };
   for (const Printing& p : printing) {
     QAction* action = makeAction(p.name, p.text);
@@ -207,13 +210,13 @@ void MainWindow::createActions() {
 
   struct Pending {
     const char* name;
-    const shell::CommandText& text;
+    const text::shell::CommandText& text;
     std::optional<ToolIcon> icon;
   };
   const Pending pending[] = {
-      {"digitPredictionAction", shell::kDigitPrediction, ToolIcon::DigitPrediction},
-      {"patternPredictionAction", shell::kPatternPrediction, ToolIcon::PatternPrediction},
-      {"predictionExtractionAction", shell::kPredictionExtraction, ToolIcon::PredictionExtraction},
+      {"digitPredictionAction", t::kDigitPrediction, ToolIcon::DigitPrediction},
+      {"patternPredictionAction", t::kPatternPrediction, ToolIcon::PatternPrediction},
+      {"predictionExtractionAction", t::kPredictionExtraction, ToolIcon::PredictionExtraction},
   };
   for (const Pending& p : pending) {
     QAction* action = makeAction(p.name, p.text);
@@ -284,7 +287,7 @@ void MainWindow::createMenus() {
     return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
   };
 
-  fileMenu_ = menuBar()->addMenu(qText(shell::kMenuFile));
+  fileMenu_ = menuBar()->addMenu(qText(t::kMenuFile));
   fileMenu_->setObjectName(QStringLiteral("fileMenu"));
   connect(fileMenu_, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
   fileMenu_->addAction(newAction_);
@@ -292,14 +295,14 @@ void MainWindow::createMenus() {
   fileMenu_->addAction(saveAction_);
   fileMenu_->addAction(saveAsAction_);
   fileMenu_->addSeparator();
-  QMenu* print = fileMenu_->addMenu(qText(shell::kMenuPrint));
+  QMenu* print = fileMenu_->addMenu(qText(t::kMenuPrint));
   print->setObjectName(QStringLiteral("printMenu"));
   connect(print, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
   print->addAction(pendingAction("markSheetPrintAction"));
   print->addAction(pendingAction("markSheetPreviewAction"));
   print->addAction(pendingAction("patternListPrintAction"));
   print->addAction(pendingAction("resultPrintAction"));
-  QMenu* text = fileMenu_->addMenu(qText(shell::kMenuTextExport));
+  QMenu* text = fileMenu_->addMenu(qText(t::kMenuTextExport));
   text->setObjectName(QStringLiteral("textExportMenu"));
   connect(text, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
   text->addAction(pendingAction("patternListTextAction"));
@@ -308,7 +311,7 @@ void MainWindow::createMenus() {
   recentEnd_ = fileMenu_->addSeparator();
   fileMenu_->addAction(exitAction_);
 
-  QMenu* database = menuBar()->addMenu(qText(shell::kMenuDatabase));
+  QMenu* database = menuBar()->addMenu(qText(t::kMenuDatabase));
   database->setObjectName(QStringLiteral("databaseMenu"));
   connect(database, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
   database->addAction(databaseManageAction_);
@@ -319,16 +322,16 @@ void MainWindow::createMenus() {
   database->addSeparator();
   database->addAction(backtestAction_);
 
-  QMenu* download = menuBar()->addMenu(qText(shell::kMenuDownload));
+  QMenu* download = menuBar()->addMenu(qText(t::kMenuDownload));
   download->setObjectName(QStringLiteral("downloadMenu"));
   download->addAction(downloadResultAction_);
 
-  QMenu* settings = menuBar()->addMenu(qText(shell::kMenuSettings));
+  QMenu* settings = menuBar()->addMenu(qText(t::kMenuSettings));
   settings->setObjectName(QStringLiteral("settingsMenu"));
   settings->addAction(pendingAction("printSettingsAction"));
   settings->addAction(downloadSettingsAction_);
 
-  QMenu* help = menuBar()->addMenu(qText(shell::kMenuHelp));
+  QMenu* help = menuBar()->addMenu(qText(t::kMenuHelp));
   help->setObjectName(QStringLiteral("helpMenu"));
   help->addAction(aboutAction_);
 }
@@ -337,7 +340,7 @@ void MainWindow::createToolBar() {
   auto pendingAction = [this](const char* name) {
     return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
   };
-  QToolBar* bar = addToolBar(qText(shell::kAppTitle));
+  QToolBar* bar = addToolBar(qText(t::kAppTitle));
   bar->setObjectName(QStringLiteral("mainToolBar"));
   bar->setIconSize(QSize(16, 15));
   bar->setAllowedAreas(Qt::AllToolBarAreas);
@@ -362,10 +365,10 @@ void MainWindow::createStatusBar() {
   bar->setObjectName(QStringLiteral("mainStatusBar"));
   bar->setSizeGripEnabled(false);
   // A normal widget shows while no prompt is displayed, like the idle message.
-  auto* ready = new QLabel(qText(shell::kReady), bar);
+  auto* ready = new QLabel(qText(t::kReady), bar);
   ready->setObjectName(QStringLiteral("readyLabel"));
   bar->addWidget(ready, 1);
-  for (const char* indicator : shell::kIndicators) {
+  for (const char* indicator : t::kIndicators) {
     auto* label = new QLabel(QString::fromLatin1(indicator), bar);
     label->setObjectName(QStringLiteral("indicator") + QString::fromLatin1(indicator));
     label->setFrameShape(QFrame::Panel);
@@ -389,7 +392,7 @@ void MainWindow::rebuildRecentFiles() {
 
   const QStringList files = settings_.recentFiles();
   if (files.isEmpty()) {
-    auto* empty = new QAction(qText(shell::kRecentFilesEmpty), this);
+    auto* empty = new QAction(qText(t::kRecentFilesEmpty), this);
     empty->setObjectName(QStringLiteral("recentFilesEmptyAction"));
     empty->setEnabled(false);
     recentActions_ << empty;
@@ -408,7 +411,7 @@ void MainWindow::rebuildRecentFiles() {
 }
 
 void MainWindow::updateTitle() {
-  setWindowTitle(controller_->displayName() + QStringLiteral("[*] - ") + qText(shell::kAppTitle));
+  setWindowTitle(qText(t::kWindowTitleFmt).arg(controller_->displayName(), qText(t::kAppTitle)));
   setWindowModified(controller_->isModified());
 }
 

@@ -26,7 +26,7 @@ class MessageBoxes;
 class PredictionCommands;
 class PrintCommands;
 class WorkbenchForm;
-namespace shell {
+namespace text::shell {
 struct CommandText;
 }
 
@@ -68,7 +68,7 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QAction* makeAction(const char* objectName, const shell::CommandText& text);
+  QAction* makeAction(const char* objectName, const text::shell::CommandText& text);
   void createActions();
   void createCommandRules();
   void createPredictionCommands();

@@ -14,13 +14,15 @@
 
 namespace plimora::gui {
 
+namespace t = text::workbench;
+
 AxisDigitsDialog::AxisDigitsDialog(const std::array<QString, 3>& texts, QWidget* parent)
     : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8(text::kAxisCaption));
+  setWindowTitle(QString::fromUtf8(t::kAxisCaption));
   setPanelBackground(this);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QString::fromUtf8(text::kAxisPrompt), this));
+  layout->addWidget(new QLabel(QString::fromUtf8(t::kAxisPrompt), this));
 
   auto* grid = new QGridLayout;
   static const char* const kEditNames[3] = {"axisHundredsEdit", "axisTensEdit", "axisOnesEdit"};
@@ -35,14 +37,14 @@ AxisDigitsDialog::AxisDigitsDialog(const std::array<QString, 3>& texts, QWidget*
     edits_[position] = edit;
   }
   layout->addLayout(grid);
-  layout->addWidget(new QLabel(QString::fromUtf8(text::kAxisHint), this));
+  layout->addWidget(new QLabel(QString::fromUtf8(t::kAxisHint), this));
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* start = new QPushButton(QString::fromUtf8(text::kAxisStart), this);
+  auto* start = new QPushButton(QString::fromUtf8(t::kAxisStart), this);
   start->setObjectName(QStringLiteral("axisStartButton"));
   start->setDefault(true);
-  auto* cancel = new QPushButton(QString::fromUtf8(text::kAxisCancel), this);
+  auto* cancel = new QPushButton(QString::fromUtf8(text::kCancel), this);
   cancel->setObjectName(QStringLiteral("axisCancelButton"));
   buttons->addWidget(start);
   buttons->addWidget(cancel);

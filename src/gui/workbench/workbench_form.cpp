@@ -31,6 +31,9 @@
 #include "gui/workbench/workbench_workers.h"
 
 namespace plimora::gui {
+
+namespace t = text::workbench;
+
 namespace {
 
 constexpr int kProgressPeriodMs = 100;
@@ -620,12 +623,12 @@ void WorkbenchForm::paintEvent(QPaintEvent*) {
 QMenu* WorkbenchForm::createContextMenu(const QPoint& globalPos) {
   QPlainTextEdit* text = ui_->text;
   auto* menu = new QMenu(this);
-  QAction* copy = menu->addAction(QString::fromUtf8(text::kMenuCopy), text, &QPlainTextEdit::copy);
+  QAction* copy = menu->addAction(QString::fromUtf8(t::kMenuCopy), text, &QPlainTextEdit::copy);
   copy->setObjectName(QStringLiteral("copyAction"));
   copy->setEnabled(text->textCursor().hasSelection());
   menu->addSeparator();
   QAction* selectAll =
-      menu->addAction(QString::fromUtf8(text::kMenuSelectAll), text, &QPlainTextEdit::selectAll);
+      menu->addAction(QString::fromUtf8(t::kMenuSelectAll), text, &QPlainTextEdit::selectAll);
   selectAll->setObjectName(QStringLiteral("selectAllAction"));
   const QRect textRect(text->mapToGlobal(QPoint(0, 0)), text->size());
   selectAll->setEnabled(textRect.contains(globalPos));

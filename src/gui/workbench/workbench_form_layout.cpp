@@ -26,6 +26,9 @@
 #include "gui/workbench/workbench_ui.h"
 
 namespace plimora::gui {
+
+namespace t = text::workbench;
+
 namespace {
 
 // Ticked digits must stand out at a glance; the platform's pressed look is too faint.
@@ -165,11 +168,11 @@ class Builder {
 };
 
 void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
-  b.group(text::kGroupDigits, dlu(12, 20, 132, 200));
-  b.group(text::kGroupBetType, dlu(152, 20, 84, 84));
-  b.group(text::kGroupReduction, dlu(240, 20, 64, 84));
-  b.group(text::kGroupRandom, dlu(152, 108, 120, 64));
-  b.group(text::kGroupStatus, dlu(152, 176, 84, 46));
+  b.group(text::kDigit, dlu(12, 20, 132, 200));
+  b.group(t::kGroupBetType, dlu(152, 20, 84, 84));
+  b.group(t::kGroupReduction, dlu(240, 20, 64, 84));
+  b.group(t::kGroupRandom, dlu(152, 108, 120, 64));
+  b.group(text::kState, dlu(152, 176, 84, 46));
 
   constexpr int kColumnLeft[3] = {28, 64, 100};
   for (int position = 0; position < 3; ++position) {
@@ -194,22 +197,20 @@ void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   ui.betRadios[3] =
       b.radio(QStringLiteral("betMiniRadio"), BetTypeLabel(BET_MINI), dlu(208, 35, 25, 10));
   for (int bet = 0; bet < 4; ++bet) ui.betGroup->addButton(ui.betRadios[bet], bet);
-  ui.kReduceBox = b.check("kReduceBoxCheck", text::kKReduce, dlu(164, 63, 34, 10));
-  ui.kReduceSet = b.check("kReduceSetCheck", text::kKReduce, dlu(164, 91, 34, 10));
+  ui.kReduceBox = b.check("kReduceBoxCheck", t::kKReduce, dlu(164, 63, 34, 10));
+  ui.kReduceSet = b.check("kReduceSetCheck", t::kKReduce, dlu(164, 91, 34, 10));
   // The reduction options take the smaller font to stay inside their group.
-  ui.excludeAll = b.check("excludeAllCheck", text::kExcludeAll, dlu(246, 36, 52, 10), true);
-  ui.excludeDouble =
-      b.check("excludeDoubleCheck", text::kExcludeDouble, dlu(246, 52, 51, 10), true);
-  ui.excludeSingle =
-      b.check("excludeSingleCheck", text::kExcludeSingle, dlu(246, 68, 52, 10), true);
+  ui.excludeAll = b.check("excludeAllCheck", t::kExcludeAll, dlu(246, 36, 52, 10), true);
+  ui.excludeDouble = b.check("excludeDoubleCheck", t::kExcludeDouble, dlu(246, 52, 51, 10), true);
+  ui.excludeSingle = b.check("excludeSingleCheck", t::kExcludeSingle, dlu(246, 68, 52, 10), true);
 
   for (int position = 0; position < 3; ++position) {
     const int left = 160 + 36 * position;
     b.label(text::kPositionNames[position], dlu(left, 124, 20, 8));
     ui.randomCounts[position] =
         b.spin(QStringLiteral("randomCount%1").arg(position), dlu(left, 136, 22, 14), 0, 9, 0);
-    b.label(text::kUnitPieces, dlu(left + 25, 139, 8, 8));
-    ui.randomButtons[position] = b.button("", text::kRandom, dlu(left, 154, 32, 14));
+    b.label(text::kPieces, dlu(left + 25, 139, 8, 8));
+    ui.randomButtons[position] = b.button("", t::kRandom, dlu(left, 154, 32, 14));
     ui.randomButtons[position]->setObjectName(QStringLiteral("randomButton%1").arg(position));
     useSmallFont(ui.randomButtons[position]);
   }
@@ -226,25 +227,24 @@ void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   ui.animation->setObjectName(QStringLiteral("statusAnimation"));
   place(ui.animation, dlu(156, 205, 13, 14));
 
-  ui.generate = b.button("generateButton", text::kGenerate, dlu(240, 192, 60, 14));
-  ui.reset = b.button("resetButton", text::kReset, dlu(268, 208, 32, 14));
+  ui.generate = b.button("generateButton", t::kGenerate, dlu(240, 192, 60, 14));
+  ui.reset = b.button("resetButton", t::kReset, dlu(268, 208, 32, 14));
   ui.stop = b.button("stopButton", text::kStop, dlu(240, 208, 24, 14));
-  ui.addMode = b.check("addModeCheck", text::kAddMode, dlu(246, 177, 46, 10));
+  ui.addMode = b.check("addModeCheck", t::kAddMode, dlu(246, 177, 46, 10));
 }
 
 void buildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   const auto right = Qt::AlignRight;
   ui.countBefore = b.edit(QStringLiteral("countBeforeEdit"), dlu(320, 20, 22, 14), right, true);
-  b.label(text::kCountBeforeUnit, dlu(344, 23, 44, 8));
-  b.label(text::kArrow, dlu(328, 43, 8, 8));
+  b.label(t::kCountBeforeUnit, dlu(344, 23, 44, 8));
+  b.label(t::kArrow, dlu(328, 43, 8, 8));
   ui.countAfter = b.edit(QStringLiteral("countAfterEdit"), dlu(340, 40, 22, 14), right, true);
-  b.label(text::kCountAfterUnit, dlu(366, 43, 13, 8));
+  b.label(t::kCountAfterUnit, dlu(366, 43, 13, 8));
 
   ui.displayGroup = new QButtonGroup(form);
   ui.showPatterns =
-      b.radio(QStringLiteral("showPatternsRadio"), text::kShowPatterns, dlu(318, 60, 35, 10));
-  ui.showResult =
-      b.radio(QStringLiteral("showResultRadio"), text::kShowResult, dlu(361, 60, 24, 10));
+      b.radio(QStringLiteral("showPatternsRadio"), t::kShowPatterns, dlu(318, 60, 35, 10));
+  ui.showResult = b.radio(QStringLiteral("showResultRadio"), t::kShowResult, dlu(361, 60, 24, 10));
   ui.displayGroup->addButton(ui.showPatterns, 0);
   ui.displayGroup->addButton(ui.showResult, 1);
 
@@ -262,13 +262,13 @@ void buildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   constexpr int kTypedMax = std::numeric_limits<int32_t>::max();
   ui.deleteNumber = b.spin(QStringLiteral("deleteNumberSpin"), dlu(316, 176, 34, 14), 0, kTypedMax,
                            1, new TypedNumberSpinBox(form));
-  b.label(text::kUnitNumber, dlu(352, 179, 8, 8));
-  ui.deleteButton = b.button("deleteButton", text::kDelete, dlu(364, 176, 24, 14));
+  b.label(t::kUnitNumber, dlu(352, 179, 8, 8));
+  ui.deleteButton = b.button("deleteButton", t::kDelete, dlu(364, 176, 24, 14));
   ui.wanted = b.spin(QStringLiteral("wantedSpin"), dlu(316, 192, 34, 14), 0, kTypedMax, 1,
                      new TypedNumberSpinBox(form));
-  b.label(text::kUnitUnits, dlu(352, 195, 8, 8));
+  b.label(t::kUnitUnits, dlu(352, 195, 8, 8));
   ui.extract = b.button("extractButton", text::kExtract, dlu(320, 208, 24, 14));
-  ui.axisExtract = b.button("axisExtractButton", text::kAxisExtract, dlu(348, 208, 40, 14));
+  ui.axisExtract = b.button("axisExtractButton", t::kAxisExtract, dlu(348, 208, 40, 14));
 }
 
 void buildJudgementPanel(Builder& b, WorkbenchUi& ui) {
@@ -277,17 +277,17 @@ void buildJudgementPanel(Builder& b, WorkbenchUi& ui) {
   // billions, and start far enough right that "セットストレート" has room on its left.
   constexpr int kKindLabelLeft[5] = {34, 42, 22, 30, 30};
   const char* const kindLabels[5] = {BetTypeLabel(BET_STRAIGHT), BetTypeLabel(BET_BOX),
-                                     text::kSetStraight, text::kSetBox, BetTypeLabel(BET_MINI)};
+                                     t::kSetStraight, t::kSetBox, BetTypeLabel(BET_MINI)};
   for (int kind = 0; kind < 5; ++kind) {
     const int top = 244 + 16 * kind;
     const int labelLeft = kKindLabelLeft[kind];
     b.label(kindLabels[kind], dlu(labelLeft, top + 3, 66 - labelLeft, 8), true);
     ui.prizes[kind] =
         b.edit(QStringLiteral("prizeEdit%1").arg(kind), dlu(70, top, 43, 14), right, false);
-    b.label(text::kYenTimes, dlu(115, top + 3, 21, 8));
+    b.label(t::kYenTimes, dlu(115, top + 3, 21, 8));
     ui.hits[kind] =
         b.edit(QStringLiteral("hitCountEdit%1").arg(kind), dlu(137, top, 24, 14), right, true);
-    b.label(text::kUnitsEquals, dlu(163, top + 3, 21, 8));
+    b.label(t::kUnitsEquals, dlu(163, top + 3, 21, 8));
     ui.amounts[kind] =
         b.edit(QStringLiteral("amountEdit%1").arg(kind), dlu(186, top, 49, 14), right, true);
     b.label(text::kYen, dlu(237, top + 3, 8, 8));
@@ -297,15 +297,15 @@ void buildJudgementPanel(Builder& b, WorkbenchUi& ui) {
   ui.drawNumber =
       b.edit(QStringLiteral("drawNumberEdit"), dlu(266, 258, 28, 14), right, false, true);
   b.label(text::kDrawSuffix, dlu(297, 261, 8, 8));
-  b.label(text::kWinningNumber, dlu(312, 261, 42, 8), true);
+  b.label(text::kWinningNumberLabel, dlu(312, 261, 42, 8), true);
   ui.winningNumber =
       b.edit(QStringLiteral("winningNumberEdit"), dlu(356, 258, 24, 14), right, false, true);
 
-  b.label(text::kTotal, dlu(250, 309, 15, 8));
+  b.label(t::kTotal, dlu(250, 309, 15, 8));
   ui.total = b.edit(QStringLiteral("totalEdit"), dlu(266, 306, 56, 14), right, true);
   b.label(text::kYen, dlu(324, 309, 8, 8));
-  ui.judge = b.button("judgeButton", text::kJudge, dlu(344, 286, 42, 14));
-  ui.judgeReset = b.button("judgeResetButton", text::kReset, dlu(344, 306, 42, 14));
+  ui.judge = b.button("judgeButton", t::kJudge, dlu(344, 286, 42, 14));
+  ui.judgeReset = b.button("judgeResetButton", t::kReset, dlu(344, 306, 42, 14));
 }
 
 }  // namespace
@@ -313,9 +313,9 @@ void buildJudgementPanel(Builder& b, WorkbenchUi& ui) {
 void buildWorkbenchUi(QWidget* form, WorkbenchUi& ui) {
   Builder b(form);
   // Title labels sit on the title bars the form paints.
-  b.label(text::kGenerate, dlu(12, 6, 36, 8))->setObjectName(QStringLiteral("titleLabel0"));
-  b.label(text::kTitlePatterns, dlu(318, 6, 22, 8))->setObjectName(QStringLiteral("titleLabel1"));
-  b.label(text::kJudge, dlu(12, 230, 28, 8))->setObjectName(QStringLiteral("titleLabel2"));
+  b.label(t::kGenerate, dlu(12, 6, 36, 8))->setObjectName(QStringLiteral("titleLabel0"));
+  b.label(t::kTitlePatterns, dlu(318, 6, 22, 8))->setObjectName(QStringLiteral("titleLabel1"));
+  b.label(t::kJudge, dlu(12, 230, 28, 8))->setObjectName(QStringLiteral("titleLabel2"));
 
   buildGenerationPanel(form, b, ui);
   buildPatternPanel(form, b, ui);

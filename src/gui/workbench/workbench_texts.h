@@ -1,16 +1,16 @@
 #pragma once
 // The workbench form's own labels and captions; the messages live in core/workbench/messages.h.
 
-namespace plimora::gui::text {
+#include "gui/common/texts.h"
+
+namespace plimora::gui::text::workbench {
 
 // The generation and judgement panels are titled like their buttons (kGenerate, kJudge).
 inline constexpr const char* kTitlePatterns = "パターン";
 
-inline constexpr const char* kGroupDigits = "数字";
 inline constexpr const char* kGroupBetType = "申込タイプ";
 inline constexpr const char* kGroupReduction = "削減オプション";
 inline constexpr const char* kGroupRandom = "ランダム数字選択";
-inline constexpr const char* kGroupStatus = "状態";
 
 // The bet-type radios are labelled by plimora::BetTypeLabel.
 inline constexpr const char* kKReduce = "K削減";
@@ -18,13 +18,10 @@ inline constexpr const char* kExcludeAll = "オールは除外";
 inline constexpr const char* kExcludeDouble = "ダブルは除外";
 inline constexpr const char* kExcludeSingle = "シングルは除外";
 
-inline constexpr const char* kPositionNames[3] = {"百の位", "十の位", "一の位"};
-inline constexpr const char* kUnitPieces = "個";
 inline constexpr const char* kRandom = "ランダム";
 
 inline constexpr const char* kGenerate = "パターン作成";
 inline constexpr const char* kReset = "リセット";
-inline constexpr const char* kStop = "中止";
 inline constexpr const char* kAddMode = "追加モード";
 
 inline constexpr const char* kCountBeforeUnit = "通り（削減前）";
@@ -34,7 +31,6 @@ inline constexpr const char* kShowPatterns = "買い目";
 inline constexpr const char* kShowResult = "結果";
 
 inline constexpr const char* kUnitUnits = "口";
-inline constexpr const char* kExtract = "抽出";
 inline constexpr const char* kAxisExtract = "軸数字抽出";
 inline constexpr const char* kUnitNumber = "番";
 inline constexpr const char* kDelete = "削除";
@@ -44,11 +40,7 @@ inline constexpr const char* kSetStraight = "セットストレート";
 inline constexpr const char* kSetBox = "セットボックス";
 inline constexpr const char* kYenTimes = "円　×";
 inline constexpr const char* kUnitsEquals = "口　＝";
-inline constexpr const char* kYen = "円";
 inline constexpr const char* kTotal = "合計";
-inline constexpr const char* kDrawPrefix = "第";
-inline constexpr const char* kDrawSuffix = "回";
-inline constexpr const char* kWinningNumber = "当選数字：";
 inline constexpr const char* kJudge = "結果判定";
 
 inline constexpr const char* kMenuCopy = "コピー";
@@ -59,6 +51,5 @@ inline constexpr const char* kAxisCaption = "軸数字設定";
 inline constexpr const char* kAxisPrompt = "軸数字を入力してください。";
 inline constexpr const char* kAxisHint = "それぞれの桁ごとに1個ずつ指定してください。";
 inline constexpr const char* kAxisStart = "抽出開始";
-inline constexpr const char* kAxisCancel = "キャンセル";
 
-}  // namespace plimora::gui::text
+}  // namespace plimora::gui::text::workbench
