@@ -216,7 +216,7 @@ TEST(BeginDigitPrediction, RefusalsInOrderAndThePreviousDraw) {
     std::string previous;
   };
   const std::vector<Case> cases = {
-      {"", {0, 0, 0}, {}, m::kEnterDrawNumber, ""},
+      {"", {0, 0, 0}, {}, m::kEnterThisDraw, ""},
       {"102", {0, 0, 0}, {}, m::kDecideDigitCount, ""},
       {"101", {1, 1, 1}, {}, m::kResultAlreadyOut, ""},
       {"10a", {1, 1, 1}, {}, m::kInvalidData, ""},

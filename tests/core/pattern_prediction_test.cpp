@@ -194,7 +194,7 @@ TEST(BeginPatternPrediction, RefusalsInOrder) {
     std::optional<std::string> error;
   };
   const std::vector<Case> cases = {
-      {"", 0, {}, m::kEnterDrawNumber},
+      {"", 0, {}, m::kEnterThisDraw},
       {"3", 0, {}, m::kDecidePatternCount},
       {"2", 5, {}, m::kResultAlreadyOut},
       {"3", 101, {}, m::kInvalidData},
@@ -227,7 +227,7 @@ TEST(PredictionExtraction, KeepsTheBestAndOnlyShortensTheList) {
         << c.count << " of " << c.listLength;
   }
   EXPECT_EQ(BeginPredictionExtraction(db, "7000", 5, BET_STRAIGHT, list).error,
-            m::kEnterDrawNumberAgain);
+            m::kEnterThisDrawAgain);
 
   // 100 -> 50 -> 20, each on the previous result, best first.
   Progress progress;

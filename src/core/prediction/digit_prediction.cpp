@@ -248,7 +248,7 @@ DigitPredictionStart BeginDigitPrediction(const DrawDatabase& db, const std::str
                                           const std::array<int32_t, 3>& predictCounts) {
   DigitPredictionStart start;
   if (drawNumberText.empty()) {
-    start.error = msg::prediction::kEnterDrawNumber;
+    start.error = msg::prediction::kEnterThisDraw;
     return start;
   }
   if (std::all_of(predictCounts.begin(), predictCounts.end(), [](int32_t c) { return c == 0; })) {

@@ -3,9 +3,9 @@
 
 namespace plimora::msg::prediction {
 
-inline constexpr const char* kEnterDrawNumber = "今回の開催回を入力してください。";
+inline constexpr const char* kEnterThisDraw = "今回の開催回を入力してください。";
 /// The extraction asks for the draw number with a line break after the request.
-inline constexpr const char* kEnterDrawNumberAgain = "今回の開催回を入力してください。\r\n";
+inline constexpr const char* kEnterThisDrawAgain = "今回の開催回を入力してください。\r\n";
 inline constexpr const char* kDecideDigitCount = "予想数字数を決めてください。";
 inline constexpr const char* kDecidePatternCount = "予想パターン数を決めてください。";
 inline constexpr const char* kDecideExtractCount = "抽出パターン数を決めてください。";

@@ -117,7 +117,7 @@ PatternPredictionStart BeginPatternPrediction(const DrawDatabase& db,
                                               int32_t patternCount, int32_t betType) {
   PatternPredictionStart start;
   if (drawNumberText.empty()) {
-    start.error = msg::prediction::kEnterDrawNumber;
+    start.error = msg::prediction::kEnterThisDraw;
   } else if (patternCount == 0) {
     start.error = msg::prediction::kDecidePatternCount;
   } else if ((start.error =
@@ -191,11 +191,11 @@ PredictionExtractionStart BeginPredictionExtraction(const DrawDatabase& db,
   PredictionExtractionStart start;
   const auto listCount = static_cast<int64_t>(patterns.size());
   if (drawNumberText.empty()) {
-    start.error = msg::prediction::kEnterDrawNumber;
+    start.error = msg::prediction::kEnterThisDraw;
   } else if (extractCount == 0) {
     start.error = msg::prediction::kDecideExtractCount;
   } else if ((start.error = CheckPredictionDraw(db, drawNumberText,
-                                                msg::prediction::kEnterDrawNumberAgain))) {
+                                                msg::prediction::kEnterThisDrawAgain))) {
   } else if (extractCount < 0 || extractCount > listCount - 1) {
     start.error = msg::prediction::kInvalidData;
   } else {
