@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSet>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -27,6 +28,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/common/settings_file.h"
 #include "core/common/version.h"
@@ -207,6 +209,19 @@ void MainWindowTest::menusHoldEveryCommand() {
     QCOMPARE(MenuTexts(menu), e.texts);
   }
 
+  // Every command has its own action, in exactly one menu.
+  QSet<const QAction*> seen;
+  for (std::size_t i = 0; i < plimora::gui::kCommandCount; ++i) {
+    const QAction* action = s.frame->action(static_cast<plimora::gui::Command>(i));
+    QVERIFY(action && !seen.contains(action));
+    seen.insert(action);
+    int menus = 0;
+    for (const auto& e : expected) {
+      menus += s.frame->findChild<QMenu*>(QString::fromLatin1(e.menu))->actions().count(action);
+    }
+    QVERIFY2(menus == 1, qPrintable(action->objectName()));
+  }
+
   QCOMPARE(s.action("newAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
   QCOMPARE(s.action("openAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
   QCOMPARE(s.action("saveAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -261,8 +276,14 @@ void MainWindowTest::commandEnabling() {
   auto* form = s.frame->findChild<plimora::gui::WorkbenchForm*>();
   QVERIFY(form);
   emit form->busyChanged(true);
-  for (const char* command : {"newAction", "openAction", "saveAction", "saveAsAction"}) {
+  for (const char* command :
+       {"newAction", "openAction", "saveAction", "saveAsAction", "downloadResultAction"}) {
     QVERIFY2(!s.action(command)->isEnabled(), command);
+  }
+  // Commands that touch no document stay at hand.
+  for (const char* command :
+       {"exitAction", "databaseManageAction", "downloadSettingsAction", "aboutAction"}) {
+    QVERIFY2(s.action(command)->isEnabled(), command);
   }
   emit form->busyChanged(false);
   QVERIFY(s.action("newAction")->isEnabled() && s.action("saveAction")->isEnabled());
@@ -276,10 +297,10 @@ void MainWindowTest::commandEnabling() {
 void MainWindowTest::commandRulesFollowTheDocument() {
   using plimora::Document;
   using plimora::gui::WorkbenchForm;
-  const QStringList ruled = {"markSheetPrintAction",    "patternListPrintAction",
-                             "resultPrintAction",       "patternListTextAction",
-                             "resultTextAction",        "digitPredictionAction",
-                             "patternPredictionAction", "predictionExtractionAction"};
+  using C = plimora::gui::Command;
+  const std::vector<C> ruled = {C::MarkSheetPrint,    C::PatternListPrint,    C::ResultPrint,
+                                C::PatternListText,   C::ResultText,          C::DigitPrediction,
+                                C::PatternPrediction, C::PredictionExtraction};
   const auto list = [](Document& doc, int bet, plimora::PatternList3 patterns,
                        plimora::PatternList2 mini) {
     doc.m_nBetType = bet;
@@ -296,7 +317,7 @@ void MainWindowTest::commandRulesFollowTheDocument() {
     const char* what;
     std::function<void(Document&, WorkbenchForm&)> setUp;
     bool busy;
-    QStringList holding;
+    std::vector<C> holding;
   } cases[] = {
       {"empty document", [](Document&, WorkbenchForm&) {}, false, {}},
       {"3-digit list",
@@ -304,7 +325,7 @@ void MainWindowTest::commandRulesFollowTheDocument() {
          list(doc, plimora::BET_STRAIGHT, {{1, 2, 3}}, {});
        },
        false,
-       {"markSheetPrintAction", "patternListPrintAction", "patternListTextAction"}},
+       {C::MarkSheetPrint, C::PatternListPrint, C::PatternListText}},
       {"mini bet with only a 3-digit list",
        [list](Document& doc, WorkbenchForm&) {
          list(doc, plimora::BET_MINI, {{1, 2, 3}}, {});
@@ -316,17 +337,17 @@ void MainWindowTest::commandRulesFollowTheDocument() {
          list(doc, plimora::BET_MINI, {}, {{4, 5}});
        },
        false,
-       {"markSheetPrintAction", "patternListPrintAction", "patternListTextAction"}},
+       {C::MarkSheetPrint, C::PatternListPrint, C::PatternListText}},
       {"result text only",
        [](Document& doc, WorkbenchForm&) { doc.m_strResultText = "\r\n"; },
        false,
-       {"resultPrintAction", "resultTextAction"}},
+       {C::ResultPrint, C::ResultText}},
       {"analysis done",
        [](Document&, WorkbenchForm& form) { form.setAnalysisAvailable(true); },
        false,
-       {"digitPredictionAction", "patternPredictionAction", "predictionExtractionAction"}},
+       {C::DigitPrediction, C::PatternPrediction, C::PredictionExtraction}},
       {"everything", everything, false, ruled},
-      {"everything while a worker runs", everything, true, {"digitPredictionAction"}},
+      {"everything while a worker runs", everything, true, {C::DigitPrediction}},
   };
   for (const auto& c : cases) {
     Shell s;
@@ -335,12 +356,12 @@ void MainWindowTest::commandRulesFollowTheDocument() {
     if (c.busy) emit form->busyChanged(true);
     // The rules are evaluated when a menu opens.
     emit s.frame->findChild<QMenu*>(QStringLiteral("databaseMenu"))->aboutToShow();
-    QStringList holding;
-    for (const QString& name : ruled) {
-      const bool holds = s.frame->commandRuleHolds(name);
-      if (holds) holding << name;
+    std::vector<C> holding;
+    for (C command : ruled) {
+      const bool holds = s.frame->commandRuleHolds(command);
+      if (holds) holding.push_back(command);
       // Every ruled command has its window: the rule alone decides.
-      QVERIFY2(s.action(name)->isEnabled() == holds, c.what);
+      QVERIFY2(s.frame->action(command)->isEnabled() == holds, c.what);
     }
     QVERIFY2(holding == c.holding, c.what);
   }
@@ -927,12 +948,12 @@ void MainWindowTest::closedAnalysisEnablesThePredictions() {
   QCOMPARE(analysis.database().drawNumbers.size(), size_t(30));
   // The flag moves to the view only when the window closes.
   QVERIFY(!form->analysisAvailable());
-  QVERIFY(!s.frame->commandRuleHolds(QStringLiteral("backtestAction")));
+  QVERIFY(!s.frame->commandRuleHolds(plimora::gui::Command::Backtest));
   analysis.findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
   QVERIFY(form->analysisAvailable());
-  QVERIFY(s.frame->commandRuleHolds(QStringLiteral("digitPredictionAction")));
+  QVERIFY(s.frame->commandRuleHolds(plimora::gui::Command::DigitPrediction));
   // The backtest window opens beside the workbench on the analysed draws.
-  QVERIFY(s.frame->commandRuleHolds(QStringLiteral("backtestAction")));
+  QVERIFY(s.frame->commandRuleHolds(plimora::gui::Command::Backtest));
   s.trigger(QStringLiteral("backtestAction"));
   auto* backtest = s.frame->findChild<plimora::gui::BacktestDialog*>();
   QVERIFY(backtest && backtest->isVisible());

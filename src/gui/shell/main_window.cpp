@@ -87,8 +87,7 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   setCentralWidget(form_);
   printCommands_ = new PrintCommands(this, *controller_, settings_, boxes_, dialogs);
 
-  createActions();
-  createCommandRules();
+  createCommands();
   createMenus();
   createPredictionCommands();
   createToolBar();
@@ -134,96 +133,103 @@ MainWindow::~MainWindow() {
   form_ = nullptr;
 }
 
-QAction* MainWindow::makeAction(const char* objectName, const text::shell::CommandText& text) {
-  auto* action = new QAction(qText(text.menu), this);
-  action->setObjectName(QString::fromLatin1(objectName));
-  action->setStatusTip(qText(text.prompt));
-  action->setToolTip(qText(text.tip));
-  return action;
+void MainWindow::createCommands() {
+  // Reports, printing and the predictions that replace the list read or change the document's
+  // lists, which a running worker is about to replace; switching or saving the document while a
+  // worker runs would mix two documents.
+  auto idle = [this] { return !busy_; };
+  auto modified = [this] { return !busy_ && controller_->isModified(); };
+  auto activeList = [this] { return !busy_ && controller_->document().ActiveListLength() > 0; };
+  auto patternText = [this] { return !busy_ && !controller_->document().m_strPatternText.empty(); };
+  auto resultText = [this] { return !busy_ && !controller_->document().m_strResultText.empty(); };
+  // The form goes first when the window is destroyed.
+  auto analysed = [this] { return form_ != nullptr && form_->analysisAvailable(); };
+  auto analysedIdle = [analysed, this] { return !busy_ && analysed(); };
+  auto always = [] { return true; };
+  auto print = [this](void (PrintCommands::*run)()) {
+    return [this, run] { (printCommands_->*run)(); };
+  };
+  auto predict = [this](void (PredictionCommands::*run)()) {
+    return [this, run] { (predictions_->*run)(); };
+  };
+
+  // One row per command: what it shows, when it may run and what it does. The menus and the
+  // toolbar only place these rows.
+  const QKeySequence kNoKey;
+  const std::optional<ToolIcon> kNoIcon;
+  struct Row {
+    Command id;
+    const char* objectName;
+    const t::CommandText& text;
+    QKeySequence shortcut;
+    std::optional<ToolIcon> icon;
+    std::function<bool()> enabledWhen;
+    std::function<void()> run;
+  };
+  const Row rows[] = {
+      {Command::New, "newAction", t::kNew, QKeySequence(Qt::CTRL | Qt::Key_N), ToolIcon::New, idle,
+       [this] { controller_->newDocument(); }},
+      {Command::Open, "openAction", t::kOpen, QKeySequence(Qt::CTRL | Qt::Key_O), ToolIcon::Open,
+       idle, [this] { controller_->open(); }},
+      {Command::Save, "saveAction", t::kSave, QKeySequence(Qt::CTRL | Qt::Key_S), ToolIcon::Save,
+       modified, [this] { controller_->save(); }},
+      {Command::SaveAs, "saveAsAction", t::kSaveAs, kNoKey, kNoIcon, idle,
+       [this] { controller_->saveAs(); }},
+      {Command::MarkSheetPrint, "markSheetPrintAction", t::kMarkSheetPrint, kNoKey,
+       ToolIcon::MarkSheetPrint, activeList, print(&PrintCommands::printMarkSheets)},
+      {Command::MarkSheetPreview, "markSheetPreviewAction", t::kMarkSheetPreview, kNoKey, kNoIcon,
+       activeList, print(&PrintCommands::previewMarkSheets)},
+      {Command::PatternListPrint, "patternListPrintAction", t::kPatternListPrint, kNoKey, kNoIcon,
+       patternText, print(&PrintCommands::printPurchaseReport)},
+      {Command::ResultPrint, "resultPrintAction", t::kResultPrint, kNoKey, kNoIcon, resultText,
+       print(&PrintCommands::printResultReport)},
+      {Command::PatternListText, "patternListTextAction", t::kPatternListText, kNoKey, kNoIcon,
+       patternText, print(&PrintCommands::savePurchaseReport)},
+      {Command::ResultText, "resultTextAction", t::kResultText, kNoKey, kNoIcon, resultText,
+       print(&PrintCommands::saveResultReport)},
+      {Command::Exit, "exitAction", t::kExit, kNoKey, kNoIcon, always, [this] { close(); }},
+      {Command::DatabaseManage, "databaseManageAction", t::kDatabaseManage, kNoKey,
+       ToolIcon::DatabaseManage, always, [this] { onDatabaseManage(); }},
+      {Command::Analysis, "analysisAction", t::kAnalysis, kNoKey, ToolIcon::Analysis, always,
+       [this] { onAnalysis(); }},
+      {Command::DigitPrediction, "digitPredictionAction", t::kDigitPrediction, kNoKey,
+       ToolIcon::DigitPrediction, analysed, predict(&PredictionCommands::digitPrediction)},
+      {Command::PatternPrediction, "patternPredictionAction", t::kPatternPrediction, kNoKey,
+       ToolIcon::PatternPrediction, analysedIdle, predict(&PredictionCommands::patternPrediction)},
+      {Command::PredictionExtraction, "predictionExtractionAction", t::kPredictionExtraction,
+       kNoKey, ToolIcon::PredictionExtraction, analysedIdle,
+       predict(&PredictionCommands::predictionExtraction)},
+      {Command::Backtest, "backtestAction", t::kBacktest, kNoKey, kNoIcon, analysed,
+       [this] { onBacktest(); }},
+      {Command::DownloadResult, "downloadResultAction", t::kDownloadResult, kNoKey,
+       ToolIcon::Download, idle, [this] { onDownloadResult(); }},
+      {Command::PrintSettings, "printSettingsAction", t::kPrintSettings, kNoKey, kNoIcon, always,
+       print(&PrintCommands::editPrintSettings)},
+      {Command::DownloadSettings, "downloadSettingsAction", t::kDownloadSettings, kNoKey, kNoIcon,
+       always, [this] { onDownloadSettings(); }},
+      {Command::About, "aboutAction", t::kAbout, kNoKey, ToolIcon::About, always,
+       [this] { onAbout(); }},
+  };
+  static_assert(sizeof(rows) / sizeof(rows[0]) == kCommandCount);
+  for (const Row& row : rows) {
+    auto* created = new QAction(qText(row.text.menu), this);
+    // Tests and screenshots find the actions by these names.
+    created->setObjectName(QString::fromLatin1(row.objectName));
+    created->setStatusTip(qText(row.text.prompt));
+    created->setToolTip(qText(row.text.tip));
+    if (!row.shortcut.isEmpty()) created->setShortcut(row.shortcut);
+    if (row.icon) created->setIcon(toolbarIcon(*row.icon));
+    connect(created, &QAction::triggered, this, row.run);
+    commands_[static_cast<std::size_t>(row.id)] = {created, row.enabledWhen};
+  }
 }
 
-void MainWindow::createActions() {
-  newAction_ = makeAction("newAction", t::kNew);
-  newAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  newAction_->setIcon(toolbarIcon(ToolIcon::New));
-  connect(newAction_, &QAction::triggered, controller_.get(), &DocumentController::newDocument);
+QAction* MainWindow::action(Command command) const {
+  return commands_[static_cast<std::size_t>(command)].action;
+}
 
-  openAction_ = makeAction("openAction", t::kOpen);
-  openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  openAction_->setIcon(toolbarIcon(ToolIcon::Open));
-  connect(openAction_, &QAction::triggered, controller_.get(), &DocumentController::open);
-
-  saveAction_ = makeAction("saveAction", t::kSave);
-  saveAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  saveAction_->setIcon(toolbarIcon(ToolIcon::Save));
-  connect(saveAction_, &QAction::triggered, controller_.get(), &DocumentController::save);
-
-  saveAsAction_ = makeAction("saveAsAction", t::kSaveAs);
-  connect(saveAsAction_, &QAction::triggered, controller_.get(), &DocumentController::saveAs);
-
-  exitAction_ = makeAction("exitAction", t::kExit);
-  connect(exitAction_, &QAction::triggered, this, &QWidget::close);
-
-  databaseManageAction_ = makeAction("databaseManageAction", t::kDatabaseManage);
-  databaseManageAction_->setIcon(toolbarIcon(ToolIcon::DatabaseManage));
-  connect(databaseManageAction_, &QAction::triggered, this, &MainWindow::onDatabaseManage);
-
-  analysisAction_ = makeAction("analysisAction", t::kAnalysis);
-  analysisAction_->setIcon(toolbarIcon(ToolIcon::Analysis));
-  connect(analysisAction_, &QAction::triggered, this, &MainWindow::onAnalysis);
-
-  backtestAction_ = makeAction("backtestAction", t::kBacktest);
-  connect(backtestAction_, &QAction::triggered, this, &MainWindow::onBacktest);
-
-  downloadResultAction_ = makeAction("downloadResultAction", t::kDownloadResult);
-  downloadResultAction_->setIcon(toolbarIcon(ToolIcon::Download));
-  connect(downloadResultAction_, &QAction::triggered, this, &MainWindow::onDownloadResult);
-
-  downloadSettingsAction_ = makeAction("downloadSettingsAction", t::kDownloadSettings);
-  connect(downloadSettingsAction_, &QAction::triggered, this, &MainWindow::onDownloadSettings);
-
-  aboutAction_ = makeAction("aboutAction", t::kAbout);
-  aboutAction_->setIcon(toolbarIcon(ToolIcon::About));
-  connect(aboutAction_, &QAction::triggered, this, &MainWindow::onAbout);
-
-  struct Printing {
-    const char* name;
-    const text::shell::CommandText& text;
-    void (PrintCommands::*slot)();
-  };
-  const Printing printing[] = {
-      {"markSheetPrintAction", t::kMarkSheetPrint, &PrintCommands::printMarkSheets},
-      {"markSheetPreviewAction", t::kMarkSheetPreview, &PrintCommands::previewMarkSheets},
-      {"patternListPrintAction", t::kPatternListPrint, &PrintCommands::printPurchaseReport},
-      {"resultPrintAction", t::kResultPrint, &PrintCommands::printResultReport},
-      {"patternListTextAction", t::kPatternListText, &PrintCommands::savePurchaseReport},
-      {"resultTextAction", t::kResultText, &PrintCommands::saveResultReport},
-      {"printSettingsAction", t::kPrintSettings, &PrintCommands::editPrintSettings},
-  };
-  for (const Printing& p : printing) {
-    QAction* action = makeAction(p.name, p.text);
-    connect(action, &QAction::triggered, printCommands_, p.slot);
-    if (p.slot == &PrintCommands::printMarkSheets) {
-      action->setIcon(toolbarIcon(ToolIcon::MarkSheetPrint));
-    }
-  }
-
-  struct Pending {
-    const char* name;
-    const text::shell::CommandText& text;
-    std::optional<ToolIcon> icon;
-  };
-  const Pending pending[] = {
-      {"digitPredictionAction", t::kDigitPrediction, ToolIcon::DigitPrediction},
-      {"patternPredictionAction", t::kPatternPrediction, ToolIcon::PatternPrediction},
-      {"predictionExtractionAction", t::kPredictionExtraction, ToolIcon::PredictionExtraction},
-  };
-  for (const Pending& p : pending) {
-    QAction* action = makeAction(p.name, p.text);
-    if (p.icon) action->setIcon(toolbarIcon(*p.icon));
-    action->setEnabled(false);
-    pendingActions_ << action;
-  }
+bool MainWindow::commandRuleHolds(Command command) const {
+  return commands_[static_cast<std::size_t>(command)].enabledWhen();
 }
 
 void MainWindow::createPredictionCommands() {
@@ -232,132 +238,68 @@ void MainWindow::createPredictionCommands() {
   predictions_ = new PredictionCommands(
       *form_, controller_->document(), boxes_,
       [this]() -> const DrawDatabase* { return &analysisDialog_->database(); }, this);
-  const std::pair<const char*, void (PredictionCommands::*)()> commands[] = {
-      {"digitPredictionAction", &PredictionCommands::digitPrediction},
-      {"patternPredictionAction", &PredictionCommands::patternPrediction},
-      {"predictionExtractionAction", &PredictionCommands::predictionExtraction}};
-  for (const auto& [name, run] : commands) {
-    QAction* action = findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-    pendingActions_.removeAll(action);
-    connect(action, &QAction::triggered, predictions_, run);
+}
+
+namespace {
+
+// A place in a menu or the toolbar: a command, or a separator (none).
+constexpr std::optional<Command> kSeparator = std::nullopt;
+
+// Adds the actions of `places` to a menu or a toolbar, in order.
+template <typename Bar>
+void Place(Bar* bar, std::initializer_list<std::optional<Command>> places,
+           const std::function<QAction*(Command)>& action) {
+  for (const std::optional<Command>& place : places) {
+    if (place) {
+      bar->addAction(action(*place));
+    } else {
+      bar->addSeparator();
+    }
   }
 }
 
-void MainWindow::createCommandRules() {
-  auto named = [this](const char* name) {
-    return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-  };
-  // Reports, printing and the predictions that replace the list read or change the document's
-  // lists, which a running worker is about to replace.
-  auto idle = [this] { return !busy_; };
-  auto activeList = [this] { return !busy_ && controller_->document().ActiveListLength() > 0; };
-  auto patternText = [this] { return !busy_ && !controller_->document().m_strPatternText.empty(); };
-  auto resultText = [this] { return !busy_ && !controller_->document().m_strResultText.empty(); };
-  // The form goes first when the window is destroyed.
-  auto analysed = [this] { return form_ != nullptr && form_->analysisAvailable(); };
-  auto analysedIdle = [analysed, this] { return !busy_ && analysed(); };
-  auto always = [] { return true; };
-  commandRules_ = {
-      {saveAction_, [this] { return !busy_ && controller_->isModified(); }},
-      {named("markSheetPrintAction"), activeList},
-      {named("markSheetPreviewAction"), activeList},
-      {named("patternListPrintAction"), patternText},
-      {named("resultPrintAction"), resultText},
-      {named("patternListTextAction"), patternText},
-      {named("resultTextAction"), resultText},
-      {named("analysisAction"), always},
-      {named("digitPredictionAction"), analysed},
-      {named("patternPredictionAction"), analysedIdle},
-      {named("predictionExtractionAction"), analysedIdle},
-      {backtestAction_, analysed},
-      {named("printSettingsAction"), always},
-      {saveAsAction_, idle},
-  };
-}
+}  // namespace
 
-bool MainWindow::commandRuleHolds(const QString& objectName) const {
-  for (const CommandRule& rule : commandRules_) {
-    if (rule.action->objectName() == objectName) return rule.enabledWhen();
-  }
-  return false;
+QMenu* MainWindow::buildMenu(QMenu* parent, const char* objectName, const char* title,
+                             std::initializer_list<std::optional<Command>> places) {
+  QMenu* menu = parent ? parent->addMenu(qText(title)) : menuBar()->addMenu(qText(title));
+  menu->setObjectName(QString::fromLatin1(objectName));
+  connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
+  Place(menu, places, [this](Command c) { return action(c); });
+  return menu;
 }
 
 void MainWindow::createMenus() {
-  auto pendingAction = [this](const char* name) {
-    return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-  };
-
-  fileMenu_ = menuBar()->addMenu(qText(t::kMenuFile));
-  fileMenu_->setObjectName(QStringLiteral("fileMenu"));
-  connect(fileMenu_, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
-  fileMenu_->addAction(newAction_);
-  fileMenu_->addAction(openAction_);
-  fileMenu_->addAction(saveAction_);
-  fileMenu_->addAction(saveAsAction_);
-  fileMenu_->addSeparator();
-  QMenu* print = fileMenu_->addMenu(qText(t::kMenuPrint));
-  print->setObjectName(QStringLiteral("printMenu"));
-  connect(print, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
-  print->addAction(pendingAction("markSheetPrintAction"));
-  print->addAction(pendingAction("markSheetPreviewAction"));
-  print->addAction(pendingAction("patternListPrintAction"));
-  print->addAction(pendingAction("resultPrintAction"));
-  QMenu* text = fileMenu_->addMenu(qText(t::kMenuTextExport));
-  text->setObjectName(QStringLiteral("textExportMenu"));
-  connect(text, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
-  text->addAction(pendingAction("patternListTextAction"));
-  text->addAction(pendingAction("resultTextAction"));
+  using C = Command;
+  fileMenu_ = buildMenu(nullptr, "fileMenu", t::kMenuFile,
+                        {C::New, C::Open, C::Save, C::SaveAs, kSeparator});
+  buildMenu(fileMenu_, "printMenu", t::kMenuPrint,
+            {C::MarkSheetPrint, C::MarkSheetPreview, C::PatternListPrint, C::ResultPrint});
+  buildMenu(fileMenu_, "textExportMenu", t::kMenuTextExport, {C::PatternListText, C::ResultText});
+  // The recent files go between these two separators.
   recentStart_ = fileMenu_->addSeparator();
   recentEnd_ = fileMenu_->addSeparator();
-  fileMenu_->addAction(exitAction_);
+  fileMenu_->addAction(action(C::Exit));
 
-  QMenu* database = menuBar()->addMenu(qText(t::kMenuDatabase));
-  database->setObjectName(QStringLiteral("databaseMenu"));
-  connect(database, &QMenu::aboutToShow, this, &MainWindow::updateCommands);
-  database->addAction(databaseManageAction_);
-  database->addAction(pendingAction("analysisAction"));
-  database->addAction(pendingAction("digitPredictionAction"));
-  database->addAction(pendingAction("patternPredictionAction"));
-  database->addAction(pendingAction("predictionExtractionAction"));
-  database->addSeparator();
-  database->addAction(backtestAction_);
-
-  QMenu* download = menuBar()->addMenu(qText(t::kMenuDownload));
-  download->setObjectName(QStringLiteral("downloadMenu"));
-  download->addAction(downloadResultAction_);
-
-  QMenu* settings = menuBar()->addMenu(qText(t::kMenuSettings));
-  settings->setObjectName(QStringLiteral("settingsMenu"));
-  settings->addAction(pendingAction("printSettingsAction"));
-  settings->addAction(downloadSettingsAction_);
-
-  QMenu* help = menuBar()->addMenu(qText(t::kMenuHelp));
-  help->setObjectName(QStringLiteral("helpMenu"));
-  help->addAction(aboutAction_);
+  buildMenu(nullptr, "databaseMenu", t::kMenuDatabase,
+            {C::DatabaseManage, C::Analysis, C::DigitPrediction, C::PatternPrediction,
+             C::PredictionExtraction, kSeparator, C::Backtest});
+  buildMenu(nullptr, "downloadMenu", t::kMenuDownload, {C::DownloadResult});
+  buildMenu(nullptr, "settingsMenu", t::kMenuSettings, {C::PrintSettings, C::DownloadSettings});
+  buildMenu(nullptr, "helpMenu", t::kMenuHelp, {C::About});
 }
 
 void MainWindow::createToolBar() {
-  auto pendingAction = [this](const char* name) {
-    return findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-  };
+  using C = Command;
   QToolBar* bar = addToolBar(qText(t::kAppTitle));
   bar->setObjectName(QStringLiteral("mainToolBar"));
   bar->setIconSize(QSize(16, 15));
   bar->setAllowedAreas(Qt::AllToolBarAreas);
-  bar->addAction(newAction_);
-  bar->addAction(openAction_);
-  bar->addAction(saveAction_);
-  bar->addSeparator();
-  bar->addAction(databaseManageAction_);
-  bar->addAction(pendingAction("analysisAction"));
-  bar->addAction(pendingAction("digitPredictionAction"));
-  bar->addAction(pendingAction("patternPredictionAction"));
-  bar->addAction(pendingAction("predictionExtractionAction"));
-  bar->addSeparator();
-  bar->addAction(downloadResultAction_);
-  bar->addSeparator();
-  bar->addAction(pendingAction("markSheetPrintAction"));
-  bar->addAction(aboutAction_);
+  Place(bar,
+        {C::New, C::Open, C::Save, kSeparator, C::DatabaseManage, C::Analysis, C::DigitPrediction,
+         C::PatternPrediction, C::PredictionExtraction, kSeparator, C::DownloadResult, kSeparator,
+         C::MarkSheetPrint, C::About},
+        [this](Command c) { return action(c); });
 }
 
 void MainWindow::createStatusBar() {
@@ -419,16 +361,9 @@ void MainWindow::updateCommands() {
   // A running worker hands its result to the document when it ends: switching or saving the
   // document meanwhile would mix two documents.
   const bool idle = !busy_;
-  newAction_->setEnabled(idle);
-  openAction_->setEnabled(idle);
-  downloadResultAction_->setEnabled(idle);
-  for (const CommandRule& rule : commandRules_) {
-    rule.action->setEnabled(!pendingActions_.contains(rule.action) && rule.enabledWhen());
-  }
-  for (QAction* action : recentActions_) {
-    if (action->objectName() != QLatin1String("recentFilesEmptyAction")) {
-      action->setEnabled(idle);
-    }
+  for (const CommandState& command : commands_) command.action->setEnabled(command.enabledWhen());
+  for (QAction* recent : recentActions_) {
+    if (recent->objectName() != QLatin1String("recentFilesEmptyAction")) recent->setEnabled(idle);
   }
 }
 

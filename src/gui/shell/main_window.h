@@ -7,8 +7,12 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -26,9 +30,32 @@ class MessageBoxes;
 class PredictionCommands;
 class PrintCommands;
 class WorkbenchForm;
-namespace text::shell {
-struct CommandText;
-}
+
+/// Every command of the menus and the toolbar, in the order of the menus.
+enum class Command {
+  New,
+  Open,
+  Save,
+  SaveAs,
+  MarkSheetPrint,
+  MarkSheetPreview,
+  PatternListPrint,
+  ResultPrint,
+  PatternListText,
+  ResultText,
+  Exit,
+  DatabaseManage,
+  Analysis,
+  DigitPrediction,
+  PatternPrediction,
+  PredictionExtraction,
+  Backtest,
+  DownloadResult,
+  PrintSettings,
+  DownloadSettings,
+  About,
+};
+inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::About) + 1;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -56,9 +83,10 @@ class MainWindow : public QMainWindow {
   /// Opens the first ".plm" file of the dropped URLs; false when there is none.
   bool openDroppedFiles(const QList<QUrl>& urls);
 
-  /// Whether the enabling rule of the command named `objectName` holds now (false for a
-  /// command without one). Commands whose windows come with later work stay disabled anyway.
-  bool commandRuleHolds(const QString& objectName) const;
+  /// The menu and toolbar action of `command`.
+  QAction* action(Command command) const;
+  /// Whether the enabling rule of `command` holds now.
+  bool commandRuleHolds(Command command) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -68,9 +96,11 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QAction* makeAction(const char* objectName, const text::shell::CommandText& text);
-  void createActions();
-  void createCommandRules();
+  void createCommands();
+  /// A menu of the menu bar (or a submenu of `parent`) holding `places` in order; a place without
+  /// a command is a separator.
+  QMenu* buildMenu(QMenu* parent, const char* objectName, const char* title,
+                   std::initializer_list<std::optional<Command>> places);
   void createPredictionCommands();
   void createMenus();
   void createToolBar();
@@ -99,25 +129,13 @@ class MainWindow : public QMainWindow {
   PrintCommands* printCommands_ = nullptr;
   bool busy_ = false;
 
-  QAction* newAction_ = nullptr;
-  QAction* openAction_ = nullptr;
-  QAction* saveAction_ = nullptr;
-  QAction* saveAsAction_ = nullptr;
-  QAction* exitAction_ = nullptr;
-  QAction* databaseManageAction_ = nullptr;
-  QAction* analysisAction_ = nullptr;
-  QAction* backtestAction_ = nullptr;
-  QAction* downloadResultAction_ = nullptr;
-  QAction* downloadSettingsAction_ = nullptr;
-  QAction* aboutAction_ = nullptr;
-  // Commands whose windows come with later work: present, disabled.
-  QList<QAction*> pendingActions_;
-  // When each command may run; re-evaluated whenever a menu opens or the state changes.
-  struct CommandRule {
-    QAction* action;
+  // Each command's action and when it may run, by Command; the rules are evaluated again
+  // whenever a menu opens or the state changes.
+  struct CommandState {
+    QAction* action = nullptr;
     std::function<bool()> enabledWhen;
   };
-  QList<CommandRule> commandRules_;
+  std::array<CommandState, kCommandCount> commands_;
 
   QMenu* fileMenu_ = nullptr;
   QAction* recentStart_ = nullptr;  // separator before the recent files
