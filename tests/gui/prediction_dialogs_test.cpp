@@ -10,8 +10,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "core/analysis/digit_statistics.h"
 #include "core/prediction/messages.h"
@@ -23,6 +25,7 @@
 #include "gui/prediction/prediction_commands.h"
 #include "gui/prediction/prediction_extraction_dialog.h"
 #include "gui/workbench/workbench_form.h"
+#include "helpers/held_job.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/release_on_exit.h"
 #include "helpers/shipped_history.h"
@@ -105,6 +108,7 @@ class PredictionDialogsTest : public QObject {
   void patternPredictionStopsAndApplies();
   void extractionShortensTheListAndApplies();
   void okWhileAFormJobRunsIsRefused();
+  void aWindowGoneWhileItsJobRunsDoesNotWaitForIt();
 };
 
 void PredictionDialogsTest::digitPredictionMarksAreKeptAndApplied() {
@@ -253,6 +257,34 @@ void PredictionDialogsTest::okWhileAFormJobRunsIsRefused() {
   b.drive = [](PredictionDialog&) { return int(QDialog::Accepted); };
   b.commands.digitPrediction();
   QCOMPARE(Find<QLineEdit>(b.form, "drawNumberEdit")->text(), QStringLiteral("7114"));
+}
+
+void PredictionDialogsTest::aWindowGoneWhileItsJobRunsDoesNotWaitForIt() {
+  // The user cannot close a window while its job runs, but the window may still be destroyed
+  // (the main window closing): it neither waits for the job nor hears from it again.
+  const struct {
+    const char* what;
+    void (PredictionCommands::*command)();
+  } cases[] = {{"digits", &PredictionCommands::digitPrediction},
+               {"patterns", &PredictionCommands::patternPrediction}};
+  for (const auto& c : cases) {
+    Bench b;
+    auto held = std::make_shared<plimora::gui::test::HeldJob>();
+    b.drive = [&](PredictionDialog& d) -> int {
+      // The number prediction proposes nothing until a count is set.
+      if (auto* count = d.findChild<QSpinBox*>(QStringLiteral("predictCount0"))) count->setValue(2);
+      d.setWorkerGate([held] { held->hold(); });
+      Click(d, "startButton");
+      return d.running() ? int(QDialog::Rejected) : -1;
+    };
+    (b.commands.*c.command)();
+    QVERIFY2(!held->ended, c.what);
+    held->release.release();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QVERIFY2(held->ended, c.what);
+    QCoreApplication::processEvents();
+    QVERIFY2(b.boxes.shown.empty(), c.what);
+  }
 }
 
 QTEST_MAIN(PredictionDialogsTest)

@@ -21,6 +21,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -38,6 +39,7 @@
 #include "gui/common/dialog_units.h"
 #include "gui/workbench/axis_digits_dialog.h"
 #include "gui/workbench/status_animation.h"
+#include "helpers/held_job.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/release_on_exit.h"
 #include "helpers/result_server.h"
@@ -145,6 +147,7 @@ class WorkbenchFormTest : public QObject {
   void betRadiosEnableTheirOptions();
   void generatesBoxWithKReductionOverAllDigits();
   void stopEndsTheRunWithAnEmptyList();
+  void aFormGoneWhileItsJobRunsDoesNotWaitForIt();
   void randomButtonsTickExactlyTheCount();
   void extractsAndDeletes();
   void axisExtractionPrefersTheAxisDigits();
@@ -969,6 +972,22 @@ void WorkbenchFormTest::textsStayClearOfFramesAndNeighbours() {
                     status->fontMetrics().horizontalAdvance(U(msg::kStatusSelectDigits));
   if (spare < 4 * kGap) faults << QStringLiteral("status text spare %1").arg(spare);
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void WorkbenchFormTest::aFormGoneWhileItsJobRunsDoesNotWaitForIt() {
+  auto held = std::make_shared<plimora::gui::test::HeldJob>();
+  {
+    Bench b;
+    b.tickAll();
+    b.form.setWorkerGate([held] { held->hold(); });
+    b.click("generateButton");
+    QVERIFY(b.form.isBusy());
+  }
+  // The form went while its generation was still held: nothing waited for it.
+  QVERIFY(!held->ended);
+  held->release.release();
+  QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+  QVERIFY(held->ended);
 }
 
 QTEST_MAIN(WorkbenchFormTest)

@@ -17,10 +17,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
-#include <QtConcurrent>
 #include <cmath>
 
 #include "core/backtest/chance.h"
@@ -29,6 +27,7 @@
 #include "core/workbench/messages.h"
 #include "gui/backtest/backtest_texts.h"
 #include "gui/common/file_dialogs.h"
+#include "gui/common/job_runner.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
 #include "gui/prediction/prediction_dialog.h"
@@ -53,15 +52,6 @@ QString Yen(int64_t yen) { return QString::fromStdString(FormatAmount(yen)) + T(
 
 }  // namespace
 
-/// One run: its own copy of the inputs, its progress and its stop flag, shared with the worker
-/// so that either side may go first.
-struct BacktestDialog::Job {
-  std::shared_ptr<const plimora::DrawDatabase> draws;
-  plimora::BacktestPlan plan;
-  plimora::Progress progress;
-  plimora::StopFlag stop;
-};
-
 BacktestDialog::BacktestDialog(plimora::DrawDatabase draws, MessageBoxes& boxes, FileDialogs& files,
                                QWidget* parent)
     : QDialog(parent),
@@ -74,19 +64,20 @@ BacktestDialog::BacktestDialog(plimora::DrawDatabase draws, MessageBoxes& boxes,
   layout->addWidget(buildSettings());
   layout->addWidget(buildResults(), 1);
 
-  progressTimer_ = new QTimer(this);
-  progressTimer_->setInterval(100);
-  connect(progressTimer_, &QTimer::timeout, this, [this] {
-    if (job_) progressBar_->setValue(job_->progress.Get());
-  });
+  runner_ = new JobRunner(this);
+  connect(runner_, &JobRunner::progressed, progressBar_, &QProgressBar::setValue);
   updateKind();
   setRunning(false);
   resize(1040, 660);
 }
 
-BacktestDialog::~BacktestDialog() {
-  // The worker finishes on its own copy of the inputs; it is only told to stop early.
-  if (job_) job_->stop.Request();
+// The runner, a child, tells a running job to stop and lets it finish on its own copy.
+BacktestDialog::~BacktestDialog() = default;
+
+bool BacktestDialog::running() const { return runner_->running(); }
+
+void BacktestDialog::setWorkerGate(std::function<void(const plimora::StopFlag&)> gate) {
+  runner_->setGate(std::move(gate));
 }
 
 QWidget* BacktestDialog::buildSettings() {
@@ -239,12 +230,7 @@ void BacktestDialog::setRunning(bool running) {
   }
   stop_->setEnabled(running);
   updateKind();
-  if (running) {
-    progressBar_->setValue(0);
-    progressTimer_->start();
-  } else {
-    progressTimer_->stop();
-  }
+  if (running) progressBar_->setValue(0);
 }
 
 void BacktestDialog::onBrowse() {
@@ -278,47 +264,40 @@ void BacktestDialog::onStart() {
   if (running()) return;
   std::optional<plimora::BacktestRequest> request = readRequest();
   if (!request) return;
-  auto job = std::make_shared<Job>();
-  job->draws = draws_;
-  job->plan = plimora::PlanBacktest(*draws_, std::move(*request));
-  if (job->plan.error) {
-    boxes_.warning(this, QString::fromStdString(*job->plan.error));
+  plimora::BacktestPlan plan = plimora::PlanBacktest(*draws_, std::move(*request));
+  if (plan.error) {
+    boxes_.warning(this, QString::fromStdString(*plan.error));
     return;
   }
-  job_ = job;
+  runSeed_ = plan.request.seed;
+  runPriced_ = plan.request.payouts.has_value();
   clearResults();
+  // The job holds its own plan and the shared draws, never the window.
+  runner_->start(
+      [draws = draws_, plan = std::move(plan)](plimora::Progress& progress,
+                                               plimora::StopFlag& stop) {
+        BacktestOutcome outcome;
+        try {
+          outcome.report = plimora::RunBacktest(*draws, plan, progress, stop);
+        } catch (const std::exception& e) {
+          outcome.error = QString::fromStdString(e.what());
+        }
+        return outcome;
+      },
+      [this](const BacktestOutcome& outcome) { onFinished(outcome); });
   setRunning(true);
-  watcher_ = new QFutureWatcher<BacktestOutcome>(this);
-  connect(watcher_, &QFutureWatcher<BacktestOutcome>::finished, this, &BacktestDialog::onFinished);
-  // The worker holds the job, never the window.
-  watcher_->setFuture(QtConcurrent::run([job, gate = gate_] {
-    BacktestOutcome outcome;
-    try {
-      if (gate) gate(job->stop);
-      outcome.report = plimora::RunBacktest(*job->draws, job->plan, job->progress, job->stop);
-    } catch (const std::exception& e) {
-      outcome.error = QString::fromStdString(e.what());
-    }
-    return outcome;
-  }));
 }
 
-void BacktestDialog::onStop() {
-  if (job_) job_->stop.Request();
-}
+void BacktestDialog::onStop() { runner_->requestStop(); }
 
-void BacktestDialog::onFinished() {
-  const BacktestOutcome outcome = watcher_->result();
-  watcher_->deleteLater();
-  watcher_ = nullptr;
-  const std::shared_ptr<Job> job = std::move(job_);
+void BacktestDialog::onFinished(const BacktestOutcome& outcome) {
   setRunning(false);
   if (!outcome.error.isEmpty()) {
     boxes_.critical(this, outcome.error);
   } else {
-    progressBar_->setValue(outcome.report.stopped ? job->progress.Get() : 100);
+    progressBar_->setValue(outcome.report.stopped ? runner_->progress() : 100);
     report_ = outcome.report;
-    showReport(*report_, job->plan.request.seed, job->plan.request.payouts.has_value());
+    showReport(*report_, runSeed_, runPriced_);
     showChart(*report_);
   }
   emit runFinished();
@@ -445,7 +424,7 @@ void BacktestDialog::showChart(const plimora::BacktestReport& report) {
 
 void BacktestDialog::reject() {
   // Closing while the job runs tells it to stop; it finishes on its own copy.
-  if (job_) job_->stop.Request();
+  runner_->requestStop();
   QDialog::reject();
 }
 

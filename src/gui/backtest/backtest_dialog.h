@@ -6,7 +6,6 @@
 // its own copy of the inputs, is told to stop, and its result goes nowhere.
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,7 +22,6 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
-class QTimer;
 
 class QChartView;
 
@@ -31,6 +29,7 @@ namespace plimora::gui {
 
 class ExclusionOptionsGroup;
 class FileDialogs;
+class JobRunner;
 class MessageBoxes;
 
 /// What a run hands back: the report, or the text of what went wrong.
@@ -48,7 +47,7 @@ class BacktestDialog : public QDialog {
                  QWidget* parent = nullptr);
   ~BacktestDialog() override;
 
-  bool running() const { return job_ != nullptr; }
+  bool running() const;
   /// The report of the last finished run; none while a run is going.
   const std::optional<plimora::BacktestReport>& report() const { return report_; }
 
@@ -56,9 +55,7 @@ class BacktestDialog : public QDialog {
   /// Seeds the run with `seed` instead of the clock.
   void setSeed(uint64_t seed) { seed_ = seed; }
   /// Runs on the worker thread before the backtest starts, with the run's stop flag.
-  void setWorkerGate(std::function<void(const plimora::StopFlag&)> gate) {
-    gate_ = std::move(gate);
-  }
+  void setWorkerGate(std::function<void(const plimora::StopFlag&)> gate);
 
  signals:
   /// A run ended and its result is shown (also after a stop).
@@ -68,14 +65,12 @@ class BacktestDialog : public QDialog {
   void reject() override;
 
  private:
-  struct Job;
-
   QWidget* buildSettings();
   QWidget* buildResults();
   void onStart();
   void onStop();
   void onBrowse();
-  void onFinished();
+  void onFinished(const BacktestOutcome& outcome);
   void updateKind();
   void setRunning(bool running);
   /// Empties the summary, the chart and the report, so nothing of the last run stands beside
@@ -90,9 +85,10 @@ class BacktestDialog : public QDialog {
   MessageBoxes& boxes_;
   FileDialogs& files_;
   std::optional<uint64_t> seed_;
-  std::function<void(const plimora::StopFlag&)> gate_;
-  std::shared_ptr<Job> job_;
-  QFutureWatcher<BacktestOutcome>* watcher_ = nullptr;
+  JobRunner* runner_ = nullptr;
+  /// The seed and whether payouts were given, of the run going (shown with its report).
+  uint64_t runSeed_ = 0;
+  bool runPriced_ = false;
   std::optional<plimora::BacktestReport> report_;
 
   QRadioButton* digitsKind_ = nullptr;
@@ -109,7 +105,6 @@ class BacktestDialog : public QDialog {
   QLineEdit* payouts_ = nullptr;
   QPushButton* browse_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
-  QTimer* progressTimer_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* stop_ = nullptr;
   QPushButton* close_ = nullptr;

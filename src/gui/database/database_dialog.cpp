@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
-#include <QTimer>
-#include <QtConcurrent>
 #include <algorithm>
 #include <exception>
 
@@ -19,6 +17,7 @@
 #include "core/database/messages.h"
 #include "gui/common/dialog_units.h"
 #include "gui/common/download_settings_dialog.h"
+#include "gui/common/job_runner.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
 #include "gui/common/panel_colour.h"
@@ -30,11 +29,6 @@ namespace plimora::gui {
 namespace t = text::database;
 
 namespace m = plimora::msg::db;
-
-namespace {
-// How often the progress line follows the download.
-constexpr int kProgressPeriodMs = 100;
-}  // namespace
 
 /// The rows the list shows. It holds its own copy of the texts: during an automatic update the
 /// database grows while the list keeps the rows it had when the update began.
@@ -134,8 +128,6 @@ DatabaseDialog::DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir,
       today_(&TodayLocal) {
   databasePath_ = DatabasePath(nativePath(databaseDir));
   buildWidgets();
-  connect(&watcher_, &QFutureWatcher<ResultRequest>::finished, this,
-          &DatabaseDialog::onDownloadFinished);
 
   loadFromFile();
   fillDrawList();
@@ -159,7 +151,7 @@ std::vector<std::string> DatabaseDialog::replayPending(DrawDatabase& db) const {
 
 DatabaseDialog::~DatabaseDialog() {
   // Normally done() has already stopped the download; this covers a dialog deleted while open.
-  stopDownloadAndWait();
+  abandonDownload();
   csv_->abandon();
   queueChainDraws();
   if (!pending_.empty() && loadError_.empty()) {
@@ -178,7 +170,7 @@ void DatabaseDialog::setClock(std::function<plimora::LocalDate()> today) {
   today_ = today ? std::move(today) : std::function<LocalDate()>(&TodayLocal);
 }
 
-bool DatabaseDialog::downloadRunning() const { return downloading_; }
+bool DatabaseDialog::downloadRunning() const { return download_->running(); }
 
 void DatabaseDialog::setFileDialogs(FileDialogs& dialogs) { csv_->setFileDialogs(&dialogs); }
 
@@ -281,9 +273,8 @@ void DatabaseDialog::buildWidgets() {
   stopButton_ = placeButton(this, text::kStop, "stopDownloadButton", dlu(136, 262, 34, 14));
   stopButton_->setEnabled(false);
   connect(stopButton_, &QPushButton::clicked, this, &DatabaseDialog::onStopDownload);
-  progressTimer_ = new QTimer(this);
-  progressTimer_->setInterval(kProgressPeriodMs);
-  connect(progressTimer_, &QTimer::timeout, this, &DatabaseDialog::showProgress);
+  download_ = new JobRunner(this);
+  connect(download_, &JobRunner::progressed, this, &DatabaseDialog::showProgress);
 
   // The arranged size, grown if a larger font pushed a widget beyond it.
   const QRect children = childrenRect();
@@ -450,36 +441,31 @@ void DatabaseDialog::startDownload(const std::string& drawNumber, bool autoUpdat
     return;
   }
   setCommandsEnabled(false);
-  cancel_.Reset();
-  progress_.SetPage(-1);
-  downloading_ = true;
   downloadingDraw_ = drawNumber;
   downloadToday_ = today_();
   stopButton_->setEnabled(true);
+  searchProgress_ = std::make_shared<SearchProgress>();
+  download_->start(
+      [drawNumber, settings = DownloadSettings{resultsHost_}, today = downloadToday_,
+       page = searchProgress_, autoUpdate](Progress&, StopFlag& stop) {
+        ResultRequest result = DownloadDrawResult(DownloadVariant::Database, drawNumber, settings,
+                                                  today, stop, page.get());
+        result.autoUpdate = autoUpdate;
+        return result;
+      },
+      [this](const ResultRequest& result) { onDownloadFinished(result); });
   showProgress();
-  progressTimer_->start();
-  const DownloadSettings settings{resultsHost_};
-  const LocalDate today = downloadToday_;
-  // Both outlive the worker: the dialog waits for it on close.
-  const StopFlag* cancel = &cancel_;
-  SearchProgress* progress = &progress_;
-  watcher_.setFuture(QtConcurrent::run([drawNumber, settings, today, cancel, progress, autoUpdate] {
-    ResultRequest result = DownloadDrawResult(DownloadVariant::Database, drawNumber, settings,
-                                              today, *cancel, progress);
-    result.autoUpdate = autoUpdate;
-    return result;
-  }));
 }
 
 void DatabaseDialog::showProgress() {
-  if (!downloading_) return;
-  if (cancel_.Requested()) {
+  if (!download_->running()) return;
+  if (download_->stopRequested()) {
     progressLabel_->setText(qText(t::kProgressStopping));
     return;
   }
   const QString draw = QString::fromStdString(downloadingDraw_);
   QString text = qText(chain_ ? t::kProgressAutoUpdateFmt : t::kProgressDrawFmt).arg(draw);
-  const int page = progress_.Page();
+  const int page = searchProgress_->Page();
   text += QLatin1Char('\n');
   if (page < 0) {
     text += qText(m::kStatusConnecting);
@@ -499,22 +485,18 @@ void DatabaseDialog::showProgress() {
 }
 
 void DatabaseDialog::endProgress(const QString& text) {
-  progressTimer_->stop();
   stopButton_->setEnabled(false);
   progressLabel_->setText(text);
 }
 
 void DatabaseDialog::onStopDownload() {
-  if (!downloading_) return;
-  cancel_.Request();
+  if (!download_->running()) return;
+  download_->requestStop();
   stopButton_->setEnabled(false);
   showProgress();
 }
 
-void DatabaseDialog::onDownloadFinished() {
-  if (!downloading_) return;  // abandoned when the dialog closed
-  downloading_ = false;
-  const ResultRequest result = watcher_.result();
+void DatabaseDialog::onDownloadFinished(const ResultRequest& result) {
   if (result.cancelled) {
     // Stopped by the user: no message box, only the line that says so.
     if (result.autoUpdate) {
@@ -598,17 +580,14 @@ void DatabaseDialog::queueChainDraws() {
   chain_->MarkSaved();
 }
 
-void DatabaseDialog::stopDownloadAndWait() {
-  if (!downloading_) return;
-  downloading_ = false;
+void DatabaseDialog::abandonDownload() {
+  if (!download_->running()) return;
   endProgress({});
-  cancel_.Request();
-  // The download notices the request within its transfer callback, so this wait is short.
-  watcher_.waitForFinished();
+  download_->abandon();
 }
 
 void DatabaseDialog::done(int result) {
-  stopDownloadAndWait();
+  abandonDownload();
   csv_->abandon();
   // Draws found by an automatic update that did not reach its end, or a change whose save failed.
   queueChainDraws();

@@ -3,8 +3,8 @@
 // download (DL) and the automatic update that fetches every missing recent draw.
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,13 +19,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QTimer;
 
 namespace plimora::gui {
 
 class MessageBoxes;
 class DrawListModel;
 class DrawCsvActions;
+class JobRunner;
 
 class DatabaseDialog : public QDialog {
   Q_OBJECT
@@ -66,7 +66,7 @@ class DatabaseDialog : public QDialog {
   void onAutoUpdate();
   void setCommandsEnabled(bool enabled);
   void startDownload(const std::string& drawNumber, bool autoUpdate);
-  void onDownloadFinished();
+  void onDownloadFinished(const ResultRequest& result);
   /// The "中止" button: the running download (or update) ends at once, keeping what it found.
   void onStopDownload();
   /// Shows the draw being fetched and the month page being searched.
@@ -76,7 +76,8 @@ class DatabaseDialog : public QDialog {
   /// Lists the draws, saves when `saveNow` (a failed save shows its own message instead of
   /// `message`), shows `message` as a warning or an information and enables the commands.
   void endAutoUpdate(const QString& message, bool warning, bool saveNow);
-  void stopDownloadAndWait();
+  /// Lets a running download go (it is told to stop) and drops its result.
+  void abandonDownload();
   // Turns the draws the automatic update found since its last save into one pending change.
   void queueChainDraws();
   int firstSelectedRow() const;
@@ -99,17 +100,15 @@ class DatabaseDialog : public QDialog {
   // the dialog never writes over it.
   std::string loadError_;
   int selectedIndex_ = -1;
-  bool downloading_ = false;  // a download was started and its result is still awaited
 
   // The automatic update under way: it compares with the rows as they were when it began.
   std::optional<AutoUpdateChain> chain_;
 
-  StopFlag cancel_;
-  SearchProgress progress_;
+  JobRunner* download_ = nullptr;
+  // The month page the running download searches, shared with it.
+  std::shared_ptr<SearchProgress> searchProgress_;
   std::string downloadingDraw_;  // the draw the running download asks for
   LocalDate downloadToday_;      // the date its month walk starts from
-  QFutureWatcher<ResultRequest> watcher_;
-  QTimer* progressTimer_ = nullptr;
 
   DrawListModel* model_ = nullptr;
   QTableView* list_ = nullptr;

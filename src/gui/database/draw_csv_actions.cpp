@@ -2,12 +2,11 @@
 
 #include <QFile>
 #include <QProgressDialog>
-#include <QTimer>
 #include <QWidget>
-#include <QtConcurrent>
 #include <exception>
 
 #include "gui/common/file_dialogs.h"
+#include "gui/common/job_runner.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
 #include "gui/database/database_texts.h"
@@ -25,23 +24,21 @@ QString qText(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 DrawCsvActions::DrawCsvActions(QWidget* window, MessageBoxes& boxes, FileDialogs* fileDialogs)
     : QObject(window), window_(window), boxes_(boxes), fileDialogs_(fileDialogs) {
-  progressTimer_ = new QTimer(this);
-  progressTimer_->setInterval(100);
-  connect(progressTimer_, &QTimer::timeout, this, [this] {
-    if (progressDialog_) progressDialog_->setValue(progress_.Get());
+  runner_ = new JobRunner(this);
+  connect(runner_, &JobRunner::progressed, this, [this](int percent) {
+    if (progressDialog_) progressDialog_->setValue(percent);
   });
-  connect(&watcher_, &QFutureWatcher<ReadResult>::finished, this, &DrawCsvActions::onReadFinished);
 }
 
 DrawCsvActions::~DrawCsvActions() { abandon(); }
 
+bool DrawCsvActions::running() const { return runner_->running(); }
+
 void DrawCsvActions::startImport(const DrawDatabase& current, const QString& directory) {
-  if (running_ || fileDialogs_ == nullptr) return;
+  if (running() || fileDialogs_ == nullptr) return;
   const QString path = fileDialogs_->openFileName(window_, directory, qText(t::kOpenFilter));
   if (path.isEmpty()) return;
 
-  running_ = true;
-  progress_.Set(0);
   emit busyChanged(true);
   // Shown only when the read takes long enough to notice (a file far larger than the history).
   progressDialog_ = new QProgressDialog(qText(t::kReading), QString(), 0, 100, window_);
@@ -50,37 +47,30 @@ void DrawCsvActions::startImport(const DrawDatabase& current, const QString& dir
   progressDialog_->setMinimumDuration(500);
   progressDialog_->setAutoClose(false);
   progressDialog_->setAutoReset(false);
-  progressTimer_->start();
 
-  stop_.Reset();
-  // Both outlive the worker: abandon() stops it and waits for it.
-  Progress* progress = &progress_;
-  const StopFlag* stop = &stop_;
-  watcher_.setFuture(QtConcurrent::run([db = current, file = nativePath(path), progress, stop] {
-    ReadResult result;
-    try {
-      result.csv = ReadDrawCsvFile(file, *progress, *stop);
-      if (!result.csv.stopped) result.plan = PlanDrawImport(db, result.csv);
-    } catch (const std::exception& e) {
-      result.error = e.what();
-    }
-    return result;
-  }));
+  runner_->start(
+      [db = current, file = nativePath(path)](Progress& progress, StopFlag& stop) {
+        ReadResult result;
+        try {
+          result.csv = ReadDrawCsvFile(file, progress, stop);
+          if (!result.csv.stopped) result.plan = PlanDrawImport(db, result.csv);
+        } catch (const std::exception& e) {
+          result.error = e.what();
+        }
+        return result;
+      },
+      [this](ReadResult result) { onReadFinished(std::move(result)); });
 }
 
 void DrawCsvActions::closeProgress() {
-  progressTimer_->stop();
   if (progressDialog_) {
     progressDialog_->close();
     progressDialog_->deleteLater();
   }
 }
 
-void DrawCsvActions::onReadFinished() {
-  if (!running_) return;  // abandoned
-  running_ = false;
+void DrawCsvActions::onReadFinished(ReadResult result) {
   closeProgress();
-  ReadResult result = watcher_.future().takeResult();
   std::optional<ImportOptions> options;
   if (result.error.empty()) options = confirm(result.plan);
   if (!result.error.empty()) boxes_.warning(window_, qText(result.error));
@@ -138,11 +128,10 @@ void DrawCsvActions::exportDatabase(const DrawDatabase& db, const QString& direc
 }
 
 void DrawCsvActions::abandon() {
-  if (!running_) return;
-  running_ = false;
-  // The read stops within a few thousand rows; only reading the file's bytes is waited for.
-  stop_.Request();
-  watcher_.waitForFinished();
+  if (!running()) return;
+  // The read is told to stop (within a few thousand rows) and ends on its own copy of the
+  // database, unawaited; its result goes nowhere.
+  runner_->abandon();
   closeProgress();
 }
 

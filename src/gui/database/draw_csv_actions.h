@@ -3,7 +3,6 @@
 // with a progress window, showing what the import will do and asking before anything changes.
 // The dialog keeps the database; it takes a confirmed import and applies it.
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,12 +14,12 @@
 #include "core/database/draw_csv.h"
 
 class QProgressDialog;
-class QTimer;
 class QWidget;
 
 namespace plimora::gui {
 
 class FileDialogs;
+class JobRunner;
 class MessageBoxes;
 
 class DrawCsvActions : public QObject {
@@ -48,9 +47,9 @@ class DrawCsvActions : public QObject {
   void exportDatabase(const DrawDatabase& db, const QString& directory);
 
   /// True while a file is read.
-  bool running() const { return running_; }
-  /// Stops a running read, waits for it and drops its result (no busyChanged: the caller is
-  /// closing).
+  bool running() const;
+  /// Stops a running read without waiting for it and drops its result (no busyChanged: the
+  /// caller is closing).
   void abandon();
 
  signals:
@@ -66,7 +65,7 @@ class DrawCsvActions : public QObject {
     std::string error;  // the file was refused or unreadable
   };
 
-  void onReadFinished();
+  void onReadFinished(ReadResult result);
   void closeProgress();
   /// The user's answers, or none when the import was declined.
   std::optional<ImportOptions> confirm(const DrawImport& plan);
@@ -74,11 +73,7 @@ class DrawCsvActions : public QObject {
   QWidget* window_;
   MessageBoxes& boxes_;
   FileDialogs* fileDialogs_;
-  bool running_ = false;
-  Progress progress_;
-  StopFlag stop_;
-  QFutureWatcher<ReadResult> watcher_;
-  QTimer* progressTimer_ = nullptr;
+  JobRunner* runner_ = nullptr;
   QPointer<QProgressDialog> progressDialog_;
 
   std::shared_ptr<const ConfirmedImport> confirmed_;

@@ -60,14 +60,15 @@ void DigitPredictionDialog::onPredict() {
   const std::array<int32_t, 3> counts = {predictCounts_[0]->value(), predictCounts_[1]->value(),
                                          predictCounts_[2]->value()};
   const plimora::DigitPredictionStart start =
-      plimora::BeginDigitPrediction(db_, drawNumberText(), options_.read(), counts);
+      plimora::BeginDigitPrediction(*db_, drawNumberText(), options_.read(), counts);
   if (start.error) {
     warn(*start.error);
     return;
   }
-  run<plimora::DigitPredictionResult>(
-      [this, request = start.request, random = makeRandom()](plimora::Progress& progress) mutable {
-        return plimora::PredictDigits(db_, request, random, progress);
+  run(
+      [db = db_, request = start.request, random = makeRandom()](plimora::Progress& progress,
+                                                                 plimora::StopFlag&) mutable {
+        return plimora::PredictDigits(*db, request, random, progress);
       },
       [this](const plimora::DigitPredictionResult& result) {
         predicted_ = result.predictedDigits;

@@ -61,7 +61,7 @@ PatternPredictionDialog::PatternPredictionDialog(plimora::DrawDatabase db,
   stopButton_ = new QPushButton(QString::fromUtf8(t::kStopPredictionButton), this);
   stopButton_->setObjectName(QStringLiteral("stopButton"));
   stopButton_->setAutoDefault(false);
-  connect(stopButton_, &QPushButton::clicked, this, [this] { stop_.Request(); });
+  connect(stopButton_, &QPushButton::clicked, this, [this] { requestStop(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(drawNumberRow());
@@ -76,16 +76,17 @@ PatternPredictionDialog::PatternPredictionDialog(plimora::DrawDatabase db,
 void PatternPredictionDialog::onPredict() {
   if (running()) return;
   const plimora::PatternPredictionStart start = plimora::BeginPatternPrediction(
-      db_, drawNumberText(), options_.read(), patternCount_->value(), betType_);
+      *db_, drawNumberText(), options_.read(), patternCount_->value(), betType_);
   if (start.error) {
     warn(*start.error);
     return;
   }
   predicted_.clear();
   animationTimer_->start();
-  run<plimora::PatternPredictionResult>(
-      [this, request = start.request, random = makeRandom()](plimora::Progress& progress) mutable {
-        return plimora::PredictPatterns(db_, request, random, progress, stop_);
+  run(
+      [db = db_, request = start.request, random = makeRandom()](plimora::Progress& progress,
+                                                                 plimora::StopFlag& stop) mutable {
+        return plimora::PredictPatterns(*db, request, random, progress, stop);
       },
       [this](const plimora::PatternPredictionResult& result) {
         predicted_ = result.predicted.patterns;

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
-#include <QTimer>
 
 #include "gui/common/message_box.h"
 #include "gui/common/panel_colour.h"
@@ -91,7 +90,9 @@ plimora::ExclusionOptions ExclusionOptionsGroup::read() const {
 
 PredictionDialog::PredictionDialog(const char* caption, plimora::DrawDatabase db,
                                    const QString& drawNumber, MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent), db_(std::move(db)), boxes_(boxes) {
+    : QDialog(parent),
+      db_(std::make_shared<const plimora::DrawDatabase>(std::move(db))),
+      boxes_(boxes) {
   setWindowTitle(T(caption));
   setPanelBackground(this);
 
@@ -107,19 +108,12 @@ PredictionDialog::PredictionDialog(const char* caption, plimora::DrawDatabase db
   progressBar_->setRange(0, 100);
   progressBar_->setValue(0);
   progressBar_->setTextVisible(false);
-  progressTimer_ = new QTimer(this);
-  progressTimer_->setInterval(100);
-  connect(progressTimer_, &QTimer::timeout, this,
-          [this] { progressBar_->setValue(progress_.Get()); });
+  runner_ = new JobRunner(this);
+  connect(runner_, &JobRunner::progressed, progressBar_, &QProgressBar::setValue);
 }
 
-PredictionDialog::~PredictionDialog() {
-  // No result may reach a window that is gone: stop what can stop, wait for the rest.
-  stop_.Request();
-  if (watcher_) {
-    watcher_->disconnect();
-    watcher_->waitForFinished();
-  }
+void PredictionDialog::setWorkerGate(std::function<void()> gate) {
+  runner_->setGate(gate ? JobRunner::Gate([gate](const plimora::StopFlag&) { gate(); }) : nullptr);
 }
 
 std::string PredictionDialog::drawNumberText() const { return drawNumber_->text().toStdString(); }
@@ -163,11 +157,11 @@ QHBoxLayout* PredictionDialog::buttonRow(const char* startText, const char* okTe
 }
 
 void PredictionDialog::reject() {
-  if (!running_) QDialog::reject();
+  if (!running()) QDialog::reject();
 }
 
 void PredictionDialog::closeEvent(QCloseEvent* event) {
-  if (running_) {
+  if (running()) {
     event->ignore();
     return;
   }
@@ -175,17 +169,8 @@ void PredictionDialog::closeEvent(QCloseEvent* event) {
 }
 
 void PredictionDialog::setRunning(bool running) {
-  running_ = running;
   for (QPushButton* b : {startButton_, okButton_, cancelButton_}) b->setEnabled(!running);
-  if (running) {
-    stop_.Reset();
-    progress_.Set(0);
-    progressTimer_->start();
-  } else {
-    progressTimer_->stop();
-    progress_.Set(0);
-    progressBar_->setValue(0);
-  }
+  if (!running) progressBar_->setValue(0);
 }
 
 plimora::RandomEngine PredictionDialog::makeRandom() const {

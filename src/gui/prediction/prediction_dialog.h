@@ -1,13 +1,11 @@
 #pragma once
 // What the three prediction windows share: the pale yellow background, the draw-number edit
 // between "第" and "回", the progress group, the start / OK / Cancel buttons, the exclusion
-// options, and one worker at a time with its 100 ms progress timer. While the worker runs the
-// window cannot be closed.
+// options, and one job at a time on the window's job runner. While the job runs the window
+// cannot be closed by the user; a window destroyed meanwhile lets its job go unawaited.
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QString>
-#include <QtConcurrent>
 #include <array>
 #include <functional>
 #include <memory>
@@ -16,6 +14,7 @@
 
 #include "core/common/worker.h"
 #include "core/prediction/digit_prediction.h"
+#include "gui/common/job_runner.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -24,7 +23,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QTimer;
 class QBoxLayout;
 
 namespace plimora::gui {
@@ -56,15 +54,13 @@ class PredictionDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ~PredictionDialog() override;
-
   /// The draw number as typed.
   std::string drawNumberText() const;
-  bool running() const { return running_; }
+  bool running() const { return runner_->running(); }
 
   // ---- test hooks ----
   /// Runs on the worker thread before each run's computation.
-  void setWorkerGate(std::function<void()> gate) { gate_ = std::move(gate); }
+  void setWorkerGate(std::function<void()> gate);
   /// Seeds the ranking's random engine with `seed` instead of the clock for every run.
   void setRandomSeed(uint64_t seed) { seed_ = seed; }
 
@@ -89,18 +85,20 @@ class PredictionDialog : public QDialog {
   /// [start] ... [OK] [Cancel]; `extra` stands after the start button.
   QHBoxLayout* buttonRow(const char* startText, const char* okText, QPushButton* extra = nullptr);
 
-  /// Starts `work` on a worker thread with the buttons disabled; `done` runs on this thread.
-  template <typename Result>
-  void run(std::function<Result(plimora::Progress&)> work, std::function<void(const Result&)> done);
+  /// Starts `work(progress, stop)` as the window's job with the buttons disabled; `done(result)`
+  /// runs on this thread. `work` holds its own inputs (db_ is shared for that), never `this`.
+  template <typename Work, typename Done>
+  void run(Work work, Done done);
+  /// The pattern prediction's "予想停止".
+  void requestStop() { runner_->requestStop(); }
 
   /// A fresh engine for one run: from the clock, or from the test seed.
   plimora::RandomEngine makeRandom() const;
   void warn(const std::string& message);
   void inform(const std::string& message);
 
-  const plimora::DrawDatabase db_;
-  /// The pattern prediction's "予想停止"; reset at each start.
-  plimora::StopFlag stop_;
+  /// The draws and statistics, shared read-only with the running job.
+  const std::shared_ptr<const plimora::DrawDatabase> db_;
   QPushButton* startButton_ = nullptr;
   QPushButton* okButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
@@ -111,30 +109,18 @@ class PredictionDialog : public QDialog {
   MessageBoxes& boxes_;
   QLineEdit* drawNumber_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
-  QTimer* progressTimer_ = nullptr;
-  plimora::Progress progress_;
-  std::function<void()> gate_;
+  JobRunner* runner_ = nullptr;
   std::optional<uint64_t> seed_;
-  bool running_ = false;
-  std::unique_ptr<QFutureWatcherBase> watcher_;
 };
 
-template <typename Result>
-void PredictionDialog::run(std::function<Result(plimora::Progress&)> work,
-                           std::function<void(const Result&)> done) {
+template <typename Work, typename Done>
+void PredictionDialog::run(Work work, Done done) {
   setRunning(true);
-  auto* watcher = new QFutureWatcher<Result>;
-  watcher_.reset(watcher);
-  connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, done] {
-    const Result result = watcher->result();
+  runner_->start(std::move(work), [this, done = std::move(done)](const auto& result) {
     setRunning(false);
     done(result);
     emit runFinished();
   });
-  watcher->setFuture(QtConcurrent::run([this, work, gate = gate_] {
-    if (gate) gate();
-    return work(progress_);
-  }));
 }
 
 }  // namespace plimora::gui

@@ -57,14 +57,14 @@ void PredictionExtractionDialog::showList() { text_->setPlainText(PatternLinesTe
 void PredictionExtractionDialog::onExtract() {
   if (running()) return;
   const plimora::PredictionExtractionStart start = plimora::BeginPredictionExtraction(
-      db_, drawNumberText(), extractCount_->value(), betType_, working_);
+      *db_, drawNumberText(), extractCount_->value(), betType_, working_);
   if (start.error) {
     warn(*start.error);
     return;
   }
-  run<plimora::PredictionExtractionResult>(
-      [this, request = start.request](plimora::Progress& progress) {
-        return plimora::ExtractByPrediction(db_, request, progress);
+  run(
+      [db = db_, request = start.request](plimora::Progress& progress, plimora::StopFlag&) {
+        return plimora::ExtractByPrediction(*db, request, progress);
       },
       [this](const plimora::PredictionExtractionResult& result) {
         working_ = result.kept.patterns;

@@ -36,7 +36,6 @@ namespace t = text::workbench;
 
 namespace {
 
-constexpr int kProgressPeriodMs = 100;
 constexpr int kAnimationPeriodMs = 1000;
 constexpr int kShowPatterns = 0;
 constexpr int kShowResult = 1;
@@ -69,8 +68,6 @@ WorkbenchForm::WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSet
 
   buildWorkbenchUi(this, *ui_);
   workers_ = new WorkbenchWorkers(this);
-  progressTimer_ = new QTimer(this);
-  progressTimer_->setInterval(kProgressPeriodMs);
   animationTimer_ = new QTimer(this);
   animationTimer_->setInterval(kAnimationPeriodMs);
 
@@ -96,7 +93,7 @@ WorkbenchForm::WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSet
   }
   connect(ui.drawNumber, &QLineEdit::textEdited, this, &WorkbenchForm::onDrawNumberEdited);
   connect(ui.winningNumber, &QLineEdit::textEdited, this, &WorkbenchForm::onWinningNumberEdited);
-  connect(progressTimer_, &QTimer::timeout, this, &WorkbenchForm::onProgressTick);
+  connect(workers_, &WorkbenchWorkers::progressed, ui.progress, &QProgressBar::setValue);
   connect(animationTimer_, &QTimer::timeout, this, &WorkbenchForm::onAnimationTick);
   connect(workers_, &WorkbenchWorkers::busyChanged, this, &WorkbenchForm::onWorkersBusy);
 
@@ -104,7 +101,7 @@ WorkbenchForm::WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSet
 }
 
 WorkbenchForm::~WorkbenchForm() {
-  // Before the widgets go: waits for running jobs and drops their results.
+  // Before the widgets go: a running job is told to stop and its result dropped, unawaited.
   delete workers_;
   workers_ = nullptr;
 }
@@ -249,9 +246,7 @@ void WorkbenchForm::onGenerate() {
   showJudgementFields();
   showCounts();
 
-  workers_->setProgress(5);
   ui.progress->setValue(5);
-  progressTimer_->start();
   animationTimer_->start();
   const plimora::GenerationInput input = start.input;
   workers_->runGeneration(start.input, random_(),
@@ -277,7 +272,6 @@ void WorkbenchForm::onGenerationFinished(const plimora::GenerationInput& input,
   // The end, reached whether the run finished or was stopped.
   setStatus(QString::fromUtf8(plimora::msg::kStatusGenerated));
   showDisplayChoice(kShowPatterns);
-  progressTimer_->stop();
   animationTimer_->stop();
   ui.progress->setValue(0);
   ui.animation->setFrame(0);
@@ -348,9 +342,7 @@ void WorkbenchForm::onAxisExtract() {
 }
 
 void WorkbenchForm::startExtraction(const plimora::ExtractionInput& input, int wanted) {
-  workers_->setProgress(20);
   ui_->progress->setValue(20);
-  progressTimer_->start();
   animationTimer_->start();
   workers_->runExtraction(input, random_(), [this](const plimora::PatternList3& extracted) {
     onExtractionFinished(extracted);
@@ -366,7 +358,6 @@ void WorkbenchForm::onExtractionFinished(const plimora::PatternList3& extracted)
   showDisplayChoice(kShowPatterns);
   setStatus(QString::asprintf(plimora::msg::kStatusExtractedFmt, length));
   ui_->progress->setValue(0);
-  progressTimer_->stop();
   animationTimer_->stop();  // the last picture stays
   markModified();
 }
@@ -543,8 +534,6 @@ void WorkbenchForm::onWorkersBusy(bool busy) {
   }
   emit busyChanged(busy);
 }
-
-void WorkbenchForm::onProgressTick() { ui_->progress->setValue(workers_->progress()); }
 
 void WorkbenchForm::onAnimationTick() { ui_->animation->setFrame(ui_->animation->frame() + 1); }
 

@@ -44,7 +44,7 @@ class WorkbenchForm : public QWidget {
   /// `settings`.
   WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSettings& settings,
                 QWidget* parent = nullptr);
-  /// Stops what can be stopped and waits for running workers: no result reaches a dead form.
+  /// Tells a running worker to stop and lets it go unawaited: no result reaches a dead form.
   ~WorkbenchForm() override;
 
   /// Reloads every control from the document (after new and open).
@@ -144,7 +144,6 @@ class WorkbenchForm : public QWidget {
   bool resultsHostReady();
   plimora::DownloadSettings downloadSettings() const;
   void startExtraction(const plimora::ExtractionInput& input, int wanted);
-  void onProgressTick();
   void onAnimationTick();
   void onWorkersBusy(bool busy);
 
@@ -170,7 +169,6 @@ class WorkbenchForm : public QWidget {
   AppSettings& settings_;
   std::unique_ptr<WorkbenchUi> ui_;
   WorkbenchWorkers* workers_ = nullptr;
-  QTimer* progressTimer_ = nullptr;
   QTimer* animationTimer_ = nullptr;
 
   plimora::RandomEngine random_;

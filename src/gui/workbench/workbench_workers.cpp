@@ -1,77 +1,81 @@
 #include "gui/workbench/workbench_workers.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
+#include "gui/common/job_runner.h"
 
 namespace plimora::gui {
+namespace {
 
-WorkbenchWorkers::WorkbenchWorkers(QObject* parent) : QObject(parent) {}
+// Where the progress bar stands when a job starts, before the job reports.
+constexpr int kGenerationStartPercent = 5;
+constexpr int kExtractionStartPercent = 20;
 
-WorkbenchWorkers::~WorkbenchWorkers() {
-  stop_.Request();
-  cancel_.Request();
-  for (QFutureWatcherBase* watcher : running_) {
-    watcher->disconnect(this);
-    watcher->waitForFinished();
-  }
+}  // namespace
+
+WorkbenchWorkers::WorkbenchWorkers(QObject* parent) : QObject(parent) {
+  runner_ = new JobRunner(this);
+  connect(runner_, &JobRunner::runningChanged, this, &WorkbenchWorkers::busyChanged);
+  connect(runner_, &JobRunner::progressed, this, &WorkbenchWorkers::progressed);
 }
 
-template <typename Result>
-void WorkbenchWorkers::start(std::function<Result()> work,
-                             std::function<void(const Result&)> done) {
-  auto* watcher = new QFutureWatcher<Result>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done] {
-    // The callback may start the next job (a judgement after a download): leave this one in
-    // the running list until then so busy() does not flicker.
-    done(watcher->result());
-    running_.removeOne(watcher);
-    watcher->deleteLater();
-    if (running_.isEmpty()) emit busyChanged(false);
-  });
-  const bool wasIdle = running_.isEmpty();
-  running_.append(watcher);
-  watcher->setFuture(QtConcurrent::run([gate = gate_, work = std::move(work)] {
-    if (gate) gate();
-    return work();
-  }));
-  if (wasIdle) emit busyChanged(true);
+bool WorkbenchWorkers::busy() const { return runner_->running(); }
+
+void WorkbenchWorkers::requestStop() {
+  if (generating_) runner_->requestStop();
+}
+
+void WorkbenchWorkers::setGate(std::function<void()> gate) {
+  runner_->setGate(gate ? JobRunner::Gate([gate](const plimora::StopFlag&) { gate(); }) : nullptr);
+}
+
+template <typename Work, typename Result>
+void WorkbenchWorkers::start(Work work, std::function<void(const Result&)> done,
+                             int initialPercent) {
+  runner_->start(
+      std::move(work),
+      [this, done = std::move(done)](const Result& result) {
+        generating_ = false;
+        done(result);
+      },
+      initialPercent);
 }
 
 void WorkbenchWorkers::runGeneration(plimora::GenerationInput input, uint64_t seed,
                                      std::function<void(const plimora::GenerationResult&)> done) {
-  stop_.Reset();
-  start<plimora::GenerationResult>(
-      [this, input, seed] {
+  start(
+      [input = std::move(input), seed](plimora::Progress& progress, plimora::StopFlag& stop) {
         plimora::RandomEngine random(seed);
-        return plimora::GeneratePatterns(input, random, progress_, stop_);
+        return plimora::GeneratePatterns(input, random, progress, stop);
       },
-      std::move(done));
+      std::move(done), kGenerationStartPercent);
+  generating_ = true;
 }
 
 void WorkbenchWorkers::runExtraction(plimora::ExtractionInput input, uint64_t seed,
                                      std::function<void(const plimora::PatternList3&)> done) {
-  start<plimora::PatternList3>(
-      [this, input = std::move(input), seed] {
+  start(
+      [input = std::move(input), seed](plimora::Progress& progress, plimora::StopFlag&) {
         plimora::RandomEngine random(seed);
-        return plimora::ExtractPatterns(input, random, progress_);
+        return plimora::ExtractPatterns(input, random, progress);
       },
-      std::move(done));
+      std::move(done), kExtractionStartPercent);
 }
 
 void WorkbenchWorkers::runJudgement(plimora::JudgementInput input,
                                     std::function<void(const plimora::JudgementResult&)> done) {
-  start<plimora::JudgementResult>(
-      [input = std::move(input)] { return plimora::JudgePatterns(input); }, std::move(done));
+  start([input = std::move(input)](plimora::Progress&,
+                                   plimora::StopFlag&) { return plimora::JudgePatterns(input); },
+        std::move(done));
 }
 
 void WorkbenchWorkers::runDownload(std::string drawNumber, plimora::DownloadSettings settings,
                                    plimora::LocalDate today,
                                    std::function<void(const plimora::ResultRequest&)> done) {
-  cancel_.Reset();
-  start<plimora::ResultRequest>(
-      [this, drawNumber = std::move(drawNumber), settings = std::move(settings), today] {
+  // The stop flag is set only when the form goes away: the "中止" button leaves a download be.
+  start(
+      [drawNumber = std::move(drawNumber), settings = std::move(settings), today](
+          plimora::Progress&, plimora::StopFlag& cancel) {
         return plimora::DownloadDrawResult(plimora::DownloadVariant::Workbench, drawNumber,
-                                           settings, today, cancel_);
+                                           settings, today, cancel);
       },
       std::move(done));
 }
@@ -79,12 +83,12 @@ void WorkbenchWorkers::runDownload(std::string drawNumber, plimora::DownloadSett
 void WorkbenchWorkers::runDownloadJudge(
     plimora::DownloadJudgeJob job, plimora::DownloadSettings settings, plimora::LocalDate today,
     std::function<void(const plimora::DownloadJudgeOutcome<plimora::ResultRequest>&)> done) {
-  cancel_.Reset();
-  start<plimora::DownloadJudgeOutcome<plimora::ResultRequest>>(
-      [this, job = std::move(job), settings = std::move(settings), today] {
+  start(
+      [job = std::move(job), settings = std::move(settings), today](plimora::Progress&,
+                                                                    plimora::StopFlag& cancel) {
         return plimora::DownloadAndJudge(job, [&](const std::string& drawNumber) {
           return plimora::DownloadDrawResult(plimora::DownloadVariant::Workbench, drawNumber,
-                                             settings, today, cancel_);
+                                             settings, today, cancel);
         });
       },
       std::move(done));

@@ -1,9 +1,8 @@
 #pragma once
-// Runs the workbench's long operations off the GUI thread. Each job copies its input, runs the
-// core function with QtConcurrent and hands the result back on the GUI thread, where the
-// completion callback applies it. Progress and the stop request are the only shared state.
+// The workbench's long operations as jobs of the form's job runner. Each job copies its input
+// and runs the core function off the GUI thread; the completion callback applies the result on
+// the GUI thread. Progress and the stop request are the only shared state.
 
-#include <QList>
 #include <QObject>
 #include <functional>
 #include <string>
@@ -15,26 +14,22 @@
 #include "core/workbench/judgement.h"
 #include "core/workbench/workbench_actions.h"
 
-class QFutureWatcherBase;
-
 namespace plimora::gui {
+
+class JobRunner;
 
 class WorkbenchWorkers : public QObject {
   Q_OBJECT
 
  public:
+  /// Going away tells a running job to stop without waiting for it; no callback runs afterwards.
   explicit WorkbenchWorkers(QObject* parent = nullptr);
-  /// Requests every running job to stop and waits for it; no callback runs afterwards.
-  ~WorkbenchWorkers() override;
 
-  bool busy() const { return !running_.isEmpty(); }
-  /// The percentage the running job reports.
-  int progress() const { return progress_.Get(); }
-  void setProgress(int percent) { progress_.Set(percent); }
-  /// The generation's stop button.
-  void requestStop() { stop_.Request(); }
+  bool busy() const;
+  /// The generation's stop button: a running generation stops, any other job runs on.
+  void requestStop();
   /// Runs on the worker thread before each job (test hook).
-  void setGate(std::function<void()> gate) { gate_ = std::move(gate); }
+  void setGate(std::function<void()> gate);
 
   void runGeneration(plimora::GenerationInput input, uint64_t seed,
                      std::function<void(const plimora::GenerationResult&)> done);
@@ -53,16 +48,15 @@ class WorkbenchWorkers : public QObject {
  signals:
   /// The first job started (true) or the last one ended (false).
   void busyChanged(bool busy);
+  /// The running job's percentage, every 100 ms.
+  void progressed(int percent);
 
  private:
-  template <typename Result>
-  void start(std::function<Result()> work, std::function<void(const Result&)> done);
+  template <typename Work, typename Result>
+  void start(Work work, std::function<void(const Result&)> done, int initialPercent = 0);
 
-  plimora::Progress progress_;
-  plimora::StopFlag stop_;    // generation only: the "中止" button
-  plimora::StopFlag cancel_;  // download only: set when the form goes away
-  std::function<void()> gate_;
-  QList<QFutureWatcherBase*> running_;
+  JobRunner* runner_ = nullptr;
+  bool generating_ = false;  // only a generation heeds the "中止" button
 };
 
 }  // namespace plimora::gui

@@ -1,0 +1,123 @@
+#pragma once
+// Runs a window's long job off the GUI thread, one at a time: the job is any callable
+// `Result(Progress&, StopFlag&)` holding its own copy of the inputs; its progress is read every
+// 100 ms and handed out as a signal, and its result comes back on the GUI thread.
+//
+// The job's progress, stop flag and result live in a state the job shares with the runner, not
+// in the window. So a window never waits for its job: closing it (or destroying the runner, a
+// child of the window) requests the stop and lets go; a job that cannot stop runs on to its end,
+// touches only that shared state, and its result goes nowhere.
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QtConcurrent/QtConcurrentRun>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "core/common/worker.h"
+
+class QTimer;
+
+namespace plimora::gui {
+
+class JobRunner : public QObject {
+  Q_OBJECT
+
+ public:
+  /// How often the running job's progress is read.
+  static constexpr int kProgressPeriodMs = 100;
+
+  /// The runner lives and dies with `owner`: no result reaches an owner that is gone.
+  explicit JobRunner(QObject* owner);
+  /// Requests the running job to stop and lets it go, without waiting for it.
+  ~JobRunner() override;
+
+  /// Starts `work(progress, stop)` on the thread pool; `done(result)` runs on the GUI thread
+  /// once it returns, unless the runner was destroyed or abandon() was called first. The job
+  /// starts at `initialPercent`. One job at a time: the caller checks running() first. `done`
+  /// may start the next job.
+  template <typename Work, typename Done>
+  void start(Work work, Done done, int initialPercent = 0);
+
+  /// A job was started and its result has not been handed over yet.
+  bool running() const { return watcher_ != nullptr; }
+  /// The progress of the running job, or of the last one once it ended.
+  int progress() const { return state_ ? state_->progress.Get() : 0; }
+  /// Asks the running job to stop; it ends when it next looks at its stop flag.
+  void requestStop();
+  /// The stop of the running (or last) job was requested.
+  bool stopRequested() const { return state_ && state_->stop.Requested(); }
+  /// Requests the running job to stop and forgets it: its result is dropped and
+  /// runningChanged() is not emitted (the owner is closing).
+  void abandon();
+
+  /// Test hook: runs on the worker thread before each job, with the job's stop flag; tests use
+  /// it to hold a job until they have pressed a button.
+  using Gate = std::function<void(const plimora::StopFlag&)>;
+  void setGate(Gate gate) { gate_ = std::move(gate); }
+
+ signals:
+  /// The running job's progress, every 100 ms.
+  void progressed(int percent);
+  /// A job started (true), or one ended and no other was started in its place (false).
+  void runningChanged(bool running);
+
+ private:
+  /// What the job shares with the runner; it outlives both the runner and the job.
+  struct State {
+    plimora::Progress progress;
+    plimora::StopFlag stop;
+  };
+  template <typename Result>
+  struct StateWith : State {
+    std::optional<Result> result;
+    std::exception_ptr error;
+  };
+
+  /// Makes `watcher` the running job and starts the progress poll.
+  void begin(std::shared_ptr<State> state, QFutureWatcherBase* watcher);
+  /// Forgets the ended job; true when it is still the one running (not abandoned).
+  bool end(QFutureWatcherBase* watcher);
+  /// After `done`: runningChanged(false) unless `done` started another job.
+  void settle();
+
+  std::shared_ptr<State> state_;
+  QFutureWatcherBase* watcher_ = nullptr;
+  QTimer* poll_ = nullptr;
+  Gate gate_;
+  // runningChanged(true) was emitted and its (false) not yet: a job started from `done` keeps
+  // the runner running without a second announcement.
+  bool announced_ = false;
+};
+
+template <typename Work, typename Done>
+void JobRunner::start(Work work, Done done, int initialPercent) {
+  using Result = std::invoke_result_t<Work&, plimora::Progress&, plimora::StopFlag&>;
+  auto state = std::make_shared<StateWith<Result>>();
+  state->progress.Set(initialPercent);
+  auto* watcher = new QFutureWatcher<void>(this);
+  begin(state, watcher);
+  connect(watcher, &QFutureWatcherBase::finished, this,
+          [this, watcher, state, done = std::move(done)]() mutable {
+            if (!end(watcher)) return;
+            // A job that threw fails as a slot that threw would, on the GUI thread.
+            if (state->error) std::rethrow_exception(state->error);
+            done(std::move(*state->result));
+            settle();
+          });
+  // The job holds the shared state and its own inputs, never the runner or the window.
+  watcher->setFuture(QtConcurrent::run([state, gate = gate_, work = std::move(work)]() mutable {
+    try {
+      if (gate) gate(state->stop);
+      state->result.emplace(work(state->progress, state->stop));
+    } catch (...) {
+      state->error = std::current_exception();
+    }
+  }));
+}
+
+}  // namespace plimora::gui
