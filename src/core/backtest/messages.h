@@ -34,4 +34,11 @@ inline constexpr const char* kPayoutsMismatchFile = " 回の当選数字";
 inline constexpr const char* kPayoutsMismatchDatabase = "がデータベースの";
 inline constexpr const char* kPayoutsMismatchSuffix = "と違います。";
 
+// What a proposal really buys (%1 the lines, %2 the distinct bets, %3 the chance in percent,
+// %4 that of as many random bets, given only when it differs).
+inline constexpr const char* kProposalSummaryAsRandom =
+    "%1 口 = %2 組合せ：当せん確率 %3 %（無作為の %2 組合せと同じ）";
+inline constexpr const char* kProposalSummaryBesideRandom =
+    "%1 口 = %2 組合せ：当せん確率 %3 %（無作為の %2 組合せなら %4 %）";
+
 }  // namespace plimora::msg::backtest

@@ -1,0 +1,101 @@
+#include "core/backtest/proposal_summary.h"
+
+#include <array>
+#include <cstdio>
+
+#include "core/backtest/chance.h"
+#include "core/backtest/messages.h"
+
+namespace plimora {
+namespace {
+
+constexpr int kNumbers = 1000;
+
+bool InRange(const Pattern3& p) {
+  for (int d : {p.hundreds, p.tens, p.ones}) {
+    if (d < 0 || d > 9) return false;
+  }
+  return true;
+}
+
+bool AllSame(int number) {
+  return number / 100 == number / 10 % 10 && number / 10 % 10 == number % 10;
+}
+
+// What a winning number must share with a bet for the bet to win: the whole number under
+// straight, its digit combination under box and set, its ending under mini.
+int WinningClass(int32_t betType, int number) {
+  switch (betType) {
+    case BET_BOX:
+    case BET_SET:
+      return SortedDigits(number / 100, number / 10 % 10, number % 10);
+    case BET_MINI:
+      return number % 100;
+    default:
+      return number;
+  }
+}
+
+void Replace(std::string& text, const char* token, const std::string& value) {
+  const std::string t = token;
+  for (size_t at = text.find(t); at != std::string::npos; at = text.find(t, at + value.size())) {
+    text.replace(at, t.size(), value);
+  }
+}
+
+std::string Percent(double chance) {
+  std::array<char, 32> buffer{};
+  std::snprintf(buffer.data(), buffer.size(), "%.1f", chance * 100.0);
+  return buffer.data();
+}
+
+}  // namespace
+
+ProposalSummary SummariseProposal(const PatternList3& patterns, int32_t betType) {
+  ProposalSummary summary;
+  summary.betType = betType;
+  summary.patterns = static_cast<int>(patterns.size());
+  if (betType < BET_STRAIGHT || betType > BET_MINI) return summary;
+
+  std::array<bool, kNumbers> bought{};   // by the bet's own number (set: the key)
+  std::array<bool, kNumbers> covered{};  // by WinningClass
+  for (const Pattern3& p : patterns) {
+    if (!InRange(p)) continue;  // only a damaged file holds such digits
+    const int number = p.hundreds * 100 + p.tens * 10 + p.ones;
+    if ((betType == BET_BOX || betType == BET_SET) && AllSame(number)) continue;
+    const int cls = WinningClass(betType, number);
+    const int bet = betType == BET_SET ? number : cls;
+    if (!bought[static_cast<size_t>(bet)]) {
+      bought[static_cast<size_t>(bet)] = true;
+      ++summary.bets;
+    }
+    covered[static_cast<size_t>(cls)] = true;
+  }
+
+  int winningNumbers = 0;
+  double randomChance = 0.0;
+  const int space = static_cast<int>(BetSpace(betType).size());
+  for (int w = 0; w < kNumbers; ++w) {
+    const bool sold = !((betType == BET_BOX || betType == BET_SET) && AllSame(w));
+    if (sold && covered[static_cast<size_t>(WinningClass(betType, w))]) ++winningNumbers;
+    const std::string key = PatternKey(Pattern3{w / 100, w / 10 % 10, w % 10});
+    randomChance += CoverChance(space, WinningBets(betType, key), summary.bets);
+  }
+  summary.chance = static_cast<double>(winningNumbers) / kNumbers;
+  summary.randomChance = randomChance / kNumbers;
+  return summary;
+}
+
+std::string FormatProposalSummary(const ProposalSummary& summary) {
+  const std::string chance = Percent(summary.chance);
+  const std::string random = Percent(summary.randomChance);
+  std::string text = chance == random ? msg::backtest::kProposalSummaryAsRandom
+                                      : msg::backtest::kProposalSummaryBesideRandom;
+  Replace(text, "%1", std::to_string(summary.patterns));
+  Replace(text, "%2", std::to_string(summary.bets));
+  Replace(text, "%3", chance);
+  Replace(text, "%4", random);
+  return text;
+}
+
+}  // namespace plimora

@@ -1,0 +1,36 @@
+#pragma once
+// What a proposal really buys: a list of patterns may hold one bet several times (a box
+// prediction lists several orders of one digit combination), so its number of lines says little.
+// The summary counts the distinct bets and sets their chance for the next draw beside that of
+// as many distinct random bets of the same type. The prediction windows and `predict` show it.
+
+#include <cstdint>
+#include <string>
+
+#include "core/workbench/lottery.h"
+
+namespace plimora {
+
+struct ProposalSummary {
+  int32_t betType = BET_STRAIGHT;
+  /// Lines of the list (口).
+  int patterns = 0;
+  /// Distinct bets bought: straight and set one per key, box one per digit combination, mini
+  /// one per ending; under box and set an all-same number is left out, as it is not sold so.
+  int bets = 0;
+  /// The probability that at least one of those bets wins a prize in the next draw, every
+  /// winning number 000-999 being equally likely.
+  double chance = 0.0;
+  /// The same for `bets` distinct bets drawn at random from every bet of the type.
+  double randomChance = 0.0;
+};
+
+/// The summary of `patterns` bought under `betType` (BET_STRAIGHT … BET_MINI; under mini the
+/// endings of the patterns, each once, as the workbench derives its mini list).
+ProposalSummary SummariseProposal(const PatternList3& patterns, int32_t betType);
+
+/// One line for the user: "20 口 = 9 組合せ：当せん確率 4.3 %（無作為の 9 組合せと同じ）", or
+/// with the random chance given when the two differ at one decimal.
+std::string FormatProposalSummary(const ProposalSummary& summary);
+
+}  // namespace plimora
