@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSet>
@@ -142,6 +143,8 @@ class MainWindowTest : public QObject {
   void recentFilesNewestFirstAndPersisted();
   void recentEntryThatFailsIsDropped();
   void commandLineFile();
+  void helpAndVersionAnswerWithoutAWindow_data();
+  void helpAndVersionAnswerWithoutAWindow();
   void droppedDocumentOpens();
   void closingAsksAboutChanges();
   void nothingSavesOrReplacesTheDocumentWhileAJobRuns();
@@ -639,6 +642,39 @@ void MainWindowTest::commandLineFile() {
   QCOMPARE(failed.boxes.shown[0].kind, QStringLiteral("critical"));
   QVERIFY(failed.controller().path().isEmpty());
   QCOMPARE(failed.frame->windowTitle(), QStringLiteral("無題[*] - Plimora"));
+}
+
+void MainWindowTest::helpAndVersionAnswerWithoutAWindow_data() {
+  QTest::addColumn<QString>("option");
+  QTest::addColumn<QString>("expected");
+  const QString version = QStringLiteral("plimora %1\n").arg(QString::fromUtf8(plimora::kVersion));
+  QTest::newRow("--help") << QStringLiteral("--help") << QStringLiteral("--version");
+  QTest::newRow("-h") << QStringLiteral("-h") << QStringLiteral("[ファイル]");
+  QTest::newRow("--version") << QStringLiteral("--version") << version;
+  QTest::newRow("-v") << QStringLiteral("-v") << version;
+}
+
+void MainWindowTest::helpAndVersionAnswerWithoutAWindow() {
+  QFETCH(QString, option);
+  QFETCH(QString, expected);
+  // No display at all: a program that opened its window would fail to start (or never end).
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  QProcess app;
+  app.setProcessEnvironment(environment);
+  app.start(QStringLiteral(PLIMORA_APP), {option});
+  QVERIFY(app.waitForStarted());
+  if (!app.waitForFinished(60000)) {
+    app.kill();
+    app.waitForFinished();
+    QFAIL("the program did not end");
+  }
+  QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(app.exitCode(), 0);
+  const QString out = QString::fromUtf8(app.readAllStandardOutput());
+  QVERIFY2(out.contains(expected), qPrintable(out));
 }
 
 void MainWindowTest::droppedDocumentOpens() {

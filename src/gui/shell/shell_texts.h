@@ -87,6 +87,13 @@ inline constexpr CommandText kAbout = {"バージョン情報 Plimora(&A)...",
 // Status-bar indicators, in order after the message pane.
 inline constexpr const char* kIndicators[] = {"CAP", "NUM", "SCRL"};
 
+// The command line (plimora --help).
+inline constexpr const char* kCommandLineDescription =
+    "Numbers 3 の購入パターンを作り、絞り込み、当せんを調べるワークベンチです。";
+inline constexpr const char* kCommandLineFileName = "ファイル";
+inline constexpr const char* kCommandLineFileHelp = "開くドキュメント (.plm)。省略すると新規作成";
+inline constexpr const char* kCommandLineFileSyntax = "[ファイル]";
+
 // Version dialog.
 inline constexpr const char* kAboutCaption = "バージョン情報 Plimora";
 /// "%1" is the project version.
