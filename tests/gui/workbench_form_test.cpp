@@ -866,6 +866,18 @@ void WorkbenchFormTest::focusStaysOnTheCommandAndTabSkipsReadOnlyFields() {
   }
   QVERIFY(tabStops.contains(QStringLiteral("prizeEdit0")));
   QVERIFY(tabStops.contains(QStringLiteral("winningNumberEdit")));
+
+  // Beside the status, Tab walks the commands as they stand: top to bottom, left to right.
+  QStringList chain;
+  for (QWidget* w = b.form.nextInFocusChain(); w != &b.form; w = w->nextInFocusChain()) {
+    chain << w->objectName();
+  }
+  const char* const onScreen[] = {"addModeCheck", "generateButton", "stopButton", "resetButton"};
+  for (int i = 1; i < 4; ++i) {
+    QVERIFY2(chain.indexOf(QString::fromLatin1(onScreen[i - 1])) <
+                 chain.indexOf(QString::fromLatin1(onScreen[i])),
+             onScreen[i]);
+  }
 }
 
 void WorkbenchFormTest::disabledHundredsStillShowTheirTicks() {

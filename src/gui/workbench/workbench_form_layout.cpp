@@ -227,10 +227,11 @@ void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   ui.animation->setObjectName(QStringLiteral("statusAnimation"));
   place(ui.animation, dlu(156, 205, 13, 14));
 
-  ui.generate = b.button("generateButton", t::kGenerate, dlu(240, 192, 60, 14));
-  ui.reset = b.button("resetButton", t::kReset, dlu(268, 208, 32, 14));
-  ui.stop = b.button("stopButton", text::kStop, dlu(240, 208, 24, 14));
+  // Created in screen order, top to bottom and left to right: that is the Tab order.
   ui.addMode = b.check("addModeCheck", t::kAddMode, dlu(246, 177, 46, 10));
+  ui.generate = b.button("generateButton", t::kGenerate, dlu(240, 192, 60, 14));
+  ui.stop = b.button("stopButton", text::kStop, dlu(240, 208, 24, 14));
+  ui.reset = b.button("resetButton", t::kReset, dlu(268, 208, 32, 14));
 }
 
 void buildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
