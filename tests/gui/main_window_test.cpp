@@ -143,6 +143,7 @@ class MainWindowTest : public QObject {
   void recentFilesNewestFirstAndPersisted();
   void recentEntryThatFailsIsDropped();
   void commandLineFile();
+  void titleNeverShowsUntitledWhileTheCommandLineFileLoads();
   void helpAndVersionAnswerWithoutAWindow_data();
   void helpAndVersionAnswerWithoutAWindow();
   void droppedDocumentOpens();
@@ -642,6 +643,48 @@ void MainWindowTest::commandLineFile() {
   QCOMPARE(failed.boxes.shown[0].kind, QStringLiteral("critical"));
   QVERIFY(failed.controller().path().isEmpty());
   QCOMPARE(failed.frame->windowTitle(), QStringLiteral("無題[*] - Plimora"));
+}
+
+namespace {
+
+// Every title a window shows, with "*" where its modified mark shows.
+struct TitleRecorder : QObject {
+  QStringList titles;
+  void record(const QWidget* window) {
+    QString title = window->windowTitle();
+    title.replace(QStringLiteral("[*]"),
+                  window->isWindowModified() ? QStringLiteral("*") : QString());
+    if (titles.isEmpty() || titles.last() != title) titles << title;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ModifiedChange ||
+        event->type() == QEvent::Show) {
+      record(static_cast<QWidget*>(watched));
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void MainWindowTest::titleNeverShowsUntitledWhileTheCommandLineFileLoads() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("cmd.plm"));
+  plimora::Document saved;
+  FillSample(saved);
+  saved.SaveFile(file.toStdString());
+  AppSettings settings(dir.filePath(QStringLiteral("plimorasys.ini")));
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs dialogs;
+  // As the program starts: the window is shown, then the file named on the command line loads.
+  MainWindow frame(settings, boxes, dialogs);
+  TitleRecorder recorder;
+  recorder.record(&frame);
+  frame.installEventFilter(&recorder);
+  frame.show();
+  frame.processCommandLine({file});
+  QCOMPARE(recorder.titles,
+           QStringList({QStringLiteral("Plimora"), QStringLiteral("cmd.plm - Plimora")}));
 }
 
 void MainWindowTest::helpAndVersionAnswerWithoutAWindow_data() {

@@ -113,7 +113,9 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   }
 
   rebuildRecentFiles();
-  updateTitle();
+  // The document is named once the command line is processed: "無題" would stand in the title
+  // while a file named there loads.
+  setWindowTitle(qText(t::kAppTitle));
   updateCommands();
   fitToForm();
 }

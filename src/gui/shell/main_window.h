@@ -78,6 +78,7 @@ class MainWindow : public QMainWindow {
 
   /// The arguments after the program name: none gives a new document, the first one is a
   /// document to open. A file that cannot be opened is reported and a new document remains.
+  /// Until then the title names the program only.
   void processCommandLine(const QStringList& arguments);
 
   /// Opens the first ".plm" file of the dropped URLs; false when there is none.
