@@ -2,24 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <string_view>
 
 #include "cli/cli_errors.h"
 
 namespace plimora::cli {
 namespace {
 
-constexpr OptionDef kGlobalOptions[] = {
-    {"--db", true}, {"--settings", true}, {"--host", true}, {"--seed", true}};
-
-const OptionDef* FindOption(std::string_view name, std::span<const OptionDef> defs) {
-  for (auto list : {defs, std::span<const OptionDef>(kGlobalOptions)}) {
-    for (const OptionDef& def : list) {
-      if (name == def.name) return &def;
-    }
-  }
-  return nullptr;
-}
+constexpr OptionDef kGlobalOptions[] = {{"--db", true},
+                                        {"--settings", true},
+                                        {"--host", true},
+                                        {"--seed", true, false, ValueType::UInt64}};
 
 template <typename T>
 T ParseNumber(const std::string& text, const std::string& what) {
@@ -31,6 +23,21 @@ T ParseNumber(const std::string& text, const std::string& what) {
     throw UsageError(what + ": not a valid number: '" + text + "'");
   }
   return value;
+}
+
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1] ? 1 : 0)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
 }
 
 }  // namespace
@@ -61,54 +68,26 @@ void ParsedArgs::ExpectPositionals(size_t count, const char* names) const {
   }
 }
 
-ParsedArgs ParseArguments(std::span<const std::string> args, std::span<const OptionDef> defs) {
-  ParsedArgs parsed;
-  const auto optionsEnd = std::find(args.begin(), args.end(), "--");
-  if (std::find(args.begin(), optionsEnd, "--help") != optionsEnd) {
-    parsed.help = true;
-    return parsed;
-  }
-  for (auto it = args.begin(); it != args.end(); ++it) {
-    const std::string& arg = *it;
-    if (it == optionsEnd) {
-      parsed.positionals.insert(parsed.positionals.end(), it + 1, args.end());
-      break;
-    }
-    // A negative number is a value, not an option.
-    if (arg.size() < 2 || arg[0] != '-' || (arg[1] >= '0' && arg[1] <= '9')) {
-      parsed.positionals.push_back(arg);
-      continue;
-    }
-    const auto eq = arg.find('=');
-    const std::string name = arg.substr(0, eq);
-    const OptionDef* def = FindOption(name, defs);
-    if (def == nullptr) throw UsageError("unknown option " + name);
-    std::string value;
-    if (def->takesValue) {
-      if (eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-      } else if (it + 1 != args.end() && it + 1 != optionsEnd) {
-        value = *++it;
-      } else {
-        throw UsageError("option " + name + " needs a value");
-      }
-    } else if (eq != std::string::npos) {
-      throw UsageError("option " + name + " takes no value");
-    }
-    auto& values = parsed.options[name];
-    if (!values.empty() && def->takesValue && !def->repeatable)
-      throw UsageError("option " + name + " given twice");
-    values.push_back(std::move(value));
-  }
-  return parsed;
-}
-
 int32_t ParseInt32(const std::string& text, const std::string& what) {
   return ParseNumber<int32_t>(text, what);
 }
 
 uint64_t ParseUInt64(const std::string& text, const std::string& what) {
   return ParseNumber<uint64_t>(text, what);
+}
+
+std::optional<std::string> NearestName(std::string_view word,
+                                       const std::vector<std::string>& candidates) {
+  std::optional<std::string> best;
+  size_t bestDistance = 3;
+  for (const std::string& candidate : candidates) {
+    const size_t d = EditDistance(word, candidate);
+    if (d < bestDistance && 2 * d < std::max(candidate.size(), word.size())) {
+      bestDistance = d;
+      best = candidate;
+    }
+  }
+  return best;
 }
 
 }  // namespace plimora::cli

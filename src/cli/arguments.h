@@ -1,20 +1,27 @@
 #pragma once
-// Command-line parsing: options of a command (plus the global ones every command takes) and its
-// positional arguments. Problems are UsageErrors.
+// Command-line arguments as a command reads them: its options (plus the global ones every
+// command takes) and its positional arguments, after CLI11 has parsed the line (cli.cpp).
+// Problems are UsageErrors.
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plimora::cli {
+
+/// What an option's value must be for the line to parse at all (exit 2 otherwise). Ranges the
+/// application checks itself stay its refusals (exit 1 with its message).
+enum class ValueType { Text, Int32, UInt64 };
 
 struct OptionDef {
   const char* name;  // "--count", "-o"
   bool takesValue;
   bool repeatable = false;
+  ValueType type = ValueType::Text;
 };
 
 /// The options every command accepts: --db, --settings, --host, --seed.
@@ -24,7 +31,6 @@ class ParsedArgs {
  public:
   std::vector<std::string> positionals;
   std::map<std::string, std::vector<std::string>> options;  // flags hold one "" per use
-  bool help = false;
 
   bool Has(const std::string& name) const { return options.contains(name); }
   std::optional<std::string> Get(const std::string& name) const;
@@ -35,13 +41,13 @@ class ParsedArgs {
   void ExpectPositionals(size_t count, const char* names) const;
 };
 
-/// Parses `args` against the command's options and the global ones. "--name=value" and
-/// "--name value" both work; "--" ends the options. "--help" anywhere sets `help` and wins over
-/// every other problem.
-ParsedArgs ParseArguments(std::span<const std::string> args, std::span<const OptionDef> defs);
-
 /// Strict decimal parses for option values; `what` names the option in the usage message.
 int32_t ParseInt32(const std::string& text, const std::string& what);
 uint64_t ParseUInt64(const std::string& text, const std::string& what);
+
+/// The candidate nearest to a mistyped `word` (at most two edits, and fewer than half of its
+/// letters), for "did you mean …?"; nullopt when none is that close.
+std::optional<std::string> NearestName(std::string_view word,
+                                       const std::vector<std::string>& candidates);
 
 }  // namespace plimora::cli

@@ -1,8 +1,10 @@
 #include "cli/cli.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "cli/arguments.h"
@@ -106,68 +108,250 @@ const Command* FindCommand(std::span<const Command> commands, const std::string&
   return nullptr;
 }
 
-int Run(std::span<const std::string> args) {
-  // Global options may also stand before the command word.
-  std::vector<std::string> leading;
-  size_t i = 0;
-  while (i < args.size() && args[i].starts_with("--") && args[i] != "--help" &&
-         args[i] != "--version") {
-    const std::string name = args[i].substr(0, args[i].find('='));
-    const auto globals = GlobalOptions();
-    if (std::none_of(globals.begin(), globals.end(),
-                     [&](const OptionDef& def) { return name == def.name; })) {
-      throw UsageError("unknown option " + name + " before the command");
-    }
-    leading.push_back(args[i]);
-    const bool inlineValue = args[i].find('=') != std::string::npos;
-    ++i;
-    if (!inlineValue && i < args.size()) leading.push_back(args[i++]);
+/// The commands whose word stands alone (not under a group).
+constexpr std::span<const Command> (*kTopLevel[])() = {WorkbenchCommands, PrintingCommands,
+                                                       AnalysisCommands};
+
+const Command* FindTopCommand(const std::string& word) {
+  for (const auto commands : kTopLevel) {
+    if (const Command* c = FindCommand(commands(), word)) return c;
   }
-  if (i == args.size()) {
-    if (!leading.empty()) ParseArguments(leading, {});  // reports a bad global option
-    std::cerr << TopHelp();
+  return nullptr;
+}
+
+std::string WithSuggestion(std::string message, const std::string& word,
+                           const std::vector<std::string>& candidates) {
+  if (const auto near = NearestName(word, candidates)) message += "; did you mean " + *near + "?";
+  return message;
+}
+
+std::vector<std::string> CommandWords() {
+  std::vector<std::string> words = {"help"};
+  for (const auto commands : kTopLevel) {
+    for (const Command& c : commands()) words.emplace_back(c.name);
+  }
+  for (const CommandGroup& g : kGroups) words.emplace_back(g.word);
+  return words;
+}
+
+std::vector<std::string> SubcommandWords(const CommandGroup& group) {
+  std::vector<std::string> words;
+  for (const Command& c : group.commands()) words.emplace_back(c.name);
+  return words;
+}
+
+/// The command or group a line names, as far as its words go.
+struct CommandPath {
+  const CommandGroup* group = nullptr;
+  const Command* command = nullptr;
+};
+
+/// Follows `words` (the command word, then a group's subcommand); an unknown word is a usage
+/// error with the nearest known one.
+CommandPath Resolve(std::span<const std::string> words) {
+  CommandPath path;
+  if (words.empty()) return path;
+  if ((path.group = FindGroup(words[0])) != nullptr) {
+    if (words.size() < 2) return path;
+    path.command = FindCommand(path.group->commands(), words[1]);
+    if (path.command == nullptr) {
+      throw UsageError(WithSuggestion("unknown " + words[0] + " subcommand '" + words[1] + "'",
+                                      words[1], SubcommandWords(*path.group)));
+    }
+    return path;
+  }
+  path.command = FindTopCommand(words[0]);
+  if (path.command == nullptr) {
+    throw UsageError(
+        WithSuggestion("unknown command '" + words[0] + "'", words[0], CommandWords()));
+  }
+  return path;
+}
+
+std::string HelpOf(const CommandPath& path) {
+  if (path.command != nullptr) return path.command->help;
+  if (path.group != nullptr) return path.group->help();
+  return TopHelp();
+}
+
+bool IsGlobalWithValue(const std::string& arg) {
+  for (const OptionDef& def : GlobalOptions()) {
+    if (arg == def.name) return def.takesValue;
+  }
+  return false;
+}
+
+/// -h or --help anywhere before "--" wins over every other problem of the line: the help of
+/// the command its words name is printed.
+std::optional<std::string> HelpRequest(std::span<const std::string> args) {
+  const auto end = std::find(args.begin(), args.end(), "--");
+  const bool asked = std::any_of(args.begin(), end,
+                                 [](const std::string& a) { return a == "-h" || a == "--help"; });
+  if (!asked) return std::nullopt;
+  std::vector<std::string> words;
+  for (auto it = args.begin(); it != end && words.size() < 2; ++it) {
+    if (it->starts_with("-")) {
+      if (IsGlobalWithValue(*it) && it + 1 != end) ++it;
+      continue;
+    }
+    if (!words.empty() && FindGroup(words[0]) == nullptr) break;
+    words.push_back(*it);
+  }
+  return HelpOf(Resolve(words));
+}
+
+using BoundOptions = std::vector<std::pair<const OptionDef*, CLI::Option*>>;
+
+void AddOptions(CLI::App& app, std::span<const OptionDef> defs, BoundOptions& bound) {
+  for (const OptionDef& def : defs) {
+    CLI::Option* option = nullptr;
+    if (def.takesValue) {
+      option = app.add_option(def.name);
+      option->multi_option_policy(def.repeatable ? CLI::MultiOptionPolicy::TakeAll
+                                                 : CLI::MultiOptionPolicy::Throw);
+      if (def.type == ValueType::Int32) option->check(CLI::TypeValidator<int32_t>("INT"));
+      if (def.type == ValueType::UInt64) option->check(CLI::TypeValidator<uint64_t>("UINT64"));
+    } else {
+      option = app.add_flag(def.name);
+    }
+    bound.emplace_back(&def, option);
+  }
+}
+
+/// Moves what CLI11 read for `bound` into `parsed`; an option given on two levels (a global one
+/// before and after the command word) counts as given twice.
+void Collect(const BoundOptions& bound, ParsedArgs& parsed) {
+  for (const auto& [def, option] : bound) {
+    if (option->count() == 0) continue;
+    auto& values = parsed.options[def->name];
+    if (!values.empty() && def->takesValue && !def->repeatable) {
+      throw UsageError(std::string("option ") + def->name + " given twice");
+    }
+    if (def->takesValue) {
+      for (const std::string& value : option->results()) values.push_back(value);
+    } else {
+      values.resize(values.size() + option->count());
+    }
+  }
+}
+
+/// One command of the line as CLI11 sees it.
+struct CommandApp {
+  const Command* command;
+  const CommandGroup* group;
+  CLI::App* app;
+  BoundOptions options;
+  std::vector<std::string> positionals;
+};
+
+/// Turns CLI11's "not expected" into what a person can act on: the unknown option, command or
+/// subcommand, and the nearest known one.
+[[noreturn]] void ReportExtra(const std::string& extra, const CommandApp* chosen,
+                              const CommandGroup* group) {
+  if (extra.starts_with("-")) {
+    const std::string name = extra.substr(0, extra.find('='));
+    std::vector<std::string> names = {"--help", "-h"};
+    if (chosen != nullptr) {
+      for (const auto& entry : chosen->options) names.emplace_back(entry.first->name);
+    } else {
+      names.insert(names.end(), {"--version", "-V"});
+    }
+    for (const OptionDef& def : GlobalOptions()) names.emplace_back(def.name);
+    throw UsageError(WithSuggestion("unknown option " + name, name, names));
+  }
+  if (chosen != nullptr) throw UsageError("unexpected argument '" + extra + "'");
+  std::vector<std::string> words = {extra};
+  if (group != nullptr) words.insert(words.begin(), group->word);
+  Resolve(words);
+  throw UsageError("unexpected argument '" + extra + "'");
+}
+
+int Run(std::span<const std::string> args) {
+  if (const auto help = HelpRequest(args)) {
+    std::cout << *help;
+    return kExitOk;
+  }
+  if (!args.empty() && args[0] == "help") {
+    std::cout << HelpOf(Resolve(args.subspan(1)));
+    return kExitOk;
+  }
+
+  CLI::App app("plimora-cli");
+  app.set_help_flag();
+  app.set_version_flag("-V,--version", std::string("plimora-cli ") + kVersion);
+  // One command per line; a word after it is its argument, never a second command.
+  app.require_subcommand(0, 1);
+  BoundOptions globals;
+  AddOptions(app, GlobalOptions(), globals);
+
+  std::vector<std::unique_ptr<CommandApp>> commands;
+  std::vector<std::pair<const CommandGroup*, CLI::App*>> groups;
+  const auto addCommand = [&](CLI::App& parent, const Command& c, const CommandGroup* group) {
+    auto entry = std::make_unique<CommandApp>();
+    entry->command = &c;
+    entry->group = group;
+    entry->app = parent.add_subcommand(c.name, c.summary);
+    entry->app->set_help_flag();
+    AddOptions(*entry->app, c.options, entry->options);
+    AddOptions(*entry->app, GlobalOptions(), entry->options);
+    entry->app->add_option("args", entry->positionals);
+    commands.push_back(std::move(entry));
+  };
+  for (const auto list : kTopLevel) {
+    for (const Command& c : list()) addCommand(app, c, nullptr);
+  }
+  for (const CommandGroup& g : kGroups) {
+    CLI::App* sub = app.add_subcommand(g.word, "");
+    sub->set_help_flag();
+    sub->require_subcommand(0, 1);
+    groups.emplace_back(&g, sub);
+    for (const Command& c : g.commands()) addCommand(*sub, c, &g);
+  }
+
+  const auto chosenCommand = [&]() -> const CommandApp* {
+    for (const auto& c : commands) {
+      if (c->app->parsed()) return c.get();
+    }
+    return nullptr;
+  };
+  const auto chosenGroup = [&]() -> const CommandGroup* {
+    for (const auto& [group, sub] : groups) {
+      if (sub->parsed()) return group;
+    }
+    return nullptr;
+  };
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
+    return kExitOk;
+  } catch (const CLI::ExtrasError&) {
+    const std::vector<std::string> extras = app.remaining(true);
+    ReportExtra(extras.empty() ? std::string() : extras.front(), chosenCommand(), chosenGroup());
+  } catch (const CLI::ArgumentMismatch& e) {
+    // CLI11 says "NAME: …" for an option left without its value or given twice.
+    const std::string what = e.what();
+    const std::string name = what.substr(0, what.find(':'));
+    throw UsageError(
+        "option " + name +
+        (what.find("missing") != std::string::npos ? " needs a value" : " given twice"));
+  } catch (const CLI::ParseError& e) {
+    throw UsageError(e.what());
+  }
+
+  const CommandApp* chosen = chosenCommand();
+  if (chosen == nullptr) {
+    const CommandGroup* group = chosenGroup();
+    std::cerr << (group != nullptr ? group->help() : TopHelp());
     return kExitUsage;
   }
-  if (args[i] == "--help" || args[i] == "-h" || args[i] == "help") {
-    std::cout << TopHelp();
-    return kExitOk;
-  }
-  if (args[i] == "--version") {
-    std::cout << "plimora-cli " << kVersion << "\n";
-    return kExitOk;
-  }
-
-  const std::string& word = args[i++];
-  const Command* command = nullptr;
-  if (const CommandGroup* group = FindGroup(word)) {
-    if (i == args.size()) {
-      std::cerr << group->help();
-      return kExitUsage;
-    }
-    if (args[i] == "--help" || args[i] == "-h") {
-      std::cout << group->help();
-      return kExitOk;
-    }
-    command = FindCommand(group->commands(), args[i]);
-    if (command == nullptr) {
-      throw UsageError("unknown " + word + " subcommand '" + args[i] + "'");
-    }
-    ++i;
-  } else {
-    command = FindCommand(WorkbenchCommands(), word);
-    if (command == nullptr) command = FindCommand(PrintingCommands(), word);
-    if (command == nullptr) command = FindCommand(AnalysisCommands(), word);
-  }
-  if (command == nullptr) throw UsageError("unknown command '" + word + "'");
-
-  std::vector<std::string> rest(leading);
-  rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-  const ParsedArgs parsed = ParseArguments(rest, command->options);
-  if (parsed.help) {
-    std::cout << command->help;
-    return kExitOk;
-  }
-  command->run(parsed, Context::FromArgs(parsed));
+  ParsedArgs parsed;
+  Collect(globals, parsed);
+  Collect(chosen->options, parsed);
+  parsed.positionals = chosen->positionals;
+  chosen->command->run(parsed, Context::FromArgs(parsed));
   return kExitOk;
 }
 
@@ -190,9 +374,7 @@ const SettingsReading& Context::Settings() const {
   return *settings_;
 }
 
-RandomEngine Context::MakeRandom() const {
-  return MakeRandomEngine(seed);
-}
+RandomEngine Context::MakeRandom() const { return MakeRandomEngine(seed); }
 
 DownloadSettings Context::MakeDownloadSettings() const {
   DownloadSettings settings;

@@ -95,7 +95,8 @@ void Show(const ParsedArgs& args, const Context&) {
 
 // ---- extract ----
 
-constexpr OptionDef kExtractOptions[] = {{"--count", true}, {"--axis", true}, {"-o", true}};
+constexpr OptionDef kExtractOptions[] = {
+    {"--count", true, false, ValueType::Int32}, {"--axis", true}, {"-o", true}};
 
 std::array<std::string, 3> SplitAxisTexts(const std::string& text) {
   std::array<std::string, 3> texts;
@@ -134,7 +135,7 @@ void Extract(const ParsedArgs& args, const Context& context) {
 
 // ---- delete ----
 
-constexpr OptionDef kDeleteOptions[] = {{"--number", true}, {"-o", true}};
+constexpr OptionDef kDeleteOptions[] = {{"--number", true, false, ValueType::Int32}, {"-o", true}};
 
 void Delete(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(1, "FILE.plm");

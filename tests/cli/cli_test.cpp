@@ -436,6 +436,15 @@ TEST_F(CliTest, RefusalsAndUsageErrors) {
       {{"bet", "full.plm"}, 2, "straight|box|set|mini"},
       {{"db", "change", "x", "1746", "123"}, 2, "ROW"},
       {{"db", "add", "1746"}, 2, "DRAW WIN"},
+      // A near miss names the nearest word; a missing value or a repeat names the option.
+      {{"genrate", "-o", "n.plm"}, 2, "unknown command 'genrate'; did you mean generate?"},
+      {{"db", "lst"}, 2, "unknown db subcommand 'lst'; did you mean list?"},
+      {{"extract", "full.plm", "--cuont", "5"}, 2, "unknown option --cuont; did you mean --count?"},
+      {{"show", "full.plm", "--jsno"}, 2, "did you mean --json?"},
+      {{"extract", "full.plm"}, 2, "missing option --count"},
+      {{"extract", "full.plm", "--count", "1", "--count", "2"}, 2, "option --count given twice"},
+      {{"--db", "a.dat", "db", "list", "--db", "b.dat"}, 2, "option --db given twice"},
+      {{"help", "frobnicate"}, 2, "unknown command 'frobnicate'"},
       // Files that cannot be read.
       {{"show", "missing.plm"}, 3, "missing.plm"},
       {{"show", "damaged.plm"}, 3, ""},
@@ -492,8 +501,17 @@ TEST_F(CliTest, HelpOnEveryLevel) {
       {"db", "change", "--help"},
       {"db", "download", "--help"},
       {"db", "update", "--help"},
+      {"extract", "-h"},
+      {"db", "update", "-h"},
+      {"predict", "digits", "-h"},
+      {"help"},
+      {"help", "extract"},
+      {"help", "db"},
+      {"help", "db", "update"},
+      {"--db", "x.dat", "db", "list", "--help"},
       // --help wins over mistakes in the rest of the line.
-      {"extract", "--count", "x", "--help"}};
+      {"extract", "--count", "x", "--help"},
+      {"extract", "--cuont", "--help"}};
   for (const auto& args : levels) {
     const RunResult r = Run(args);
     EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args);
@@ -503,11 +521,21 @@ TEST_F(CliTest, HelpOnEveryLevel) {
   EXPECT_THAT(Run({"--help"}).out, HasSubstr("  db "));
   EXPECT_THAT(Run({"--help"}).out, HasSubstr("docs/cli.md"));
   EXPECT_THAT(Run({"db", "--help"}).out, HasSubstr("  update "));
+  EXPECT_EQ(Run({"help", "db", "update"}).out, Run({"db", "update", "--help"}).out);
+}
+
+// A word after the command is its argument even when it spells another command.
+TEST_F(CliTest, ArgumentsNamedLikeCommandsAreArguments) {
+  Ok({"generate", "-o", "list", "--hundreds", "1", "--tens", "2", "--ones", "3"});
+  EXPECT_THAT(Ok({"show", "list"}), HasSubstr("00001:   [ 123 ]"));
+  Ok({"db", "add", "1", "123"});
+  Ok({"db", "export", "update"});
+  EXPECT_EQ(ReadAll(Path("update")), "No,当選数字\n1,123\n");
 }
 
 TEST_F(CliTest, VersionIsTheProjectVersion) {
-  for (const auto& args :
-       std::vector<std::vector<std::string>>{{"--version"}, {"--db", "x.dat", "--version"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--version"}, {"-V"}, {"--db", "x.dat", "--version"}}) {
     const RunResult r = Run(args);
     EXPECT_EQ(r.status, 0) << ::testing::PrintToString(args);
     EXPECT_EQ(r.out, std::string("plimora-cli ") + kVersion + "\n")
