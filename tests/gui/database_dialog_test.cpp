@@ -305,6 +305,41 @@ class DatabaseDialogTest : public QObject {
     QVERIFY(dlg->databaseChanged());
   }
 
+  void theRowAddedOrChangedIsSelectedInView_data() {
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<QString>("draw");
+    QTest::newRow("added in the middle") << false << "202";
+    QTest::newRow("last row changed") << true << "299";
+  }
+  void theRowAddedOrChangedIsSelectedInView() {
+    QFETCH(bool, change);
+    QFETCH(QString, draw);
+    // The odd draws from 1 to 299: far more rows than the list shows at once.
+    Draws odd;
+    for (const auto& row : DrawRun(1, 299)) {
+      if (std::stoi(row.first) % 2 == 1) odd.push_back(row);
+    }
+    writeDatabase(odd);
+    auto dlg = open();
+    QTableView* view = list(*dlg);
+    if (change) {
+      view->selectRow(view->model()->rowCount() - 1);
+      view->scrollToBottom();
+    }
+    type(*dlg, draw, "777");
+    button(*dlg, change ? "changeButton" : "addButton")->click();
+    QVERIFY(boxes_.shown.empty());
+
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected[0].data().toString(), draw);
+    QCOMPARE(selected[0].siblingAtColumn(1).data().toString(), QString("777"));
+    QVERIFY(view->viewport()->rect().contains(view->visualRect(selected[0])));
+    // The edits are emptied for the next draw, as after every add or change.
+    QVERIFY(edit(*dlg, "drawNumberEdit")->text().isEmpty());
+    QVERIFY(edit(*dlg, "winningNumberEdit")->text().isEmpty());
+  }
+
   void failedSaveKeepsTheChangeAndRetriesOnClose() {
     writeDatabase({{"1745", "123"}});
     auto dlg = open();

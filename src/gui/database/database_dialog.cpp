@@ -332,13 +332,24 @@ bool DatabaseDialog::save() {
   }
 }
 
-void DatabaseDialog::commitChange(DatabaseChange change) {
+void DatabaseDialog::commitChange(DatabaseChange change, const std::string& draw,
+                                  const std::string& winning) {
   databaseChanged_ = true;
   pending_.push_back(std::move(change));
-  drawNumberEdit_->clear();
-  winningNumberEdit_->clear();
   fillDrawList();
   save();
+  // The list was filled anew: the row just added or changed is selected and scrolled into view
+  // (the file as saved may have moved it), and the edits are emptied for the next draw.
+  for (size_t i = 0; i < database_.size(); ++i) {
+    if (database_.drawNumbers[i] == draw && database_.winningNumbers[i] == winning) {
+      const int row = static_cast<int>(i);
+      list_->selectRow(row);
+      list_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtCenter);
+      break;
+    }
+  }
+  drawNumberEdit_->clear();
+  winningNumberEdit_->clear();
 }
 
 int DatabaseDialog::firstSelectedRow() const {
@@ -364,7 +375,8 @@ void DatabaseDialog::onAdd() {
     boxes_.warning(this, QString::fromStdString(*refusal));
     return;
   }
-  commitChange([draw, winning](DrawDatabase& db) { return AddDraw(db, draw, winning); });
+  commitChange([draw, winning](DrawDatabase& db) { return AddDraw(db, draw, winning); }, draw,
+               winning);
 }
 
 void DatabaseDialog::onChange() {
@@ -384,15 +396,17 @@ void DatabaseDialog::onChange() {
   }
   // In the file the row is found again by its old content: other programs may have added rows
   // before it, or changed it.
-  commitChange([=](DrawDatabase& db) -> std::optional<std::string> {
-    std::optional<size_t> row;
-    for (size_t i = 0; i < db.size() && !row; ++i) {
-      const size_t at = (index + i) % db.size();  // the same row first
-      if (db.drawNumbers[at] == oldDraw && db.winningNumbers[at] == oldWinning) row = at;
-    }
-    if (!row) return std::string(m::kRowChangedElsewhere);
-    return ChangeDraw(db, *row, draw, winning);
-  });
+  commitChange(
+      [=](DrawDatabase& db) -> std::optional<std::string> {
+        std::optional<size_t> row;
+        for (size_t i = 0; i < db.size() && !row; ++i) {
+          const size_t at = (index + i) % db.size();  // the same row first
+          if (db.drawNumbers[at] == oldDraw && db.winningNumbers[at] == oldWinning) row = at;
+        }
+        if (!row) return std::string(m::kRowChangedElsewhere);
+        return ChangeDraw(db, *row, draw, winning);
+      },
+      draw, winning);
 }
 
 void DatabaseDialog::onDownload() {

@@ -58,7 +58,8 @@ class DatabaseDialog : public QDialog {
   bool save();
   /// The pending changes applied to `db` (the file as it is now); the refusals they met.
   std::vector<std::string> replayPending(DrawDatabase& db) const;
-  void commitChange(DatabaseChange change);
+  /// Applies and saves `change`, then selects the row of `draw` and `winning`.
+  void commitChange(DatabaseChange change, const std::string& draw, const std::string& winning);
   void onSelectionChanged();
   void onAdd();
   void onChange();
