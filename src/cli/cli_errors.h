@@ -1,9 +1,13 @@
 #pragma once
 // How a command ends when it does not succeed; RunCli turns each into its exit status.
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "cli/cli_texts.h"
+#include "core/common/message_format.h"
 
 namespace plimora::cli {
 
@@ -18,6 +22,18 @@ class Refusal : public std::runtime_error {
 /// Ends the command with the core's refusal, if it gave one.
 inline void Refuse(const std::optional<std::string>& message) {
   if (message) throw Refusal(*message);
+}
+
+/// A refusal caused by one option's value: the application's message, then a line naming the
+/// option, the value given and what is allowed.
+[[noreturn]] inline void RefuseOption(const std::string& message, const std::string& option,
+                                      const std::string& value, const std::string& allowed) {
+  throw Refusal(message + "\n" + FillMessage(text::kRefusedOption, {option, value, allowed}));
+}
+
+/// "1から100まで".
+inline std::string AllowedRange(int64_t min, int64_t max) {
+  return FillMessage(text::kRange, {std::to_string(min), std::to_string(max)});
 }
 
 /// Unknown option, missing or malformed argument (exit 2).

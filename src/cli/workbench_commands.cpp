@@ -112,20 +112,34 @@ std::array<std::string, 3> SplitAxisTexts(const std::string& text) {
   return texts;
 }
 
+/// The count's refusals name the counts the list allows.
+void RefuseCount(const std::optional<std::string>& error, const std::string& count,
+                 size_t listLength) {
+  if (error && (*error == msg::kInvalidNumber || *error == msg::kFewerUnits)) {
+    const int64_t length = static_cast<int64_t>(listLength);
+    RefuseOption(*error, "--count", count,
+                 length >= 2 ? AllowedRange(1, length - 1)
+                             : FillMessage(text::kNoListToCut, {std::to_string(length)}));
+  }
+  Refuse(error);
+}
+
 void Extract(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
-  const int32_t wanted = ParseInt32(args.Required("--count"), "--count");
+  const std::string count = args.Required("--count");
+  const int32_t wanted = ParseInt32(count, "--count");
   Document doc = LoadDocument(args.positionals[0]);
+  const size_t listLength = ExtractionList(doc).size();
   ExtractionStart start;
   if (const auto axis = args.Get("--axis")) {
     const std::array<std::string, 3> texts = SplitAxisTexts(*axis);
     // The checks before the axis dialog opens, then those of its answer.
-    Refuse(CheckAxisExtraction(doc, wanted));
+    RefuseCount(CheckAxisExtraction(doc, wanted), count, listLength);
     start = BeginAxisExtraction(doc, wanted, texts);
   } else {
     start = BeginExtraction(doc, wanted);
   }
-  Refuse(start.error);
+  RefuseCount(start.error, count, listLength);
   RandomEngine random = context.MakeRandom();
   Progress progress;
   ApplyExtraction(doc, ExtractPatterns(start.input, random, progress));
@@ -139,9 +153,15 @@ constexpr OptionDef kDeleteOptions[] = {{"--number", true, false, ValueType::Int
 
 void Delete(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(1, "FILE.plm");
-  const int32_t number = ParseInt32(args.Required("--number"), "--number");
+  const std::string text = args.Required("--number");
+  const int32_t number = ParseInt32(text, "--number");
   Document doc = LoadDocument(args.positionals[0]);
-  Refuse(DeleteByNumber(doc, number));
+  const size_t listLength = ExtractionList(doc).size();
+  const auto error = DeleteByNumber(doc, number);
+  if (error && *error == msg::kInvalidNumber) {
+    RefuseOption(*error, "--number", text, AllowedRange(1, static_cast<int64_t>(listLength)));
+  }
+  Refuse(error);
   SaveDocument(doc, args, args.positionals[0]);
   PrintText(doc.m_strPatternText);
 }
@@ -167,7 +187,12 @@ constexpr OptionDef kJudgeOptions[] = {
 void Judge(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
   // The prize texts, checked as the prize edits check them, before anything else happens.
-  std::vector<std::pair<PrizeKind, std::string>> prizes;
+  struct TypedPrize {
+    PrizeKind kind;
+    std::string text;
+    std::string assignment;
+  };
+  std::vector<TypedPrize> prizes;
   for (const std::string& assignment : args.All("--prize")) {
     const auto eq = assignment.find('=');
     const auto kind = PrizeKindFromName(assignment.substr(0, eq));
@@ -177,25 +202,37 @@ void Judge(const ParsedArgs& args, const Context& context) {
           "mini), got '" +
           assignment + "'");
     }
-    prizes.emplace_back(*kind, assignment.substr(eq + 1));
+    prizes.push_back({*kind, assignment.substr(eq + 1), assignment});
   }
   Document doc = LoadDocument(args.positionals[0]);
   {
     Document scratch = doc;
-    for (const auto& [kind, text] : prizes) Refuse(SetPrize(scratch, kind, text));
+    for (const TypedPrize& prize : prizes) {
+      if (const auto error = SetPrize(scratch, prize.kind, prize.text)) {
+        RefuseOption(*error, "--prize", prize.assignment,
+                     FillMessage(text::kPrizeAllowed, {FormatAmount(PrizeLimit(prize.kind))}));
+      }
+    }
   }
 
   // The form's fields: what the options typed, else what the document holds.
   if (const auto draw = args.Get("--draw")) doc.m_strDrawNumber = *draw;
   const std::string drawNumber = doc.m_strDrawNumber;
-  if (const auto winning = args.Get("--winning")) {
-    Refuse(SetWinningNumberText(doc, *winning));
+  const auto typedWinning = args.Get("--winning");
+  const auto refuseWinning = [&](const std::optional<std::string>& error) {
+    if (error && typedWinning && *error == msg::kDigitsNotEntered) {
+      RefuseOption(*error, "--winning", *typedWinning, text::kWinningAllowed);
+    }
+    Refuse(error);
+  };
+  if (typedWinning) {
+    refuseWinning(SetWinningNumberText(doc, *typedWinning));
   } else if (args.Has("--draw")) {
     doc.m_strWinNumber.clear();
   }
 
   const JudgeDecision decision = DecideJudge(doc, drawNumber, doc.m_strWinNumber);
-  Refuse(decision.error);
+  refuseWinning(decision.error);
   if (decision.needsDownload) {
     DownloadJudgeStart start = BeginDownloadJudge(doc, drawNumber);
     Refuse(start.error);
@@ -211,7 +248,7 @@ void Judge(const ParsedArgs& args, const Context& context) {
   }
   // Prizes typed by the user come after a download, as edits after the download would; the
   // amounts follow the hits either way.
-  for (const auto& [kind, text] : prizes) SetPrize(doc, kind, text);
+  for (const TypedPrize& prize : prizes) SetPrize(doc, prize.kind, prize.text);
   SaveDocument(doc, args, args.positionals[0]);
   PrintText(doc.m_strResultText);
   PrintText(AmountLines(doc));

@@ -5,6 +5,7 @@
 
 #include "core/backtest/chance.h"
 #include "core/backtest/messages.h"
+#include "core/common/message_format.h"
 
 namespace plimora {
 namespace {
@@ -33,13 +34,6 @@ int WinningClass(int32_t betType, int number) {
       return number % 100;
     default:
       return number;
-  }
-}
-
-void Replace(std::string& text, const char* token, const std::string& value) {
-  const std::string t = token;
-  for (size_t at = text.find(t); at != std::string::npos; at = text.find(t, at + value.size())) {
-    text.replace(at, t.size(), value);
   }
 }
 
@@ -89,13 +83,10 @@ ProposalSummary SummariseProposal(const PatternList3& patterns, int32_t betType)
 std::string FormatProposalSummary(const ProposalSummary& summary) {
   const std::string chance = Percent(summary.chance);
   const std::string random = Percent(summary.randomChance);
-  std::string text = chance == random ? msg::backtest::kProposalSummaryAsRandom
-                                      : msg::backtest::kProposalSummaryBesideRandom;
-  Replace(text, "%1", std::to_string(summary.patterns));
-  Replace(text, "%2", std::to_string(summary.bets));
-  Replace(text, "%3", chance);
-  Replace(text, "%4", random);
-  return text;
+  return FillMessage(
+      chance == random ? msg::backtest::kProposalSummaryAsRandom
+                       : msg::backtest::kProposalSummaryBesideRandom,
+      {std::to_string(summary.patterns), std::to_string(summary.bets), chance, random});
 }
 
 }  // namespace plimora
