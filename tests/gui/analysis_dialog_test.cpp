@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -25,6 +26,7 @@
 #include "gui/analysis/analysis_charts_dialog.h"
 #include "gui/analysis/frequency_table_dialog.h"
 #include "gui/analysis/table_models.h"
+#include "gui/common/dialog_units.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/scripted_file_dialogs.h"
 
@@ -347,6 +349,41 @@ class AnalysisDialogTest : public QObject {
     QVERIFY(!table->isVisible());
     dlg.openWindow(dir_->path(), false);
     QVERIFY(Button(dlg, "frequencyTableButton")->isEnabled());
+  }
+
+  void frequencyGridsShowEveryDigitAndKeepTheDrawColumnInView() {
+    // In the application's font, whose header sections are wider than a digit column.
+    struct FontBack {
+      QFont font = QApplication::font();
+      ~FontBack() { QApplication::setFont(font); }
+    } restore;
+    plimora::gui::useApplicationFont();
+    writeDatabase(300, 1745);
+    AnalysisDialog dlg(boxes_, dialogs_);
+    dlg.openWindow(dir_->path(), false);
+    Button(dlg, "frequencyTableButton")->click();
+    FrequencyTableDialog* table = dlg.frequencyTable();
+    QVERIFY(QTest::qWaitForWindowExposed(table));
+    // At the opening size the draw column and all ten digits are whole in view.
+    for (int g = 0; g < 3; ++g) {
+      QTableView* grid = table->grid(g);
+      QCOMPARE(grid->columnViewportPosition(0), 0);
+      QVERIFY2(
+          grid->columnViewportPosition(10) + grid->columnWidth(10) <= grid->viewport()->width(),
+          qPrintable(QString::number(grid->columnWidth(10))));
+    }
+    // Scrolled sideways and down, the mini grid still shows each row's draw at its left.
+    QTableView* mini = table->grid(3);
+    mini->horizontalScrollBar()->setValue(mini->horizontalScrollBar()->maximum());
+    mini->verticalScrollBar()->setValue(mini->verticalScrollBar()->maximum());
+    QVERIFY(mini->horizontalScrollBar()->value() > 0);
+    const QPoint drawCell = mini->viewport()->mapTo(table, QPoint(5, 5));
+    auto* shown = qobject_cast<QTableView*>(table->childAt(drawCell)->parentWidget());
+    QVERIFY(shown != nullptr && shown != mini);
+    const QModelIndex index = shown->indexAt(shown->viewport()->mapFrom(table, drawCell));
+    QCOMPARE(index.column(), 0);
+    QCOMPARE(index.data().toString(), mini->indexAt(QPoint(5, 5)).siblingAtColumn(0).data());
+    QVERIFY(index.row() > 200);
   }
 
   // Not a check: the figures for the notes (model and first paint of 100,000 draws).

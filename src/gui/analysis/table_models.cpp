@@ -10,8 +10,8 @@ namespace plimora::gui {
 
 namespace t = text::analysis;
 
-QTableView* MakeReportView(QWidget* parent, const char* objectName) {
-  auto* view = new QTableView(parent);
+QTableView* MakeReportView(QWidget* parent, const char* objectName, QTableView* view) {
+  if (view == nullptr) view = new QTableView(parent);
   view->setObjectName(QString::fromLatin1(objectName));
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -17,8 +17,9 @@ class QWidget;
 namespace plimora::gui {
 
 /// A report list: full-row selection, grid lines, no row header, uniform row heights (so the
-/// view places any row of a long list without measuring the rows before it).
-QTableView* MakeReportView(QWidget* parent, const char* objectName);
+/// view places any row of a long list without measuring the rows before it). `view` is set up
+/// when given, else a new QTableView.
+QTableView* MakeReportView(QWidget* parent, const char* objectName, QTableView* view = nullptr);
 
 /// One result list: the rows of cell texts, right-aligned.
 class ListRowsModel : public QAbstractTableModel {
