@@ -97,6 +97,7 @@ constexpr OptionDef kFrequencyOptions[] = {{"--json", false}, {"--csv", true}};
 void Frequency(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
   const DrawDatabase db = LoadDrawDatabase(context);
+  NoteEmptyDatabase(db);
   const std::vector<FrequencyRow> rows = FrequencyRows(db.drawNumbers, db.winningNumbers);
   const std::string csv = FrequencyCsv(rows);
   if (const auto path = args.Get("--csv")) WriteExport(*path, csv);
@@ -136,16 +137,6 @@ constexpr Command kCommands[] = {
 };
 
 }  // namespace
-
-void RefuseNamingTheFill(const std::optional<std::string>& error) {
-  if (error == msg::analysis::kDatabaseEmpty) {
-    // The window's message names its buttons; a shell user fills the database with commands.
-    throw Refusal(*error +
-                  "\n（plimora-cli では db update でダウンロード、"
-                  "db import FILE.csv で履歴の取り込みができます。）");
-  }
-  Refuse(error);
-}
 
 size_t AnalysisStartIndex(const DrawDatabase& db, int32_t from) {
   const AnalysisStart start = FindAnalysisStart(db, from);

@@ -3,20 +3,26 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/cli_errors.h"
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "core/analysis/messages.h"
+#include "core/common/message_format.h"
 #include "core/common/version.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
 
 namespace plimora::cli {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kTopHelp =
     "usage: plimora-cli [--db FILE] [--settings FILE] [--host HOST[:PORT]] [--seed N]\n"
@@ -59,7 +65,8 @@ std::string CommandList(std::span<const Command> commands, const char* indent) {
 std::string TopHelp() {
   return kTopHelp + CommandList(WorkbenchCommands(), "  ") + CommandList(PrintingCommands(), "  ") +
          CommandList(AnalysisCommands(), "  ") +
-         "  db        the draw database: list, add, change, download, update, import, export\n"
+         "  db        the draw database: list, add, change, delete, download, update, import,\n"
+         "            export\n"
          "  predict   the predictions: digits, patterns, extract\n"
          "  backtest  replay a prediction over past draws against chance: digits, patterns\n";
 }
@@ -419,11 +426,52 @@ InterruptScope::~InterruptScope() {
 
 int InterruptScope::Received() { return interruptSignal.load(); }
 
+namespace {
+
+// What the last database load looked at, for the messages that say how to fill it (one command
+// runs per process).
+std::string databaseLookedAt;
+bool databaseMissing = false;
+
+std::string DatabaseShortageNotice() {
+  const std::string shown = fs::absolute(databaseLookedAt).lexically_normal().string();
+  return FillMessage(databaseMissing ? text::kDatabaseMissing : text::kDatabaseEmpty, {shown}) +
+         "\n" + text::kHowToFill;
+}
+
+}  // namespace
+
 DrawDatabase LoadDrawDatabase(const Context& context) {
   DrawDatabase db;
+  databaseLookedAt = context.databasePath;
+  // Reading never creates the file: a command run from the wrong folder must not leave an
+  // empty database behind. A folder that is not there is a mistyped path.
+  std::error_code ec;
+  const fs::path path(context.databasePath);
+  databaseMissing = !fs::exists(path, ec) && !fs::is_symlink(path, ec);
+  if (databaseMissing) {
+    const fs::path folder = path.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+      throw FileError(FillMessage(text::kDatabaseFolderMissing, {context.databasePath}));
+    }
+    return db;
+  }
   const DatabaseLoadResult load = LoadDatabase(db, context.databasePath);
   if (load.damaged) PrintError(load.warning);
   return db;
+}
+
+void NoteEmptyDatabase(const DrawDatabase& db) {
+  if (db.empty()) PrintError(DatabaseShortageNotice());
+}
+
+void RefuseNamingTheFill(const std::optional<std::string>& error) {
+  if (error == msg::analysis::kDatabaseEmpty) {
+    // The window's message names its buttons; a shell user learns which file was read and
+    // fills it with commands.
+    throw Refusal(*error + "\n" + DatabaseShortageNotice());
+  }
+  Refuse(error);
 }
 
 Document LoadDocument(const std::string& path) {

@@ -16,4 +16,20 @@ inline constexpr const char* kPrizeAllowed = "数字とカンマだけで、%1�
 inline constexpr const char* kWinningAllowed = "3桁の数字（000から999）";
 inline constexpr const char* kNoListToCut = "リストが%1口なので、これより少なくできません";
 
+// The database a read-only command looked at, when it holds no draw (%1 the file), and how to
+// fill it from here.
+inline constexpr const char* kDatabaseMissing =
+    "plimora-cli: データベース %1 がありません（--db FILE で別のファイルを指定できます）。";
+inline constexpr const char* kDatabaseEmpty =
+    "plimora-cli: データベース %1 に当選データがありません。";
+inline constexpr const char* kHowToFill =
+    "（plimora-cli では db update でダウンロード、db import FILE.csv で履歴の取り込みができます。"
+    "例：db import data/numbers3-history.csv）";
+/// The folder of a database path that does not exist (%1 the path).
+inline constexpr const char* kDatabaseFolderMissing = "%1: データベースのフォルダがありません。";
+
+// db add's draw number.
+inline constexpr const char* kDrawNumberWhole = "開催回は 1 以上の整数で入力してください。";
+inline constexpr const char* kWholeFromOne = "1以上の整数";
+
 }  // namespace plimora::cli::text

@@ -85,15 +85,19 @@ class InterruptScope {
   struct sigaction previousTerm_ {};
 };
 
-/// Loads the database as the windows do: a missing file is created empty; for a damaged one
-/// the warning is shown and what could be read is used (the first write backs it up).
+/// Reads the database as the windows do, without ever creating it: a missing file reads as no
+/// draws (a missing folder is a file error); for a damaged one the warning is shown and what
+/// could be read is used (the first write backs it up).
 DrawDatabase LoadDrawDatabase(const Context& context);
+/// For a command that goes on without draws: says on standard error which file held none and
+/// how to fill it.
+void NoteEmptyDatabase(const DrawDatabase& db);
 /// Loads a document; the print settings it held outside their ranges take their defaults and
 /// are named in one warning on standard error.
 Document LoadDocument(const std::string& path);
 
-/// Refuses with `error` if there is one; the empty-database message also names the commands
-/// that fill the database.
+/// Refuses with `error` if there is one; the empty-database message also names the file that
+/// was read and the commands that fill it.
 void RefuseNamingTheFill(const std::optional<std::string>& error);
 
 /// The record an analysis from draw `from` begins at. Refused with the window's message when the

@@ -1,5 +1,6 @@
 // The draw-database commands: the database dialog's buttons on the file named by --db.
 
+#include <algorithm>
 #include <string>
 
 #include "cli/cli_errors.h"
@@ -23,10 +24,23 @@ void CommitDb(const Context& context, const DatabaseChange& change) {
 }
 
 constexpr OptionDef kJsonOption[] = {{"--json", false}};
+constexpr OptionDef kListOptions[] = {{"--json", false}, {"--last", true, false, ValueType::Int32}};
+
+/// The latest `last` draws as stored (the list ends with them).
+void KeepLast(DrawDatabase& db, const std::string& last) {
+  const int32_t count = ParseInt32(last, "--last");
+  if (count < 1) throw UsageError("--last: a whole number from 1 expected, got '" + last + "'");
+  if (static_cast<size_t>(count) >= db.size()) return;
+  const auto drop = static_cast<std::ptrdiff_t>(db.size() - static_cast<size_t>(count));
+  db.drawNumbers.erase(db.drawNumbers.begin(), db.drawNumbers.begin() + drop);
+  db.winningNumbers.erase(db.winningNumbers.begin(), db.winningNumbers.begin() + drop);
+}
 
 void List(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
-  const DrawDatabase db = LoadDrawDatabase(context);
+  DrawDatabase db = LoadDrawDatabase(context);
+  NoteEmptyDatabase(db);
+  if (const auto last = args.Get("--last")) KeepLast(db, *last);
   if (args.Has("--json")) {
     PrintJson(DrawListJson(db));
   } else {
@@ -34,10 +48,24 @@ void List(const ParsedArgs& args, const Context& context) {
   }
 }
 
+/// "1", "6873": what a draw number typed here must be (the window takes any text).
+bool IsWholeFromOne(const std::string& draw) {
+  if (draw.empty() || draw.size() > 9 || draw[0] < '1' || draw[0] > '9') return false;
+  return std::all_of(draw.begin(), draw.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void Add(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(2, "DRAW WIN");
-  CommitDb(context,
-           [&](DrawDatabase& db) { return AddDraw(db, args.positionals[0], args.positionals[1]); });
+  const std::string& draw = args.positionals[0];
+  if (!IsWholeFromOne(draw)) {
+    RefuseOption(text::kDrawNumberWhole, "DRAW", draw, text::kWholeFromOne);
+  }
+  CommitDb(context, [&](DrawDatabase& db) { return AddDraw(db, draw, args.positionals[1]); });
+}
+
+void Delete(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "DRAW");
+  CommitDb(context, [&](DrawDatabase& db) { return DeleteDraw(db, args.positionals[0]); });
 }
 
 void Change(const ParsedArgs& args, const Context& context) {
@@ -146,16 +174,33 @@ void Import(const ParsedArgs& args, const Context& context) {
 
 void Export(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.csv");
-  ExportDrawsCsv(LoadDrawDatabase(context), args.positionals[0]);
+  const DrawDatabase db = LoadDrawDatabase(context);
+  NoteEmptyDatabase(db);
+  ExportDrawsCsv(db, args.positionals[0]);
 }
 
 constexpr Command kCommands[] = {
-    {"list", "print every draw",
-     "usage: plimora-cli db list [--json] [--db FILE]\n"
+    {"list", "print every draw (or the latest N)",
+     "usage: plimora-cli db list [--last N] [--json] [--db FILE]\n"
      "\n"
-     "Prints \"draw winning\" per line in stored order, or {\"draws\":[[\"1745\",\"123\"],...]}.\n",
-     kJsonOption, List},
-    {"add", "add a draw", "usage: plimora-cli db add DRAW WIN [--db FILE]\n", {}, Add},
+     "Prints \"draw winning\" per line in stored order, or {\"draws\":[[\"1745\",\"123\"],...]}.\n"
+     "--last N (1 or more) prints only the last N rows. A database that is missing or empty\n"
+     "is named on standard error with the commands that fill it; nothing is created.\n",
+     kListOptions, List},
+    {"add",
+     "add a draw",
+     "usage: plimora-cli db add DRAW WIN [--db FILE]\n"
+     "\n"
+     "DRAW is a whole number from 1, WIN three digits.\n",
+     {},
+     Add},
+    {"delete",
+     "delete a draw",
+     "usage: plimora-cli db delete DRAW [--db FILE]\n"
+     "\n"
+     "Removes the draw whose number is DRAW, as db list prints it.\n",
+     {},
+     Delete},
     {"change",
      "change row ROW",
      "usage: plimora-cli db change ROW DRAW WIN [--db FILE]\n"

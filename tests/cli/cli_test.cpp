@@ -433,6 +433,15 @@ TEST_F(CliTest, RefusalsAndUsageErrors) {
       {{"db", "add", "1746", "12"}, 1, "数字が正しく入力されていません。"},
       {{"db", "add", "1746", "1234"}, 1, "数字が正しく入力されていません。"},
       {{"db", "add", "1745", "999"}, 1, "開催回が重複しています。"},
+      {{"db", "add", "abc", "999"},
+       1,
+       "開催回は 1 以上の整数で入力してください。\nplimora-cli: DRAW abc: 1以上の整数"},
+      {{"db", "add", "0", "999"},
+       1,
+       "開催回は 1 以上の整数で入力してください。\nplimora-cli: DRAW 0: 1以上の整数"},
+      {{"db", "add", "17.5", "999"},
+       1,
+       "開催回は 1 以上の整数で入力してください。\nplimora-cli: DRAW 17.5: 1以上の整数"},
       {{"db", "change", "2", "1746", "999"}, 1, "更新するデータを選択してください。"},
       {{"db", "change", "0", "1746", "999"}, 1, "更新するデータを選択してください。"},
       // Usage errors.
@@ -561,7 +570,7 @@ TEST_F(CliTest, VersionIsTheProjectVersion) {
 
 TEST_F(CliTest, DatabaseAddChangeListRoundTrip) {
   EXPECT_EQ(Ok({"db", "list"}), "");
-  EXPECT_EQ(fs::file_size(Path("Numbers3DB.dat")), 0u) << "a missing database is created empty";
+  EXPECT_FALSE(fs::exists(Path("Numbers3DB.dat"))) << "reading never creates the database";
   Ok({"db", "add", "1746", "908"});
   Ok({"db", "add", "1745", "123"});
   const std::string example = {0x02, 0x00, 0x04, '1',  '7', '4', '5', 0x04, '1', '7', '4',
@@ -574,6 +583,18 @@ TEST_F(CliTest, DatabaseAddChangeListRoundTrip) {
   Ok({"db", "change", "1", "1750", "999"});
   EXPECT_EQ(Ok({"db", "list", "--json"}), "{\"draws\":[[\"1750\",\"999\"],[\"1746\",\"007\"]]}\n");
   EXPECT_EQ(Run({"db", "change", "1", "1746", "111"}).err, "開催回が重複しています。\n");
+
+  // The latest rows only, and a draw deleted by its number.
+  Ok({"db", "add", "1751", "555"});
+  EXPECT_EQ(Ok({"db", "list", "--last", "2"}), "1746 007\n1751 555\n");
+  EXPECT_EQ(Ok({"db", "list", "--last", "9", "--json"}),
+            "{\"draws\":[[\"1750\",\"999\"],[\"1746\",\"007\"],[\"1751\",\"555\"]]}\n");
+  EXPECT_EQ(Run({"db", "list", "--last", "0"}).status, 2);
+  Ok({"db", "delete", "1746"});
+  EXPECT_EQ(Ok({"db", "list"}), "1750 999\n1751 555\n");
+  const RunResult gone = Run({"db", "delete", "1746"});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_EQ(gone.err, "削除する開催回がデータベースにありません。\n");
 
   // Another file with --db, given before the command word.
   Ok({"--db", "other.dat", "db", "add", "7", "000"});
@@ -724,9 +745,11 @@ TEST_F(CliTest, NoCommandWritesADatabaseTooLargeToReadBack) {
 // A draw text a spreadsheet would run as a formula leaves every export as inert text, and what
 // db export writes db import reads back to the texts held.
 TEST_F(CliTest, ExportsKeepFormulasInertAndImportReadsThemBack) {
-  Ok({"db", "add", "=cmd|' /C calc'!A0", "123"});
-  Ok({"db", "add", "1,5", "047"});
-  Ok({"db", "add", "7", "777"});
+  // Such draw texts come from other programs' files (db add takes whole numbers only).
+  DrawDatabase held;
+  held.drawNumbers = {"=cmd|' /C calc'!A0", "1,5", "7"};
+  held.winningNumbers = {"123", "047", "777"};
+  SaveDatabase(held, Path("Numbers3DB.dat").string());
   Ok({"db", "export", "out.csv"});
   EXPECT_EQ(ReadAll(Path("out.csv")), "No,当選数字\n'=cmd|' /C calc'!A0,123\n\"1,5\",047\n7,777\n");
   Ok({"frequency", "--csv", "f.csv"});
@@ -1185,6 +1208,37 @@ TEST_F(CliTest, AnalyzePrintsEveryMemberAndWritesTheExports) {
   EXPECT_EQ(Run({"analyze", "--from", "101", "--sort", "15"}).status, 2);
   EXPECT_EQ(Run({"analyze", "--from", "101", "--sort", "1:up"}).status, 2);
   EXPECT_EQ(Run({"analyze"}).status, 2);
+}
+
+// Run from the wrong folder, a command that only reads says which file it looked at and how to
+// fill it, and leaves no database behind.
+TEST_F(CliTest, ReadingCommandsNeverCreateTheDatabase) {
+  const std::string file = fs::absolute(Path("Numbers3DB.dat")).lexically_normal().string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"db", "list"}, 0},
+      {{"db", "list", "--json"}, 0},
+      {{"frequency"}, 0},
+      {{"db", "export", "out.csv"}, 0},
+      {{"analyze", "--from", "1"}, 1},
+      {{"predict", "digits", "--from", "1", "--draw", "2", "--counts", "1,1,1"}, 1},
+      {{"predict", "patterns", "--from", "1", "--draw", "2", "--count", "5"}, 1},
+      {{"backtest", "digits", "--counts", "1,1,1"}, 1},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args);
+    const std::string what = ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.status, c.status) << what << "\n" << r.err;
+    EXPECT_THAT(r.err, HasSubstr("plimora-cli: データベース " + file + " がありません")) << what;
+    EXPECT_THAT(r.err, HasSubstr("db import data/numbers3-history.csv")) << what;
+    EXPECT_FALSE(fs::exists(Path("Numbers3DB.dat"))) << what;
+  }
+  // An empty file is named as empty.
+  WriteAll(Path("Numbers3DB.dat"), "");
+  EXPECT_THAT(Run({"db", "list"}).err,
+              HasSubstr("plimora-cli: データベース " + file + " に当選データがありません。"));
 }
 
 // A new database is empty: the refusal says how to fill it, for the analysis and the

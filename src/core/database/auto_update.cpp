@@ -70,6 +70,15 @@ std::optional<std::string> AddDraw(DrawDatabase& db, const std::string& draw,
   return std::nullopt;
 }
 
+std::optional<std::string> DeleteDraw(DrawDatabase& db, const std::string& draw) {
+  const auto index = db.FindDraw(draw);
+  if (!index) return std::string(msg::db::kDrawToDeleteNotFound);
+  const auto at = static_cast<std::ptrdiff_t>(*index);
+  db.drawNumbers.erase(db.drawNumbers.begin() + at);
+  db.winningNumbers.erase(db.winningNumbers.begin() + at);
+  return std::nullopt;
+}
+
 std::optional<std::string> ChangeDraw(DrawDatabase& db, size_t index, const std::string& draw,
                                       const std::string& winning) {
   if (index >= db.size()) return std::string(msg::db::kSelectDataToUpdate);

@@ -77,6 +77,10 @@ std::optional<std::string> AddDraw(DrawDatabase& db, const std::string& draw,
 std::optional<std::string> ChangeDraw(DrawDatabase& db, size_t index, const std::string& draw,
                                       const std::string& winning);
 
+/// Removes the draw whose number is exactly `draw` and returns nullopt, or returns the refusal
+/// message and leaves `db` unchanged (no such draw).
+std::optional<std::string> DeleteDraw(DrawDatabase& db, const std::string& draw);
+
 /// Inserts in draw order each found (draw, winning) pair whose draw number `db` does not hold yet
 /// (exact text) and whose winning number is three digits; returns how many were inserted.
 /// Applies an automatic update's findings again to the draws as they are in the file now.

@@ -74,6 +74,7 @@ inline constexpr const char* kSearchTimedOutPrefix = "応答が遅すぎるた�
 inline constexpr const char* kSearchTimedOutSuffix = " 秒で検索を打ち切りました。";
 
 // Database updates (the dialog and the command line).
+inline constexpr const char* kDrawToDeleteNotFound = "削除する開催回がデータベースにありません。";
 inline constexpr const char* kDuplicateDraw = "開催回が重複しています。";
 using msg::kDigitsNotEntered;
 inline constexpr const char* kSelectDataToUpdate = "更新するデータを選択してください。";
