@@ -4,6 +4,7 @@
 #include "gui/backtest/backtest_dialog.h"
 
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -25,6 +27,8 @@
 #include "core/backtest/messages.h"
 #include "core/prediction/messages.h"
 #include "gui/backtest/backtest_texts.h"
+#include "gui/common/app_settings.h"
+#include "gui/common/panel_colour.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/scripted_file_dialogs.h"
 #include "helpers/shipped_history.h"
@@ -47,13 +51,19 @@ T* Find(QWidget& parent, const char* name) {
   return widget;
 }
 
-/// The value cell of the summary row labelled `label`, or "" when there is none.
-QString SummaryValue(QWidget& dialog, const char* label) {
+/// The row of the summary labelled `label`, or -1 when there is none.
+int SummaryRow(QWidget& dialog, const char* label) {
   auto* table = Find<QTableWidget>(dialog, "summaryTable");
   for (int r = 0; r < table->rowCount(); ++r) {
-    if (table->item(r, 0)->text() == U(label)) return table->item(r, 1)->text();
+    if (table->item(r, 0)->text() == U(label)) return r;
   }
-  return {};
+  return -1;
+}
+
+/// The value cell of the summary row labelled `label`, or "" when there is none.
+QString SummaryValue(QWidget& dialog, const char* label) {
+  const int row = SummaryRow(dialog, label);
+  return row < 0 ? QString() : Find<QTableWidget>(dialog, "summaryTable")->item(row, 1)->text();
 }
 
 void SetTargets(QWidget& dialog, int first, int last) {
@@ -99,6 +109,7 @@ class BacktestDialogTest : public QObject {
   void moneyNamesItsDrawsAndANewRunClearsTheLast();
   void stopEndsTheRunEarly();
   void closingWhileRunningIsSafe();
+  void panelColourAndChoicesKeptBetweenOpenings();
 };
 
 void BacktestDialogTest::runShowsTheCoreFiguresAndTheChart() {
@@ -154,6 +165,15 @@ void BacktestDialogTest::runShowsTheCoreFiguresAndTheChart() {
   QCOMPARE(SummaryValue(dialog, tb::kReturnRate),
            QString::number(expected.summary.won / 1000.0, 'f', 1) + U("%"));
   QCOMPARE(Find<QProgressBar>(dialog, "progressBar")->value(), 100);
+  // The figures a newcomer cannot read alone carry a tooltip on their whole row; plain ones none.
+  auto* summary = Find<QTableWidget>(dialog, "summaryTable");
+  for (const char* label : {tb::kRatio, tb::kPValue, tb::kSeed, tb::kHits}) {
+    const int row = SummaryRow(dialog, label);
+    QVERIFY2(row >= 0, label);
+    const bool explained = label != tb::kHits;
+    QCOMPARE(summary->item(row, 0)->toolTip().isEmpty(), !explained);
+    QCOMPARE(summary->item(row, 1)->toolTip(), summary->item(row, 0)->toolTip());
+  }
 
   // The chart: one point per target; the cumulative hits end at the hits.
   QChart* chart = Find<QChartView>(dialog, "hitChart")->chart();
@@ -279,6 +299,53 @@ void BacktestDialogTest::closingWhileRunningIsSafe() {
   gate.open();
   QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
   QVERIFY(gate.sawStop());
+  QVERIFY(boxes.shown.empty());
+}
+
+void BacktestDialogTest::panelColourAndChoicesKeptBetweenOpenings() {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("plimorasys.ini"));
+  plimora::gui::AppSettings settings(ini);
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs files;
+  plimora::gui::BacktestChoices changed;
+  {
+    BacktestDialog dialog(History(), boxes, files);
+    QCOMPARE(dialog.palette().color(QPalette::Window), plimora::gui::kPanelColour);
+    QVERIFY(dialog.autoFillBackground());
+    dialog.rememberChoicesIn(settings);
+    // A first opening shows the defaults.
+    QVERIFY(dialog.choices() == plimora::gui::BacktestChoices{});
+    Find<QRadioButton>(dialog, "digitsKindRadio")->setChecked(true);
+    Find<QSpinBox>(dialog, "digitCount1")->setValue(5);
+    Find<QSpinBox>(dialog, "patternCountSpin")->setValue(7);
+    Find<QComboBox>(dialog, "betTypeCombo")->setCurrentIndex(plimora::BET_MINI);
+    Find<QCheckBox>(dialog, "excludeRareCheck")->setChecked(true);
+    Find<QSpinBox>(dialog, "rareCount2")->setValue(2);
+    Find<QRadioButton>(dialog, "windowRadio")->setChecked(true);
+    Find<QSpinBox>(dialog, "windowSpin")->setValue(321);
+    Find<QLineEdit>(dialog, "payoutsEdit")->setText(QStringLiteral("/tmp/payouts.csv"));
+    changed = dialog.choices();
+    QVERIFY(!(changed == plimora::gui::BacktestChoices{}));
+    Find<QPushButton>(dialog, "closeButton")->click();
+  }
+  BacktestDialog reopened(History(), boxes, files);
+  reopened.rememberChoicesIn(settings);
+  QVERIFY(reopened.choices() == changed);
+  QVERIFY(reopened.choices().digits && reopened.choices().exclusions.rareCounts[2] == 2);
+
+  // A key spoiled by hand takes its default; the others are kept.
+  {
+    QSettings edit(ini, QSettings::IniFormat);
+    edit.setValue(QStringLiteral("Backtest/PatternCount"), QStringLiteral("500"));
+    edit.setValue(QStringLiteral("Backtest/DigitCounts"), QStringLiteral("1,x,2"));
+  }
+  BacktestDialog spoiled(History(), boxes, files);
+  spoiled.rememberChoicesIn(settings);
+  plimora::gui::BacktestChoices expected = changed;
+  expected.patternCount = plimora::gui::BacktestChoices{}.patternCount;
+  expected.digitCounts = plimora::gui::BacktestChoices{}.digitCounts;
+  QVERIFY(spoiled.choices() == expected);
   QVERIFY(boxes.shown.empty());
 }
 

@@ -30,6 +30,8 @@ struct ExclusionOptions {
   std::array<int32_t, 3> frequentCounts{};
   bool excludeRare = false;
   std::array<int32_t, 3> rareCounts{};
+
+  bool operator==(const ExclusionOptions&) const = default;
 };
 
 /// The draw a prediction for `drawNumberText` treats as the previous one: the first record whose

@@ -30,6 +30,7 @@
 #include "gui/common/job_runner.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
+#include "gui/common/panel_colour.h"
 #include "gui/prediction/prediction_dialog.h"
 
 namespace plimora::gui {
@@ -39,10 +40,9 @@ namespace t = text::backtest;
 
 QString T(const char* text) { return QString::fromUtf8(text); }
 
-QSpinBox* Spin(QWidget* parent, int low, int high, int value, const char* name) {
+QSpinBox* Spin(QWidget* parent, int low, int high, const char* name) {
   auto* spin = new QSpinBox(parent);
   spin->setRange(low, high);
-  spin->setValue(value);
   spin->setAlignment(Qt::AlignRight);
   spin->setObjectName(QString::fromLatin1(name));
   return spin;
@@ -60,15 +60,46 @@ BacktestDialog::BacktestDialog(plimora::DrawDatabase draws, MessageBoxes& boxes,
       files_(files) {
   setObjectName(QStringLiteral("backtestDialog"));
   setWindowTitle(T(t::kCaption));
+  setPanelBackground(this);
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(buildSettings());
   layout->addWidget(buildResults(), 1);
 
   runner_ = new JobRunner(this);
   connect(runner_, &JobRunner::progressed, progressBar_, &QProgressBar::setValue);
-  updateKind();
+  showChoices(BacktestChoices{});
   setRunning(false);
   resize(1040, 660);
+}
+
+void BacktestDialog::rememberChoicesIn(AppSettings& settings) {
+  settings_ = &settings;
+  showChoices(settings.backtestChoices());
+}
+
+BacktestChoices BacktestDialog::choices() const {
+  BacktestChoices c;
+  c.digits = digitsKind_->isChecked();
+  for (int p = 0; p < 3; ++p) c.digitCounts[p] = digitCounts_[p]->value();
+  c.patternCount = patternCount_->value();
+  c.betType = betType_->currentIndex();
+  c.exclusions = exclusions_->read();
+  c.windowed = windowed_->isChecked();
+  c.window = window_->value();
+  c.payoutsFile = payouts_->text();
+  return c;
+}
+
+void BacktestDialog::showChoices(const BacktestChoices& c) {
+  (c.digits ? digitsKind_ : patternsKind_)->setChecked(true);
+  for (int p = 0; p < 3; ++p) digitCounts_[p]->setValue(c.digitCounts[p]);
+  patternCount_->setValue(c.patternCount);
+  betType_->setCurrentIndex(c.betType);
+  exclusions_->show(c.exclusions);
+  (c.windowed ? windowed_ : fromFirst_)->setChecked(true);
+  window_->setValue(c.window);
+  payouts_->setText(c.payoutsFile);
+  updateKind();
 }
 
 // The runner, a child, tells a running job to stop and lets it finish on its own copy.
@@ -91,14 +122,13 @@ QWidget* BacktestDialog::buildSettings() {
   digitsKind_->setObjectName(QStringLiteral("digitsKindRadio"));
   patternsKind_ = new QRadioButton(T(t::kPatternsKind), kind);
   patternsKind_->setObjectName(QStringLiteral("patternsKindRadio"));
-  patternsKind_->setChecked(true);
   grid->addWidget(digitsKind_, 0, 0);
   auto* counts = new QHBoxLayout;
   counts->addWidget(new QLabel(T(t::kDigitCounts), kind));
   static constexpr const char* kCountNames[3] = {"digitCount0", "digitCount1", "digitCount2"};
   for (int p = 0; p < 3; ++p) {
     counts->addWidget(new QLabel(T(text::kPositionNames[p]), kind));
-    digitCounts_[p] = Spin(kind, 0, 5, 3, kCountNames[p]);
+    digitCounts_[p] = Spin(kind, 0, 5, kCountNames[p]);
     counts->addWidget(digitCounts_[p]);
   }
   counts->addStretch();
@@ -106,13 +136,12 @@ QWidget* BacktestDialog::buildSettings() {
   grid->addWidget(patternsKind_, 2, 0);
   auto* patterns = new QHBoxLayout;
   patterns->addWidget(new QLabel(T(t::kPatternCount), kind));
-  patternCount_ = Spin(kind, 1, 100, 20, "patternCountSpin");
+  patternCount_ = Spin(kind, 1, 100, "patternCountSpin");
   patterns->addWidget(patternCount_);
   patterns->addWidget(new QLabel(T(t::kBetType), kind));
   betType_ = new QComboBox(kind);
   betType_->setObjectName(QStringLiteral("betTypeCombo"));
   for (const char* label : msg::kBetLabels) betType_->addItem(T(label));
-  betType_->setCurrentIndex(BET_BOX);
   patterns->addWidget(betType_);
   patterns->addStretch();
   grid->addLayout(patterns, 3, 0, 1, 2);
@@ -130,23 +159,24 @@ QWidget* BacktestDialog::buildSettings() {
   const int first = count == 0 ? last : DrawValue(draws_->drawNumbers[draws_->size() - count]);
   auto* targets = new QHBoxLayout;
   targets->addWidget(new QLabel(T(t::kTargetsFrom), range));
-  firstTarget_ = Spin(range, 1, 999999999, first, "firstTargetSpin");
+  firstTarget_ = Spin(range, 1, 999999999, "firstTargetSpin");
+  firstTarget_->setValue(first);
   targets->addWidget(firstTarget_);
   targets->addWidget(new QLabel(T(t::kTargetsTo), range));
-  lastTarget_ = Spin(range, 1, 999999999, last, "lastTargetSpin");
+  lastTarget_ = Spin(range, 1, 999999999, "lastTargetSpin");
+  lastTarget_->setValue(last);
   targets->addWidget(lastTarget_);
   targets->addWidget(new QLabel(T(t::kTargetsEnd), range));
   targets->addStretch();
   rows->addLayout(targets);
   fromFirst_ = new QRadioButton(T(t::kFromFirst), range);
   fromFirst_->setObjectName(QStringLiteral("fromFirstRadio"));
-  fromFirst_->setChecked(true);
   rows->addWidget(fromFirst_);
   auto* window = new QHBoxLayout;
   windowed_ = new QRadioButton(T(t::kWindow), range);
   windowed_->setObjectName(QStringLiteral("windowRadio"));
   window->addWidget(windowed_);
-  window_ = Spin(range, 1, 999999, 1000, "windowSpin");
+  window_ = Spin(range, 1, 999999, "windowSpin");
   window->addWidget(window_);
   window->addWidget(new QLabel(T(t::kWindowEnd), range));
   window->addStretch();
@@ -269,6 +299,7 @@ void BacktestDialog::onStart() {
     boxes_.warning(this, QString::fromStdString(*plan.error));
     return;
   }
+  if (settings_ != nullptr) settings_->setBacktestChoices(choices());
   runSeed_ = plan.request.seed;
   runPriced_ = plan.request.payouts.has_value();
   clearResults();
@@ -346,11 +377,20 @@ void BacktestDialog::showReport(const plimora::BacktestReport& report, uint64_t 
     rows.emplace_back(t::kRandomWon, Yen(s.randomWon));
   }
   rows.emplace_back(t::kSeed, QString::number(seed));
+  // The figures a newcomer cannot read without a word: explained on the whole row.
+  const std::pair<const char*, const char*> tips[] = {
+      {t::kRatio, t::kRatioTip}, {t::kPValue, t::kPValueTip}, {t::kSeed, t::kSeedTip}};
   summary_->setRowCount(static_cast<int>(rows.size()));
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-    summary_->setItem(r, 0, new QTableWidgetItem(T(rows[r].first)));
+    auto* label = new QTableWidgetItem(T(rows[r].first));
     auto* value = new QTableWidgetItem(rows[r].second);
     value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (const auto& [row, tip] : tips) {
+      if (row != rows[r].first) continue;
+      label->setToolTip(T(tip));
+      value->setToolTip(T(tip));
+    }
+    summary_->setItem(r, 0, label);
     summary_->setItem(r, 1, value);
   }
 }
@@ -425,6 +465,7 @@ void BacktestDialog::showChart(const plimora::BacktestReport& report) {
 void BacktestDialog::reject() {
   // Closing while the job runs tells it to stop; it finishes on its own copy.
   runner_->requestStop();
+  if (settings_ != nullptr) settings_->setBacktestChoices(choices());
   QDialog::reject();
 }
 

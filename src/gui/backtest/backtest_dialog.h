@@ -12,6 +12,7 @@
 
 #include "core/backtest/backtest.h"
 #include "core/database/draw_database.h"
+#include "gui/common/app_settings.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -47,6 +48,12 @@ class BacktestDialog : public QDialog {
                  QWidget* parent = nullptr);
   ~BacktestDialog() override;
 
+  /// Shows the choices `settings` kept from the last opening, and keeps the choices there
+  /// again at every start and when the window closes.
+  void rememberChoicesIn(AppSettings& settings);
+  /// The choices as the controls show them now.
+  BacktestChoices choices() const;
+
   bool running() const;
   /// The report of the last finished run; none while a run is going.
   const std::optional<plimora::BacktestReport>& report() const { return report_; }
@@ -72,6 +79,7 @@ class BacktestDialog : public QDialog {
   void onBrowse();
   void onFinished(const BacktestOutcome& outcome);
   void updateKind();
+  void showChoices(const BacktestChoices& choices);
   void setRunning(bool running);
   /// Empties the summary, the chart and the report, so nothing of the last run stands beside
   /// the settings of the next.
@@ -85,6 +93,7 @@ class BacktestDialog : public QDialog {
   MessageBoxes& boxes_;
   FileDialogs& files_;
   std::optional<uint64_t> seed_;
+  AppSettings* settings_ = nullptr;  // where the choices are kept, if anywhere
   JobRunner* runner_ = nullptr;
   /// The seed and whether payouts were given, of the run going (shown with its report).
   uint64_t runSeed_ = 0;

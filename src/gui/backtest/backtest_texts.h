@@ -43,6 +43,18 @@ inline constexpr const char* kNet = "収支";
 inline constexpr const char* kReturnRate = "回収率";
 inline constexpr const char* kRandomWon = "ランダム予想の当せん金額";
 inline constexpr const char* kSeed = "乱数の種";
+// Tooltips of the summary rows that need a word of explanation.
+inline constexpr const char* kRatioTip =
+    "的中回数を、偶然で期待される的中回数で割った値です。\n"
+    "1 より大きければ偶然より多く当たり、1 より小さければ偶然より少なく当たりました。";
+inline constexpr const char* kPValueTip =
+    "予想がまったく役に立たず、偶然だけで当たるとしたときに、\n"
+    "この回数以上当たる確率です。小さいほど偶然では起こりにくい結果で、\n"
+    "0.05（5 %）より小さければ「偶然とは言いにくい」とされます。";
+inline constexpr const char* kSeedTip =
+    "同じ点数の数字の順と、比べるためのランダム予想を決める乱数の出発点です。\n"
+    "同じ種と同じ設定で検証すれば、同じ結果がもう一度得られます\n"
+    "（plimora-cli backtest --seed）。";
 inline constexpr const char* kStopped = "中止（終わった回だけを集計）";
 inline constexpr const char* kFinished = "完了";
 

@@ -17,8 +17,41 @@ namespace plimora::gui {
 namespace {
 
 constexpr char kRecentGroup[] = "RecentFiles";
+constexpr char kBacktestGroup[] = "Backtest";
 
 QString recentKey(int index) { return QStringLiteral("File%1").arg(index + 1); }
+
+// The number under `key` when it is one from `low` to `high`, else `fallback`.
+int readNumber(const QSettings& ini, const QString& key, int low, int high, int fallback) {
+  bool ok = false;
+  const int value = ini.value(key).toString().toInt(&ok);
+  return ok && value >= low && value <= high ? value : fallback;
+}
+
+// Three numbers "a,b,c" from `low` to `high`, else `fallback`.
+std::array<int, 3> readTriple(const QSettings& ini, const QString& key, int low, int high,
+                              std::array<int, 3> fallback) {
+  const QStringList parts = ini.value(key).toString().split(QLatin1Char(','));
+  if (parts.size() != 3) return fallback;
+  std::array<int, 3> triple{};
+  for (int p = 0; p < 3; ++p) {
+    bool ok = false;
+    triple[p] = parts[p].trimmed().toInt(&ok);
+    if (!ok || triple[p] < low || triple[p] > high) return fallback;
+  }
+  return triple;
+}
+
+QString tripleText(const std::array<int, 3>& triple) {
+  return QStringLiteral("%1,%2,%3").arg(triple[0]).arg(triple[1]).arg(triple[2]);
+}
+
+bool readFlag(const QSettings& ini, const QString& key, bool fallback) {
+  const QString text = ini.value(key).toString();
+  if (text == QLatin1String("1")) return true;
+  if (text == QLatin1String("0")) return false;
+  return fallback;
+}
 
 }  // namespace
 
@@ -122,6 +155,47 @@ void AppSettings::writeRecentFiles(const QStringList& files) {
       ini.remove(recentKey(i));
     }
   }
+}
+
+BacktestChoices AppSettings::backtestChoices() const {
+  const BacktestChoices fallback;
+  if (!read().writable) return fallback;
+  QSettings ini(iniPath_, QSettings::IniFormat);
+  ini.beginGroup(kBacktestGroup);
+  BacktestChoices c;
+  c.digits = readFlag(ini, QStringLiteral("Digits"), fallback.digits);
+  c.digitCounts = readTriple(ini, QStringLiteral("DigitCounts"), 0, 5, fallback.digitCounts);
+  c.patternCount = readNumber(ini, QStringLiteral("PatternCount"), 1, 100, fallback.patternCount);
+  c.betType = readNumber(ini, QStringLiteral("BetType"), BET_STRAIGHT, BET_MINI, fallback.betType);
+  plimora::ExclusionOptions& x = c.exclusions;
+  x.excludePrevious = readFlag(ini, QStringLiteral("ExcludePrevious"), false);
+  x.excludeFrequent = readFlag(ini, QStringLiteral("ExcludeFrequent"), false);
+  x.frequentCounts = readTriple(ini, QStringLiteral("FrequentCounts"), 0, 2, {});
+  x.excludeRare = readFlag(ini, QStringLiteral("ExcludeRare"), false);
+  x.rareCounts = readTriple(ini, QStringLiteral("RareCounts"), 0, 2, {});
+  c.windowed = readFlag(ini, QStringLiteral("Windowed"), fallback.windowed);
+  c.window = readNumber(ini, QStringLiteral("Window"), 1, 999999, fallback.window);
+  c.payoutsFile = ini.value(QStringLiteral("Payouts")).toString();
+  return c;
+}
+
+void AppSettings::setBacktestChoices(const BacktestChoices& c) {
+  if (!read().writable) return;
+  QSettings ini(iniPath_, QSettings::IniFormat);
+  ini.beginGroup(kBacktestGroup);
+  auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+  ini.setValue(QStringLiteral("Digits"), flag(c.digits));
+  ini.setValue(QStringLiteral("DigitCounts"), tripleText(c.digitCounts));
+  ini.setValue(QStringLiteral("PatternCount"), c.patternCount);
+  ini.setValue(QStringLiteral("BetType"), c.betType);
+  ini.setValue(QStringLiteral("ExcludePrevious"), flag(c.exclusions.excludePrevious));
+  ini.setValue(QStringLiteral("ExcludeFrequent"), flag(c.exclusions.excludeFrequent));
+  ini.setValue(QStringLiteral("FrequentCounts"), tripleText(c.exclusions.frequentCounts));
+  ini.setValue(QStringLiteral("ExcludeRare"), flag(c.exclusions.excludeRare));
+  ini.setValue(QStringLiteral("RareCounts"), tripleText(c.exclusions.rareCounts));
+  ini.setValue(QStringLiteral("Windowed"), flag(c.windowed));
+  ini.setValue(QStringLiteral("Window"), c.window);
+  ini.setValue(QStringLiteral("Payouts"), c.payoutsFile);
 }
 
 QString AppSettings::databasePath() const {

@@ -5,14 +5,32 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <string>
 
 #include "core/common/settings_file.h"
+#include "core/prediction/digit_prediction.h"
 #include "core/workbench/document.h"
+#include "core/workbench/lottery.h"
 
 class QSettings;
 
 namespace plimora::gui {
+
+/// The choices of the backtest window ("予想の検証"), kept from one opening to the next. The
+/// draws to test are not among them: they depend on the database of the day.
+struct BacktestChoices {
+  bool digits = false;  // the number prediction, else the pattern prediction
+  std::array<int, 3> digitCounts{3, 3, 3};
+  int patternCount = 20;
+  int betType = plimora::BET_BOX;
+  plimora::ExclusionOptions exclusions;
+  bool windowed = false;  // each analysis over the `window` draws before the target only
+  int window = 1000;
+  QString payoutsFile;
+
+  bool operator==(const BacktestChoices&) const = default;
+};
 
 /// Reads through the core's reader (the ranges of the print settings live there) and writes
 /// through QSettings only, so the file has one writer and one layout.
@@ -43,6 +61,12 @@ class AppSettings {
   std::string resultsHost() const;
   /// Throws plimora::FileError, as setPrintSettings does.
   void setResultsHost(const std::string& host);
+
+  /// Section "Backtest"; a missing or out-of-range key takes its default.
+  BacktestChoices backtestChoices() const;
+  /// Not written to a file too large to read; a file that cannot be written keeps the old choices
+  /// (they are a convenience, not the user's data).
+  void setBacktestChoices(const BacktestChoices& choices);
 
   /// Absolute paths, newest first, at most kMaxRecentFiles; none from a file too large to read,
   /// and none written to it.

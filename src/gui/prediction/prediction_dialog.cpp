@@ -88,6 +88,16 @@ plimora::ExclusionOptions ExclusionOptionsGroup::read() const {
   return options;
 }
 
+void ExclusionOptionsGroup::show(const plimora::ExclusionOptions& options) {
+  previous_->setChecked(options.excludePrevious);
+  frequent_->setChecked(options.excludeFrequent);
+  rare_->setChecked(options.excludeRare);
+  for (int p = 0; p < 3; ++p) {
+    frequentCounts_[p]->setValue(options.frequentCounts[p]);
+    rareCounts_[p]->setValue(options.rareCounts[p]);
+  }
+}
+
 PredictionDialog::PredictionDialog(const char* caption, plimora::DrawDatabase db,
                                    const QString& drawNumber, MessageBoxes& boxes, QWidget* parent)
     : QDialog(parent),

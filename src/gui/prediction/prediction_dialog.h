@@ -37,6 +37,8 @@ class ExclusionOptionsGroup {
   QGroupBox* group() const { return group_; }
   /// The options and counts as the controls show them now.
   plimora::ExclusionOptions read() const;
+  /// Shows `options` (counts beyond the spins' range are clamped by them).
+  void show(const plimora::ExclusionOptions& options);
   /// Adds a row "label [spin] 個 [spin] 個 [spin] 個" to the group's grid (the proposal counts).
   std::array<QSpinBox*, 3> addCountRow(const char* label, int maximum, const char* objectPrefix);
 

@@ -467,6 +467,7 @@ void MainWindow::onBacktest() {
   draws.winningNumbers = analysed.winningNumbers;
   auto* dialog = new BacktestDialog(std::move(draws), boxes_, fileDialogs_, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->rememberChoicesIn(settings_);
   dialog->show();
 }
 
