@@ -490,6 +490,10 @@ ResultRequest Download(DownloadVariant variant, const std::string& drawNumber,
   if (const int signal = InterruptScope::Received(); signal != 0 || result.cancelled) {
     throw Interrupted("plimora-cli: interrupted; nothing was saved", signal != 0 ? signal : SIGINT);
   }
+  if (result.error == msg::db::kNoResultsHost) {
+    throw NetworkError(result.error + "\n" +
+                       FillMessage(text::kHowToSetHost, {context.settingsPath}));
+  }
   if (!result.error.empty()) throw NetworkError(result.error);
   return result;
 }

@@ -32,4 +32,14 @@ inline constexpr const char* kDatabaseFolderMissing = "%1: データベースの
 inline constexpr const char* kDrawNumberWhole = "開催回は 1 以上の整数で入力してください。";
 inline constexpr const char* kWholeFromOne = "1以上の整数";
 
+// judge --prizes-from (%1 the file, %2 the draw, %3 the file's winning number, %4 the judged one).
+inline constexpr const char* kPayoutsWithoutDraw = "%1 に第 %2 回の賞金がありません。";
+inline constexpr const char* kPayoutsOtherWinning =
+    "%1 の第 %2 回の当選数字「%3」が、判定する当選数字「%4」と違います。";
+
+// A download without a results host: both ways to name one (%1 the settings file).
+inline constexpr const char* kHowToSetHost =
+    "plimora-cli: --host HOST[:PORT] で指定するか、設定ファイル %1 の [DL] セクションに "
+    "resultsHost=HOST[:PORT] を書いてください。";
+
 }  // namespace plimora::cli::text

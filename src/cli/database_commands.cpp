@@ -61,6 +61,9 @@ void Add(const ParsedArgs& args, const Context& context) {
     RefuseOption(text::kDrawNumberWhole, "DRAW", draw, text::kWholeFromOne);
   }
   CommitDb(context, [&](DrawDatabase& db) { return AddDraw(db, draw, args.positionals[1]); });
+  if (args.Has("--json")) {
+    PrintJson({{"drawNumber", draw}, {"winningNumber", args.positionals[1]}, {"added", true}});
+  }
 }
 
 void Delete(const ParsedArgs& args, const Context& context) {
@@ -187,13 +190,12 @@ constexpr Command kCommands[] = {
      "--last N (1 or more) prints only the last N rows. A database that is missing or empty\n"
      "is named on standard error with the commands that fill it; nothing is created.\n",
      kListOptions, List},
-    {"add",
-     "add a draw",
-     "usage: plimora-cli db add DRAW WIN [--db FILE]\n"
+    {"add", "add a draw",
+     "usage: plimora-cli db add DRAW WIN [--json] [--db FILE]\n"
      "\n"
-     "DRAW is a whole number from 1, WIN three digits.\n",
-     {},
-     Add},
+     "DRAW is a whole number from 1, WIN three digits. --json prints\n"
+     "{\"drawNumber\":…,\"winningNumber\":…,\"added\":true}.\n",
+     kJsonOption, Add},
     {"delete",
      "delete a draw",
      "usage: plimora-cli db delete DRAW [--db FILE]\n"

@@ -6,6 +6,8 @@ namespace plimora::cli {
 const std::array<const char*, kPrizeKinds> kPrizeKindNames = {"straight", "box", "set-straight",
                                                               "set-box", "mini"};
 
+const std::array<const char*, 4> kBetTypeNames = {"straight", "box", "set", "mini"};
+
 std::optional<PrizeKind> PrizeKindFromName(std::string_view name) {
   for (int kind = 0; kind < kPrizeKinds; ++kind) {
     if (name == kPrizeKindNames[kind]) return static_cast<PrizeKind>(kind);
@@ -98,6 +100,32 @@ std::string AmountLines(const Document& doc) {
   }
   out += "total " + doc.m_strTotal + "\n";
   return out;
+}
+
+Json ListJson(const Document& doc) {
+  const int32_t bet = doc.m_nBetType;
+  Json j;
+  j["betType"] = bet >= BET_STRAIGHT && bet <= BET_MINI
+                     ? Json(kBetTypeNames[static_cast<size_t>(bet)])
+                     : Json(nullptr);
+  j["patterns"] =
+      doc.IsMiniActive() ? PatternKeys(doc.m_miniPatterns) : PatternKeys(doc.m_patterns);
+  j["countBefore"] = doc.m_nCountBefore;
+  j["countAfter"] = doc.m_nCountAfter;
+  return j;
+}
+
+Json JudgementJson(const Document& doc, const char* winningFrom) {
+  Json j;
+  j["drawNumber"] = doc.m_strDrawNumber;
+  j["winningNumber"] = doc.m_strWinNumber;
+  j["winningFrom"] = winningFrom;
+  j["hits"] = doc.m_nHit;
+  j["prizes"] = doc.m_strPrize;
+  j["amounts"] = doc.m_strAmount;
+  j["total"] = doc.m_strTotal;
+  j["resultText"] = ToLf(doc.m_strResultText);
+  return j;
 }
 
 std::string DownloadText(const ResultRequest& result) {

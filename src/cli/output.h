@@ -22,6 +22,8 @@ using Json = nlohmann::ordered_json;
 /// mini (index = PrizeKind).
 extern const std::array<const char*, kPrizeKinds> kPrizeKindNames;
 std::optional<PrizeKind> PrizeKindFromName(std::string_view name);
+/// The bet types as the command line names them: straight, box, set, mini (index = BetType).
+extern const std::array<const char*, 4> kBetTypeNames;
 
 /// "\r\n" (and a lone "\r") become "\n".
 std::string ToLf(std::string_view text);
@@ -47,6 +49,14 @@ Json DocumentJson(const Document& doc);
 std::string DocumentText(const Document& doc);
 /// "straight 10,000 x 2 = 20,000" for the five kinds, then "total 20,000".
 std::string AmountLines(const Document& doc);
+
+/// What generate, extract, delete and bet leave in the document: the bet type's name, the
+/// active list's keys, the counts before and after reduction.
+/// {"betType":"box","patterns":["045",...],"countBefore":n,"countAfter":n}
+Json ListJson(const Document& doc);
+/// What judge found: {"drawNumber":…,"winningNumber":…,"winningFrom":"typed"|"document"|
+/// "database"|"download","hits":[5],"prizes":[5],"amounts":[5],"total":…,"resultText":…}.
+Json JudgementJson(const Document& doc, const char* winningFrom);
 
 /// The workbench download: the winning number, then one "KIND TEXT" line per prize.
 std::string DownloadText(const ResultRequest& result);

@@ -1,11 +1,17 @@
 // The workbench commands: each loads or creates a document, runs the same button sequence the
 // form runs (core/workbench/workbench_actions.h), and writes the document back whole.
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "core/backtest/payouts.h"
+#include "core/common/csv_reader.h"
+#include "core/common/draw_value.h"
 #include "core/database/messages.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
@@ -18,6 +24,15 @@ namespace {
 /// A command that changes a document writes it to -o, else back to the file it read.
 void SaveDocument(const Document& doc, const ParsedArgs& args, const std::string& inputPath) {
   doc.SaveFile(args.Get("-o").value_or(inputPath));
+}
+
+/// The pattern lines, or with --json the list as JSON.
+void PrintList(const Document& doc, const ParsedArgs& args) {
+  if (args.Has("--json")) {
+    PrintJson(ListJson(doc));
+  } else {
+    PrintText(doc.m_strPatternText);
+  }
 }
 
 /// "0123456789", "135" or "" for none → the ticks of one position.
@@ -42,7 +57,8 @@ constexpr OptionDef kGenerateOptions[] = {{"-o", true},
                                           {"--exclude-all", false},
                                           {"--exclude-double", false},
                                           {"--exclude-single", false},
-                                          {"--add-to", true}};
+                                          {"--add-to", true},
+                                          {"--json", false}};
 
 void Generate(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
@@ -76,7 +92,7 @@ void Generate(const ParsedArgs& args, const Context& context) {
   const GenerationResult result = GeneratePatterns(start.input, random, progress, stop);
   ApplyGeneration(doc, start.input, result);
   doc.SaveFile(out);
-  PrintText(doc.m_strPatternText);
+  PrintList(doc, args);
 }
 
 // ---- show ----
@@ -96,7 +112,7 @@ void Show(const ParsedArgs& args, const Context&) {
 // ---- extract ----
 
 constexpr OptionDef kExtractOptions[] = {
-    {"--count", true, false, ValueType::Int32}, {"--axis", true}, {"-o", true}};
+    {"--count", true, false, ValueType::Int32}, {"--axis", true}, {"-o", true}, {"--json", false}};
 
 std::array<std::string, 3> SplitAxisTexts(const std::string& text) {
   std::array<std::string, 3> texts;
@@ -144,12 +160,13 @@ void Extract(const ParsedArgs& args, const Context& context) {
   Progress progress;
   ApplyExtraction(doc, ExtractPatterns(start.input, random, progress));
   SaveDocument(doc, args, args.positionals[0]);
-  PrintText(doc.m_strPatternText);
+  PrintList(doc, args);
 }
 
 // ---- delete ----
 
-constexpr OptionDef kDeleteOptions[] = {{"--number", true, false, ValueType::Int32}, {"-o", true}};
+constexpr OptionDef kDeleteOptions[] = {
+    {"--number", true, false, ValueType::Int32}, {"-o", true}, {"--json", false}};
 
 void Delete(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(1, "FILE.plm");
@@ -163,12 +180,12 @@ void Delete(const ParsedArgs& args, const Context&) {
   }
   Refuse(error);
   SaveDocument(doc, args, args.positionals[0]);
-  PrintText(doc.m_strPatternText);
+  PrintList(doc, args);
 }
 
 // ---- bet ----
 
-constexpr OptionDef kBetOptions[] = {{"-o", true}};
+constexpr OptionDef kBetOptions[] = {{"-o", true}, {"--json", false}};
 
 void Bet(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(2, "FILE.plm and straight|box|set|mini");
@@ -176,13 +193,47 @@ void Bet(const ParsedArgs& args, const Context&) {
   Document doc = LoadDocument(args.positionals[0]);
   SwitchBetType(doc, bet);
   SaveDocument(doc, args, args.positionals[0]);
-  PrintText(doc.m_strPatternText);
+  PrintList(doc, args);
 }
 
 // ---- judge ----
 
 constexpr OptionDef kJudgeOptions[] = {
-    {"--winning", true}, {"--draw", true}, {"--prize", true, true}, {"-o", true}};
+    {"--winning", true},     {"--draw", true}, {"--prize", true, true},
+    {"--prizes-from", true}, {"-o", true},     {"--json", false}};
+
+/// The winning number the database holds for `draw` (its exact text), if it holds a
+/// three-digit one.
+std::optional<std::string> StoredWinning(const Context& context, const std::string& draw) {
+  const DrawDatabase db = LoadDrawDatabase(context);
+  const auto index = db.FindDraw(draw);
+  if (!index || !IsWinningNumber(db.winningNumbers[*index])) return std::nullopt;
+  return db.winningNumbers[*index];
+}
+
+/// The five prize texts of `draw` from a payouts CSV; refused when the file does not hold the
+/// draw or names another winning number for it.
+std::array<std::string, kPrizeKinds> PrizesFrom(const std::string& path, const std::string& draw,
+                                                const std::string& winning) {
+  PayoutTable payouts;
+  try {
+    payouts = ReadPayoutsCsvFile(path);
+  } catch (const CsvError& e) {
+    throw Refusal(path + ": " + e.what());
+  }
+  const auto it = payouts.find(DrawValue(draw));
+  if (draw.empty() || it == payouts.end()) {
+    throw Refusal(FillMessage(text::kPayoutsWithoutDraw, {path, draw}));
+  }
+  if (IsWinningNumber(winning) && it->second.winningNumber != winning) {
+    throw Refusal(
+        FillMessage(text::kPayoutsOtherWinning, {path, draw, it->second.winningNumber, winning}));
+  }
+  std::array<std::string, kPrizeKinds> texts;
+  for (int kind = 0; kind < kPrizeKinds; ++kind)
+    texts[kind] = FormatAmount(it->second.prizes[kind]);
+  return texts;
+}
 
 void Judge(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
@@ -219,6 +270,16 @@ void Judge(const ParsedArgs& args, const Context& context) {
   if (const auto draw = args.Get("--draw")) doc.m_strDrawNumber = *draw;
   const std::string drawNumber = doc.m_strDrawNumber;
   const auto typedWinning = args.Get("--winning");
+  // A draw the database holds is judged against its stored number; only a draw it lacks is
+  // downloaded.
+  const char* winningFrom = typedWinning ? "typed" : "document";
+  if (!typedWinning && args.Has("--draw")) {
+    winningFrom = "download";
+    if (const auto stored = StoredWinning(context, drawNumber)) {
+      doc.m_strWinNumber = *stored;
+      winningFrom = "database";
+    }
+  }
   const auto refuseWinning = [&](const std::optional<std::string>& error) {
     if (error && typedWinning && *error == msg::kDigitsNotEntered) {
       RefuseOption(*error, "--winning", *typedWinning, text::kWinningAllowed);
@@ -227,8 +288,13 @@ void Judge(const ParsedArgs& args, const Context& context) {
   };
   if (typedWinning) {
     refuseWinning(SetWinningNumberText(doc, *typedWinning));
-  } else if (args.Has("--draw")) {
+  } else if (std::string_view(winningFrom) == "download") {
     doc.m_strWinNumber.clear();
+  }
+  // Read and checked before anything is downloaded or judged.
+  std::optional<std::array<std::string, kPrizeKinds>> filePrizes;
+  if (const auto path = args.Get("--prizes-from")) {
+    filePrizes = PrizesFrom(*path, drawNumber, doc.m_strWinNumber);
   }
 
   const JudgeDecision decision = DecideJudge(doc, drawNumber, doc.m_strWinNumber);
@@ -242,14 +308,27 @@ void Judge(const ParsedArgs& args, const Context& context) {
     if (!outcome.download.succeeded) throw Refusal(msg::db::kStatusDownloadFailed);
     Refuse(outcome.refusal);
     ApplyDownloadAndJudge(doc, start.job, outcome);
+    if (filePrizes) {
+      // Checked again now that the downloaded winning number is known.
+      filePrizes = PrizesFrom(*args.Get("--prizes-from"), drawNumber, doc.m_strWinNumber);
+    }
   } else {
     const std::string winning = doc.m_strWinNumber;
     ApplyJudgement(doc, winning, drawNumber, JudgePatterns(MakeJudgementInput(doc, winning)));
   }
-  // Prizes typed by the user come after a download, as edits after the download would; the
-  // amounts follow the hits either way.
+  // Prizes from a file, then typed ones, come after a download, as edits after the download
+  // would; the amounts follow the hits either way.
+  if (filePrizes) {
+    for (int kind = 0; kind < kPrizeKinds; ++kind) {
+      SetPrize(doc, static_cast<PrizeKind>(kind), (*filePrizes)[kind]);
+    }
+  }
   for (const TypedPrize& prize : prizes) SetPrize(doc, prize.kind, prize.text);
   SaveDocument(doc, args, args.positionals[0]);
+  if (args.Has("--json")) {
+    PrintJson(JudgementJson(doc, winningFrom));
+    return;
+  }
   PrintText(doc.m_strResultText);
   PrintText(AmountLines(doc));
 }
@@ -275,13 +354,14 @@ constexpr Command kCommands[] = {
     {"generate", "create a document with generated patterns",
      "usage: plimora-cli generate -o OUT.plm --hundreds D --tens D --ones D\n"
      "         [--bet straight|box|set|mini] [--k-reduce] [--exclude-all] [--exclude-double]\n"
-     "         [--exclude-single] [--add-to IN.plm] [--seed N] [--settings FILE]\n"
+     "         [--exclude-single] [--add-to IN.plm] [--seed N] [--settings FILE] [--json]\n"
      "\n"
      "Ticks the digits D of each position (e.g. 0123456789, 135, or \"\" for none), generates the\n"
      "patterns of the bet and writes a new document to OUT.plm (print settings from the settings\n"
      "file). --k-reduce is the K reduction of the bet (off where the bet forces it off).\n"
      "--add-to continues IN.plm in add mode: its lists and count before reduction are kept and\n"
-     "the new patterns appended. Prints the numbered pattern lines.\n",
+     "the new patterns appended. Prints the numbered pattern lines, or with --json\n"
+     "{\"betType\":…,\"patterns\":[\"012\",…],\"countBefore\":n,\"countAfter\":n}.\n",
      kGenerateOptions, Generate},
     {"show", "print a document",
      "usage: plimora-cli show FILE.plm [--json]\n"
@@ -291,21 +371,30 @@ constexpr Command kCommands[] = {
      kShowOptions, Show},
     {"extract", "keep N patterns, at random or by axis digits",
      "usage: plimora-cli extract FILE.plm --count N [--axis H,T,O] [--seed N] [-o OUT.plm]\n"
+     "         [--json]\n"
      "\n"
      "Keeps N patterns chosen at random; with --axis, prefers the patterns holding the axis\n"
      "digits (the three texts of the axis dialog; \",2,3\" leaves the hundreds text empty).\n"
-     "Prints the numbered pattern lines.\n",
+     "Prints the numbered pattern lines (--json: as generate's).\n",
      kExtractOptions, Extract},
     {"delete", "delete pattern number M",
-     "usage: plimora-cli delete FILE.plm --number M [-o OUT.plm]\n", kDeleteOptions, Delete},
+     "usage: plimora-cli delete FILE.plm --number M [-o OUT.plm] [--json]\n", kDeleteOptions,
+     Delete},
     {"bet", "switch the bet type (mini derives the mini list)",
-     "usage: plimora-cli bet FILE.plm straight|box|set|mini [-o OUT.plm]\n", kBetOptions, Bet},
+     "usage: plimora-cli bet FILE.plm straight|box|set|mini [-o OUT.plm] [--json]\n", kBetOptions,
+     Bet},
     {"judge", "judge the patterns against a draw",
      "usage: plimora-cli judge FILE.plm [--winning NNN] [--draw N] [--prize KIND=TEXT]...\n"
-     "         [-o OUT.plm] [--host HOST[:PORT]] [--settings FILE]\n"
+     "         [--prizes-from FILE.csv] [-o OUT.plm] [--json] [--host HOST[:PORT]]\n"
+     "         [--settings FILE] [--db FILE]\n"
      "\n"
      "KIND is straight, box, set-straight, set-box or mini. With --draw and no --winning the\n"
-     "draw is downloaded first. Prints the result text, the five amounts and the total.\n",
+     "winning number the database holds for the draw is used; a draw it does not hold is\n"
+     "downloaded first (winning number and prizes). --prizes-from takes the five prizes of the\n"
+     "draw from a payouts CSV (as data/numbers3-payouts.csv); --prize overrides single ones.\n"
+     "Prints the result text, the five amounts and the total, or with --json\n"
+     "{\"drawNumber\":…,\"winningNumber\":…,\"winningFrom\":…,\"hits\":[5],\"prizes\":[5],\n"
+     "\"amounts\":[5],\"total\":…,\"resultText\":…}.\n",
      kJudgeOptions, Judge},
     {"download", "download a draw's winning number and prizes",
      "usage: plimora-cli download DRAW [--json] [--host HOST[:PORT]] [--settings FILE]\n"
@@ -318,9 +407,8 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 int32_t ParseBetType(const std::string& name) {
-  static constexpr const char* kNames[] = {"straight", "box", "set", "mini"};
   for (int32_t bet = BET_STRAIGHT; bet <= BET_MINI; ++bet) {
-    if (name == kNames[bet]) return bet;
+    if (name == kBetTypeNames[static_cast<size_t>(bet)]) return bet;
   }
   throw UsageError("unknown bet type '" + name + "' (straight, box, set or mini)");
 }

@@ -549,6 +549,73 @@ TEST_F(CliTest, HelpOnEveryLevel) {
   EXPECT_EQ(Run({"help", "db", "update"}).out, Run({"db", "update", "--help"}).out);
 }
 
+// "What did I win?": a draw the database holds needs no server, the prizes come from a payouts
+// file, and a download without a host names both ways to set one.
+TEST_F(CliTest, JudgeUsesTheStoredWinningNumberAndAPayoutsFile) {
+  Ok({"db", "add", "1033", "045"});
+  Ok({"generate", "-o", "a.plm", "--hundreds", "04", "--tens", "04", "--ones", "5", "--bet",
+      "box"});
+  const std::string document = ReadAll(Path("a.plm"));
+  WriteAll(
+      Path("pay.csv"),
+      "draw_number,winning_number,ストレート賞金,ボックス賞金,セット(ストレート)賞金,"
+      "セット(ボックス)賞金,ミニ賞金\n1033,045,1000,37800,3000,4000,500\n1034,999,1,1,1,1,1\n");
+  // No server answers on port 1: the stored number is used without asking it.
+  const Json judged = Json::parse(Ok({"judge", "a.plm", "--draw", "1033", "--prizes-from",
+                                      "pay.csv", "--host", "127.0.0.1:1", "--json"}));
+  EXPECT_EQ(judged["winningNumber"], "045");
+  EXPECT_EQ(judged["winningFrom"], "database");
+  EXPECT_EQ(judged["hits"], Json::parse("[0,2,0,0,0]"));
+  EXPECT_EQ(judged["prizes"][1], "37,800");
+  EXPECT_EQ(judged["total"], "75,600");
+  EXPECT_EQ(LoadDoc("a.plm").m_strTotal, "75,600");
+
+  WriteAll(Path("a.plm"), document);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"--draw", "1034", "--winning", "111", "--prizes-from", "pay.csv"},
+       1,
+       "pay.csv の第 1034 回の当選数字「999」が、判定する当選数字「111」と違います。"},
+      {{"--draw", "1035", "--winning", "111", "--prizes-from", "pay.csv"},
+       1,
+       "pay.csv に第 1035 回の賞金がありません。"},
+      {{"--draw", "1999"},
+       3,
+       "結果サーバーが設定されていません。plimorasys.ini の [DL] セクションに resultsHost "
+       "を設定してください。\nplimora-cli: --host HOST[:PORT] で指定するか、設定ファイル " +
+           (dir_ / "config/plimora/plimorasys.ini").string() +
+           " の [DL] セクションに resultsHost=HOST[:PORT] を書いてください。"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"judge", "a.plm"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(args);
+    EXPECT_EQ(r.err, c.message + "\n");
+    EXPECT_EQ(ReadAll(Path("a.plm")), document);
+  }
+}
+
+// --json on the commands that change a list prints what the list holds afterwards.
+TEST_F(CliTest, ListCommandsPrintJson) {
+  const Json generated = Json::parse(
+      Ok({"generate", "-o", "a.plm", "--hundreds", "12", "--tens", "3", "--ones", "45", "--json"}));
+  EXPECT_EQ(generated["betType"], "straight");
+  EXPECT_EQ(generated["patterns"], Json::parse(R"(["134","135","234","235"])"));
+  EXPECT_EQ(generated["countAfter"], 4);
+  EXPECT_EQ(Json::parse(Ok({"delete", "a.plm", "--number", "1", "--json"}))["patterns"],
+            Json::parse(R"(["135","234","235"])"));
+  const Json mini = Json::parse(Ok({"bet", "a.plm", "mini", "--json"}));
+  EXPECT_EQ(mini["betType"], "mini");
+  EXPECT_EQ(mini["patterns"], Json::parse(R"(["35","34"])"));
+  EXPECT_EQ(Json::parse(Ok({"extract", "a.plm", "--count", "1", "--json"}))["patterns"].size(), 1u);
+  EXPECT_EQ(Ok({"db", "add", "7", "123", "--json"}),
+            "{\"drawNumber\":\"7\",\"winningNumber\":\"123\",\"added\":true}\n");
+}
+
 // A word after the command is its argument even when it spells another command.
 TEST_F(CliTest, ArgumentsNamedLikeCommandsAreArguments) {
   Ok({"generate", "-o", "list", "--hundreds", "1", "--tens", "2", "--ones", "3"});
