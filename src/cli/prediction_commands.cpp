@@ -2,15 +2,21 @@
 // prediction, the pattern prediction or the extraction by prediction data, with the checks and
 // messages of their windows.
 
+#include <array>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "core/analysis/digit_statistics.h"
+#include "core/backtest/proposal_summary.h"
+#include "core/common/message_format.h"
 #include "core/common/settings_file.h"
 #include "core/prediction/digit_prediction.h"
+#include "core/prediction/messages.h"
 #include "core/prediction/pattern_prediction.h"
 #include "core/prediction/prediction_actions.h"
 #include "core/workbench/document.h"
@@ -48,6 +54,59 @@ ExclusionOptions ParseExclusions(const ParsedArgs& args) {
 
 namespace {
 
+/// The count options' ranges in the prediction windows.
+constexpr int32_t kMaxDigitCount = 5;
+constexpr int32_t kMaxExclusionCount = 2;
+constexpr int32_t kMaxPatternCount = 100;
+
+/// The line after "入力されたデータは正しくありません。" names the first value outside what the
+/// prediction windows allow: a digit count, an exclusion count, or the pattern count (`count`
+/// with its range, when the command has one).
+void RefusePrediction(const std::optional<std::string>& error, const ParsedArgs& args,
+                      std::optional<std::pair<int32_t, int32_t>> countRange = std::nullopt) {
+  if (error && *error == msg::prediction::kInvalidData) {
+    const std::pair<const char*, int32_t> triples[] = {{"--counts", kMaxDigitCount},
+                                                       {"--exclude-frequent", kMaxExclusionCount},
+                                                       {"--exclude-rare", kMaxExclusionCount}};
+    for (const auto& [option, max] : triples) {
+      const auto value = args.Get(option);
+      if (!value) continue;
+      const std::array<int32_t, 3> counts = ParseTriple(*value, option);
+      for (size_t p = 0; p < counts.size(); ++p) {
+        if (counts[p] < 0 || counts[p] > max) {
+          RefuseOption(*error, option, *value,
+                       FillMessage(text::kPositionRange,
+                                   {text::kPositionNames[p], "0", std::to_string(max)}));
+        }
+      }
+    }
+    const auto count = args.Get("--count");
+    if (count && countRange) {
+      const int32_t n = ParseInt32(*count, "--count");
+      if (n < countRange->first || n > countRange->second) {
+        RefuseOption(
+            *error, "--count", *count,
+            countRange->first <= countRange->second
+                ? AllowedRange(countRange->first, countRange->second)
+                : FillMessage(text::kNoListToCut, {std::to_string(countRange->second + 1)}));
+      }
+    }
+  }
+  Refuse(error);
+}
+
+/// The proposal's distinct bets and chance beside random ones, as one line or as JSON.
+void PrintProposal(const ProposalSummary& summary, Json* json) {
+  if (json != nullptr) {
+    (*json)["proposal"] = {{"patterns", summary.patterns},
+                           {"bets", summary.bets},
+                           {"chance", summary.chance},
+                           {"randomChance", summary.randomChance}};
+  } else {
+    PrintText(FormatProposalSummary(summary) + "\n");
+  }
+}
+
 /// The database with the statistics of an analysis from draw --from, as the prediction windows
 /// receive them.
 DrawDatabase AnalysedDatabase(const ParsedArgs& args, const Context& context) {
@@ -76,15 +135,19 @@ void Digits(const ParsedArgs& args, const Context& context) {
   const ExclusionOptions exclusions = ParseExclusions(args);
   const DrawDatabase db = AnalysedDatabase(args, context);
   const DigitPredictionStart start = BeginDigitPrediction(db, draw, exclusions, counts);
-  Refuse(start.error);
+  RefusePrediction(start.error, args);
   RandomEngine random = context.MakeRandom();
   Progress progress;
   const DigitPredictionResult result = PredictDigits(db, start.request, random, progress);
+  const ProposalSummary proposal =
+      SummariseProposal(StraightPatterns(result.predictedDigits), BET_STRAIGHT);
   if (args.Has("--json")) {
-    PrintJson({{"DigitScores", result.scores},
-               {"DigitRanking", result.ranking},
-               {"previousWinning", start.request.previousWinning},
-               {"predictedDigits", result.predictedDigits}});
+    Json json = {{"DigitScores", result.scores},
+                 {"DigitRanking", result.ranking},
+                 {"previousWinning", start.request.previousWinning},
+                 {"predictedDigits", result.predictedDigits}};
+    PrintProposal(proposal, &json);
+    PrintJson(json);
     return;
   }
   static constexpr const char* kPositions[3] = {"hundreds", "tens", "ones"};
@@ -98,6 +161,7 @@ void Digits(const ParsedArgs& args, const Context& context) {
     text += "\n";
   }
   PrintText(text);
+  PrintProposal(proposal, nullptr);
 }
 
 // ---- predict patterns ----
@@ -120,7 +184,7 @@ void Patterns(const ParsedArgs& args, const Context& context) {
   const ExclusionOptions exclusions = ParseExclusions(args);
   const DrawDatabase db = AnalysedDatabase(args, context);
   const PatternPredictionStart start = BeginPatternPrediction(db, draw, exclusions, count, bet);
-  Refuse(start.error);
+  RefusePrediction(start.error, args, std::pair{1, kMaxPatternCount});
   RandomEngine random = context.MakeRandom();
   Progress progress;
   StopFlag stop;
@@ -131,14 +195,18 @@ void Patterns(const ParsedArgs& args, const Context& context) {
     ApplyPatternPrediction(doc, draw, result.predicted.patterns, bet);
     doc.SaveFile(*out);
   }
+  const ProposalSummary proposal = SummariseProposal(result.predicted.patterns, bet);
   if (args.Has("--json")) {
-    PrintJson({{"DigitScores", result.scores},
-               {"DigitRanking", result.ranking},
-               {"previousWinning", start.request.previousWinning},
-               {"predictedPatterns", PatternKeys(result.predicted.patterns)},
-               {"patternScores", result.predicted.scores}});
+    Json json = {{"DigitScores", result.scores},
+                 {"DigitRanking", result.ranking},
+                 {"previousWinning", start.request.previousWinning},
+                 {"predictedPatterns", PatternKeys(result.predicted.patterns)},
+                 {"patternScores", result.predicted.scores}};
+    PrintProposal(proposal, &json);
+    PrintJson(json);
   } else {
     PrintText(BuildPatternText(BET_STRAIGHT, result.predicted.patterns, {}));
+    PrintProposal(proposal, nullptr);
   }
 }
 
@@ -155,18 +223,23 @@ void Extract(const ParsedArgs& args, const Context& context) {
   const DrawDatabase db = AnalysedDatabase(args, context);
   const PredictionExtractionStart start =
       BeginPredictionExtraction(db, draw, count, doc.m_nBetType, doc.m_patterns);
-  Refuse(start.error);
+  RefusePrediction(start.error, args,
+                   std::pair{1, static_cast<int32_t>(doc.m_patterns.size()) - 1});
   Progress progress;
   const PredictionExtractionResult result = ExtractByPrediction(db, start.request, progress);
   ApplyPredictionExtraction(doc, draw, result.kept.patterns, doc.m_nBetType);
   doc.SaveFile(args.Get("-o").value_or(args.positionals[0]));
+  const ProposalSummary proposal = SummariseProposal(result.kept.patterns, doc.m_nBetType);
   if (args.Has("--json")) {
-    PrintJson({{"DigitScores", result.scores},
-               {"previousWinning", start.request.previousWinning},
-               {"patterns", PatternKeys(result.kept.patterns)},
-               {"patternScores", result.kept.scores}});
+    Json json = {{"DigitScores", result.scores},
+                 {"previousWinning", start.request.previousWinning},
+                 {"patterns", PatternKeys(result.kept.patterns)},
+                 {"patternScores", result.kept.scores}};
+    PrintProposal(proposal, &json);
+    PrintJson(json);
   } else {
     PrintText(BuildPatternText(BET_STRAIGHT, result.kept.patterns, {}));
+    PrintProposal(proposal, nullptr);
   }
 }
 

@@ -27,6 +27,7 @@
 
 #include "../common/sheet_measure.h"
 #include "core/analysis/messages.h"
+#include "core/backtest/proposal_summary.h"
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
 #include "core/common/settings_file.h"
@@ -1696,6 +1697,30 @@ TEST_F(CliTest, BacktestRefusals) {
   }
 }
 
+// A box proposal lists several orders of one combination: the output says how many distinct
+// combinations it buys and their chance beside as many random ones.
+TEST_F(CliTest, PredictionsSayWhatTheProposalBuys) {
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  std::vector<std::string> args = {"predict", "patterns", "--from", "1",   "--draw", "7114",
+                                   "--count", "20",       "--bet",  "box", "--seed", "3"};
+  const std::string text = Ok(args);
+  args.push_back("--json");
+  const Json json = Json::parse(Ok(args));
+  PatternList3 proposed;
+  for (const auto& key : json["predictedPatterns"]) {
+    const std::string k = key.get<std::string>();
+    proposed.push_back({k[0] - '0', k[1] - '0', k[2] - '0'});
+  }
+  ASSERT_EQ(proposed.size(), 20u);
+  const ProposalSummary expected = SummariseProposal(proposed, BET_BOX);
+  EXPECT_LT(expected.bets, 20);
+  EXPECT_EQ(json["proposal"]["patterns"], 20);
+  EXPECT_EQ(json["proposal"]["bets"], expected.bets);
+  EXPECT_DOUBLE_EQ(json["proposal"]["chance"].get<double>(), expected.chance);
+  EXPECT_DOUBLE_EQ(json["proposal"]["randomChance"].get<double>(), expected.randomChance);
+  EXPECT_TRUE(text.ends_with("\n" + FormatProposalSummary(expected) + "\n")) << text;
+}
+
 TEST_F(CliTest, PredictionRefusals) {
   Ok({"db", "add", "1", "123"});
   Ok({"db", "add", "2", "456"});
@@ -1719,7 +1744,15 @@ TEST_F(CliTest, PredictionRefusals) {
        "前回のデータがありません。"},
       {{"predict", "digits", "--from", "1", "--draw", "3", "--counts", "1,9,1"},
        1,
-       "入力されたデータは正しくありません。"},
+       "入力されたデータは正しくありません。\nplimora-cli: --counts 1,9,1: 十の位は0から5まで\n"},
+      {{"predict", "digits", "--from", "1", "--draw", "3", "--counts", "1,1,1",
+        "--exclude-frequent", "0,0,3"},
+       1,
+       "入力されたデータは正しくありません。\n"
+       "plimora-cli: --exclude-frequent 0,0,3: 一の位は0から2まで\n"},
+      {{"predict", "patterns", "--from", "1", "--draw", "3", "--count", "200"},
+       1,
+       "入力されたデータは正しくありません。\nplimora-cli: --count 200: 1から100まで\n"},
       {{"predict", "digits", "--from", "1", "--draw", "3", "--counts", "1,1"}, 2, "--counts"},
       {{"predict", "patterns", "--from", "1", "--draw", "3", "--count", "0"},
        1,
@@ -1729,7 +1762,8 @@ TEST_F(CliTest, PredictionRefusals) {
        "入力されたデータは正しくありません。"},
       {{"predict", "extract", "a.plm", "--from", "1", "--draw", "3", "--count", "1"},
        1,
-       "入力されたデータは正しくありません。"},
+       "入力されたデータは正しくありません。\n"
+       "plimora-cli: --count 1: リストが1口なので、これより少なくできません\n"},
       {{"predict", "guess"}, 2, "unknown predict subcommand"},
   };
   const std::string before = ReadAll(Path("a.plm"));

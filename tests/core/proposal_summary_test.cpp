@@ -79,5 +79,11 @@ TEST(ProposalSummaryTest, TextSaysWhenTheChanceDiffersFromRandom) {
             "3 口 = 2 組合せ：当せん確率 1.2 %（無作為の 2 組合せなら 0.9 %）");
 }
 
+TEST(ProposalSummaryTest, StraightPatternsCombineTheDigitsOfEachPosition) {
+  // hundreds 1 and 2, tens 3, ones 4 and 5 (10 × position + digit, in any order)
+  EXPECT_EQ(StraightPatterns({1, 24, 13, 25, 2}), Patterns({134, 135, 234, 235}));
+  EXPECT_TRUE(StraightPatterns({1, 13}).empty()) << "no ones digit, no pattern";
+}
+
 }  // namespace
 }  // namespace plimora

@@ -80,6 +80,20 @@ ProposalSummary SummariseProposal(const PatternList3& patterns, int32_t betType)
   return summary;
 }
 
+PatternList3 StraightPatterns(const std::vector<int>& predictedDigits) {
+  std::array<std::vector<int>, kPositions> digits;
+  for (int k : predictedDigits) {
+    if (k >= 0 && k < kSelectionSize) digits[static_cast<size_t>(k / 10)].push_back(k % 10);
+  }
+  PatternList3 patterns;
+  for (int h : digits[0]) {
+    for (int t : digits[1]) {
+      for (int o : digits[2]) patterns.push_back({h, t, o});
+    }
+  }
+  return patterns;
+}
+
 std::string FormatProposalSummary(const ProposalSummary& summary) {
   const std::string chance = Percent(summary.chance);
   const std::string random = Percent(summary.randomChance);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/workbench/lottery.h"
 
@@ -28,6 +29,10 @@ struct ProposalSummary {
 /// The summary of `patterns` bought under `betType` (BET_STRAIGHT … BET_MINI; under mini the
 /// endings of the patterns, each once, as the workbench derives its mini list).
 ProposalSummary SummariseProposal(const PatternList3& patterns, int32_t betType);
+
+/// The straight patterns a number prediction's digits make (every hundreds digit with every
+/// tens and ones digit; `predictedDigits` holds 10 × position + digit, as the prediction gives).
+PatternList3 StraightPatterns(const std::vector<int>& predictedDigits);
 
 /// One line for the user: "20 口 = 9 組合せ：当せん確率 4.3 %（無作為の 9 組合せと同じ）", or
 /// with the random chance given when the two differ at one decimal.
