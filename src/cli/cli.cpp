@@ -367,7 +367,18 @@ int Run(std::span<const std::string> args) {
 Context Context::FromArgs(const ParsedArgs& args) {
   Context c;
   c.settingsPath = args.Get("--settings").value_or(DefaultSettingsPath());
+  // Only the application's own settings folder is made when missing; a folder named here that
+  // is not there is a mistyped path, never created.
+  if (args.Has("--settings")) {
+    const fs::path folder = fs::path(c.settingsPath).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+      throw FileError(FillMessage(text::kSettingsFolderMissing, {c.settingsPath}));
+    }
+  }
   c.host = args.Get("--host");
+  // Checked on every command, so that a mistyped host is said at once, not at the next download.
+  if (c.host) c.MakeDownloadSettings();
   c.databasePath = args.Get("--db").value_or(DatabasePath(""));
   if (const auto seed = args.Get("--seed")) c.seed = ParseUInt64(*seed, "--seed");
   return c;
@@ -474,9 +485,32 @@ void RefuseNamingTheFill(const std::optional<std::string>& error) {
   Refuse(error);
 }
 
+namespace {
+
+/// Why `path` could not be read as a document, naming it; a draw database says what it is.
+std::string DocumentReadError(const std::string& path, const std::string& error) {
+  try {
+    const DatabaseParse parsed = ParseDatabase(ReadFileBytes(path, kMaxDatabaseBytes));
+    if (!parsed.damaged && !parsed.database.empty()) {
+      return FillMessage(text::kDatabaseNotDocument,
+                         {path, std::to_string(parsed.database.size())});
+    }
+  } catch (const std::exception&) {
+    // Not readable at all: the document's own error says why.
+  }
+  return error.find(path) == std::string::npos ? path + ": " + error : error;
+}
+
+}  // namespace
+
 Document LoadDocument(const std::string& path) {
   Document doc;
-  const std::vector<ResetPrintSetting> reset = doc.LoadFile(path);
+  std::vector<ResetPrintSetting> reset;
+  try {
+    reset = doc.LoadFile(path);
+  } catch (const std::exception& e) {
+    throw FileError(DocumentReadError(path, e.what()));
+  }
   if (!reset.empty()) PrintError("plimora-cli: " + PrintSettingsResetNotice(path, reset));
   return doc;
 }

@@ -42,4 +42,23 @@ inline constexpr const char* kHowToSetHost =
     "plimora-cli: --host HOST[:PORT] で指定するか、設定ファイル %1 の [DL] セクションに "
     "resultsHost=HOST[:PORT] を書いてください。";
 
+// The axis texts of extract --axis.
+inline constexpr const char* kAxisAllowed = "桁ごとに数字を1個ずつ（例：1,2,3）";
+
+// print-settings: the files it wrote (%1 the file).
+inline constexpr const char* kWroteDocument = "保存しました：%1（文書）";
+inline constexpr const char* kWroteSettings = "保存しました：%1（新しい文書の印刷設定）";
+
+/// --settings naming a file in a folder that does not exist (%1 the path).
+inline constexpr const char* kSettingsFolderMissing = "%1: 設定ファイルのフォルダがありません。";
+
+/// A refused db import: how to take the readable rows anyway.
+inline constexpr const char* kImportValidRowsOnly =
+    "plimora-cli: 読める行だけを取り込むには --valid-rows-only を付けてください。";
+
+/// A draw database given where a document is expected (%1 the file, %2 its draws).
+inline constexpr const char* kDatabaseNotDocument =
+    "%1 は文書（.plm）ではなく、当選データベースのファイルです（%2 回分）。"
+    "中身は plimora-cli db list --db %1 で見られます。";
+
 }  // namespace plimora::cli::text

@@ -166,13 +166,18 @@ void Import(const ParsedArgs& args, const Context& context) {
   // Draws too many to be read back again are refused by the save: nothing was written.
   const bool tooLarge = commit.refusal && !commit.refusal->empty();
   if (tooLarge) import.applied = false;
+  const bool blocked = import.Blocked(options);
+  // A refused import prints no counts that read like draws added, except in the JSON, which
+  // says "applied":false.
   if (args.Has("--json")) {
     PrintJson(ImportJson(import));
-  } else {
+  } else if (!tooLarge && !blocked) {
     PrintText(ImportSummary(import));
   }
   if (tooLarge) throw Refusal(*commit.refusal);
-  if (import.Blocked(options)) throw Refusal(ImportRefusedMessage(import));
+  if (blocked) {
+    throw Refusal(ImportRefusedMessage(import) + "\n" + text::kImportValidRowsOnly);
+  }
 }
 
 void Export(const ParsedArgs& args, const Context& context) {

@@ -130,15 +130,18 @@ void PrintSettingsCommand(const ParsedArgs& args, const Context& context) {
   // Read before anything is written, so an unreadable settings file changes nothing; written
   // only once the document is saved, so a failed save leaves the settings as they were.
   const SettingsReading& settings = context.Settings();
-  doc.SaveFile(args.Get("-o").value_or(args.positionals[0]));
+  const std::string documentPath = args.Get("-o").value_or(args.positionals[0]);
+  doc.SaveFile(documentPath);
+  std::string out;
+  for (const PrintField* field : kPrintFields) {
+    out += std::string(field->key) + "=" + std::to_string(print.*(field->field)) + "\n";
+  }
+  out += FillMessage(text::kWroteDocument, {documentPath}) + "\n";
   if (settings.writable) {
     SettingsFile updated = settings.file;
     WritePrintSettings(updated, print);
     updated.Save(context.settingsPath);
-  }
-  std::string out;
-  for (const PrintField* field : kPrintFields) {
-    out += std::string(field->key) + "=" + std::to_string(print.*(field->field)) + "\n";
+    out += FillMessage(text::kWroteSettings, {context.settingsPath}) + "\n";
   }
   PrintText(out);
 }

@@ -152,6 +152,10 @@ void Extract(const ParsedArgs& args, const Context& context) {
     // The checks before the axis dialog opens, then those of its answer.
     RefuseCount(CheckAxisExtraction(doc, wanted), count, listLength);
     start = BeginAxisExtraction(doc, wanted, texts);
+    if (start.error &&
+        (*start.error == msg::kSpecifyAxis || *start.error == msg::kDigitsNotEntered)) {
+      RefuseOption(*start.error, "--axis", *axis, text::kAxisAllowed);
+    }
   } else {
     start = BeginExtraction(doc, wanted);
   }
@@ -374,7 +378,7 @@ constexpr Command kCommands[] = {
      "         [--json]\n"
      "\n"
      "Keeps N patterns chosen at random; with --axis, prefers the patterns holding the axis\n"
-     "digits (the three texts of the axis dialog; \",2,3\" leaves the hundreds text empty).\n"
+     "digits (the three texts of the axis dialog, one digit for each position, e.g. 1,2,3).\n"
      "Prints the numbered pattern lines (--json: as generate's).\n",
      kExtractOptions, Extract},
     {"delete", "delete pattern number M",

@@ -398,10 +398,17 @@ TEST_F(CliTest, RefusalsAndUsageErrors) {
        "作成されたパターン数より少ない口数を入力してください。\n"
        "plimora-cli: --count 1000: 1から999まで"},
       {{"extract", "empty.plm", "--count", "1"}, 1, "パターンを作成してください。"},
-      {{"extract", "full.plm", "--count", "5", "--axis", ",2,3"}, 1, "軸数字を指定してください。"},
+      // The axis dialog wants one digit in each of its three fields.
+      {{"extract", "full.plm", "--count", "5", "--axis", ",2,3"},
+       1,
+       "軸数字を指定してください。\nplimora-cli: --axis ,2,3: 桁ごとに数字を1個ずつ（例：1,2,3）"},
       {{"extract", "full.plm", "--count", "5", "--axis", "10,2,3"},
        1,
-       "数字が正しく入力されていません。"},
+       "数字が正しく入力されていません。\n"
+       "plimora-cli: --axis 10,2,3: 桁ごとに数字を1個ずつ（例：1,2,3）"},
+      {{"db", "list", "--host", "127.0.0.1:"},
+       1,
+       "--host の値 \"127.0.0.1:\" は正しくありません。「:」の後にポート番号がありません。"},
       {{"extract", "mini.plm", "--count", "1", "--axis", "1,1,2"},
        1,
        "申込タイプがミニのときは軸数字抽出はできません。"},
@@ -473,7 +480,15 @@ TEST_F(CliTest, RefusalsAndUsageErrors) {
       {{"help", "frobnicate"}, 2, "unknown command 'frobnicate'"},
       // Files that cannot be read.
       {{"show", "missing.plm"}, 3, "missing.plm"},
-      {{"show", "damaged.plm"}, 3, ""},
+      {{"show", "damaged.plm"}, 3, "damaged.plm: "},
+      {{"show", "Numbers3DB.dat"},
+       3,
+       "Numbers3DB.dat は文書（.plm）ではなく、当選データベースのファイルです（1 回分）。"
+       "中身は plimora-cli db list --db Numbers3DB.dat で見られます。"},
+      {{"generate", "-o", "n.plm", "--hundreds", "1", "--tens", "2", "--ones", "3", "--settings",
+        "nowhere/s.ini"},
+       3,
+       "nowhere/s.ini: 設定ファイルのフォルダがありません。"},
       {{"judge", "damaged.plm", "--winning", "123"}, 3, ""},
       {{"db", "list", "--db", "nowhere/Numbers3DB.dat"}, 3, "nowhere"},
   };
@@ -742,9 +757,16 @@ TEST_F(CliTest, DatabaseImportRefusesBadRowsAndReportsConflicts) {
 
   const RunResult refused = Run({"db", "import", "bad.csv", "--json"});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err,
-            "読み込めない行が 1 行あるため、何も取り込みませんでした。\n3 行目：当選数字の先頭の 0 "
-            "が失われています。3 桁（例：007）で書いてください：「7」\n");
+  const std::string refusal =
+      "読み込めない行が 1 行あるため、何も取り込みませんでした。\n3 行目：当選数字の先頭の 0 "
+      "が失われています。3 桁（例：007）で書いてください：「7」\n"
+      "plimora-cli: 読める行だけを取り込むには --valid-rows-only を付けてください。\n";
+  EXPECT_EQ(refused.err, refusal);
+  // Without --json nothing on standard output reads like draws added.
+  const RunResult plain = Run({"db", "import", "bad.csv"});
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.out, "");
+  EXPECT_EQ(plain.err, refusal);
   const Json report = Json::parse(refused.out);
   EXPECT_EQ(
       report["refused"],
@@ -1426,7 +1448,8 @@ TEST_F(CliTest, PrintSettingsAreCheckedInFieldOrderAndStored) {
 
   EXPECT_EQ(Ok({"print-settings", "a.plm", "--settings", "s.ini", "--PTY", "1", "--PPX", "-2000",
                 "--PPY", "3000", "--NKU", "10", "--BKE", "1"}),
-            "PTY=1\nPPX=-2000\nPPY=3000\nBKU=0\nBKE=1\nNKU=10\nNKE=2\nBIN=1\n");
+            "PTY=1\nPPX=-2000\nPPY=3000\nBKU=0\nBKE=1\nNKU=10\nNKE=2\nBIN=1\n"
+            "保存しました：a.plm（文書）\n保存しました：s.ini（新しい文書の印刷設定）\n");
   const PrintSettings stored{1, -2000, 3000, 0, 1, 10, 2, 1};
   EXPECT_EQ(LoadDoc("a.plm").GetPrintSettings(), stored);
   EXPECT_EQ(LoadDoc("a.plm").m_nPrintAdjustX, 5);
@@ -1497,6 +1520,8 @@ TEST_F(CliTest, SettingsFileValuesOutOfRangeOrTooLargeAreSaidOnce) {
   r = Run({"print-settings", "b.plm", "--NKU", "6"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(CountLines(r.err), 1u);
+  EXPECT_THAT(r.out, ::testing::EndsWith("NKU=6\nNKE=2\nBIN=1\n保存しました：b.plm（文書）\n"))
+      << "the settings file was not written, so it is not named";
   EXPECT_EQ(LoadDoc("b.plm").NKU, 6);
   EXPECT_EQ(ReadAll(ini), large);
 }
@@ -1513,6 +1538,11 @@ TEST_F(CliTest, PrintSettingsTouchTheSettingsFileOnlyAfterTheDocumentIsSaved) {
       {"print-settings", "a.plm", "--settings", "new.ini", "--NKU", "9", "-o", "missing/out.plm"});
   EXPECT_EQ(none.status, 3);
   EXPECT_FALSE(fs::exists(Path("new.ini")));
+  // A settings file in a folder that is not there: refused, the folder never made.
+  const RunResult folder =
+      Run({"print-settings", "a.plm", "--settings", Path("nd/s.ini").string(), "--NKU", "9"});
+  EXPECT_EQ(folder.status, 3);
+  EXPECT_FALSE(fs::exists(Path("nd")));
 }
 
 TEST_F(CliTest, ASettingsFileWithAByteOrderMarkKeepsItsSections) {
