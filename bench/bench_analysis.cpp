@@ -1,11 +1,12 @@
-// The whole digit analysis of the real history (7,113 draws), of 100,000 and of 700,000 draws,
-// and the frequency-table rows of 100,000 draws.
+// The whole digit analysis of the real history (7,113 draws), of 100,000 and of 700,000 draws
+// (reading the draws from the database included, as a window does for every analysis), and the
+// frequency-table rows of 100,000 draws.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
-#include "core/analysis/digit_statistics.h"
+#include "core/analysis/analysed_history.h"
 #include "core/analysis/frequency_table.h"
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
@@ -36,9 +37,10 @@ DrawDatabase RandomHistory(int draws) {
 
 void Analyse(benchmark::State& state, const DrawDatabase& db) {
   Progress progress;
+  const StopFlag stop;
   for (auto _ : state) {
-    DigitStatistics s = RunAnalysis(db.drawNumbers, db.winningNumbers, 0, progress);
-    benchmark::DoNotOptimize(s);
+    AnalysedHistory analysed = AnalyseHistory(DrawHistory(db), 0, progress, stop);
+    benchmark::DoNotOptimize(analysed);
   }
   state.SetLabel(std::to_string(db.size()) + " draws");
 }

@@ -13,13 +13,13 @@ namespace {
 
 using namespace plimora;
 
-const DrawDatabase& RealHistory() {
-  static const DrawDatabase db = [] {
+const DrawHistory& RealHistory() {
+  static const DrawHistory history = [] {
     DrawDatabase d;
     ImportDrawsCsvFile(d, PLIMORA_DATA_DIR "/numbers3-history.csv");
-    return d;
+    return DrawHistory(d);
   }();
-  return db;
+  return history;
 }
 
 void Backtest(benchmark::State& state, BacktestKind kind) {
@@ -35,9 +35,9 @@ void Backtest(benchmark::State& state, BacktestKind kind) {
   }
   const BacktestPlan plan = PlanBacktest(RealHistory(), request);
   Progress progress;
-  StopFlag stop;
+  const StopFlag stop;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RunBacktest(RealHistory(), plan, progress, stop));
+    benchmark::DoNotOptimize(RunBacktest(plan, progress, stop));
   }
   state.SetLabel(std::to_string(plan.targets.size()) + " targets, " +
                  std::to_string(request.threads) + " threads");

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "core/analysis/digit_statistics.h"
+#include "core/analysis/analysed_history.h"
 #include "core/database/draw_csv.h"
 #include "core/prediction/digit_prediction.h"
 #include "core/prediction/pattern_prediction.h"
@@ -14,23 +14,23 @@ namespace {
 
 using namespace plimora;
 
-void Analyse(DrawDatabase& db) {
+AnalysedHistory Analyse(const DrawDatabase& db) {
   Progress progress;
-  db.statistics = PredictionCopy(RunAnalysis(db.drawNumbers, db.winningNumbers, 0, progress));
+  const StopFlag stop;
+  return AnalyseHistory(DrawHistory(db), 0, progress, stop);
 }
 
-const DrawDatabase& RealHistory() {
-  static const DrawDatabase db = [] {
+const AnalysedHistory& RealHistory() {
+  static const AnalysedHistory history = [] {
     DrawDatabase d;
     ImportDrawsCsvFile(d, PLIMORA_DATA_DIR "/numbers3-history.csv");
-    Analyse(d);
-    return d;
+    return Analyse(d);
   }();
-  return db;
+  return history;
 }
 
-const DrawDatabase& RandomHistory() {
-  static const DrawDatabase db = [] {
+const AnalysedHistory& RandomHistory() {
+  static const AnalysedHistory history = [] {
     DrawDatabase d;
     std::mt19937 random(7);
     for (int i = 1; i <= 100000; ++i) {
@@ -40,35 +40,35 @@ const DrawDatabase& RandomHistory() {
                                   static_cast<char>('0' + n / 10 % 10),
                                   static_cast<char>('0' + n % 10)});
     }
-    Analyse(d);
-    return d;
+    return Analyse(d);
   }();
-  return db;
+  return history;
 }
 
-void PredictDigitsOn(benchmark::State& state, const DrawDatabase& db) {
+void PredictDigitsOn(benchmark::State& state, const AnalysedHistory& history) {
   const ExclusionOptions options{.excludeFrequent = true, .frequentCounts = {1, 1, 1}};
   const DigitPredictionStart start =
-      BeginDigitPrediction(db, db.NextDrawNumber(), options, {5, 5, 5});
+      BeginDigitPrediction(history, history.draws.NextDrawNumber(), options, {5, 5, 5});
   RandomEngine random(1);
   Progress progress;
+  const StopFlag stop;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PredictDigits(db, start.request, random, progress));
+    benchmark::DoNotOptimize(PredictDigits(history, start.request, random, progress, stop));
   }
-  state.SetLabel(std::to_string(db.size()) + " draws");
+  state.SetLabel(std::to_string(history.draws.size()) + " draws");
 }
 
 // Without exclusions all 1000 candidates are built, so thinning does its most work.
-void PredictPatternsOn(benchmark::State& state, const DrawDatabase& db) {
+void PredictPatternsOn(benchmark::State& state, const AnalysedHistory& history) {
   const PatternPredictionStart start =
-      BeginPatternPrediction(db, db.NextDrawNumber(), {}, 100, BET_BOX);
+      BeginPatternPrediction(history, history.draws.NextDrawNumber(), {}, 100, BET_BOX);
   RandomEngine random(1);
   Progress progress;
-  StopFlag stop;
+  const StopFlag stop;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PredictPatterns(db, start.request, random, progress, stop));
+    benchmark::DoNotOptimize(PredictPatterns(history, start.request, random, progress, stop));
   }
-  state.SetLabel(std::to_string(db.size()) + " draws");
+  state.SetLabel(std::to_string(history.draws.size()) + " draws");
 }
 
 void BM_PredictDigitsRealHistory(benchmark::State& state) { PredictDigitsOn(state, RealHistory()); }

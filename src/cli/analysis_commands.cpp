@@ -6,8 +6,8 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "core/analysis/analysed_history.h"
 #include "core/analysis/analysis_export.h"
-#include "core/analysis/digit_statistics.h"
 #include "core/analysis/frequency_table.h"
 #include "core/analysis/messages.h"
 #include "core/common/file_io.h"
@@ -75,18 +75,19 @@ constexpr OptionDef kAnalyzeOptions[] = {
 void Analyze(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
   const int32_t from = ParseInt32(args.Required("--from"), "--from");
-  DrawDatabase db = LoadDrawDatabase(context);
-  const size_t start = AnalysisStartIndex(db, from);
+  const DrawHistory draws(LoadDrawDatabase(context));
+  const size_t start = AnalysisStartIndex(draws, from);
   Progress progress;
-  db.statistics = RunAnalysis(db.drawNumbers, db.winningNumbers, start, progress);
+  const StopFlag stop;
+  const AnalysedHistory analysed = AnalyseHistory(draws, start, progress, stop);
 
-  AnalysisLists lists = ResultLists(db.statistics);
+  AnalysisLists lists = ResultLists(analysed.statistics);
   if (const auto sort = args.Get("--sort")) ApplySort(*sort, lists.positions[0]);
   const std::string text = BuildAnalysisText(from, lists);
   if (const auto path = args.Get("--text")) WriteExport(*path, text);
   if (const auto path = args.Get("--csv")) WriteExport(*path, BuildAnalysisCsv(lists));
   if (args.Has("--json")) {
-    PrintJson(StatisticsJson(db.statistics));
+    PrintJson(StatisticsJson(analysed.statistics));
   } else if (!args.Has("--text") && !args.Has("--csv")) {
     PrintText(text);
   }
@@ -138,8 +139,8 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-size_t AnalysisStartIndex(const DrawDatabase& db, int32_t from) {
-  const AnalysisStart start = FindAnalysisStart(db, from);
+size_t AnalysisStartIndex(const DrawHistory& draws, int32_t from) {
+  const AnalysisStart start = FindAnalysisStart(draws, from);
   RefuseNamingTheFill(start.error);
   return start.index;
 }

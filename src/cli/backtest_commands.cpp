@@ -116,13 +116,13 @@ void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed) 
 }
 
 void Run(const ParsedArgs& args, const Context& context, BacktestRequest request) {
-  const DrawDatabase db = LoadDrawDatabase(context);
   const bool priced = request.payouts.has_value();
-  const BacktestPlan plan = PlanBacktest(db, std::move(request));
+  const BacktestPlan plan =
+      PlanBacktest(DrawHistory(LoadDrawDatabase(context)), std::move(request));
   RefuseNamingTheFill(plan.error);
   Progress progress;
-  StopFlag stop;
-  const BacktestReport report = RunBacktest(db, plan, progress, stop);
+  const StopFlag stop;
+  const BacktestReport report = RunBacktest(plan, progress, stop);
   if (const auto csv = args.Get("--csv")) {
     WriteFileAtomic(*csv, ExportFileBytes(BacktestCsvText(report)));
   }

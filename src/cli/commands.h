@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli/arguments.h"
+#include "core/analysis/draw_history.h"
 #include "core/common/settings_file.h"
 #include "core/common/worker.h"
 #include "core/database/draw_database.h"
@@ -102,7 +103,7 @@ void RefuseNamingTheFill(const std::optional<std::string>& error);
 
 /// The record an analysis from draw `from` begins at. Refused with the window's message when the
 /// database is empty (naming the commands that fill it) or does not hold the draw.
-size_t AnalysisStartIndex(const DrawDatabase& db, int32_t from);
+size_t AnalysisStartIndex(const DrawHistory& draws, int32_t from);
 
 /// One whole download with the context's host; a network error becomes a NetworkError, a
 /// signal that stopped it an Interrupted (nothing is saved then).

@@ -11,7 +11,7 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "core/analysis/digit_statistics.h"
+#include "core/analysis/analysed_history.h"
 #include "core/backtest/proposal_summary.h"
 #include "core/common/message_format.h"
 #include "core/common/settings_file.h"
@@ -107,15 +107,14 @@ void PrintProposal(const ProposalSummary& summary, Json* json) {
   }
 }
 
-/// The database with the statistics of an analysis from draw --from, as the prediction windows
-/// receive them.
-DrawDatabase AnalysedDatabase(const ParsedArgs& args, const Context& context) {
+/// The database analysed from draw --from, as the prediction windows receive it.
+AnalysedHistory AnalyseFrom(const ParsedArgs& args, const Context& context) {
   const int32_t from = ParseInt32(args.Required("--from"), "--from");
-  DrawDatabase db = LoadDrawDatabase(context);
-  const size_t start = AnalysisStartIndex(db, from);
+  const DrawHistory draws(LoadDrawDatabase(context));
+  const size_t start = AnalysisStartIndex(draws, from);
   Progress progress;
-  db.statistics = PredictionCopy(RunAnalysis(db.drawNumbers, db.winningNumbers, start, progress));
-  return db;
+  const StopFlag stop;
+  return AnalyseHistory(draws, start, progress, stop);
 }
 
 // ---- predict digits ----
@@ -133,12 +132,14 @@ void Digits(const ParsedArgs& args, const Context& context) {
   const std::string draw = args.Required("--draw");
   const std::array<int32_t, 3> counts = ParseTriple(args.Required("--counts"), "--counts");
   const ExclusionOptions exclusions = ParseExclusions(args);
-  const DrawDatabase db = AnalysedDatabase(args, context);
-  const DigitPredictionStart start = BeginDigitPrediction(db, draw, exclusions, counts);
+  const AnalysedHistory analysed = AnalyseFrom(args, context);
+  const DigitPredictionStart start = BeginDigitPrediction(analysed, draw, exclusions, counts);
   RefusePrediction(start.error, args);
   RandomEngine random = context.MakeRandom();
   Progress progress;
-  const DigitPredictionResult result = PredictDigits(db, start.request, random, progress);
+  const StopFlag stop;
+  const DigitPredictionResult result =
+      PredictDigits(analysed, start.request, random, progress, stop);
   const ProposalSummary proposal =
       SummariseProposal(StraightPatterns(result.predictedDigits), BET_STRAIGHT);
   if (args.Has("--json")) {
@@ -182,13 +183,15 @@ void Patterns(const ParsedArgs& args, const Context& context) {
   const int32_t count = ParseInt32(args.Required("--count"), "--count");
   const int32_t bet = ParseBetType(args.Get("--bet").value_or("straight"));
   const ExclusionOptions exclusions = ParseExclusions(args);
-  const DrawDatabase db = AnalysedDatabase(args, context);
-  const PatternPredictionStart start = BeginPatternPrediction(db, draw, exclusions, count, bet);
+  const AnalysedHistory analysed = AnalyseFrom(args, context);
+  const PatternPredictionStart start =
+      BeginPatternPrediction(analysed, draw, exclusions, count, bet);
   RefusePrediction(start.error, args, std::pair{1, kMaxPatternCount});
   RandomEngine random = context.MakeRandom();
   Progress progress;
-  StopFlag stop;
-  const PatternPredictionResult result = PredictPatterns(db, start.request, random, progress, stop);
+  const StopFlag stop;
+  const PatternPredictionResult result =
+      PredictPatterns(analysed, start.request, random, progress, stop);
   if (const auto out = args.Get("-o")) {
     Document doc;
     doc.OnNewDocument(context.Settings().print);
@@ -220,13 +223,15 @@ void Extract(const ParsedArgs& args, const Context& context) {
   const std::string draw = args.Required("--draw");
   const int32_t count = ParseInt32(args.Required("--count"), "--count");
   Document doc = LoadDocument(args.positionals[0]);
-  const DrawDatabase db = AnalysedDatabase(args, context);
+  const AnalysedHistory analysed = AnalyseFrom(args, context);
   const PredictionExtractionStart start =
-      BeginPredictionExtraction(db, draw, count, doc.m_nBetType, doc.m_patterns);
+      BeginPredictionExtraction(analysed, draw, count, doc.m_nBetType, doc.m_patterns);
   RefusePrediction(start.error, args,
                    std::pair{1, static_cast<int32_t>(doc.m_patterns.size()) - 1});
   Progress progress;
-  const PredictionExtractionResult result = ExtractByPrediction(db, start.request, progress);
+  const StopFlag stop;
+  const PredictionExtractionResult result =
+      ExtractByPrediction(analysed, start.request, progress, stop);
   ApplyPredictionExtraction(doc, draw, result.kept.patterns, doc.m_nBetType);
   doc.SaveFile(args.Get("-o").value_or(args.positionals[0]));
   const ProposalSummary proposal = SummariseProposal(result.kept.patterns, doc.m_nBetType);

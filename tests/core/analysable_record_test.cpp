@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/analysis/analysed_range.h"
-#include "core/analysis/digit_statistics.h"
+#include "core/analysis/analysed_history.h"
 #include "core/analysis/frequency_table.h"
+#include "core/analysis/messages.h"
 #include "core/common/count_distribution.h"
 #include "core/prediction/digit_prediction.h"
 #include "prediction_fixtures.h"
@@ -36,25 +36,31 @@ TEST(AnalysableRecord, OneRuleForTheAnalysisTheFrequencyTableAndThePrediction) {
       EXPECT_EQ(record->draw, c.drawValue);
       EXPECT_EQ(record->digits, (std::array<int, 3>{7, 8, 9}));
     }
-    DrawDatabase db = fixtures::NeutralDatabase({{"3", "111"}, {c.draw, c.winning}});
+    AnalysedHistory history = fixtures::NeutralHistory({{"3", "111"}, {c.draw, c.winning}});
+    const DrawHistory& db = history.draws;
     const int latestSeven = c.analysable ? c.drawValue : 0;  // 0: never seen
+    // Parsed once, with the draw value kept even where the record cannot be analysed.
+    EXPECT_EQ(db.records()[1],
+              (DrawRecord{DrawValue(c.draw), c.analysable,
+                          c.analysable ? std::array<int, 3>{7, 8, 9} : std::array<int, 3>{}}));
 
     Progress progress;
-    const DigitStatistics s = RunAnalysis(db.drawNumbers, db.winningNumbers, 0, progress);
+    const StopFlag stop;
+    const DigitStatistics s = AnalyseHistory(db, 0, progress, stop).statistics;
     EXPECT_EQ(s.occurrenceCounts[7], c.analysable ? 1 : 0);
     EXPECT_EQ(s.miniCounts[89], c.analysable ? 1 : 0);
     EXPECT_EQ(s.lastDraws[7], latestSeven);
     EXPECT_EQ(s.miniLastDraws[89], latestSeven);
 
-    const std::vector<FrequencyRow> rows = FrequencyRows(db.drawNumbers, db.winningNumbers);
+    const std::vector<FrequencyRow> rows = FrequencyRows(db.drawNumbers(), db.winningNumbers());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1], (c.analysable ? FrequencyRow{c.draw, 7, 8, 9, 89}
                                      : FrequencyRow{c.draw, -1, -1, -1, -1}));
 
     // For draw 20 the hundreds 7 scores 5 only if its current gap, 20 minus its latest draw,
     // is the most frequent gap.
-    db.statistics.frequentGaps[7] = {{20 - latestSeven, -5, -5, -5, -5}};
-    EXPECT_EQ(ScoreDigits(db, "20", "")[7], 5);
+    history.statistics.frequentGaps[7] = {{20 - latestSeven, -5, -5, -5, -5}};
+    EXPECT_EQ(ScoreDigits(history, 20, "")[7], 5);
   }
 }
 
@@ -69,10 +75,14 @@ TEST(AnalysableRecord, AnalysedRangeCountsTheAnalysableRecordsFromTheStart) {
   } cases[] = {
       {0, {5, 1, 7}}, {2, {3, 0, 7}}, {5, {1, 7, 7}}, {6, {1, 7, 7}}, {7, {0, 0, 0}},
   };
+  const DrawHistory history(draws, winnings);
   for (const auto& c : cases) {
-    EXPECT_EQ(FindAnalysedRange(draws, winnings, c.start), c.range) << c.start;
+    EXPECT_EQ(FindAnalysedRange(history.records(), c.start), c.range) << c.start;
     Progress progress;
-    const DigitStatistics s = RunAnalysis(draws, winnings, c.start, progress);
+    const StopFlag stop;
+    const AnalysedHistory analysed = AnalyseHistory(history, c.start, progress, stop);
+    EXPECT_EQ(analysed.range, c.range) << c.start;
+    const DigitStatistics& s = analysed.statistics;
     int hundreds = 0;
     for (int d = 0; d < 10; ++d) hundreds += s.occurrenceCounts[d];
     EXPECT_EQ(static_cast<size_t>(hundreds), c.range.draws) << c.start;
@@ -86,6 +96,37 @@ TEST(AnalysableRecord, AnalysedRangeCountsTheAnalysableRecordsFromTheStart) {
     EXPECT_LE(chance.lower, chance.expected);
     EXPECT_GE(chance.upper, chance.expected);
   }
+}
+
+// A prefix is what came before a draw: the first draws, sharing the parsed values; the start of
+// an analysis is looked up by value there.
+TEST(DrawHistory, PrefixesAndTheAnalysisStart) {
+  const std::vector<std::string> draws{"5", "6", "x", "8"};
+  const std::vector<std::string> winnings{"123", "456", "789", "000"};
+  const DrawHistory history(draws, winnings);
+  ASSERT_EQ(history.size(), 4u);
+  const struct {
+    size_t count;
+    size_t size;
+    int latest;
+  } prefixes[] = {{0, 0, 0}, {1, 1, 5}, {3, 3, 0}, {4, 4, 8}, {9, 4, 8}};
+  for (const auto& p : prefixes) {
+    const DrawHistory prefix = history.Prefix(p.count);
+    EXPECT_EQ(prefix.size(), p.size) << p.count;
+    EXPECT_EQ(prefix.drawNumbers().size(), p.size) << p.count;
+    EXPECT_EQ(prefix.winningNumbers().size(), p.size) << p.count;
+    if (p.size > 0) {
+      EXPECT_EQ(prefix.latest().draw, p.latest) << p.count;
+      EXPECT_EQ(prefix.records().data(), history.records().data()) << p.count;
+    }
+  }
+  EXPECT_EQ(FindAnalysisStart(history, 6).index, 1u);
+  EXPECT_EQ(FindAnalysisStart(history, 0).index, 2u);  // "x" reads as draw 0
+  EXPECT_EQ(FindAnalysisStart(history, 7).error, msg::analysis::kStartDrawNotFound);
+  EXPECT_EQ(FindAnalysisStart(history.Prefix(0), 5).error, msg::analysis::kDatabaseEmpty);
+  EXPECT_EQ(FindAnalysisStart(history.Prefix(1), 6).error, msg::analysis::kStartDrawNotFound);
+  // Unequal lists: the shorter one's length.
+  EXPECT_EQ(DrawHistory(draws, std::vector<std::string>{"111"}).size(), 1u);
 }
 
 }  // namespace

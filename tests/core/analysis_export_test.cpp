@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "core/analysis/analysed_history.h"
 #include "core/common/cp932.h"
 
 namespace plimora {
@@ -22,7 +23,8 @@ DigitStatistics Sample() {
   const std::vector<std::string> draws{"10", "11", "12", "13"};
   const std::vector<std::string> winnings{"123", "527", "120", "427"};
   Progress progress;
-  return RunAnalysis(draws, winnings, 0, progress);
+  const StopFlag stop;
+  return AnalyseHistory(DrawHistory(draws, winnings), 0, progress, stop).statistics;
 }
 
 TEST(AnalysisExport, ListCellsShowTheStatistics) {

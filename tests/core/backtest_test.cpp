@@ -22,27 +22,28 @@ std::string Three(unsigned n) {
           static_cast<char>('0' + n % 10)};
 }
 
-DrawDatabase History(size_t draws, const std::function<std::string(size_t)>& winning) {
+DrawHistory History(size_t draws, const std::function<std::string(size_t)>& winning) {
   DrawDatabase db;
   for (size_t i = 1; i <= draws; ++i) {
     db.drawNumbers.push_back(std::to_string(i));
     db.winningNumbers.push_back(winning(i));
   }
-  return db;
+  return DrawHistory(db);
 }
 
-/// The first `draws` draws of the shipped history.
-DrawDatabase RealPrefix(size_t draws) {
-  const DrawDatabase& real = fixtures::RealHistory();
-  return History(draws, [&](size_t i) { return real.winningNumbers[i - 1]; });
+const DrawHistory& Real() { return fixtures::RealHistory().draws; }
+
+/// The first `draws` draws of the shipped history, numbered from 1.
+DrawHistory RealPrefix(size_t draws) {
+  return History(draws, [&](size_t i) { return Real().winningNumbers()[i - 1]; });
 }
 
-BacktestReport RunPlan(const DrawDatabase& db, const BacktestRequest& request) {
+BacktestReport RunPlan(const DrawHistory& db, const BacktestRequest& request) {
   const BacktestPlan plan = PlanBacktest(db, request);
   EXPECT_EQ(plan.error, std::nullopt);
   Progress progress;
   StopFlag stop;
-  BacktestReport report = RunBacktest(db, plan, progress, stop);
+  BacktestReport report = RunBacktest(plan, progress, stop);
   EXPECT_EQ(progress.Get(), 100);
   return report;
 }
@@ -80,7 +81,7 @@ void ExpectSameReport(const BacktestReport& a, const BacktestReport& b, const ch
 // pattern prediction removes every past winning number while thinning, so 777 is never
 // proposed; as a box it could not win anyway (all-same numbers are not sold as box).
 TEST(BacktestTest, RiggedHistoryGivesTheHitsWorkedOutByHand) {
-  const DrawDatabase db = History(300, [](size_t) { return std::string("777"); });
+  const DrawHistory db = History(300, [](size_t) { return std::string("777"); });
   PayoutTable payouts;
   for (int d = 1; d <= 300; ++d) payouts[d] = {"777", {90000, 0, 45000, 0, 9000}};
 
@@ -110,7 +111,7 @@ TEST(BacktestTest, RiggedHistoryGivesTheHitsWorkedOutByHand) {
 // A history whose draws from a target on are replaced (its own result included) gives that
 // target the same proposal, with the analysis from draw 1 or over a window.
 TEST(BacktestTest, NoDrawAtOrAfterATargetReachesItsPrediction) {
-  const DrawDatabase db = RealPrefix(1300);
+  const DrawHistory db = RealPrefix(1300);
   const BacktestRequest requests[] = {Digits({2, 3, 1}, 1101, 1140),
                                       Patterns(15, BET_BOX, 1101, 1140),
                                       Patterns(8, BET_MINI, 1101, 1140)};
@@ -121,8 +122,8 @@ TEST(BacktestTest, NoDrawAtOrAfterATargetReachesItsPrediction) {
       ASSERT_EQ(full.targets.size(), 40u);
       for (const int target : {1101, 1120, 1140}) {
         // The target and every later draw poisoned, and more of them.
-        DrawDatabase poisoned = History(1500, [&](size_t i) {
-          return i < static_cast<size_t>(target) ? db.winningNumbers[i - 1] : Three(i * 7919u);
+        const DrawHistory poisoned = History(1500, [&](size_t i) {
+          return i < static_cast<size_t>(target) ? db.winningNumbers()[i - 1] : Three(i * 7919u);
         });
         BacktestRequest one = request;
         one.targetRange = std::array{target, target};
@@ -139,8 +140,7 @@ TEST(BacktestTest, NoDrawAtOrAfterATargetReachesItsPrediction) {
 // Orders of one combination score alike, so a box proposal often repeats a combination; it is
 // bought once, and chance is that of as many distinct box bets.
 TEST(BacktestTest, BoxBuysEachCombinationOnce) {
-  const DrawDatabase& db = fixtures::RealHistory();
-  const BacktestReport report = RunPlan(db, Patterns(20, BET_BOX, 6374, 6423));
+  const BacktestReport report = RunPlan(Real(), Patterns(20, BET_BOX, 6374, 6423));
   bool repeatedInTheProposal = false;
   for (const BacktestTarget& t : report.targets) {
     std::vector<int> combinations;
@@ -160,19 +160,18 @@ TEST(BacktestTest, BoxBuysEachCombinationOnce) {
 // The proposal for a target is the prediction's own on the draws before it, analysed from the
 // first draw or from the window's first draw.
 TEST(BacktestTest, ProposalIsThePredictionOnTheEarlierDrawsAndTheWindow) {
-  const DrawDatabase db = RealPrefix(900);
+  const DrawHistory db = RealPrefix(900);
   for (const int32_t window : {0, 100}) {
     BacktestRequest request = Patterns(12, BET_SET, 850, 850);
     request.window = window;
     const BacktestReport report = RunPlan(db, request);
 
-    DrawDatabase before = RealPrefix(849);
     Progress progress;
-    before.statistics = PredictionCopy(RunAnalysis(before.drawNumbers, before.winningNumbers,
-                                                   window == 0 ? 0 : 849 - 100, progress));
+    StopFlag stop;
+    const AnalysedHistory before =
+        AnalyseHistory(RealPrefix(849), window == 0 ? 0 : 849 - 100, progress, stop);
     const PatternPredictionStart start = BeginPatternPrediction(before, "850", {}, 12, BET_SET);
     RandomEngine random(TargetSeed(5, 850, 0));
-    StopFlag stop;
     const PatternPredictionResult direct =
         PredictPatterns(before, start.request, random, progress, stop);
     std::string keys;
@@ -184,7 +183,7 @@ TEST(BacktestTest, ProposalIsThePredictionOnTheEarlierDrawsAndTheWindow) {
 }
 
 TEST(BacktestTest, ThreadsDoNotChangeTheReportButTheSeedDoes) {
-  const DrawDatabase& db = fixtures::RealHistory();
+  const DrawHistory& db = Real();
   BacktestRequest request = Patterns(20, BET_SET, 6001, 6060);
   request.exclusions.excludePrevious = true;
   request.window = 300;
@@ -206,7 +205,7 @@ TEST(BacktestTest, ThreadsDoNotChangeTheReportButTheSeedDoes) {
 // chance gives (a fixed history, so the p-value is fixed too).
 TEST(BacktestTest, UniformRandomHistoryDoesNotBeatChance) {
   std::mt19937 random(20261215);
-  const DrawDatabase db = History(1400, [&](size_t) { return Three(random() % 1000); });
+  const DrawHistory db = History(1400, [&](size_t) { return Three(random() % 1000); });
   for (const BacktestRequest& request :
        {Digits({3, 3, 3}, 1001, 1400), Patterns(30, BET_BOX, 1001, 1400)}) {
     const BacktestReport report = RunPlan(db, request);
@@ -221,7 +220,7 @@ TEST(BacktestTest, UniformRandomHistoryDoesNotBeatChance) {
 TEST(BacktestTest, PlanRefusesWhatCannotRun) {
   namespace m = msg::backtest;
   namespace p = msg::prediction;
-  const DrawDatabase db = RealPrefix(600);
+  const DrawHistory db = RealPrefix(600);
   BacktestRequest mismatch = Patterns(5, BET_BOX, 500, 600);
   mismatch.payouts = PayoutTable{{550, {"000", {}}}};
   BacktestRequest badWindow = Patterns(5, BET_BOX, 500, 600);
@@ -242,12 +241,12 @@ TEST(BacktestTest, PlanRefusesWhatCannotRun) {
       {"window", badWindow, m::kBadWindow},
       {"payouts disagree", mismatch,
        "賞金ファイルの第 550 回の当選数字「000」がデータベースの「" +
-           db.winningNumbers[*db.FindDrawByValue(550)] + "」と違います。"},
+           db.winningNumbers()[*db.FindValue(550)] + "」と違います。"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlanBacktest(db, c.request).error, c.error) << c.name;
   }
-  EXPECT_EQ(PlanBacktest(DrawDatabase{}, Patterns(5, BET_BOX, 1, 2)).error,
+  EXPECT_EQ(PlanBacktest(DrawHistory{}, Patterns(5, BET_BOX, 1, 2)).error,
             plimora::msg::analysis::kDatabaseEmpty);
 
   BacktestRequest latest = Patterns(5, BET_BOX, 0, 0);
@@ -259,12 +258,11 @@ TEST(BacktestTest, PlanRefusesWhatCannotRun) {
 }
 
 TEST(BacktestTest, StopEndsWithTheFinishedTargetsOnly) {
-  const DrawDatabase db = RealPrefix(600);
-  const BacktestPlan plan = PlanBacktest(db, Patterns(5, BET_BOX, 500, 600));
+  const BacktestPlan plan = PlanBacktest(RealPrefix(600), Patterns(5, BET_BOX, 500, 600));
   Progress progress;
   StopFlag stop;
   stop.Request();
-  const BacktestReport report = RunBacktest(db, plan, progress, stop);
+  const BacktestReport report = RunBacktest(plan, progress, stop);
   EXPECT_TRUE(report.stopped);
   EXPECT_TRUE(report.targets.empty());
   EXPECT_EQ(report.summary.targets, 0u);
@@ -321,7 +319,7 @@ TEST(BacktestTest, MoneyNamesTheDrawsItCovers) {
 }
 
 TEST(BacktestTest, CsvHasOneRowPerTargetWithRunningTotals) {
-  const DrawDatabase db = History(300, [](size_t) { return std::string("777"); });
+  const DrawHistory db = History(300, [](size_t) { return std::string("777"); });
   BacktestRequest request = Digits({1, 1, 1}, 299, 300);
   request.payouts = PayoutTable{{300, {"777", {90000, 0, 0, 0, 0}}}};
   const std::string csv = BacktestCsvText(RunPlan(db, request));

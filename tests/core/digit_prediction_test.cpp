@@ -15,7 +15,9 @@ namespace {
 
 namespace m = msg::prediction;
 
-using fixtures::NeutralDatabase;
+using fixtures::LatestWinning;
+using fixtures::NeutralHistory;
+using fixtures::NextDrawNumber;
 using fixtures::RealHistory;
 
 struct ScoreCase {
@@ -85,9 +87,9 @@ TEST(ScoreDigits, EachRuleAtItsBoundaries) {
        {}},
   };
   for (const ScoreCase& c : cases) {
-    DrawDatabase db = NeutralDatabase({{"100", "123"}});
-    c.tweak(db.statistics);
-    const DigitScores scores = ScoreDigits(db, "110", c.previousWinning);
+    AnalysedHistory history = NeutralHistory({{"100", "123"}});
+    c.tweak(history.statistics);
+    const DigitScores scores = ScoreDigits(history, 110, c.previousWinning);
     for (int k = 0; k < 30; ++k) {
       const auto it = c.expected.find(k);
       EXPECT_EQ(scores[k], it == c.expected.end() ? 0 : it->second) << c.name << ", index " << k;
@@ -100,24 +102,25 @@ TEST(ScoreDigits, RecentDrawsCountWithinTheLatestEleven) {
   for (int c : {1, 2, 10, 11}) {
     std::vector<std::pair<std::string, std::string>> draws = {{"1", "007"}};
     for (int i = 0; i < 11; ++i) draws.push_back({std::to_string(2 + i), i < c ? "007" : "008"});
-    DrawDatabase db = NeutralDatabase(draws);
+    const AnalysedHistory history = NeutralHistory(draws);
     // Let every digit score by rate alone, so the window shows as the difference.
-    const DigitScores scores = ScoreDigits(db, "13", "");
+    const DigitScores scores = ScoreDigits(history, 13, "");
     EXPECT_EQ(scores[27], c >= 2 && c <= 10 ? c : 0) << c;
   }
 }
 
 TEST(ScoreDigits, ADigitNeverSeenWaitsSinceDrawZero) {
-  DrawDatabase db = NeutralDatabase({{"5", "111"}});
-  db.statistics.periods[9] = 0.0;  // fewer than two appearances
-  db.statistics.frequentGaps[9] = {{7, 0, 0, 0, 0}};
+  AnalysedHistory history = NeutralHistory({{"5", "111"}});
+  history.statistics.periods[9] = 0.0;  // fewer than two appearances
+  history.statistics.frequentGaps[9] = {{7, 0, 0, 0, 0}};
   // Current gap 7 - 0 = 7: G = -7 gives the full 10, and it is the most frequent gap.
-  EXPECT_EQ(ScoreDigits(db, "7", "")[9], 15);
+  EXPECT_EQ(ScoreDigits(history, 7, "")[9], 15);
 }
 
 TEST(ScoreDigits, RealHistoryScoresStayWithinTheirRange) {
-  const DrawDatabase& db = RealHistory();
-  const DigitScores scores = ScoreDigits(db, db.NextDrawNumber(), db.winningNumbers.back());
+  const AnalysedHistory& history = RealHistory();
+  const DigitScores scores =
+      ScoreDigits(history, history.draws.latest().draw + 1, LatestWinning(history));
   EXPECT_TRUE(std::all_of(scores.begin(), scores.end(), [](int s) { return s >= 0 && s <= 47; }));
   EXPECT_GT(*std::max_element(scores.begin(), scores.end()), 0);
 }
@@ -207,7 +210,7 @@ TEST(PickDigits, CountsPerPositionInRankingOrderWithMarks) {
 }
 
 TEST(BeginDigitPrediction, RefusalsInOrderAndThePreviousDraw) {
-  const DrawDatabase db = NeutralDatabase({{"100", "111"}, {"101", "222"}});
+  const AnalysedHistory history = NeutralHistory({{"100", "111"}, {"101", "222"}});
   struct Case {
     const char* draw;
     std::array<int32_t, 3> counts;
@@ -230,48 +233,75 @@ TEST(BeginDigitPrediction, RefusalsInOrderAndThePreviousDraw) {
       {"105", {1, 1, 1}, {}, std::nullopt, "222"},  // the latest draw stands in
   };
   for (const Case& c : cases) {
-    const DigitPredictionStart start = BeginDigitPrediction(db, c.draw, c.options, c.counts);
+    const DigitPredictionStart start = BeginDigitPrediction(history, c.draw, c.options, c.counts);
     EXPECT_EQ(start.error, c.error) << c.draw;
     if (!c.error) {
       EXPECT_EQ(start.request.previousWinning, c.previous) << c.draw;
+      EXPECT_EQ(start.request.drawValue, std::stoi(c.draw)) << c.draw;
     }
   }
-  EXPECT_EQ(
-      FindPreviousDraw(NeutralDatabase({{"100", "111"}, {"101", "222"}, {"102", "333"}}), "102")
-          .winning,
-      "222");
+  const DrawHistory draws = fixtures::Draws({{"100", "111"}, {"101", "222"}, {"102", "333"}});
+  EXPECT_EQ(FindPreviousDraw(draws, 102).winning, "222");
+  // The stored text must read as the number does: "0101" is not the draw before 102.
+  const PreviousDraw padded =
+      FindPreviousDraw(fixtures::Draws({{"0101", "222"}, {"103", "333"}}), 102);
+  EXPECT_FALSE(padded.stored);
+  EXPECT_EQ(padded.winning, "333");
 }
 
 TEST(BeginDigitPrediction, RefusesWithoutDrawsOrStatistics) {
-  DrawDatabase empty = NeutralDatabase({});
+  const AnalysedHistory empty = NeutralHistory({});
   EXPECT_EQ(BeginDigitPrediction(empty, "1", {}, {1, 1, 1}).error, m::kNoDraws);
-  DrawDatabase unanalysed;
-  unanalysed.drawNumbers = {"1"};
-  unanalysed.winningNumbers = {"123"};
+  AnalysedHistory unanalysed;
+  unanalysed.draws = fixtures::Draws({{"1", "123"}});
   EXPECT_EQ(BeginDigitPrediction(unanalysed, "2", {}, {1, 1, 1}).error, m::kNoStatistics);
+  // A stopped analysis holds no statistics either.
+  Progress progress;
+  StopFlag stop;
+  stop.Request();
+  const AnalysedHistory stopped = AnalyseHistory(unanalysed.draws, 0, progress, stop);
+  EXPECT_EQ(BeginDigitPrediction(stopped, "2", {}, {1, 1, 1}).error, m::kNoStatistics);
 }
 
 TEST(PredictDigits, SameSeedSameProposalAndExclusionsHold) {
-  const DrawDatabase& db = RealHistory();
+  const AnalysedHistory& history = RealHistory();
   const ExclusionOptions options{.excludePrevious = true,
                                  .excludeFrequent = true,
                                  .frequentCounts = {2, 2, 2},
                                  .excludeRare = true,
                                  .rareCounts = {2, 2, 2}};
   const DigitPredictionStart start =
-      BeginDigitPrediction(db, db.NextDrawNumber(), options, {5, 5, 5});
+      BeginDigitPrediction(history, NextDrawNumber(history), options, {5, 5, 5});
   ASSERT_FALSE(start.error);
   RandomEngine a(3), b(3);
   Progress progress;
-  const DigitPredictionResult first = PredictDigits(db, start.request, a, progress);
-  const DigitPredictionResult second = PredictDigits(db, start.request, b, progress);
+  const StopFlag stop;
+  const DigitPredictionResult first = PredictDigits(history, start.request, a, progress, stop);
+  const DigitPredictionResult second = PredictDigits(history, start.request, b, progress, stop);
+  EXPECT_FALSE(first.stopped);
   EXPECT_EQ(first.predictedDigits, second.predictedDigits);
   EXPECT_EQ(first.ranking.size(), 15u);  // 5 removed from each position
   EXPECT_EQ(first.predictedDigits.size(), 15u);
   for (int p = 0; p < 3; ++p) {
-    const int previous = 10 * p + (db.winningNumbers.back()[p] - '0');
+    const int previous = 10 * p + (LatestWinning(history)[p] - '0');
     EXPECT_EQ(std::count(first.ranking.begin(), first.ranking.end(), previous), 0);
   }
+}
+
+TEST(PredictDigits, AStopRequestedBeforehandStopsItWithNothingProposed) {
+  const AnalysedHistory& history = RealHistory();
+  const DigitPredictionStart start =
+      BeginDigitPrediction(history, NextDrawNumber(history), {}, {5, 5, 5});
+  ASSERT_FALSE(start.error);
+  RandomEngine random(3);
+  Progress progress;
+  StopFlag stop;
+  stop.Request();
+  const DigitPredictionResult result =
+      PredictDigits(history, start.request, random, progress, stop);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_TRUE(result.predictedDigits.empty());
+  EXPECT_TRUE(result.ranking.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <random>
 
+#include "core/analysis/analysed_history.h"
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 
@@ -29,9 +30,13 @@ Draws Make(std::vector<std::pair<int, std::string>> records) {
 
 DigitStatistics Analyse(const Draws& d, size_t start) {
   Progress progress;
-  DigitStatistics s = RunAnalysis(d.draws, d.winnings, start, progress);
+  const StopFlag stop;
+  AnalysedHistory analysed =
+      AnalyseHistory(DrawHistory(d.draws, d.winnings), start, progress, stop);
   EXPECT_EQ(progress.Get(), 70);
-  return s;
+  EXPECT_FALSE(analysed.stopped);
+  EXPECT_EQ(analysed.start, start);
+  return std::move(analysed.statistics);
 }
 
 // The statistics computed the slow way, step by step: one pass per position-digit pair and per
@@ -329,31 +334,35 @@ TEST(DigitStatistics, RecordsThatCannotBeAnalysedShowNoDigit) {
   }
 }
 
-TEST(DigitStatistics, PredictionCopyCarriesOnlyTheScoredMembers) {
-  const DigitStatistics s = Analyse(Make({{1, "123"}, {2, "112"}}), 0);
-  const DigitStatistics copy = PredictionCopy(s);
-  EXPECT_EQ(copy.occurrenceRates, s.occurrenceRates);
-  EXPECT_EQ(copy.transitionBest3, s.transitionBest3);
-  EXPECT_EQ(copy.frequentGaps, s.frequentGaps);
-  EXPECT_EQ(copy.singleRates, s.singleRates);
-  EXPECT_TRUE(copy.allCounts.empty());
-  EXPECT_TRUE(copy.miniCounts.empty());
-  EXPECT_TRUE(copy.lastDraws.empty());
-  EXPECT_TRUE(copy.transitionCounts.empty());
-}
-
-TEST(DigitStatistics, LoadingTheDatabaseAgainKeepsTheStatistics) {
+// The analysis keeps the draws it read: loading or changing the database afterwards changes
+// neither them nor the statistics computed from them.
+TEST(AnalyseHistory, KeepsTheDrawsItReadWhateverTheDatabaseDoesAfterwards) {
   const std::string path = ::testing::TempDir() + "/stats_reload_Numbers3DB.dat";
   DrawDatabase db;
   db.InsertDraw("1", "123");
   SaveDatabase(db, path);
   Progress progress;
-  db.statistics = RunAnalysis(db.drawNumbers, db.winningNumbers, 0, progress);
-  db.drawNumbers.clear();
-  db.winningNumbers.clear();
+  const StopFlag stop;
+  const AnalysedHistory analysed = AnalyseHistory(DrawHistory(db), 0, progress, stop);
+  db.InsertDraw("2", "456");
+  db.ReplaceDraw(0, "1", "999");
   LoadDatabase(db, path);
-  EXPECT_EQ(db.drawNumbers.size(), 1u);
-  EXPECT_EQ(db.statistics.occurrenceCounts[1], 1);
+  EXPECT_EQ(analysed.draws.size(), 1u);
+  EXPECT_EQ(analysed.draws.winningNumbers()[0], "123");
+  EXPECT_EQ(analysed.statistics.occurrenceCounts[1], 1);
+  EXPECT_EQ(analysed.range, (AnalysedRange{1, 1, 1}));
+}
+
+TEST(AnalyseHistory, AStopRequestedBeforehandStopsItWithoutStatistics) {
+  DrawDatabase db;
+  for (int i = 1; i <= 50; ++i) db.InsertDraw(std::to_string(i), "123");
+  Progress progress;
+  StopFlag stop;
+  stop.Request();
+  const AnalysedHistory analysed = AnalyseHistory(DrawHistory(db), 0, progress, stop);
+  EXPECT_TRUE(analysed.stopped);
+  EXPECT_EQ(analysed.statistics, DigitStatistics{});
+  EXPECT_LT(progress.Get(), 50);
 }
 
 }  // namespace

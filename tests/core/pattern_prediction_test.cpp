@@ -26,16 +26,21 @@ PatternList3 AllPatterns() {
   return list;
 }
 
-DrawDatabase Draws(const std::vector<int>& winning) {
-  DrawDatabase db;
-  for (size_t i = 0; i < winning.size(); ++i) {
-    db.drawNumbers.push_back(std::to_string(i + 1));
-    db.winningNumbers.push_back(Text(winning[i]));
-  }
-  return db;
+/// Draws 1, 2, ... with the given winning numbers, under neutral statistics.
+AnalysedHistory Draws(const std::vector<int>& winning) {
+  std::vector<std::pair<std::string, std::string>> draws;
+  for (size_t i = 0; i < winning.size(); ++i)
+    draws.emplace_back(std::to_string(i + 1), Text(winning[i]));
+  return fixtures::NeutralHistory(draws);
+}
+std::span<const DrawRecord> Records(const std::vector<int>& winning) {
+  static std::vector<AnalysedHistory> kept;  // the records outlive the call
+  kept.push_back(Draws(winning));
+  return kept.back().draws.records();
 }
 
-const DrawDatabase& History() { return fixtures::RealHistory(); }
+const AnalysedHistory& History() { return fixtures::RealHistory(); }
+std::string Next() { return fixtures::NextDrawNumber(History()); }
 
 TEST(ThinCandidates, RepeatsOfPastWinnersGoNewestFirstDownToFiveHundred) {
   // 600 different winners, the newest last; the 500 newest go, the 100 oldest stay.
@@ -43,7 +48,7 @@ TEST(ThinCandidates, RepeatsOfPastWinnersGoNewestFirstDownToFiveHundred) {
   for (int i = 0; i < 600; ++i) winners.push_back((i * 7) % 1000);
   PatternList3 candidates = AllPatterns();
   StopFlag stop;
-  ASSERT_TRUE(ThinCandidates(candidates, Draws(winners), stop));
+  ASSERT_TRUE(ThinCandidates(candidates, Records(winners), stop));
   ASSERT_EQ(candidates.size(), kThinningBound);
   std::set<int> kept;
   for (const Pattern3& c : candidates) kept.insert(Key(c));
@@ -55,7 +60,7 @@ TEST(ThinCandidates, ThenPatternsSharingTwoPositionsInListOrder) {
   std::reverse(candidates.begin(), candidates.end());
   StopFlag stop;
   // One past draw: itself and its 27 two-position neighbours go.
-  ASSERT_TRUE(ThinCandidates(candidates, Draws({123}), stop));
+  ASSERT_TRUE(ThinCandidates(candidates, Records({123}), stop));
   EXPECT_EQ(candidates.size(), 1000u - 28u);
   std::set<int> kept;
   for (const Pattern3& c : candidates) kept.insert(Key(c));
@@ -67,7 +72,7 @@ TEST(ThinCandidates, ThenPatternsSharingTwoPositionsInListOrder) {
   std::vector<int> many;
   for (int i = 0; i < 40; ++i) many.push_back((i * 37) % 1000);
   PatternList3 all = AllPatterns();
-  ASSERT_TRUE(ThinCandidates(all, Draws(many), stop));
+  ASSERT_TRUE(ThinCandidates(all, Records(many), stop));
   EXPECT_EQ(all.size(), kThinningBound);
 }
 
@@ -79,7 +84,7 @@ TEST(ThinCandidates, LeavesFiveHundredOrFewerUntouched) {
       for (int o = 0; o < 6; ++o) candidates.push_back({h, t, o});
   const PatternList3 before = candidates;
   StopFlag stop;
-  ASSERT_TRUE(ThinCandidates(candidates, Draws({0, 12, 345, 555, 123}), stop));
+  ASSERT_TRUE(ThinCandidates(candidates, Records({0, 12, 345, 555, 123}), stop));
   EXPECT_EQ(candidates, before);
 }
 
@@ -96,10 +101,10 @@ TEST(PreviousDrawBonus, ExactlyOneSharedDigit) {
   EXPECT_EQ(PreviousDrawBonus(FromKey(1), "112"), 0);  // 0,0,1 against 1,1,2: two pairs
 }
 
-PatternPredictionResult Predict(const DrawDatabase& db, int32_t count, int32_t bet,
+PatternPredictionResult Predict(const AnalysedHistory& db, int32_t count, int32_t bet,
                                 const ExclusionOptions& options = {}, uint64_t seed = 1) {
   const PatternPredictionStart start =
-      BeginPatternPrediction(db, db.NextDrawNumber(), options, count, bet);
+      BeginPatternPrediction(db, fixtures::NextDrawNumber(db), options, count, bet);
   EXPECT_FALSE(start.error) << *start.error;
   RandomEngine random(seed);
   Progress progress;
@@ -114,7 +119,7 @@ TEST(PredictPatterns, BestScoresFirstAndReproducibleBySeed) {
   EXPECT_EQ(a.predicted.patterns, b.predicted.patterns);
   EXPECT_TRUE(
       std::is_sorted(a.predicted.scores.begin(), a.predicted.scores.end(), std::greater<>()));
-  const std::string previous = History().winningNumbers.back();
+  const std::string previous = fixtures::LatestWinning(History());
   for (size_t i = 0; i < 20; ++i) {
     const Pattern3& p = a.predicted.patterns[i];
     EXPECT_EQ(a.predicted.scores[i], a.scores[p.hundreds] + a.scores[10 + p.tens] +
@@ -159,8 +164,7 @@ TEST(PredictPatterns, BoxDropsAllSameAndScoresEveryOrderAlike) {
 
 TEST(PredictPatterns, StraightMayProposeAllSame) {
   // Digit 7 favoured at every position; every other rule neutral.
-  DrawDatabase db = Draws({7, 999});
-  fixtures::SetNeutralStatistics(db);
+  AnalysedHistory db = Draws({7, 999});
   // Rate, all and double points: 12 for digit 7 at each position, more than any bonus adds.
   for (int p = 0; p < 3; ++p) {
     db.statistics.occurrenceRates[10 * p + 7] = 5.0;
@@ -173,7 +177,7 @@ TEST(PredictPatterns, StraightMayProposeAllSame) {
 
 TEST(PredictPatterns, AStopEndsWithAnEmptyProposal) {
   const PatternPredictionStart start =
-      BeginPatternPrediction(History(), History().NextDrawNumber(), {}, 20, BET_STRAIGHT);
+      BeginPatternPrediction(History(), Next(), {}, 20, BET_STRAIGHT);
   RandomEngine random(1);
   Progress progress;
   StopFlag stop;
@@ -185,7 +189,7 @@ TEST(PredictPatterns, AStopEndsWithAnEmptyProposal) {
 }
 
 TEST(BeginPatternPrediction, RefusalsInOrder) {
-  DrawDatabase db = Draws({111, 222});
+  AnalysedHistory db = Draws({111, 222});
   ResetStatistics(db.statistics);
   struct Case {
     const char* draw;
@@ -210,7 +214,7 @@ TEST(BeginPatternPrediction, RefusalsInOrder) {
 }
 
 TEST(PredictionExtraction, KeepsTheBestAndOnlyShortensTheList) {
-  const DrawDatabase& db = History();
+  const AnalysedHistory& db = History();
   PatternList3 list;
   for (int k = 0; k < 1000; k += 10) list.push_back(FromKey(k));  // 100 patterns
   struct Case {
@@ -222,8 +226,7 @@ TEST(PredictionExtraction, KeepsTheBestAndOnlyShortensTheList) {
        {Case{10, 10, m::kInvalidData}, Case{9, 10, std::nullopt}, Case{1, 0, m::kInvalidData},
         Case{1, 1, m::kInvalidData}, Case{0, 10, m::kDecideExtractCount}}) {
     const PatternList3 part(list.begin(), list.begin() + static_cast<long>(c.listLength));
-    EXPECT_EQ(BeginPredictionExtraction(db, db.NextDrawNumber(), c.count, BET_STRAIGHT, part).error,
-              c.error)
+    EXPECT_EQ(BeginPredictionExtraction(db, Next(), c.count, BET_STRAIGHT, part).error, c.error)
         << c.count << " of " << c.listLength;
   }
   EXPECT_EQ(BeginPredictionExtraction(db, "7000", 5, BET_STRAIGHT, list).error,
@@ -231,12 +234,14 @@ TEST(PredictionExtraction, KeepsTheBestAndOnlyShortensTheList) {
 
   // 100 -> 50 -> 20, each on the previous result, best first.
   Progress progress;
+  const StopFlag stop;
   PatternList3 working = list;
   for (int32_t count : {50, 20}) {
     const PredictionExtractionStart start =
-        BeginPredictionExtraction(db, db.NextDrawNumber(), count, BET_STRAIGHT, working);
+        BeginPredictionExtraction(db, Next(), count, BET_STRAIGHT, working);
     ASSERT_FALSE(start.error);
-    const PredictionExtractionResult r = ExtractByPrediction(db, start.request, progress);
+    const PredictionExtractionResult r = ExtractByPrediction(db, start.request, progress, stop);
+    EXPECT_FALSE(r.stopped);
     ASSERT_EQ(r.kept.patterns.size(), static_cast<size_t>(count));
     EXPECT_TRUE(std::is_sorted(r.kept.scores.begin(), r.kept.scores.end(), std::greater<>()));
     for (const Pattern3& p : r.kept.patterns) {
@@ -247,14 +252,14 @@ TEST(PredictionExtraction, KeepsTheBestAndOnlyShortensTheList) {
 }
 
 TEST(PredictionExtraction, AllSameDroppedExceptForStraight) {
-  const DrawDatabase& db = History();
+  const AnalysedHistory& db = History();
   const PatternList3 list = {FromKey(555), FromKey(123), FromKey(777)};
   Progress progress;
+  const StopFlag stop;
   for (int32_t bet : {BET_STRAIGHT, BET_BOX, BET_SET, BET_MINI}) {
-    const PredictionExtractionStart start =
-        BeginPredictionExtraction(db, db.NextDrawNumber(), 2, bet, list);
+    const PredictionExtractionStart start = BeginPredictionExtraction(db, Next(), 2, bet, list);
     ASSERT_FALSE(start.error);
-    const PatternList3 kept = ExtractByPrediction(db, start.request, progress).kept.patterns;
+    const PatternList3 kept = ExtractByPrediction(db, start.request, progress, stop).kept.patterns;
     if (bet == BET_STRAIGHT) {
       EXPECT_EQ(kept.size(), 2u);
     } else {
@@ -264,14 +269,18 @@ TEST(PredictionExtraction, AllSameDroppedExceptForStraight) {
 }
 
 TEST(PredictionExtraction, EqualScoresKeepListOrder) {
-  DrawDatabase db = Draws({999});
-  fixtures::SetNeutralStatistics(db);
+  const AnalysedHistory db = Draws({999});
   const PatternList3 list = {FromKey(321), FromKey(123), FromKey(213), FromKey(456)};
   const PredictionExtractionStart start = BeginPredictionExtraction(db, "2", 3, BET_STRAIGHT, list);
   ASSERT_FALSE(start.error);
   Progress progress;
-  EXPECT_EQ(ExtractByPrediction(db, start.request, progress).kept.patterns,
+  StopFlag stop;
+  EXPECT_EQ(ExtractByPrediction(db, start.request, progress, stop).kept.patterns,
             (PatternList3{FromKey(321), FromKey(123), FromKey(213)}));
+  stop.Request();
+  const PredictionExtractionResult stopped = ExtractByPrediction(db, start.request, progress, stop);
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_TRUE(stopped.kept.patterns.empty());
 }
 
 }  // namespace

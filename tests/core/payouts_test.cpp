@@ -76,9 +76,9 @@ TEST(PayoutsTest, ShippedFileAgreesWithTheHistoryAndAMismatchIsNamed) {
   EXPECT_EQ(table.at(6873).prizes[PRIZE_STRAIGHT], 70300);
   DrawDatabase db;
   ImportDrawsCsvFile(db, PLIMORA_DATA_DIR "/numbers3-history.csv");
-  EXPECT_EQ(CheckPayoutsAgainst(table, db), std::nullopt);
+  EXPECT_EQ(CheckPayoutsAgainst(table, DrawHistory(db)), std::nullopt);
   db.winningNumbers[6870] = "000";  // draw 6871
-  EXPECT_EQ(CheckPayoutsAgainst(table, db),
+  EXPECT_EQ(CheckPayoutsAgainst(table, DrawHistory(db)),
             "賞金ファイルの第 6871 回の当選数字「973」がデータベースの「000」と違います。");
 }
 

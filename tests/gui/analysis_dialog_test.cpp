@@ -103,8 +103,9 @@ class AnalysisDialogTest : public QObject {
 
     analyse(dlg, 111);
     plimora::Progress progress;
-    const auto expected =
-        plimora::ResultLists(plimora::RunAnalysis(db.drawNumbers, db.winningNumbers, 10, progress));
+    const plimora::StopFlag stop;
+    const auto expected = plimora::ResultLists(
+        plimora::AnalyseHistory(plimora::DrawHistory(db), 10, progress, stop).statistics);
     const char* names[3] = {"hundredsList", "tensList", "onesList"};
     for (int p = 0; p < 3; ++p) {
       for (int d = 0; d < 10; ++d) {
@@ -115,7 +116,10 @@ class AnalysisDialogTest : public QObject {
       }
     }
     QCOMPARE(Cell(List(dlg, "miniList"), 42, 1), QString::fromStdString(expected.mini[42][1]));
-    QCOMPARE(dlg.database().statistics.occurrenceCounts.size(), size_t(30));
+    QCOMPARE(dlg.analysis()->statistics.occurrenceCounts.size(), size_t(30));
+    // The analysis holds the draws it read.
+    QCOMPARE(dlg.analysis()->draws.drawNumbers().size(), size_t(40));
+    QCOMPARE(dlg.analysis()->start, size_t(10));
     QVERIFY(Button(dlg, "textExportButton")->isEnabled());
     QVERIFY(Button(dlg, "closeButton")->isEnabled());
     QVERIFY(dlg.analysisDone());
@@ -150,7 +154,7 @@ class AnalysisDialogTest : public QObject {
     Button(dlg, "graphButton")->click();
     plimora::gui::AnalysisChartsDialog* charts = dlg.chartsWindow();
     QVERIFY(charts && charts->isVisible());
-    const plimora::DigitStatistics& s = dlg.database().statistics;
+    const plimora::DigitStatistics& s = dlg.analysis()->statistics;
 
     // One bar per digit and position at its occurrence rate, and the even 10 % line.
     QChart* chart = charts->findChild<QChartView*>("occurrenceChart")->chart();
@@ -190,7 +194,7 @@ class AnalysisDialogTest : public QObject {
     Button(dlg, "graphButton")->click();
     plimora::gui::AnalysisChartsDialog* charts = dlg.chartsWindow();
     QVERIFY(charts);
-    const plimora::DigitStatistics& s = dlg.database().statistics;
+    const plimora::DigitStatistics& s = dlg.analysis()->statistics;
     QCOMPARE(charts->findChild<QLabel*>("rangeLabel")->text(),
              Q("分析した範囲：第201回～第250回（50回）"));
     QChart* chart = charts->findChild<QChartView*>("occurrenceChart")->chart();
@@ -235,7 +239,7 @@ class AnalysisDialogTest : public QObject {
       QVERIFY(Button(dlg, "closeButton")->isEnabled());
     }
     // The statistics are reset; the flag keeps its value.
-    QCOMPARE(dlg.database().statistics.occurrenceCounts, std::vector<int>(30, 0));
+    QCOMPARE(dlg.analysis()->statistics.occurrenceCounts, std::vector<int>(30, 0));
     QVERIFY(!dlg.analysisDone());
   }
 

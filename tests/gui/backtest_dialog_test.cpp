@@ -42,7 +42,10 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const plimora::DrawDatabase& History() { return plimora::gui::test::ShippedHistory(); }
+const plimora::DrawHistory& History() {
+  static const plimora::DrawHistory history(plimora::gui::test::ShippedHistory());
+  return history;
+}
 
 template <typename T>
 T* Find(QWidget& parent, const char* name) {
@@ -145,7 +148,7 @@ void BacktestDialogTest::runShowsTheCoreFiguresAndTheChart() {
   plimora::Progress progress;
   plimora::StopFlag stop;
   const plimora::BacktestReport expected =
-      plimora::RunBacktest(History(), plimora::PlanBacktest(History(), request), progress, stop);
+      plimora::RunBacktest(plimora::PlanBacktest(History(), request), progress, stop);
   QVERIFY(dialog.report().has_value());
   QVERIFY(dialog.report()->targets == expected.targets);
 

@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/analysis/digit_statistics.h"
+#include "core/analysis/analysed_history.h"
 #include "core/prediction/messages.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
@@ -41,14 +41,14 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-const plimora::DrawDatabase& AnalysedHistory() {
-  static const plimora::DrawDatabase db = [] {
-    plimora::DrawDatabase d = plimora::gui::test::ShippedHistory();
+std::shared_ptr<const plimora::AnalysedHistory> AnalysedHistory() {
+  static const auto analysed = [] {
     plimora::Progress progress;
-    d.statistics = plimora::RunAnalysis(d.drawNumbers, d.winningNumbers, 0, progress);
-    return d;
+    const plimora::StopFlag stop;
+    return std::make_shared<const plimora::AnalysedHistory>(plimora::AnalyseHistory(
+        plimora::DrawHistory(plimora::gui::test::ShippedHistory()), 0, progress, stop));
   }();
-  return db;
+  return analysed;
 }
 
 // A form with the analysed history behind the three commands; each window is driven by `drive`
@@ -59,7 +59,7 @@ struct Bench {
   RecordingMessageBoxes boxes;
   AppSettings settings{dir.filePath(QStringLiteral("plimorasys.ini"))};
   WorkbenchForm form{doc, boxes, settings};
-  PredictionCommands commands{form, doc, boxes, [] { return &AnalysedHistory(); }, nullptr};
+  PredictionCommands commands{form, doc, boxes, [] { return AnalysedHistory(); }, nullptr};
   std::function<int(PredictionDialog&)> drive;
 
   Bench() {

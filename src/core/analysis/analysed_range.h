@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
+
+#include "core/analysis/draw_history.h"
 
 namespace plimora {
 
@@ -16,8 +17,7 @@ struct AnalysedRange {
   int lastDraw = 0;
   bool operator==(const AnalysedRange&) const = default;
 };
-AnalysedRange FindAnalysedRange(std::span<const std::string> drawNumbers,
-                                std::span<const std::string> winningNumbers, size_t startIndex);
+AnalysedRange FindAnalysedRange(std::span<const DrawRecord> records, size_t startIndex);
 
 /// What chance gives for one digit's count at one position over `draws` draws when every digit
 /// is equally likely (binomial, n = draws, p = 0.1): the expected count n / 10 and the central

@@ -1,20 +1,11 @@
 #pragma once
 // The statistics of past draws per position and digit (index 10 x position + digit) and per
-// two-digit ending (00-99), computed from a start record to the latest draw.
+// two-digit ending (00-99), computed from a start record to the latest draw by AnalyseHistory
+// (analysed_history.h).
 
-#include <array>
-#include <cstddef>
-#include <optional>
-#include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "core/common/worker.h"
-
 namespace plimora {
-
-class DrawDatabase;
 
 /// The five most frequent gaps between successive appearances.
 struct FrequentGaps {
@@ -32,8 +23,8 @@ struct TransitionBest3 {
   bool operator==(const TransitionBest3&) const = default;
 };
 
-/// Every table is empty until the first analysis; ResetStatistics sizes them with zeros.
-/// A plain value, so a window or a prediction can copy it whole.
+/// Every table is empty until an analysis fills it; ResetStatistics sizes them with zeros.
+/// A plain value, kept with the draws it was computed from in an AnalysedHistory.
 struct DigitStatistics {
   std::vector<int> occurrenceCounts;             // 30
   std::vector<double> occurrenceRates;           // 30, percent of all records in the database
@@ -63,39 +54,5 @@ inline constexpr int kEndings = 100;
 
 /// Sets every table to its size, all zero (blank records).
 void ResetStatistics(DigitStatistics& statistics);
-
-/// The members a prediction receives: the others (class counts, mini tables, lastDraws,
-/// transitionCounts) stay empty in the copy.
-DigitStatistics PredictionCopy(const DigitStatistics& statistics);
-
-/// A record as the analysis, the frequency table and the predictions read it.
-struct AnalysableRecord {
-  int draw = 0;                 // DrawValue of the draw number
-  std::array<int, 3> digits{};  // hundreds, tens, ones
-};
-
-/// The one rule for which records those three count: a winning number of exactly three
-/// characters '0'-'9'. The draw number is read as DrawValue whatever it holds, so an empty one
-/// (which the database dialog accepts as value 0) is draw 0. Any other record (possible in a
-/// database written by another program) still counts in the number of records N, but it shows
-/// no digit at any position: it adds to no count, breaks a run of repeats, forms no transition
-/// with its neighbours and is never a latest appearance.
-std::optional<AnalysableRecord> ReadAnalysableRecord(std::string_view drawNumber,
-                                                     std::string_view winningNumber);
-
-/// The whole analysis of records startIndex..N-1 of the two parallel lists (N = their length);
-/// rates divide by N, latest appearances look at every record. Progress goes 20, 50, 60, 70 as
-/// the work advances. A start index at or past N gives an empty range (zero counts).
-DigitStatistics RunAnalysis(std::span<const std::string> drawNumbers,
-                            std::span<const std::string> winningNumbers, size_t startIndex,
-                            Progress& progress);
-
-/// Where an analysis from draw `startDraw` begins, or the message refusing it: an empty
-/// database is refused with how to fill it, a draw the database does not hold as not found.
-struct AnalysisStart {
-  size_t index = 0;
-  std::optional<std::string> error;
-};
-AnalysisStart FindAnalysisStart(const DrawDatabase& db, int startDraw);
 
 }  // namespace plimora

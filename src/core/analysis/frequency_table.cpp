@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/analysis/digit_statistics.h"
+#include "core/analysis/draw_history.h"
 #include "core/analysis/messages.h"
 #include "core/common/csv_field.h"
 

@@ -8,8 +8,9 @@
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <utility>
 
-#include "core/analysis/digit_statistics.h"
+#include "core/analysis/analysed_history.h"
 #include "core/analysis/messages.h"
 #include "core/backtest/chance.h"
 #include "core/backtest/messages.h"
@@ -44,9 +45,10 @@ std::optional<std::string> CheckPrediction(const BacktestRequest& r) {
 }
 
 /// Indexes of the targets, or the refusal.
-std::optional<std::string> FindTargets(const DrawDatabase& db, const BacktestRequest& r,
+std::optional<std::string> FindTargets(const DrawHistory& draws, const BacktestRequest& r,
                                        std::vector<size_t>& targets) {
-  const size_t n = db.size();
+  const std::span<const DrawRecord> records = draws.records();
+  const size_t n = records.size();
   size_t first = 0;
   size_t last = 0;  // one past
   if (r.targetRange) {
@@ -54,8 +56,7 @@ std::optional<std::string> FindTargets(const DrawDatabase& db, const BacktestReq
     if (low > high) return m::kBadTargetRange;
     first = n;
     for (size_t i = 0; i < n; ++i) {
-      const int value = DrawValue(db.drawNumbers[i]);
-      if (value < low || value > high) continue;
+      if (records[i].draw < low || records[i].draw > high) continue;
       first = std::min(first, i);
       last = i + 1;
     }
@@ -68,7 +69,7 @@ std::optional<std::string> FindTargets(const DrawDatabase& db, const BacktestReq
   }
   for (size_t i = first; i < last; ++i) {
     // A record another program stored without a valid winning number cannot be judged.
-    if (IsWinningNumber(db.winningNumbers[i])) targets.push_back(i);
+    if (records[i].analysable) targets.push_back(i);
   }
   if (targets.empty()) return m::kNoTargets;
   return std::nullopt;
@@ -130,7 +131,6 @@ std::string Keys(const PatternList3& patterns, const PatternList2& minis) {
   return text;
 }
 
-/// One target on `prefix`, which holds exactly the draws before it. Returns false when stopped.
 // A box ticket wins on every order of its digits, so the proposal's orders of one combination
 // (which score alike) are one bet: bought once, and counted once against chance.
 PatternList3 DistinctCombinations(const PatternList3& patterns) {
@@ -146,82 +146,123 @@ PatternList3 DistinctCombinations(const PatternList3& patterns) {
   return distinct;
 }
 
-bool RunTarget(DrawDatabase& prefix, const std::string& drawNumber, const std::string& winning,
-               const BacktestRequest& r, const StopFlag& stop, BacktestTarget& t) {
-  t.drawNumber = drawNumber;
-  t.winningNumber = winning;
-  Progress ignored;
-  const size_t n = prefix.size();
-  const auto window = static_cast<size_t>(std::max(r.window, 0));
-  const size_t start = window > 0 && n > window ? n - window : 0;
-  prefix.statistics =
-      PredictionCopy(RunAnalysis(prefix.drawNumbers, prefix.winningNumbers, start, ignored));
-
-  const int value = DrawValue(drawNumber);
-  RandomEngine random(TargetSeed(r.seed, value, 0));
-  RandomEngine picks(TargetSeed(r.seed, value, 1));
-  const DrawPayout* payout = nullptr;
-  if (r.payouts) {
-    const auto it = r.payouts->find(value);
-    if (it != r.payouts->end()) payout = &it->second;
-  }
-
+/// What one target buys, and what a random proposal of as many units buys beside it.
+struct Purchase {
   int32_t bet = BET_STRAIGHT;
-  PatternList3 bought;
-  PatternList2 boughtMini;
-  PatternList3 randomBought;
-  PatternList2 randomMini;
-  if (r.kind == BacktestKind::Digits) {
-    const DigitPredictionStart begin =
-        BeginDigitPrediction(prefix, drawNumber, r.exclusions, r.digitCounts);
-    if (begin.error) {
-      t.refusal = *begin.error;
-      return true;
-    }
-    const DigitPredictionResult result = PredictDigits(prefix, begin.request, random, ignored);
-    std::array<std::vector<int>, 3> digits;
-    for (int k : result.predictedDigits) digits[k / 10].push_back(k % 10);
-    std::array<std::vector<int>, 3> randomDigits;
-    for (int p = 0; p < 3; ++p) {
-      if (p > 0) t.proposal += '/';
-      for (int d : digits[p]) t.proposal += static_cast<char>('0' + d);
-      randomDigits[p] =
-          Sample(std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, digits[p].size(), picks);
-    }
-    bought = StraightKeys(digits);
-    randomBought = StraightKeys(randomDigits);
-    t.chance = static_cast<double>(bought.size()) / 1000.0;
-  } else {
-    const PatternPredictionStart begin =
-        BeginPatternPrediction(prefix, drawNumber, r.exclusions, r.patternCount, r.betType);
-    if (begin.error) {
-      t.refusal = *begin.error;
-      return true;
-    }
-    const PatternPredictionResult result =
-        PredictPatterns(prefix, begin.request, random, ignored, stop);
-    if (result.stopped) return false;
-    bet = r.betType;
-    if (bet == BET_MINI) {
-      boughtMini = DeriveMiniList(result.predicted.patterns);
-    } else if (bet == BET_BOX) {
-      bought = DistinctCombinations(result.predicted.patterns);
-    } else {
-      bought = result.predicted.patterns;
-    }
-    const size_t units = bought.size() + boughtMini.size();
-    const PatternList3 randomPicks = Sample(BetSpace(bet), units, picks);
-    if (bet == BET_MINI) {
-      randomMini = ToMini(randomPicks);
-    } else {
-      randomBought = randomPicks;
-    }
-    t.chance = PatternChance(bet, static_cast<int>(units), winning);
-    t.proposal = Keys(bought, boughtMini);
+  PatternList3 patterns;
+  PatternList2 minis;
+  PatternList3 randomPatterns;
+  PatternList2 randomMinis;
+};
+
+/// How far a target's proposal got.
+enum class Proposed { Bought, Refused, Stopped };
+
+/// The analysis a target's prediction reads: the draws before it, from the first one or from
+/// the window's first.
+AnalysedHistory AnalyseBefore(const DrawHistory& draws, size_t target, int32_t window,
+                              const StopFlag& stop) {
+  const size_t w = static_cast<size_t>(std::max(window, 0));
+  const size_t start = w > 0 && target > w ? target - w : 0;
+  Progress ignored;
+  return AnalyseHistory(draws.Prefix(target), start, ignored, stop);
+}
+
+/// The prediction's result for a target from its start `begin`, or nullopt after noting why
+/// not in `proposed`: refused (the refusal goes into the target) or stopped.
+template <typename Start, typename Predict>
+auto RunPrediction(const Start& begin, Predict predict, BacktestTarget& t, Proposed& proposed)
+    -> std::optional<decltype(predict(begin.request, std::declval<Progress&>()))> {
+  if (begin.error) {
+    t.refusal = *begin.error;
+    proposed = Proposed::Refused;
+    return std::nullopt;
   }
-  t.units = static_cast<int32_t>(bought.size() + boughtMini.size());
-  const Outcome mine = Judge(bet, bought, boughtMini, winning, payout);
-  const Outcome chance = Judge(bet, randomBought, randomMini, winning, payout);
+  Progress ignored;
+  auto result = predict(begin.request, ignored);
+  if (result.stopped) {
+    proposed = Proposed::Stopped;
+    return std::nullopt;
+  }
+  return result;
+}
+
+/// The number prediction's proposal: every straight key of the proposed digits, and as many
+/// digits per position drawn at random.
+Proposed ProposeDigits(const AnalysedHistory& analysed, const std::string& drawNumber,
+                       const BacktestRequest& r, RandomEngine& random, RandomEngine& picks,
+                       const StopFlag& stop, BacktestTarget& t, Purchase& purchase) {
+  Proposed proposed = Proposed::Bought;
+  const auto result = RunPrediction(
+      BeginDigitPrediction(analysed, drawNumber, r.exclusions, r.digitCounts),
+      [&](const DigitPredictionRequest& request, Progress& progress) {
+        return PredictDigits(analysed, request, random, progress, stop);
+      },
+      t, proposed);
+  if (!result) return proposed;
+  std::array<std::vector<int>, 3> digits;
+  for (int k : result->predictedDigits) digits[k / 10].push_back(k % 10);
+  std::array<std::vector<int>, 3> randomDigits;
+  for (int p = 0; p < 3; ++p) {
+    if (p > 0) t.proposal += '/';
+    for (int d : digits[p]) t.proposal += static_cast<char>('0' + d);
+    randomDigits[p] =
+        Sample(std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, digits[p].size(), picks);
+  }
+  purchase.patterns = StraightKeys(digits);
+  purchase.randomPatterns = StraightKeys(randomDigits);
+  t.chance = static_cast<double>(purchase.patterns.size()) / 1000.0;
+  return Proposed::Bought;
+}
+
+/// The pattern prediction's proposal under the request's bet, and as many random bets.
+Proposed ProposePatterns(const AnalysedHistory& analysed, const std::string& drawNumber,
+                         const std::string& winning, const BacktestRequest& r, RandomEngine& random,
+                         RandomEngine& picks, const StopFlag& stop, BacktestTarget& t,
+                         Purchase& purchase) {
+  Proposed proposed = Proposed::Bought;
+  const auto result = RunPrediction(
+      BeginPatternPrediction(analysed, drawNumber, r.exclusions, r.patternCount, r.betType),
+      [&](const PatternPredictionRequest& request, Progress& progress) {
+        return PredictPatterns(analysed, request, random, progress, stop);
+      },
+      t, proposed);
+  if (!result) return proposed;
+  const PatternList3& predicted = result->predicted.patterns;
+  const int32_t bet = purchase.bet = r.betType;
+  if (bet == BET_MINI) {
+    purchase.minis = DeriveMiniList(predicted);
+  } else if (bet == BET_BOX) {
+    purchase.patterns = DistinctCombinations(predicted);
+  } else {
+    purchase.patterns = predicted;
+  }
+  const size_t units = purchase.patterns.size() + purchase.minis.size();
+  const PatternList3 randomPicks = Sample(BetSpace(bet), units, picks);
+  if (bet == BET_MINI) {
+    purchase.randomMinis = ToMini(randomPicks);
+  } else {
+    purchase.randomPatterns = randomPicks;
+  }
+  t.chance = PatternChance(bet, static_cast<int>(units), winning);
+  t.proposal = Keys(purchase.patterns, purchase.minis);
+  return Proposed::Bought;
+}
+
+/// The prizes of draw `value`, when the request has payouts holding it.
+const DrawPayout* FindPayout(const BacktestRequest& r, int value) {
+  if (!r.payouts) return nullptr;
+  const auto it = r.payouts->find(value);
+  return it == r.payouts->end() ? nullptr : &it->second;
+}
+
+/// Judges both purchases against the target's winning number, with the money when priced.
+void JudgePurchase(const Purchase& purchase, const DrawPayout* payout, BacktestTarget& t) {
+  t.units = static_cast<int32_t>(purchase.patterns.size() + purchase.minis.size());
+  const Outcome mine =
+      Judge(purchase.bet, purchase.patterns, purchase.minis, t.winningNumber, payout);
+  const Outcome chance =
+      Judge(purchase.bet, purchase.randomPatterns, purchase.randomMinis, t.winningNumber, payout);
   t.hit = mine.hit;
   t.randomHit = chance.hit;
   if (payout) {
@@ -230,6 +271,27 @@ bool RunTarget(DrawDatabase& prefix, const std::string& drawNumber, const std::s
     t.won = mine.won;
     t.randomWon = chance.won;
   }
+}
+
+/// The target at `index` of `draws`, predicted from the draws before it only. Returns false
+/// when stopped.
+bool RunTarget(const DrawHistory& draws, size_t index, const BacktestRequest& r,
+               const StopFlag& stop, BacktestTarget& t) {
+  t.drawNumber = draws.drawNumbers()[index];
+  t.winningNumber = draws.winningNumbers()[index];
+  const AnalysedHistory analysed = AnalyseBefore(draws, index, r.window, stop);
+  if (analysed.stopped) return false;
+  const int value = draws.records()[index].draw;
+  RandomEngine random(TargetSeed(r.seed, value, 0));
+  RandomEngine picks(TargetSeed(r.seed, value, 1));
+  Purchase purchase;
+  const Proposed proposed =
+      r.kind == BacktestKind::Digits
+          ? ProposeDigits(analysed, t.drawNumber, r, random, picks, stop, t, purchase)
+          : ProposePatterns(analysed, t.drawNumber, t.winningNumber, r, random, picks, stop, t,
+                            purchase);
+  if (proposed == Proposed::Stopped) return false;
+  if (proposed == Proposed::Bought) JudgePurchase(purchase, FindPayout(r, value), t);
   return true;
 }
 
@@ -252,25 +314,25 @@ uint64_t TargetSeed(uint64_t seed, int drawValue, int stream) {
                                                   static_cast<uint64_t>(stream) + 1));
 }
 
-BacktestPlan PlanBacktest(const DrawDatabase& db, BacktestRequest request) {
+BacktestPlan PlanBacktest(const DrawHistory& draws, BacktestRequest request) {
   BacktestPlan plan;
   if ((plan.error = CheckPrediction(request))) return plan;
   if (request.window < 0) {
     plan.error = m::kBadWindow;
     return plan;
   }
-  if (db.empty()) {
+  if (draws.empty()) {
     plan.error = msg::analysis::kDatabaseEmpty;
     return plan;
   }
-  if ((plan.error = FindTargets(db, request, plan.targets))) return plan;
-  if (request.payouts && (plan.error = CheckPayoutsAgainst(*request.payouts, db))) return plan;
+  if ((plan.error = FindTargets(draws, request, plan.targets))) return plan;
+  if (request.payouts && (plan.error = CheckPayoutsAgainst(*request.payouts, draws))) return plan;
   plan.request = std::move(request);
+  plan.draws = draws;
   return plan;
 }
 
-BacktestReport RunBacktest(const DrawDatabase& db, const BacktestPlan& plan, Progress& progress,
-                           const StopFlag& stop) {
+BacktestReport RunBacktest(const BacktestPlan& plan, Progress& progress, const StopFlag& stop) {
   const std::vector<size_t>& targets = plan.targets;
   const size_t total = targets.size();
   std::vector<std::optional<BacktestTarget>> results(total);
@@ -281,25 +343,15 @@ BacktestReport RunBacktest(const DrawDatabase& db, const BacktestPlan& plan, Pro
   std::exception_ptr failure;
   progress.Set(0);
 
-  // Every worker takes the next target in ascending order, so its own copy of the draws only
-  // ever grows to the draws before the target it takes.
+  // Every worker takes the next target; all of them read the one parsed copy of the draws.
   const auto work = [&] {
     try {
-      DrawDatabase prefix;
       for (;;) {
         if (stop.Requested()) return;
         const size_t j = next.fetch_add(1);
         if (j >= total) return;
-        const size_t i = targets[j];
-        for (size_t k = prefix.size(); k < i; ++k) {
-          prefix.drawNumbers.push_back(db.drawNumbers[k]);
-          prefix.winningNumbers.push_back(db.winningNumbers[k]);
-        }
         BacktestTarget target;
-        if (!RunTarget(prefix, db.drawNumbers[i], db.winningNumbers[i], plan.request, stop,
-                       target)) {
-          return;
-        }
+        if (!RunTarget(plan.draws, targets[j], plan.request, stop, target)) return;
         results[j] = std::move(target);
         // Under the lock so that counts and stores go in step: a worker that counted 99 % must
         // not store it after another stored 100 %, leaving a finished run at 99 %.
@@ -312,7 +364,7 @@ BacktestReport RunBacktest(const DrawDatabase& db, const BacktestPlan& plan, Pro
     }
   };
   unsigned threads = plan.request.threads;
-  // More workers than cores only costs memory: each keeps its own copy of the draws.
+  // More workers than cores only cost memory and switching.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   if (threads == 0 || threads > cores) threads = cores;
   threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(total, 1)));

@@ -9,8 +9,8 @@
 //   request.kind = BacktestKind::Patterns;
 //   request.patternCount = 20;
 //   request.betType = BET_BOX;
-//   BacktestPlan plan = PlanBacktest(db, request);   // plan.error: the refusal, if any
-//   BacktestReport report = RunBacktest(db, plan, progress, stop);
+//   BacktestPlan plan = PlanBacktest(DrawHistory(db), request);  // plan.error: the refusal
+//   BacktestReport report = RunBacktest(plan, progress, stop);
 
 #include <array>
 #include <cstddef>
@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis/draw_history.h"
 #include "core/backtest/payouts.h"
 #include "core/common/worker.h"
-#include "core/database/draw_database.h"
 #include "core/prediction/digit_prediction.h"
 #include "core/workbench/lottery.h"
 
@@ -49,16 +49,18 @@ struct BacktestRequest {
   unsigned threads = 0;
 };
 
-/// A request checked against the draws: the indexes of the targets, or why it cannot run.
+/// A request checked against the draws: the draws and the indexes of the targets, or why it
+/// cannot run. Everything the job reads.
 struct BacktestPlan {
   std::optional<std::string> error;
   BacktestRequest request;
-  std::vector<size_t> targets;  // ascending database indexes
+  DrawHistory draws;
+  std::vector<size_t> targets;  // ascending indexes into draws
 };
 
 /// The checks in order: the prediction's counts, the window, the draws, the target range, and
-/// the payouts agreeing with the database.
-BacktestPlan PlanBacktest(const DrawDatabase& db, BacktestRequest request);
+/// the payouts agreeing with the draws.
+BacktestPlan PlanBacktest(const DrawHistory& draws, BacktestRequest request);
 
 /// One target draw.
 struct BacktestTarget {
@@ -110,10 +112,10 @@ struct BacktestReport {
   bool stopped = false;
 };
 
-/// Runs the plan (which must have no error) on its threads. Progress goes 0-100 by finished
-/// targets; the stop flag is tested before each target and inside the pattern prediction.
-BacktestReport RunBacktest(const DrawDatabase& db, const BacktestPlan& plan, Progress& progress,
-                           const StopFlag& stop);
+/// The job: runs the plan (which must have no error) on its threads. Progress goes 0-100 by
+/// finished targets; the stop flag is tested before each target and inside its analysis and
+/// prediction.
+BacktestReport RunBacktest(const BacktestPlan& plan, Progress& progress, const StopFlag& stop);
 
 /// The summary of finished targets (refused ones left out).
 BacktestSummary SummarizeBacktest(const std::vector<BacktestTarget>& targets);

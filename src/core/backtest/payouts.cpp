@@ -134,13 +134,16 @@ PayoutTable ReadPayoutsCsvFile(const std::string& path) {
   return ParsePayoutsCsv(CsvBytesView(ReadCsvFileBytes(path)));
 }
 
-std::optional<std::string> CheckPayoutsAgainst(const PayoutTable& payouts, const DrawDatabase& db) {
-  for (size_t i = 0; i < db.size(); ++i) {
-    const auto it = payouts.find(DrawValue(db.drawNumbers[i]));
-    if (it != payouts.end() && it->second.winningNumber != db.winningNumbers[i]) {
-      return m::kPayoutsMismatchPrefix + db.drawNumbers[i] + m::kPayoutsMismatchFile +
+std::optional<std::string> CheckPayoutsAgainst(const PayoutTable& payouts,
+                                               const DrawHistory& draws) {
+  const std::span<const DrawRecord> records = draws.records();
+  const std::span<const std::string> winnings = draws.winningNumbers();
+  for (size_t i = 0; i < records.size(); ++i) {
+    const auto it = payouts.find(records[i].draw);
+    if (it != payouts.end() && it->second.winningNumber != winnings[i]) {
+      return m::kPayoutsMismatchPrefix + draws.drawNumbers()[i] + m::kPayoutsMismatchFile +
              CsvShownValue(it->second.winningNumber) + m::kPayoutsMismatchDatabase +
-             CsvShownValue(db.winningNumbers[i]) + m::kPayoutsMismatchSuffix;
+             CsvShownValue(winnings[i]) + m::kPayoutsMismatchSuffix;
     }
   }
   return std::nullopt;

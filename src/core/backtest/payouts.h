@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/analysis/draw_history.h"
 #include "core/common/csv_reader.h"
-#include "core/database/draw_database.h"
 #include "core/workbench/lottery.h"
 
 namespace plimora {
@@ -35,6 +35,7 @@ PayoutTable ParsePayoutsCsv(std::string_view bytes);
 PayoutTable ReadPayoutsCsvFile(const std::string& path);
 
 /// The first draw held by both whose winning numbers differ, as a refusal message.
-std::optional<std::string> CheckPayoutsAgainst(const PayoutTable& payouts, const DrawDatabase& db);
+std::optional<std::string> CheckPayoutsAgainst(const PayoutTable& payouts,
+                                               const DrawHistory& draws);
 
 }  // namespace plimora

@@ -2,6 +2,23 @@
 // What a long operation shares with the window that started it: an atomic progress percentage
 // the window's timer reads, and an atomic stop request the stop button sets. Inputs go in by
 // value and results come back as a value, so nothing else is shared between the threads.
+//
+// Every long computation of the core (a job) has one shape:
+//
+//   Result Job(const Inputs&..., Progress& progress, const StopFlag& stop);
+//
+// - The inputs come first, read-only (a job that draws random numbers also takes its
+//   RandomEngine&); the job touches nothing else, so it may run on any thread.
+// - Progress goes up from 0 as the job advances; a window shows it, a command line ignores it.
+// - The job tests the stop flag at its loop heads and between its steps. A stopped job returns
+//   normally (it does not throw) with `bool stopped` set in its Result; what the result still
+//   holds is said by each job (most hold nothing else, the backtest keeps the targets it
+//   finished). A job that is never stopped returns the same as before stops existed.
+// - Errors that are the user's (a refusal) are found before the job starts, by the check that
+//   builds its inputs (PlanBacktest, Begin...Prediction, FindAnalysisStart); a job throws only
+//   on what it cannot know beforehand (a file, memory).
+//
+// The jobs: AnalyseHistory, PredictDigits, PredictPatterns, ExtractByPrediction, RunBacktest.
 
 #include <atomic>
 #include <chrono>

@@ -19,6 +19,10 @@
 
 namespace plimora {
 
+std::string DrawNumberAfter(int value) {
+  return std::to_string(value == INT_MAX ? value : value + 1);
+}
+
 bool IsWinningNumber(std::string_view text) {
   return text.size() == 3 &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -55,8 +59,7 @@ void DrawDatabase::ReplaceDraw(size_t index, const std::string& draw, const std:
 
 std::string DrawDatabase::NextDrawNumber() const {
   if (drawNumbers.empty()) return {};
-  const int value = DrawValue(drawNumbers.back());
-  return std::to_string(value == INT_MAX ? value : value + 1);
+  return DrawNumberAfter(DrawValue(drawNumbers.back()));
 }
 
 std::optional<size_t> DrawDatabase::FindDraw(std::string_view draw) const {
@@ -217,7 +220,6 @@ DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path) {
     result.damaged = true;
     result.warning = DamagedWarning(path, parsed.database.size(), "");
   }
-  // Only the draws are replaced: the statistics of the last analysis stay.
   db.drawNumbers = std::move(parsed.database.drawNumbers);
   db.winningNumbers = std::move(parsed.database.winningNumbers);
   return result;

@@ -11,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/analysis/digit_statistics.h"
 #include "core/common/draw_value.h"
 #include "core/common/file_io.h"
 
 namespace plimora {
+
+/// The draw after draw `value` as decimal text: value + 1 (value itself at the int maximum).
+std::string DrawNumberAfter(int value);
 
 /// True for exactly three ASCII digits, the only winning numbers the database stores.
 bool IsWinningNumber(std::string_view text);
@@ -25,9 +27,6 @@ class DrawDatabase {
  public:
   std::vector<std::string> drawNumbers;
   std::vector<std::string> winningNumbers;
-  /// The statistics of the last analysis of these draws; never saved, and left as they are
-  /// when the draws are loaded again.
-  DigitStatistics statistics;
 
   size_t size() const { return drawNumbers.size(); }
   bool empty() const { return drawNumbers.empty(); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/analysis/digit_statistics.h"
+#include "core/database/draw_database.h"
 #include "core/prediction/messages.h"
 
 namespace plimora {
@@ -61,39 +61,43 @@ int WinningDigit(std::string_view winning, int position) {
   return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
-PreviousDraw FindPreviousDraw(const DrawDatabase& db, std::string_view drawNumberText) {
+PreviousDraw FindPreviousDraw(const DrawHistory& draws, int drawValue) {
   PreviousDraw previous;
-  if (db.empty()) return previous;
-  const std::string wanted = std::to_string(static_cast<int64_t>(DrawValue(drawNumberText)) - 1);
-  if (const auto index = db.FindDraw(wanted)) {
-    previous.winning = db.winningNumbers[*index];
+  if (draws.empty()) return previous;
+  // The stored text must read exactly so: "0099" is not the draw before 100.
+  const std::string wanted = std::to_string(static_cast<int64_t>(drawValue) - 1);
+  const std::span<const std::string> numbers = draws.drawNumbers();
+  const auto found = std::find(numbers.begin(), numbers.end(), wanted);
+  if (found != numbers.end()) {
+    previous.winning = draws.winningNumbers()[static_cast<size_t>(found - numbers.begin())];
     previous.stored = true;
   } else {
-    previous.winning = db.winningNumbers.back();
+    previous.winning = draws.winningNumbers().back();
   }
   return previous;
 }
 
-DigitScores ScoreDigits(const DrawDatabase& db, std::string_view drawNumberText,
+DigitScores ScoreDigits(const AnalysedHistory& history, int drawValue,
                         std::string_view previousWinning) {
   DigitScores scores{};
-  const DigitStatistics& s = db.statistics;
+  const DigitStatistics& s = history.statistics;
   if (!StatisticsComplete(s)) return scores;
-  const size_t n = std::min(db.drawNumbers.size(), db.winningNumbers.size());
-  const int64_t d = DrawValue(drawNumberText);
+  const std::span<const DrawRecord> records = history.draws.records();
+  const size_t n = records.size();
+  const int64_t d = drawValue;
 
   // Latest appearance of every pair in one backward pass; a pair never seen stays at draw 0.
   std::array<int64_t, 30> latest{};
   std::array<bool, 30> found{};
   int missing = 30;
   for (size_t i = n; i-- > 0 && missing > 0;) {
-    const auto record = ReadAnalysableRecord(db.drawNumbers[i], db.winningNumbers[i]);
-    if (!record) continue;
+    const DrawRecord& record = records[i];
+    if (!record.analysable) continue;
     for (int p = 0; p < 3; ++p) {
-      const int k = 10 * p + record->digits[p];
+      const int k = 10 * p + record.digits[p];
       if (found[k]) continue;
       found[k] = true;
-      latest[k] = record->draw;
+      latest[k] = record.draw;
       --missing;
     }
   }
@@ -129,9 +133,8 @@ DigitScores ScoreDigits(const DrawDatabase& db, std::string_view drawNumberText,
   // A digit seen at its position in several of the latest draws, but not in all of them.
   std::array<int, 30> recent{};
   for (size_t i = n; i-- > 0 && i + kRecentDraws >= n;) {
-    const auto record = ReadAnalysableRecord(db.drawNumbers[i], db.winningNumbers[i]);
-    if (!record) continue;
-    for (int p = 0; p < 3; ++p) ++recent[10 * p + record->digits[p]];
+    if (!records[i].analysable) continue;
+    for (int p = 0; p < 3; ++p) ++recent[10 * p + records[i].digits[p]];
   }
   for (int k = 0; k < 30; ++k) {
     if (recent[k] >= 2 && recent[k] <= kRecentDraws - 1) scores[k] += recent[k];
@@ -225,15 +228,15 @@ DigitMarkGrid DigitMarks(const std::vector<int>& predictedDigits) {
   return grid;
 }
 
-std::optional<std::string> CheckPredictionDraw(const DrawDatabase& db,
-                                               const std::string& drawNumberText,
-                                               const char* notAfterMessage) {
-  if (db.empty()) return msg::prediction::kNoDraws;
-  if (!StatisticsComplete(db.statistics)) return msg::prediction::kNoStatistics;
+PredictionDraw CheckPredictionDraw(const AnalysedHistory& history,
+                                   const std::string& drawNumberText, const char* notAfterMessage) {
+  if (history.draws.empty()) return {msg::prediction::kNoDraws};
+  if (!StatisticsComplete(history.statistics)) return {msg::prediction::kNoStatistics};
   // The draw-number edit takes digits only; anything else cannot name a draw.
-  if (!IsDecimal(drawNumberText)) return msg::prediction::kInvalidData;
-  if (DrawValue(drawNumberText) <= DrawValue(db.drawNumbers.back())) return notAfterMessage;
-  return std::nullopt;
+  if (!IsDecimal(drawNumberText)) return {msg::prediction::kInvalidData};
+  const int value = DrawValue(drawNumberText);
+  if (value <= history.draws.latest().draw) return {notAfterMessage};
+  return {std::nullopt, value};
 }
 
 bool ExclusionCountsValid(const ExclusionOptions& options) {
@@ -243,7 +246,8 @@ bool ExclusionCountsValid(const ExclusionOptions& options) {
   return inRange(options.frequentCounts) && inRange(options.rareCounts);
 }
 
-DigitPredictionStart BeginDigitPrediction(const DrawDatabase& db, const std::string& drawNumberText,
+DigitPredictionStart BeginDigitPrediction(const AnalysedHistory& history,
+                                          const std::string& drawNumberText,
                                           const ExclusionOptions& exclusions,
                                           const std::array<int32_t, 3>& predictCounts) {
   DigitPredictionStart start;
@@ -255,33 +259,42 @@ DigitPredictionStart BeginDigitPrediction(const DrawDatabase& db, const std::str
     start.error = msg::prediction::kDecideDigitCount;
     return start;
   }
-  if ((start.error = CheckPredictionDraw(db, drawNumberText, msg::prediction::kResultAlreadyOut))) {
-    return start;
-  }
+  const PredictionDraw draw =
+      CheckPredictionDraw(history, drawNumberText, msg::prediction::kResultAlreadyOut);
+  if ((start.error = draw.error)) return start;
   const bool countsValid = std::all_of(predictCounts.begin(), predictCounts.end(),
                                        [](int32_t c) { return c >= 0 && c <= 5; });
   if (!countsValid || !ExclusionCountsValid(exclusions)) {
     start.error = msg::prediction::kInvalidData;
     return start;
   }
-  const PreviousDraw previous = FindPreviousDraw(db, drawNumberText);
+  const PreviousDraw previous = FindPreviousDraw(history.draws, draw.value);
   if (exclusions.excludePrevious && !previous.stored) {
     start.error = msg::prediction::kNoPreviousDraw;
     return start;
   }
-  start.request = {drawNumberText, previous.winning, exclusions, predictCounts};
+  start.request = {draw.value, previous.winning, exclusions, predictCounts};
   return start;
 }
 
-DigitPredictionResult PredictDigits(const DrawDatabase& db, const DigitPredictionRequest& request,
-                                    RandomEngine& random, Progress& progress) {
+DigitPredictionResult PredictDigits(const AnalysedHistory& history,
+                                    const DigitPredictionRequest& request, RandomEngine& random,
+                                    Progress& progress, const StopFlag& stop) {
   DigitPredictionResult result;
+  const auto stopped = [&result] {
+    result = {};
+    result.stopped = true;
+    return result;
+  };
   progress.Set(20);
-  result.scores = ScoreDigits(db, request.drawNumberText, request.previousWinning);
+  if (stop.Requested()) return stopped();
+  result.scores = ScoreDigits(history, request.drawValue, request.previousWinning);
   progress.Set(50);
+  if (stop.Requested()) return stopped();
   result.ranking = RankDigits(result.scores, random);
   progress.Set(70);
-  ExcludeDigits(result.ranking, request.exclusions, db.statistics.occurrenceRates,
+  if (stop.Requested()) return stopped();
+  ExcludeDigits(result.ranking, request.exclusions, history.statistics.occurrenceRates,
                 request.previousWinning);
   result.predictedDigits = PickDigits(result.ranking, request.predictCounts);
   return result;

@@ -1,9 +1,12 @@
 #pragma once
 // The number prediction: scoring of the thirty position-digit pairs (index 10 x position +
-// digit) from the statistics of the last analysis, their ranking with random order among equal
-// scores, the optional exclusions, and the pick of the proposed digits. The pattern prediction
-// and the extraction by prediction data reuse the scoring (and the first the ranking and
-// exclusions).
+// digit) from an analysed history (the draws and the statistics of an analysis), their ranking
+// with random order among equal scores, the optional exclusions, and the pick of the proposed
+// digits. The pattern prediction and the extraction by prediction data reuse the scoring (and
+// the first the ranking and exclusions).
+//
+// The draw number to predict is typed text: the start (Begin...) checks it and parses it once;
+// the request and everything after it carry its value.
 
 #include <array>
 #include <cstdint>
@@ -13,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/analysis/analysed_history.h"
 #include "core/common/worker.h"
-#include "core/database/draw_database.h"
 
 namespace plimora {
 
@@ -34,19 +37,18 @@ struct ExclusionOptions {
   bool operator==(const ExclusionOptions&) const = default;
 };
 
-/// The draw a prediction for `drawNumberText` treats as the previous one: the first record whose
-/// text equals "%d" of (its value - 1), else the latest record (`stored` false then).
+/// The draw a prediction for draw `drawValue` treats as the previous one: the first record whose
+/// text equals "%d" of (drawValue - 1), else the latest record (`stored` false then).
 struct PreviousDraw {
   std::string winning;
   bool stored = false;
 };
-PreviousDraw FindPreviousDraw(const DrawDatabase& db, std::string_view drawNumberText);
+PreviousDraw FindPreviousDraw(const DrawHistory& draws, int drawValue);
 
-/// Scores every position-digit pair for the draw `drawNumberText` from the draws and the
-/// statistics held in `db`. A digit that never stood at a position in the whole database counts
-/// as last seen at draw 0, so its current gap is the draw number itself: the longest wait there
-/// can be.
-DigitScores ScoreDigits(const DrawDatabase& db, std::string_view drawNumberText,
+/// Scores every position-digit pair for draw `drawValue` from the draws and the statistics of
+/// `history`. A digit that never stood at a position in the whole history counts as last seen
+/// at draw 0, so its current gap is the draw number itself: the longest wait there can be.
+DigitScores ScoreDigits(const AnalysedHistory& history, int drawValue,
                         std::string_view previousWinning);
 
 /// All 30 indexes by descending score; equal scores in an order drawn uniformly from `random`.
@@ -68,9 +70,9 @@ const char* DigitMark(size_t n);
 using DigitMarkGrid = std::array<std::array<std::string, 3>, 10>;
 DigitMarkGrid DigitMarks(const std::vector<int>& predictedDigits);
 
-/// What a number prediction needs, fixed when it starts.
+/// What a number prediction needs besides the analysed history, fixed when it starts.
 struct DigitPredictionRequest {
-  std::string drawNumberText;
+  int drawValue = 0;  // the draw to predict
   std::string previousWinning;
   ExclusionOptions exclusions;
   std::array<int32_t, 3> predictCounts{};
@@ -83,7 +85,8 @@ struct DigitPredictionStart {
 };
 
 /// "予想" of the number prediction: the checks in order, then the request.
-DigitPredictionStart BeginDigitPrediction(const DrawDatabase& db, const std::string& drawNumberText,
+DigitPredictionStart BeginDigitPrediction(const AnalysedHistory& history,
+                                          const std::string& drawNumberText,
                                           const ExclusionOptions& exclusions,
                                           const std::array<int32_t, 3>& predictCounts);
 
@@ -91,20 +94,28 @@ struct DigitPredictionResult {
   DigitScores scores{};
   DigitRanking ranking;  // after the exclusions
   std::vector<int> predictedDigits;
+  /// Stopped before its end: nothing else is set.
+  bool stopped = false;
 };
 
-/// The worker: scores, ranks, excludes and picks. Progress 20, 50, 70.
-DigitPredictionResult PredictDigits(const DrawDatabase& db, const DigitPredictionRequest& request,
-                                    RandomEngine& random, Progress& progress);
+/// The job: scores, ranks, excludes and picks. Progress 20, 50, 70; the stop flag is tested
+/// between the steps.
+DigitPredictionResult PredictDigits(const AnalysedHistory& history,
+                                    const DigitPredictionRequest& request, RandomEngine& random,
+                                    Progress& progress, const StopFlag& stop);
 
 // ---- shared by the three starts ----
 
-/// The checks every prediction makes on the held data and the draw number (after the empty and
-/// zero-count checks): the database and statistics exist, the draw number is a number and lies
-/// after the latest stored draw (`notAfterMessage` otherwise).
-std::optional<std::string> CheckPredictionDraw(const DrawDatabase& db,
-                                               const std::string& drawNumberText,
-                                               const char* notAfterMessage);
+/// The checks every prediction makes on the analysed history and the draw number (after the
+/// empty and zero-count checks): draws and complete statistics are held, the draw number is a
+/// number and lies after the latest draw (`notAfterMessage` otherwise). The one place the typed
+/// draw number is parsed: `value` is its DrawValue when there is no error.
+struct PredictionDraw {
+  std::optional<std::string> error;
+  int value = 0;
+};
+PredictionDraw CheckPredictionDraw(const AnalysedHistory& history,
+                                   const std::string& drawNumberText, const char* notAfterMessage);
 
 /// True when every exclusion count lies in 0-2.
 bool ExclusionCountsValid(const ExclusionOptions& options);

@@ -36,7 +36,8 @@ int PatternIndex(int h, int t, int o) { return 100 * h + 10 * t + o; }
 
 }  // namespace
 
-bool ThinCandidates(PatternList3& candidates, const DrawDatabase& db, const StopFlag& stop) {
+bool ThinCandidates(PatternList3& candidates, std::span<const DrawRecord> records,
+                    const StopFlag& stop) {
   if (candidates.size() <= kThinningBound) return true;
   // Position in the list of every pattern 000-999, so a past draw finds its matches directly
   // instead of comparing with every candidate.
@@ -48,14 +49,12 @@ bool ThinCandidates(PatternList3& candidates, const DrawDatabase& db, const Stop
   }
   std::vector<bool> removed(candidates.size(), false);
   size_t remaining = candidates.size();
-  const size_t n = std::min(db.drawNumbers.size(), db.winningNumbers.size());
   std::vector<int> matches;
   for (int phase = 1; phase <= 2; ++phase) {
-    for (size_t i = n; i-- > 0 && remaining > kThinningBound;) {
+    for (size_t i = records.size(); i-- > 0 && remaining > kThinningBound;) {
       if (stop.Requested()) return false;
-      const auto record = ReadAnalysableRecord(db.drawNumbers[i], db.winningNumbers[i]);
-      if (!record) continue;
-      const std::array<int, 3>& d = record->digits;
+      if (!records[i].analysable) continue;
+      const std::array<int, 3>& d = records[i].digits;
       matches.clear();
       if (phase == 1) {
         matches.push_back(where[PatternIndex(d[0], d[1], d[2])]);
@@ -111,32 +110,37 @@ ScoredPatterns SelectBest(const PatternList3& candidates, const std::vector<int3
   return best;
 }
 
-PatternPredictionStart BeginPatternPrediction(const DrawDatabase& db,
+PatternPredictionStart BeginPatternPrediction(const AnalysedHistory& history,
                                               const std::string& drawNumberText,
                                               const ExclusionOptions& exclusions,
                                               int32_t patternCount, int32_t betType) {
   PatternPredictionStart start;
   if (drawNumberText.empty()) {
     start.error = msg::prediction::kEnterThisDraw;
-  } else if (patternCount == 0) {
-    start.error = msg::prediction::kDecidePatternCount;
-  } else if ((start.error =
-                  CheckPredictionDraw(db, drawNumberText, msg::prediction::kResultAlreadyOut))) {
-  } else if (patternCount < 0 || patternCount > 100 || !ExclusionCountsValid(exclusions) ||
-             betType < BET_STRAIGHT || betType > BET_MINI) {
-    start.error = msg::prediction::kInvalidData;
-  } else {
-    const PreviousDraw previous = FindPreviousDraw(db, drawNumberText);
-    if (exclusions.excludePrevious && !previous.stored) {
-      start.error = msg::prediction::kNoPreviousDraw;
-    } else {
-      start.request = {drawNumberText, previous.winning, exclusions, patternCount, betType};
-    }
+    return start;
   }
+  if (patternCount == 0) {
+    start.error = msg::prediction::kDecidePatternCount;
+    return start;
+  }
+  const PredictionDraw draw =
+      CheckPredictionDraw(history, drawNumberText, msg::prediction::kResultAlreadyOut);
+  if ((start.error = draw.error)) return start;
+  if (patternCount < 0 || patternCount > 100 || !ExclusionCountsValid(exclusions) ||
+      betType < BET_STRAIGHT || betType > BET_MINI) {
+    start.error = msg::prediction::kInvalidData;
+    return start;
+  }
+  const PreviousDraw previous = FindPreviousDraw(history.draws, draw.value);
+  if (exclusions.excludePrevious && !previous.stored) {
+    start.error = msg::prediction::kNoPreviousDraw;
+    return start;
+  }
+  start.request = {draw.value, previous.winning, exclusions, patternCount, betType};
   return start;
 }
 
-PatternPredictionResult PredictPatterns(const DrawDatabase& db,
+PatternPredictionResult PredictPatterns(const AnalysedHistory& history,
                                         const PatternPredictionRequest& request,
                                         RandomEngine& random, Progress& progress,
                                         const StopFlag& stop) {
@@ -147,10 +151,10 @@ PatternPredictionResult PredictPatterns(const DrawDatabase& db,
     return result;
   };
   progress.Set(20);
-  result.scores = ScoreDigits(db, request.drawNumberText, request.previousWinning);
+  result.scores = ScoreDigits(history, request.drawValue, request.previousWinning);
   progress.Set(40);
   result.ranking = RankDigits(result.scores, random);
-  ExcludeDigits(result.ranking, request.exclusions, db.statistics.occurrenceRates,
+  ExcludeDigits(result.ranking, request.exclusions, history.statistics.occurrenceRates,
                 request.previousWinning);
   progress.Set(50);
 
@@ -164,7 +168,7 @@ PatternPredictionResult PredictPatterns(const DrawDatabase& db,
       for (int o : digits[2]) candidates.push_back({h, t, o});
     }
   }
-  if (!ThinCandidates(candidates, db, stop)) return stopped();
+  if (!ThinCandidates(candidates, history.draws.records(), stop)) return stopped();
   progress.Set(60);
   if (request.betType != BET_STRAIGHT) RemoveAllSame(candidates);
 
@@ -184,7 +188,7 @@ PatternPredictionResult PredictPatterns(const DrawDatabase& db,
   return result;
 }
 
-PredictionExtractionStart BeginPredictionExtraction(const DrawDatabase& db,
+PredictionExtractionStart BeginPredictionExtraction(const AnalysedHistory& history,
                                                     const std::string& drawNumberText,
                                                     int32_t extractCount, int32_t betType,
                                                     const PatternList3& patterns) {
@@ -192,25 +196,35 @@ PredictionExtractionStart BeginPredictionExtraction(const DrawDatabase& db,
   const auto listCount = static_cast<int64_t>(patterns.size());
   if (drawNumberText.empty()) {
     start.error = msg::prediction::kEnterThisDraw;
-  } else if (extractCount == 0) {
-    start.error = msg::prediction::kDecideExtractCount;
-  } else if ((start.error = CheckPredictionDraw(db, drawNumberText,
-                                                msg::prediction::kEnterThisDrawAgain))) {
-  } else if (extractCount < 0 || extractCount > listCount - 1) {
-    start.error = msg::prediction::kInvalidData;
-  } else {
-    start.request = {drawNumberText, FindPreviousDraw(db, drawNumberText).winning, extractCount,
-                     betType, patterns};
+    return start;
   }
+  if (extractCount == 0) {
+    start.error = msg::prediction::kDecideExtractCount;
+    return start;
+  }
+  const PredictionDraw draw =
+      CheckPredictionDraw(history, drawNumberText, msg::prediction::kEnterThisDrawAgain);
+  if ((start.error = draw.error)) return start;
+  if (extractCount < 0 || extractCount > listCount - 1) {
+    start.error = msg::prediction::kInvalidData;
+    return start;
+  }
+  start.request = {draw.value, FindPreviousDraw(history.draws, draw.value).winning, extractCount,
+                   betType, patterns};
   return start;
 }
 
-PredictionExtractionResult ExtractByPrediction(const DrawDatabase& db,
+PredictionExtractionResult ExtractByPrediction(const AnalysedHistory& history,
                                                const PredictionExtractionRequest& request,
-                                               Progress& progress) {
+                                               Progress& progress, const StopFlag& stop) {
   PredictionExtractionResult result;
+  const auto stopped = [&result] {
+    result = {};
+    result.stopped = true;
+    return result;
+  };
   progress.Set(20);
-  result.scores = ScoreDigits(db, request.drawNumberText, request.previousWinning);
+  result.scores = ScoreDigits(history, request.drawValue, request.previousWinning);
   progress.Set(40);
   progress.Set(50);
   PatternList3 candidates = request.patterns;
@@ -219,6 +233,7 @@ PredictionExtractionResult ExtractByPrediction(const DrawDatabase& db,
   std::vector<int32_t> scores;
   scores.reserve(candidates.size());
   for (const Pattern3& c : candidates) {
+    if (stop.Requested()) return stopped();
     scores.push_back(PositionalScore(result.scores, c) +
                      PreviousDrawBonus(c, request.previousWinning));
   }

@@ -6,12 +6,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/analysis/analysed_history.h"
 #include "core/common/worker.h"
-#include "core/database/draw_database.h"
 #include "core/prediction/digit_prediction.h"
 #include "core/workbench/lottery.h"
 
@@ -24,7 +25,8 @@ inline constexpr size_t kThinningBound = 500;
 /// then every candidate sharing exactly two positions with one, in list order, until at most
 /// kThinningBound remain. A list of kThinningBound or fewer is left as it is. Candidates must be
 /// distinct (as built from the ranking). Returns false when stopped.
-bool ThinCandidates(PatternList3& candidates, const DrawDatabase& db, const StopFlag& stop);
+bool ThinCandidates(PatternList3& candidates, std::span<const DrawRecord> records,
+                    const StopFlag& stop);
 
 /// 6 when the pattern has exactly one digit in common with the previous winning number, that
 /// digit occurring once in each; else 0.
@@ -39,7 +41,7 @@ ScoredPatterns SelectBest(const PatternList3& candidates, const std::vector<int3
                           size_t count);
 
 struct PatternPredictionRequest {
-  std::string drawNumberText;
+  int drawValue = 0;  // the draw to predict
   std::string previousWinning;
   ExclusionOptions exclusions;
   int32_t patternCount = 1;
@@ -52,7 +54,7 @@ struct PatternPredictionStart {
 };
 
 /// "予想" of the pattern prediction: the checks in order, then the request.
-PatternPredictionStart BeginPatternPrediction(const DrawDatabase& db,
+PatternPredictionStart BeginPatternPrediction(const AnalysedHistory& history,
                                               const std::string& drawNumberText,
                                               const ExclusionOptions& exclusions,
                                               int32_t patternCount, int32_t betType);
@@ -65,15 +67,15 @@ struct PatternPredictionResult {
   bool stopped = false;
 };
 
-/// The worker. Progress 20, 40, 50, 60, 70, 80; the stop flag is tested between records while
+/// The job. Progress 20, 40, 50, 60, 70, 80; the stop flag is tested between records while
 /// thinning and per candidate elsewhere.
-PatternPredictionResult PredictPatterns(const DrawDatabase& db,
+PatternPredictionResult PredictPatterns(const AnalysedHistory& history,
                                         const PatternPredictionRequest& request,
                                         RandomEngine& random, Progress& progress,
                                         const StopFlag& stop);
 
 struct PredictionExtractionRequest {
-  std::string drawNumberText;
+  int drawValue = 0;  // the draw to predict
   std::string previousWinning;
   int32_t extractCount = 1;
   int32_t betType = BET_STRAIGHT;
@@ -87,20 +89,21 @@ struct PredictionExtractionStart {
 
 /// "抽出" of the extraction by prediction data on `patterns`: the checks in order, then the
 /// request. The count must leave the list shorter.
-PredictionExtractionStart BeginPredictionExtraction(const DrawDatabase& db,
+PredictionExtractionStart BeginPredictionExtraction(const AnalysedHistory& history,
                                                     const std::string& drawNumberText,
                                                     int32_t extractCount, int32_t betType,
                                                     const PatternList3& patterns);
 
 struct PredictionExtractionResult {
   DigitScores scores{};
-  /// The kept patterns, best first (the new working list).
+  /// The kept patterns, best first (the new working list); empty when stopped.
   ScoredPatterns kept;
+  bool stopped = false;
 };
 
-/// The worker. Progress 20, 40, 50, 70, 80.
-PredictionExtractionResult ExtractByPrediction(const DrawDatabase& db,
+/// The job. Progress 20, 40, 50, 70, 80; the stop flag is tested per pattern.
+PredictionExtractionResult ExtractByPrediction(const AnalysedHistory& history,
                                                const PredictionExtractionRequest& request,
-                                               Progress& progress);
+                                               Progress& progress, const StopFlag& stop);
 
 }  // namespace plimora

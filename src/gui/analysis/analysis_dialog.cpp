@@ -86,14 +86,16 @@ AnalysisDialog::AnalysisDialog(MessageBoxes& boxes, FileDialogs& dialogs, QWidge
   progressTimer_.setInterval(100);
   connect(&progressTimer_, &QTimer::timeout, this,
           [this] { progressBar_->setValue(progress_.Get()); });
-  connect(&watcher_, &QFutureWatcher<DigitStatistics>::finished, this,
+  connect(&watcher_, &QFutureWatcher<AnalysedHistory>::finished, this,
           &AnalysisDialog::onAnalysisFinished);
   connect(frequency_, &FrequencyTableDialog::closedByUser, this,
           [this] { frequencyButton_->setEnabled(true); });
 }
 
 AnalysisDialog::~AnalysisDialog() {
-  // The worker reads this dialog's draws: it must end before they go.
+  // The worker reports to this dialog: it must end before the dialog goes.
+  stop_.Request();
+  watcher_.disconnect();
   watcher_.waitForFinished();
 }
 
@@ -210,7 +212,7 @@ void AnalysisDialog::openWindow(const QString& databaseDir, bool analysisAvailab
   loadDatabase(databaseDir);
   drawsModel_->setDraws(&database_.drawNumbers, &database_.winningNumbers);
   if (analysisDone_) {
-    shown_ = ResultLists(database_.statistics);
+    shown_ = ResultLists(analysis_ ? analysis_->statistics : DigitStatistics{});
     textButton_->setEnabled(true);
     csvButton_->setEnabled(true);
     graphButton_->setEnabled(true);
@@ -248,8 +250,15 @@ void AnalysisDialog::updateSpinRange() {
 void AnalysisDialog::onAnalyse() {
   startDrawSpin_->interpretText();
   startDrawNumber_ = startDrawSpin_->value();
-  ResetStatistics(database_.statistics);
-  const AnalysisStart start = FindAnalysisStart(database_, startDrawNumber_);
+  const DrawHistory draws(database_);
+  // Every start clears the statistics, even one refused below: until an analysis ends, the
+  // predictions see zeros (the charts keep the last range).
+  auto cleared = std::make_shared<AnalysedHistory>();
+  cleared->draws = draws;
+  if (analysis_) cleared->range = analysis_->range;
+  ResetStatistics(cleared->statistics);
+  analysis_ = std::move(cleared);
+  const AnalysisStart start = FindAnalysisStart(draws, startDrawNumber_);
   if (start.error) {
     boxes_.warning(this, QString::fromStdString(*start.error));
     return;
@@ -259,18 +268,15 @@ void AnalysisDialog::onAnalyse() {
   // The statistics were just cleared for the run: nothing to draw until it ends.
   graphButton_->setEnabled(false);
   progressTimer_.start();
-  // The draws stay untouched until the worker ends: the window cannot close or reload meanwhile.
-  const std::vector<std::string>* draws = &database_.drawNumbers;
-  const std::vector<std::string>* winnings = &database_.winningNumbers;
-  const size_t index = start.index;
-  analysedRange_ = FindAnalysedRange(*draws, *winnings, index);
-  watcher_.setFuture(QtConcurrent::run(
-      [this, draws, winnings, index] { return RunAnalysis(*draws, *winnings, index, progress_); }));
+  stop_.Reset();
+  watcher_.setFuture(QtConcurrent::run([this, draws, index = start.index] {
+    return AnalyseHistory(draws, index, progress_, stop_);
+  }));
 }
 
 void AnalysisDialog::onAnalysisFinished() {
-  database_.statistics = watcher_.result();
-  shown_ = ResultLists(database_.statistics);
+  analysis_ = std::make_shared<const AnalysedHistory>(watcher_.result());
+  shown_ = ResultLists(analysis_->statistics);
   showLists();
   analyseButton_->setEnabled(true);
   closeButton_->setEnabled(true);
@@ -285,12 +291,12 @@ void AnalysisDialog::onAnalysisFinished() {
 }
 
 void AnalysisDialog::onCharts() {
-  if (!analysisDone_) return;
+  if (!analysisDone_ || !analysis_) return;
   if (charts_ == nullptr) {
     charts_ = new AnalysisChartsDialog(this);
     charts_->setWindowFlag(Qt::Window);
   }
-  charts_->showStatistics(database_.statistics, analysedRange_);
+  charts_->showStatistics(analysis_->statistics, analysis_->range);
   charts_->show();
   charts_->raise();
   charts_->activateWindow();

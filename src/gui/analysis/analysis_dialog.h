@@ -2,16 +2,16 @@
 // The modeless window "データ分析": loads the draw database, runs the digit analysis from a
 // chosen start draw on a worker, shows the statistics in four lists and the draws in a fifth,
 // sorts the hundreds list by a clicked column, opens the frequency table and writes the two
-// exports. One object lives for the whole run, so the statistics of the last analysis stay in
-// its database after the window closes.
+// exports. One object lives for the whole run, so the last analysis (the draws it read and its
+// statistics) stays in it after the window closes.
 
 #include <QDialog>
 #include <QFutureWatcher>
 #include <QTimer>
+#include <memory>
 
-#include "core/analysis/analysed_range.h"
+#include "core/analysis/analysed_history.h"
 #include "core/analysis/analysis_export.h"
-#include "core/analysis/digit_statistics.h"
 #include "core/common/worker.h"
 #include "core/database/draw_database.h"
 
@@ -39,8 +39,12 @@ class AnalysisDialog : public QDialog {
   /// that complete statistics are held. An open window is only raised.
   void openWindow(const QString& databaseDir, bool analysisAvailable);
 
-  /// The draws and the statistics of the last completed analysis (what predictions copy).
+  /// The draws as loaded when the window last opened (what the lists and the frequency table
+  /// show).
   const DrawDatabase& database() const { return database_; }
+  /// The last analysis (what the predictions and the backtest read), nullptr before the first.
+  /// Starting an analysis replaces it with the draws and zeroed statistics until it ends.
+  std::shared_ptr<const AnalysedHistory> analysis() const { return analysis_; }
   /// Complete statistics are held.
   bool analysisDone() const { return analysisDone_; }
   /// The analysis worker runs; the window cannot be closed meanwhile.
@@ -75,8 +79,7 @@ class AnalysisDialog : public QDialog {
   MessageBoxes& boxes_;
   FileDialogs& dialogs_;
   DrawDatabase database_;
-  /// The records the statistics in database_ were computed over, for the charts.
-  AnalysedRange analysedRange_;
+  std::shared_ptr<const AnalysedHistory> analysis_;
   AnalysisLists shown_;
   bool analysisDone_ = false;
   int startDrawNumber_ = 1;
@@ -84,7 +87,8 @@ class AnalysisDialog : public QDialog {
   bool sortDescending_ = false;
 
   Progress progress_;
-  QFutureWatcher<DigitStatistics> watcher_;
+  StopFlag stop_;
+  QFutureWatcher<AnalysedHistory> watcher_;
   QTimer progressTimer_;
 
   QTableView* lists_[4] = {};

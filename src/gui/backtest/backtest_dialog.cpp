@@ -24,6 +24,7 @@
 #include "core/backtest/chance.h"
 #include "core/backtest/messages.h"
 #include "core/database/draw_csv.h"
+#include "core/database/draw_database.h"
 #include "core/workbench/messages.h"
 #include "gui/backtest/backtest_texts.h"
 #include "gui/common/file_dialogs.h"
@@ -52,12 +53,9 @@ QString Yen(int64_t yen) { return QString::fromStdString(FormatAmount(yen)) + T(
 
 }  // namespace
 
-BacktestDialog::BacktestDialog(plimora::DrawDatabase draws, MessageBoxes& boxes, FileDialogs& files,
+BacktestDialog::BacktestDialog(plimora::DrawHistory draws, MessageBoxes& boxes, FileDialogs& files,
                                QWidget* parent)
-    : QDialog(parent),
-      draws_(std::make_shared<const plimora::DrawDatabase>(std::move(draws))),
-      boxes_(boxes),
-      files_(files) {
+    : QDialog(parent), draws_(std::move(draws)), boxes_(boxes), files_(files) {
   setObjectName(QStringLiteral("backtestDialog"));
   setWindowTitle(T(t::kCaption));
   setPanelBackground(this);
@@ -153,10 +151,10 @@ QWidget* BacktestDialog::buildSettings() {
 
   auto* range = new QGroupBox(T(t::kRangeGroup), panel);
   auto* rows = new QVBoxLayout(range);
-  const int last = draws_->empty() ? 1 : std::max(1, DrawValue(draws_->drawNumbers.back()));
-  const size_t count = std::min(plimora::kDefaultBacktestTargets,
-                                draws_->size() > 0 ? draws_->size() - 1 : size_t{0});
-  const int first = count == 0 ? last : DrawValue(draws_->drawNumbers[draws_->size() - count]);
+  const int last = draws_.empty() ? 1 : std::max(1, draws_.latest().draw);
+  const size_t count =
+      std::min(plimora::kDefaultBacktestTargets, draws_.size() > 0 ? draws_.size() - 1 : size_t{0});
+  const int first = count == 0 ? last : draws_.records()[draws_.size() - count].draw;
   auto* targets = new QHBoxLayout;
   targets->addWidget(new QLabel(T(t::kTargetsFrom), range));
   firstTarget_ = Spin(range, 1, 999999999, "firstTargetSpin");
@@ -294,7 +292,7 @@ void BacktestDialog::onStart() {
   if (running()) return;
   std::optional<plimora::BacktestRequest> request = readRequest();
   if (!request) return;
-  plimora::BacktestPlan plan = plimora::PlanBacktest(*draws_, std::move(*request));
+  plimora::BacktestPlan plan = plimora::PlanBacktest(draws_, std::move(*request));
   if (plan.error) {
     boxes_.warning(this, QString::fromStdString(*plan.error));
     return;
@@ -303,13 +301,12 @@ void BacktestDialog::onStart() {
   runSeed_ = plan.request.seed;
   runPriced_ = plan.request.payouts.has_value();
   clearResults();
-  // The job holds its own plan and the shared draws, never the window.
+  // The job holds its own plan (which shares the draws), never the window.
   runner_->start(
-      [draws = draws_, plan = std::move(plan)](plimora::Progress& progress,
-                                               plimora::StopFlag& stop) {
+      [plan = std::move(plan)](plimora::Progress& progress, plimora::StopFlag& stop) {
         BacktestOutcome outcome;
         try {
-          outcome.report = plimora::RunBacktest(*draws, plan, progress, stop);
+          outcome.report = plimora::RunBacktest(plan, progress, stop);
         } catch (const std::exception& e) {
           outcome.error = QString::fromStdString(e.what());
         }

@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/analysis/draw_history.h"
 #include "core/backtest/backtest.h"
-#include "core/database/draw_database.h"
 #include "gui/common/app_settings.h"
 
 class QButtonGroup;
@@ -43,8 +43,8 @@ class BacktestDialog : public QDialog {
   Q_OBJECT
 
  public:
-  /// `draws` are the dialog's own copy of the database's draws.
-  BacktestDialog(plimora::DrawDatabase draws, MessageBoxes& boxes, FileDialogs& files,
+  /// `draws` are the analysed draws, shared read-only.
+  BacktestDialog(plimora::DrawHistory draws, MessageBoxes& boxes, FileDialogs& files,
                  QWidget* parent = nullptr);
   ~BacktestDialog() override;
 
@@ -89,7 +89,7 @@ class BacktestDialog : public QDialog {
   /// The request as the controls show it, or nullopt after telling the user why not.
   std::optional<plimora::BacktestRequest> readRequest();
 
-  const std::shared_ptr<const plimora::DrawDatabase> draws_;
+  const plimora::DrawHistory draws_;
   MessageBoxes& boxes_;
   FileDialogs& files_;
   std::optional<uint64_t> seed_;

@@ -16,10 +16,10 @@ namespace plimora::gui {
 
 namespace t = text::prediction;
 
-DigitPredictionDialog::DigitPredictionDialog(plimora::DrawDatabase db, const QString& drawNumber,
-                                             const std::vector<int>* lastPrediction,
-                                             MessageBoxes& boxes, QWidget* parent)
-    : PredictionDialog(t::kDigitPredictionCaption, std::move(db), drawNumber, boxes, parent),
+DigitPredictionDialog::DigitPredictionDialog(
+    std::shared_ptr<const plimora::AnalysedHistory> history, const QString& drawNumber,
+    const std::vector<int>* lastPrediction, MessageBoxes& boxes, QWidget* parent)
+    : PredictionDialog(t::kDigitPredictionCaption, std::move(history), drawNumber, boxes, parent),
       options_(this, false) {
   predictCounts_ = options_.addCountRow(t::kPredictCountLabel, 5, "predictCount");
 
@@ -60,15 +60,15 @@ void DigitPredictionDialog::onPredict() {
   const std::array<int32_t, 3> counts = {predictCounts_[0]->value(), predictCounts_[1]->value(),
                                          predictCounts_[2]->value()};
   const plimora::DigitPredictionStart start =
-      plimora::BeginDigitPrediction(*db_, drawNumberText(), options_.read(), counts);
+      plimora::BeginDigitPrediction(*history_, drawNumberText(), options_.read(), counts);
   if (start.error) {
     warn(*start.error);
     return;
   }
   run(
-      [db = db_, request = start.request, random = makeRandom()](plimora::Progress& progress,
-                                                                 plimora::StopFlag&) mutable {
-        return plimora::PredictDigits(*db, request, random, progress);
+      [history = history_, request = start.request, random = makeRandom()](
+          plimora::Progress& progress, plimora::StopFlag& stop) mutable {
+        return plimora::PredictDigits(*history, request, random, progress, stop);
       },
       [this](const plimora::DigitPredictionResult& result) {
         predicted_ = result.predictedDigits;

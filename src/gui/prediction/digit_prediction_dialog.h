@@ -15,9 +15,9 @@ class DigitPredictionDialog : public PredictionDialog {
 
  public:
   /// `lastPrediction`, when the form holds one, is shown at once and applies without a new run.
-  DigitPredictionDialog(plimora::DrawDatabase db, const QString& drawNumber,
-                        const std::vector<int>* lastPrediction, MessageBoxes& boxes,
-                        QWidget* parent = nullptr);
+  DigitPredictionDialog(std::shared_ptr<const plimora::AnalysedHistory> history,
+                        const QString& drawNumber, const std::vector<int>* lastPrediction,
+                        MessageBoxes& boxes, QWidget* parent = nullptr);
 
   /// The proposed position-digit indexes, grouped by position in ranking order.
   const std::vector<int>& predictedDigits() const { return predicted_; }

@@ -28,10 +28,10 @@ QString PatternLinesText(const plimora::PatternList3& patterns) {
   return lines.join(QLatin1Char('\n'));
 }
 
-PatternPredictionDialog::PatternPredictionDialog(plimora::DrawDatabase db,
-                                                 const QString& drawNumber, int32_t betType,
-                                                 MessageBoxes& boxes, QWidget* parent)
-    : PredictionDialog(t::kPatternPredictionCaption, std::move(db), drawNumber, boxes, parent),
+PatternPredictionDialog::PatternPredictionDialog(
+    std::shared_ptr<const plimora::AnalysedHistory> history, const QString& drawNumber,
+    int32_t betType, MessageBoxes& boxes, QWidget* parent)
+    : PredictionDialog(t::kPatternPredictionCaption, std::move(history), drawNumber, boxes, parent),
       options_(this, true),
       betType_(betType) {
   auto* countRow = new QHBoxLayout;
@@ -76,7 +76,7 @@ PatternPredictionDialog::PatternPredictionDialog(plimora::DrawDatabase db,
 void PatternPredictionDialog::onPredict() {
   if (running()) return;
   const plimora::PatternPredictionStart start = plimora::BeginPatternPrediction(
-      *db_, drawNumberText(), options_.read(), patternCount_->value(), betType_);
+      *history_, drawNumberText(), options_.read(), patternCount_->value(), betType_);
   if (start.error) {
     warn(*start.error);
     return;
@@ -84,9 +84,9 @@ void PatternPredictionDialog::onPredict() {
   predicted_.clear();
   animationTimer_->start();
   run(
-      [db = db_, request = start.request, random = makeRandom()](plimora::Progress& progress,
-                                                                 plimora::StopFlag& stop) mutable {
-        return plimora::PredictPatterns(*db, request, random, progress, stop);
+      [history = history_, request = start.request, random = makeRandom()](
+          plimora::Progress& progress, plimora::StopFlag& stop) mutable {
+        return plimora::PredictPatterns(*history, request, random, progress, stop);
       },
       [this](const plimora::PatternPredictionResult& result) {
         predicted_ = result.predicted.patterns;

@@ -16,8 +16,9 @@ class PatternPredictionDialog : public PredictionDialog {
 
  public:
   /// `betType` is the workbench's bet type when the window opens.
-  PatternPredictionDialog(plimora::DrawDatabase db, const QString& drawNumber, int32_t betType,
-                          MessageBoxes& boxes, QWidget* parent = nullptr);
+  PatternPredictionDialog(std::shared_ptr<const plimora::AnalysedHistory> history,
+                          const QString& drawNumber, int32_t betType, MessageBoxes& boxes,
+                          QWidget* parent = nullptr);
 
   const plimora::PatternList3& predictedPatterns() const { return predicted_; }
   int32_t betType() const { return betType_; }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-#include "core/analysis/digit_statistics.h"
 #include "core/workbench/document.h"
 #include "gui/common/message_box.h"
 #include "gui/prediction/digit_prediction_dialog.h"
@@ -16,7 +15,7 @@ namespace plimora::gui {
 namespace t = text::prediction;
 
 PredictionCommands::PredictionCommands(WorkbenchForm& form, plimora::Document& doc,
-                                       MessageBoxes& boxes, AnalysedDatabase analysed,
+                                       MessageBoxes& boxes, CurrentAnalysis analysed,
                                        QWidget* parent)
     : QObject(parent),
       form_(form),
@@ -26,14 +25,9 @@ PredictionCommands::PredictionCommands(WorkbenchForm& form, plimora::Document& d
       parent_(parent),
       exec_([](QDialog& dialog) { return dialog.exec(); }) {}
 
-std::optional<plimora::DrawDatabase> PredictionCommands::copyForWindow() const {
-  const plimora::DrawDatabase* source = analysed_ ? analysed_() : nullptr;
-  if (source == nullptr || !form_.analysisAvailable()) return std::nullopt;
-  plimora::DrawDatabase copy;
-  copy.drawNumbers = source->drawNumbers;
-  copy.winningNumbers = source->winningNumbers;
-  copy.statistics = plimora::PredictionCopy(source->statistics);
-  return copy;
+std::shared_ptr<const plimora::AnalysedHistory> PredictionCommands::analysisForWindow() const {
+  if (!analysed_ || !form_.analysisAvailable()) return nullptr;
+  return analysed_();
 }
 
 bool PredictionCommands::formIsFree() {
@@ -44,17 +38,17 @@ bool PredictionCommands::formIsFree() {
   return false;
 }
 
-QString PredictionCommands::presetDrawNumber(const plimora::DrawDatabase& db) const {
+QString PredictionCommands::presetDrawNumber(const plimora::AnalysedHistory& history) const {
   QString typed = form_.drawNumberText();
-  if (!typed.isEmpty() || db.empty()) return typed;
-  return QString::fromStdString(db.NextDrawNumber());
+  if (!typed.isEmpty() || history.draws.empty()) return typed;
+  return QString::fromStdString(history.draws.NextDrawNumber());
 }
 
 void PredictionCommands::digitPrediction() {
-  std::optional<plimora::DrawDatabase> db = copyForWindow();
-  if (!db) return;
-  const QString draw = presetDrawNumber(*db);
-  DigitPredictionDialog dialog(std::move(*db), draw,
+  std::shared_ptr<const plimora::AnalysedHistory> history = analysisForWindow();
+  if (!history) return;
+  const QString draw = presetDrawNumber(*history);
+  DigitPredictionDialog dialog(std::move(history), draw,
                                form_.hasLastPrediction() ? &form_.lastPrediction() : nullptr,
                                boxes_, parent_);
   const int code = exec_(dialog);
@@ -66,10 +60,10 @@ void PredictionCommands::digitPrediction() {
 }
 
 void PredictionCommands::patternPrediction() {
-  std::optional<plimora::DrawDatabase> db = copyForWindow();
-  if (!db) return;
-  const QString draw = presetDrawNumber(*db);
-  PatternPredictionDialog dialog(std::move(*db), draw, doc_.m_nBetType, boxes_, parent_);
+  std::shared_ptr<const plimora::AnalysedHistory> history = analysisForWindow();
+  if (!history) return;
+  const QString draw = presetDrawNumber(*history);
+  PatternPredictionDialog dialog(std::move(history), draw, doc_.m_nBetType, boxes_, parent_);
   if (exec_(dialog) == QDialog::Accepted && formIsFree()) {
     form_.applyPatternPrediction(dialog.drawNumberText(), dialog.predictedPatterns(),
                                  dialog.betType());
@@ -77,11 +71,11 @@ void PredictionCommands::patternPrediction() {
 }
 
 void PredictionCommands::predictionExtraction() {
-  std::optional<plimora::DrawDatabase> db = copyForWindow();
-  if (!db) return;
-  const QString draw = presetDrawNumber(*db);
-  PredictionExtractionDialog dialog(std::move(*db), draw, doc_.m_nBetType, doc_.m_patterns, boxes_,
-                                    parent_);
+  std::shared_ptr<const plimora::AnalysedHistory> history = analysisForWindow();
+  if (!history) return;
+  const QString draw = presetDrawNumber(*history);
+  PredictionExtractionDialog dialog(std::move(history), draw, doc_.m_nBetType, doc_.m_patterns,
+                                    boxes_, parent_);
   if (exec_(dialog) == QDialog::Accepted && formIsFree()) {
     form_.applyPredictionExtraction(dialog.drawNumberText(), dialog.workingList(),
                                     dialog.betType());

@@ -4,8 +4,9 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 
-#include "core/database/draw_database.h"
+#include "core/analysis/analysed_history.h"
 
 class QDialog;
 class QWidget;
@@ -23,11 +24,11 @@ class PredictionCommands : public QObject {
   Q_OBJECT
 
  public:
-  /// `analysed` gives the draws and statistics of the last completed analysis, or nullptr when
+  /// `analysed` gives the last completed analysis (its draws and statistics), or nullptr when
   /// there is none; the commands do nothing then (they are disabled anyway).
-  using AnalysedDatabase = std::function<const plimora::DrawDatabase*()>;
+  using CurrentAnalysis = std::function<std::shared_ptr<const plimora::AnalysedHistory>()>;
   PredictionCommands(WorkbenchForm& form, plimora::Document& doc, MessageBoxes& boxes,
-                     AnalysedDatabase analysed, QWidget* parent);
+                     CurrentAnalysis analysed, QWidget* parent);
 
   /// Runs a window modally and returns its result code; tests replace it to drive the window.
   void setExec(std::function<int(QDialog&)> exec) { exec_ = std::move(exec); }
@@ -40,18 +41,18 @@ class PredictionCommands : public QObject {
   void predictionExtraction();
 
  private:
-  /// The copy a window receives: the draws and the statistics the predictions read.
-  std::optional<plimora::DrawDatabase> copyForWindow() const;
+  /// What a window receives: the analysis the predictions read, shared read-only.
+  std::shared_ptr<const plimora::AnalysedHistory> analysisForWindow() const;
   /// False, with a warning, while a job of the form runs: its result is about to replace the
   /// lists, so the prediction is not applied.
   bool formIsFree();
   /// The form's draw number, else the draw after the latest one.
-  QString presetDrawNumber(const plimora::DrawDatabase& db) const;
+  QString presetDrawNumber(const plimora::AnalysedHistory& history) const;
 
   WorkbenchForm& form_;
   plimora::Document& doc_;
   MessageBoxes& boxes_;
-  AnalysedDatabase analysed_;
+  CurrentAnalysis analysed_;
   QWidget* parent_;
   std::function<int(QDialog&)> exec_;
 };

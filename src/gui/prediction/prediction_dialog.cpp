@@ -98,11 +98,10 @@ void ExclusionOptionsGroup::show(const plimora::ExclusionOptions& options) {
   }
 }
 
-PredictionDialog::PredictionDialog(const char* caption, plimora::DrawDatabase db,
+PredictionDialog::PredictionDialog(const char* caption,
+                                   std::shared_ptr<const plimora::AnalysedHistory> history,
                                    const QString& drawNumber, MessageBoxes& boxes, QWidget* parent)
-    : QDialog(parent),
-      db_(std::make_shared<const plimora::DrawDatabase>(std::move(db))),
-      boxes_(boxes) {
+    : QDialog(parent), history_(std::move(history)), boxes_(boxes) {
   setWindowTitle(T(caption));
   setPanelBackground(this);
 

@@ -74,9 +74,9 @@ class PredictionDialog : public QDialog {
   void reject() override;
 
  protected:
-  /// `db` is the dialog's own copy of the draws and the statistics of the last analysis.
-  PredictionDialog(const char* caption, plimora::DrawDatabase db, const QString& drawNumber,
-                   MessageBoxes& boxes, QWidget* parent);
+  /// `history` is the analysis the predictions read: its draws and statistics, shared read-only.
+  PredictionDialog(const char* caption, std::shared_ptr<const plimora::AnalysedHistory> history,
+                   const QString& drawNumber, MessageBoxes& boxes, QWidget* parent);
 
   void closeEvent(QCloseEvent* event) override;
 
@@ -88,7 +88,7 @@ class PredictionDialog : public QDialog {
   QHBoxLayout* buttonRow(const char* startText, const char* okText, QPushButton* extra = nullptr);
 
   /// Starts `work(progress, stop)` as the window's job with the buttons disabled; `done(result)`
-  /// runs on this thread. `work` holds its own inputs (db_ is shared for that), never `this`.
+  /// runs on this thread. `work` holds its own inputs (history_ is shared for that), never `this`.
   template <typename Work, typename Done>
   void run(Work work, Done done);
   /// The pattern prediction's "予想停止".
@@ -100,7 +100,7 @@ class PredictionDialog : public QDialog {
   void inform(const std::string& message);
 
   /// The draws and statistics, shared read-only with the running job.
-  const std::shared_ptr<const plimora::DrawDatabase> db_;
+  const std::shared_ptr<const plimora::AnalysedHistory> history_;
   QPushButton* startButton_ = nullptr;
   QPushButton* okButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

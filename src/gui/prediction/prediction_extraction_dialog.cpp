@@ -17,11 +17,11 @@ namespace plimora::gui {
 
 namespace t = text::prediction;
 
-PredictionExtractionDialog::PredictionExtractionDialog(plimora::DrawDatabase db,
-                                                       const QString& drawNumber, int32_t betType,
-                                                       plimora::PatternList3 patterns,
-                                                       MessageBoxes& boxes, QWidget* parent)
-    : PredictionDialog(t::kPredictionExtractionCaption, std::move(db), drawNumber, boxes, parent),
+PredictionExtractionDialog::PredictionExtractionDialog(
+    std::shared_ptr<const plimora::AnalysedHistory> history, const QString& drawNumber,
+    int32_t betType, plimora::PatternList3 patterns, MessageBoxes& boxes, QWidget* parent)
+    : PredictionDialog(t::kPredictionExtractionCaption, std::move(history), drawNumber, boxes,
+                       parent),
       betType_(betType),
       working_(std::move(patterns)) {
   auto* countRow = new QHBoxLayout;
@@ -57,14 +57,15 @@ void PredictionExtractionDialog::showList() { text_->setPlainText(PatternLinesTe
 void PredictionExtractionDialog::onExtract() {
   if (running()) return;
   const plimora::PredictionExtractionStart start = plimora::BeginPredictionExtraction(
-      *db_, drawNumberText(), extractCount_->value(), betType_, working_);
+      *history_, drawNumberText(), extractCount_->value(), betType_, working_);
   if (start.error) {
     warn(*start.error);
     return;
   }
   run(
-      [db = db_, request = start.request](plimora::Progress& progress, plimora::StopFlag&) {
-        return plimora::ExtractByPrediction(*db, request, progress);
+      [history = history_, request = start.request](plimora::Progress& progress,
+                                                    plimora::StopFlag& stop) {
+        return plimora::ExtractByPrediction(*history, request, progress, stop);
       },
       [this](const plimora::PredictionExtractionResult& result) {
         working_ = result.kept.patterns;

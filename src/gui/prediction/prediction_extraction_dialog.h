@@ -13,7 +13,8 @@ class PredictionExtractionDialog : public PredictionDialog {
   Q_OBJECT
 
  public:
-  PredictionExtractionDialog(plimora::DrawDatabase db, const QString& drawNumber, int32_t betType,
+  PredictionExtractionDialog(std::shared_ptr<const plimora::AnalysedHistory> history,
+                             const QString& drawNumber, int32_t betType,
                              plimora::PatternList3 patterns, MessageBoxes& boxes,
                              QWidget* parent = nullptr);
 

@@ -235,11 +235,11 @@ bool MainWindow::commandRuleHolds(Command command) const {
 }
 
 void MainWindow::createPredictionCommands() {
-  // The analysed draws and statistics come from the analysis window's database; the commands
-  // run only while analysisAvailable is set, which that window hands over when it closes.
+  // The analysis comes from the analysis window, which keeps the last one; the commands run
+  // only while analysisAvailable is set, which that window hands over when it closes.
   predictions_ = new PredictionCommands(
-      *form_, controller_->document(), boxes_,
-      [this]() -> const DrawDatabase* { return &analysisDialog_->database(); }, this);
+      *form_, controller_->document(), boxes_, [this] { return analysisDialog_->analysis(); },
+      this);
 }
 
 namespace {
@@ -459,13 +459,11 @@ void MainWindow::onAnalysis() {
 
 void MainWindow::onBacktest() {
   if (!form_->analysisAvailable()) return;
-  // The window gets its own copy of the analysed draws and lives on its own: it may stay open
+  const std::shared_ptr<const AnalysedHistory> analysed = analysisDialog_->analysis();
+  if (!analysed) return;
+  // The window shares the analysed draws (read-only) and lives on its own: it may stay open
   // beside the workbench, and deletes itself (after telling a running job to stop) when closed.
-  const DrawDatabase& analysed = analysisDialog_->database();
-  DrawDatabase draws;
-  draws.drawNumbers = analysed.drawNumbers;
-  draws.winningNumbers = analysed.winningNumbers;
-  auto* dialog = new BacktestDialog(std::move(draws), boxes_, fileDialogs_, this);
+  auto* dialog = new BacktestDialog(analysed->draws, boxes_, fileDialogs_, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->rememberChoicesIn(settings_);
   dialog->show();
