@@ -318,6 +318,41 @@ TEST(BacktestTest, MoneyNamesTheDrawsItCovers) {
   }
 }
 
+// The chart's and the CSV's running totals: refused targets are left out and leave the sums as
+// they were; the band is that of the counted chances so far.
+TEST(BacktestTest, RunningTotalsPerCountedTarget) {
+  const auto target = [](int draw, bool hit, double chance, const char* refusal = "") {
+    BacktestTarget t;
+    t.drawNumber = std::to_string(draw);
+    t.drawValue = draw;
+    t.hit = hit;
+    t.chance = chance;
+    t.refusal = refusal;
+    return t;
+  };
+  const std::vector<BacktestTarget> targets = {
+      target(10, true, 0.5), target(11, false, 0.25), target(12, true, 0.9, "refused"),
+      target(13, true, 0.5), target(15, false, 0.5),
+  };
+  const HitBand band = CumulativeHitBand(std::vector<double>{0.5, 0.25, 0.5, 0.5});
+  const std::vector<BacktestRunningTotal> expected = {
+      {10, 1, 0.5, band.lower[0], band.upper[0]},
+      {11, 1, 0.75, band.lower[1], band.upper[1]},
+      {13, 2, 1.25, band.lower[2], band.upper[2]},
+      {15, 2, 1.75, band.lower[3], band.upper[3]},
+  };
+  EXPECT_EQ(BacktestRunningTotals(targets), expected);
+  EXPECT_TRUE(BacktestRunningTotals({target(1, true, 0.1, "refused")}).empty());
+  EXPECT_TRUE(BacktestRunningTotals({}).empty());
+
+  // The draw value is the one the run parsed for the target.
+  const DrawHistory db = History(40, [](size_t i) { return Three(static_cast<unsigned>(i * 37)); });
+  const BacktestReport report = RunPlan(db, Digits({1, 1, 1}, 31, 40));
+  ASSERT_EQ(report.targets.size(), 10u);
+  for (const BacktestTarget& t : report.targets) EXPECT_EQ(t.drawValue, std::stoi(t.drawNumber));
+  EXPECT_EQ(BacktestRunningTotals(report.targets).back().expected, report.summary.expectedHits);
+}
+
 TEST(BacktestTest, CsvHasOneRowPerTargetWithRunningTotals) {
   const DrawHistory db = History(300, [](size_t) { return std::string("777"); });
   BacktestRequest request = Digits({1, 1, 1}, 299, 300);

@@ -278,10 +278,11 @@ void JudgePurchase(const Purchase& purchase, const DrawPayout* payout, BacktestT
 bool RunTarget(const DrawHistory& draws, size_t index, const BacktestRequest& r,
                const StopFlag& stop, BacktestTarget& t) {
   t.drawNumber = draws.drawNumbers()[index];
+  t.drawValue = draws.records()[index].draw;
   t.winningNumber = draws.winningNumbers()[index];
   const AnalysedHistory analysed = AnalyseBefore(draws, index, r.window, stop);
   if (analysed.stopped) return false;
-  const int value = draws.records()[index].draw;
+  const int value = t.drawValue;
   RandomEngine random(TargetSeed(r.seed, value, 0));
   RandomEngine picks(TargetSeed(r.seed, value, 1));
   Purchase purchase;
@@ -416,23 +417,45 @@ BacktestSummary SummarizeBacktest(const std::vector<BacktestTarget>& targets) {
   return s;
 }
 
+std::vector<BacktestRunningTotal> BacktestRunningTotals(
+    const std::vector<BacktestTarget>& targets) {
+  std::vector<double> chances;
+  for (const BacktestTarget& t : targets) {
+    if (t.refusal.empty()) chances.push_back(t.chance);
+  }
+  const HitBand band = CumulativeHitBand(chances);
+  std::vector<BacktestRunningTotal> totals;
+  totals.reserve(chances.size());
+  BacktestRunningTotal running;
+  for (const BacktestTarget& t : targets) {
+    if (!t.refusal.empty()) continue;
+    const size_t j = totals.size();
+    running.draw = t.drawValue;
+    running.hits += t.hit ? 1 : 0;
+    running.expected += t.chance;
+    running.lower = band.lower[j];
+    running.upper = band.upper[j];
+    totals.push_back(running);
+  }
+  return totals;
+}
+
 std::string BacktestCsvText(const BacktestReport& report) {
   std::string text =
       "draw,winning,proposal,units,hit,chance,cumulativeHits,cumulativeExpected,randomHit,cost,"
       "won,randomWon\n";
-  size_t hits = 0;
-  double expected = 0.0;
+  const std::vector<BacktestRunningTotal> totals = BacktestRunningTotals(report.targets);
+  size_t j = 0;
   for (const BacktestTarget& t : report.targets) {
     text += t.drawNumber + "," + t.winningNumber + ",";
     if (!t.refusal.empty()) {
       text += "\"" + t.refusal + "\",,,,,,,,,\n";
       continue;
     }
-    hits += t.hit ? 1 : 0;
-    expected += t.chance;
+    const BacktestRunningTotal& total = totals[j++];
     text += t.proposal + "," + std::to_string(t.units) + "," + (t.hit ? "1" : "0") + "," +
-            FormatChance(t.chance) + "," + std::to_string(hits) + "," + FormatChance(expected) +
-            "," + (t.randomHit ? "1" : "0") + ",";
+            FormatChance(t.chance) + "," + std::to_string(total.hits) + "," +
+            FormatChance(total.expected) + "," + (t.randomHit ? "1" : "0") + ",";
     if (t.priced) {
       text +=
           std::to_string(t.cost) + "," + std::to_string(t.won) + "," + std::to_string(t.randomWon);

@@ -65,6 +65,7 @@ BacktestPlan PlanBacktest(const DrawHistory& draws, BacktestRequest request);
 /// One target draw.
 struct BacktestTarget {
   std::string drawNumber;
+  int drawValue = 0;  // DrawValue of drawNumber
   std::string winningNumber;
   /// The prediction's refusal for this draw (e.g. no previous draw to exclude); such a target
   /// counts nowhere.
@@ -119,6 +120,18 @@ BacktestReport RunBacktest(const BacktestPlan& plan, Progress& progress, const S
 
 /// The summary of finished targets (refused ones left out).
 BacktestSummary SummarizeBacktest(const std::vector<BacktestTarget>& targets);
+
+/// One point of the running totals per counted target (refused ones left out), in report order:
+/// what the chart draws and the CSV's cumulative columns hold.
+struct BacktestRunningTotal {
+  int draw = 0;           // the target's draw value
+  size_t hits = 0;        // hits up to and including this target
+  double expected = 0.0;  // the sum of the chances up to here
+  int lower = 0;  // the central 95 % of the hits chance gives up to here (CumulativeHitBand)
+  int upper = 0;
+  bool operator==(const BacktestRunningTotal&) const = default;
+};
+std::vector<BacktestRunningTotal> BacktestRunningTotals(const std::vector<BacktestTarget>& targets);
 
 /// The seed of one target's random engine: the same for a draw whatever else runs, so neither
 /// the target range nor the thread order changes a proposal. `stream` 0 is the prediction's

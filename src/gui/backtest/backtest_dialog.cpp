@@ -21,10 +21,8 @@
 #include <QValueAxis>
 #include <cmath>
 
-#include "core/backtest/chance.h"
 #include "core/backtest/messages.h"
 #include "core/database/draw_csv.h"
-#include "core/database/draw_database.h"
 #include "core/workbench/messages.h"
 #include "gui/backtest/backtest_texts.h"
 #include "gui/common/file_dialogs.h"
@@ -403,26 +401,13 @@ void BacktestDialog::showChart(const plimora::BacktestReport& report) {
   expected->setObjectName(QStringLiteral("expectedSeries"));
   auto* lower = new QLineSeries(chart);
   auto* upper = new QLineSeries(chart);
-  std::vector<double> chances;
-  std::vector<double> draws;
-  for (const plimora::BacktestTarget& target : report.targets) {
-    if (!target.refusal.empty()) continue;
-    chances.push_back(target.chance);
-    draws.push_back(DrawValue(target.drawNumber));
-  }
-  const plimora::HitBand band = plimora::CumulativeHitBand(chances);
-  int cumulative = 0;
-  double sum = 0.0;
-  size_t j = 0;
-  for (const plimora::BacktestTarget& target : report.targets) {
-    if (!target.refusal.empty()) continue;
-    cumulative += target.hit ? 1 : 0;
-    sum += target.chance;
-    hits->append(draws[j], cumulative);
-    expected->append(draws[j], sum);
-    lower->append(draws[j], band.lower[j]);
-    upper->append(draws[j], band.upper[j]);
-    ++j;
+  const std::vector<plimora::BacktestRunningTotal> totals =
+      plimora::BacktestRunningTotals(report.targets);
+  for (const plimora::BacktestRunningTotal& total : totals) {
+    hits->append(total.draw, static_cast<double>(total.hits));
+    expected->append(total.draw, total.expected);
+    lower->append(total.draw, total.lower);
+    upper->append(total.draw, total.upper);
   }
   auto* area = new QAreaSeries(upper, lower);
   area->setName(T(text::kChanceBand));
@@ -446,10 +431,12 @@ void BacktestDialog::showChart(const plimora::BacktestReport& report) {
     series->attachAxis(x);
     series->attachAxis(y);
   }
-  if (!draws.empty()) {
-    x->setRange(draws.front(), std::max(draws.back(), draws.front() + 1));
+  if (!totals.empty()) {
+    const double first = totals.front().draw;
+    x->setRange(first, std::max<double>(totals.back().draw, first + 1));
+    const plimora::BacktestRunningTotal& last = totals.back();
     const double top = std::max(
-        {static_cast<double>(cumulative), sum, static_cast<double>(band.upper.back()), 1.0});
+        {static_cast<double>(last.hits), last.expected, static_cast<double>(last.upper), 1.0});
     y->setRange(0, std::ceil(top * 1.05));
     y->applyNiceNumbers();
   }
