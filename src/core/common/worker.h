@@ -16,9 +16,10 @@
 //   finished). A job that is never stopped returns the same as before stops existed.
 // - Errors that are the user's (a refusal) are found before the job starts, by the check that
 //   builds its inputs (PlanBacktest, Begin...Prediction, FindAnalysisStart); a job throws only
-//   on what it cannot know beforehand (a file, memory).
+//   on what it cannot know beforehand (a file and what it holds, memory).
 //
-// The jobs: AnalyseHistory, PredictDigits, PredictPatterns, ExtractByPrediction, RunBacktest.
+// The jobs: ParseDrawCsv and ReadDrawCsvFile, AnalyseHistory, PredictDigits, PredictPatterns,
+// ExtractByPrediction, RunBacktest.
 
 #include <atomic>
 #include <chrono>
