@@ -1,8 +1,9 @@
-// The whole digit analysis of the real history (7,113 draws), of 100,000 and of 700,000 draws
-// (reading the draws from the database included, as a window does for every analysis), and the
-// frequency-table rows of 100,000 draws.
+// The whole digit analysis of the real history (7,113 draws), of 100,000 and of 700,000 draws,
+// from draws read once (as the analysis window reads them when it opens, then analyses them at
+// every click); that reading of 700,000 draws; and the frequency-table rows of 100,000 draws.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
@@ -35,14 +36,29 @@ DrawDatabase RandomHistory(int draws) {
   return db;
 }
 
-void Analyse(benchmark::State& state, const DrawDatabase& db) {
+void Analyse(benchmark::State& state, DrawDatabase db) {
+  const DrawHistory draws(std::move(db));
   Progress progress;
   const StopFlag stop;
   for (auto _ : state) {
-    AnalysedHistory analysed = AnalyseHistory(DrawHistory(db), 0, progress, stop);
+    AnalysedHistory analysed = AnalyseHistory(draws, 0, progress, stop);
     benchmark::DoNotOptimize(analysed);
   }
-  state.SetLabel(std::to_string(db.size()) + " draws");
+  state.SetLabel(std::to_string(draws.size()) + " draws");
+}
+
+// Taking over the loaded texts and parsing each draw once (freeing the last one not counted).
+void BM_ReadHistory(benchmark::State& state) {
+  const DrawDatabase loaded = RandomHistory(static_cast<int>(state.range(0)));
+  std::optional<DrawHistory> draws;
+  for (auto _ : state) {
+    state.PauseTiming();
+    draws.reset();
+    DrawDatabase db = loaded;
+    state.ResumeTiming();
+    draws.emplace(std::move(db));
+    benchmark::DoNotOptimize(*draws);
+  }
 }
 
 void BM_AnalyseRealHistory(benchmark::State& state) { Analyse(state, RealHistory()); }
@@ -60,6 +76,7 @@ void BM_FrequencyRows(benchmark::State& state) {
 
 BENCHMARK(BM_AnalyseRealHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseRandomHistory)->Arg(100000)->Arg(700000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHistory)->Arg(700000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrequencyRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

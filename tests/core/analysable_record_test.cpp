@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/analysis/analysed_history.h"
 #include "core/analysis/frequency_table.h"
 #include "core/analysis/messages.h"
 #include "core/common/count_distribution.h"
+#include "core/database/draw_database.h"
 #include "core/prediction/digit_prediction.h"
 #include "prediction_fixtures.h"
 
@@ -127,6 +130,22 @@ TEST(DrawHistory, PrefixesAndTheAnalysisStart) {
   EXPECT_EQ(FindAnalysisStart(history.Prefix(1), 6).error, msg::analysis::kStartDrawNotFound);
   // Unequal lists: the shorter one's length.
   EXPECT_EQ(DrawHistory(draws, std::vector<std::string>{"111"}).size(), 1u);
+}
+
+// A database taken over reads as the same database copied, unequal lists included.
+TEST(DrawHistory, TakingOverADatabaseReadsAsCopyingIt) {
+  for (const size_t winnings : {size_t{4}, size_t{2}}) {
+    DrawDatabase db;
+    db.drawNumbers = {"5", "6", "x", "8"};
+    db.winningNumbers = {"123", "4a6", "789", "000"};
+    db.winningNumbers.resize(winnings);
+    const DrawHistory copied(db);
+    const DrawHistory taken(std::move(db));
+    ASSERT_EQ(taken.size(), copied.size()) << winnings;
+    EXPECT_TRUE(std::ranges::equal(taken.records(), copied.records())) << winnings;
+    EXPECT_TRUE(std::ranges::equal(taken.drawNumbers(), copied.drawNumbers())) << winnings;
+    EXPECT_TRUE(std::ranges::equal(taken.winningNumbers(), copied.winningNumbers())) << winnings;
+  }
 }
 
 }  // namespace

@@ -26,12 +26,14 @@
 #include "gui/analysis/analysis_charts_dialog.h"
 #include "gui/analysis/frequency_table_dialog.h"
 #include "gui/analysis/table_models.h"
+#include "gui/common/analysis_session.h"
 #include "gui/common/dialog_units.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/scripted_file_dialogs.h"
 
 using plimora::DrawDatabase;
 using plimora::gui::AnalysisDialog;
+using plimora::gui::AnalysisSession;
 using plimora::gui::FrequencyTableDialog;
 using plimora::gui::test::RecordingMessageBoxes;
 using plimora::gui::test::ScriptedFileDialogs;
@@ -57,6 +59,7 @@ class AnalysisDialogTest : public QObject {
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<AnalysisSession> session_;
   RecordingMessageBoxes boxes_;
   ScriptedFileDialogs dialogs_;
 
@@ -84,15 +87,16 @@ class AnalysisDialogTest : public QObject {
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
+    session_ = std::make_unique<AnalysisSession>();
     boxes_.clear();
     dialogs_.saveAnswers.clear();
   }
 
   void analysesShowsAndHandsTheFlagOnClose() {
     const DrawDatabase db = writeDatabase(40, 101);
-    AnalysisDialog dlg(boxes_, dialogs_);
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
     QSignalSpy closed(&dlg, &AnalysisDialog::closed);
-    dlg.openWindow(dir_->path(), false);
+    dlg.openWindow(dir_->path());
     QVERIFY(dlg.isVisible());
     QVERIFY(!Button(dlg, "textExportButton")->isEnabled());
     QVERIFY(!Button(dlg, "csvExportButton")->isEnabled());
@@ -116,10 +120,10 @@ class AnalysisDialogTest : public QObject {
       }
     }
     QCOMPARE(Cell(List(dlg, "miniList"), 42, 1), QString::fromStdString(expected.mini[42][1]));
-    QCOMPARE(dlg.analysis()->statistics.occurrenceCounts.size(), size_t(30));
+    QCOMPARE(session_->analysis()->statistics.occurrenceCounts.size(), size_t(30));
     // The analysis holds the draws it read.
-    QCOMPARE(dlg.analysis()->draws.drawNumbers().size(), size_t(40));
-    QCOMPARE(dlg.analysis()->start, size_t(10));
+    QCOMPARE(session_->analysis()->draws.drawNumbers().size(), size_t(40));
+    QCOMPARE(session_->analysis()->start, size_t(10));
     QVERIFY(Button(dlg, "textExportButton")->isEnabled());
     QVERIFY(Button(dlg, "closeButton")->isEnabled());
     QVERIFY(dlg.analysisDone());
@@ -128,33 +132,36 @@ class AnalysisDialogTest : public QObject {
     QVERIFY(!dlg.isVisible());
     QCOMPARE(closed.count(), 1);
     QCOMPARE(closed.at(0).at(0).toBool(), true);
+    QVERIFY(session_->available());
 
     // Reopened: the last results at once, exports enabled.
-    dlg.openWindow(dir_->path(), true);
+    dlg.openWindow(dir_->path());
     QCOMPARE(Cell(List(dlg, "tensList"), 4, 1),
              QString::fromStdString(expected.positions[1][4][1]));
     QVERIFY(Button(dlg, "csvExportButton")->isEnabled());
     // Reopened after the database changed elsewhere: no statistics to offer.
     dlg.reject();
-    dlg.openWindow(dir_->path(), false);
+    session_->invalidate();
+    dlg.openWindow(dir_->path());
     QVERIFY(!Button(dlg, "csvExportButton")->isEnabled());
     QCOMPARE(Cell(List(dlg, "tensList"), 4, 1), QString());
     dlg.reject();
     QCOMPARE(closed.at(2).at(0).toBool(), false);
+    QVERIFY(!session_->available());
     QVERIFY(boxes_.shown.empty());
   }
 
   void graphDrawsTheLastAnalysis() {
     writeDatabase(250);  // half the endings come three times, half twice
-    AnalysisDialog dlg(boxes_, dialogs_);
-    dlg.openWindow(dir_->path(), false);
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
+    dlg.openWindow(dir_->path());
     QVERIFY(!Button(dlg, "graphButton")->isEnabled());
     analyse(dlg, 1);
     QVERIFY(Button(dlg, "graphButton")->isEnabled());
     Button(dlg, "graphButton")->click();
     plimora::gui::AnalysisChartsDialog* charts = dlg.chartsWindow();
     QVERIFY(charts && charts->isVisible());
-    const plimora::DigitStatistics& s = dlg.analysis()->statistics;
+    const plimora::DigitStatistics& s = session_->analysis()->statistics;
 
     // One bar per digit and position at its occurrence rate, and the even 10 % line.
     QChart* chart = charts->findChild<QChartView*>("occurrenceChart")->chart();
@@ -188,13 +195,13 @@ class AnalysisDialogTest : public QObject {
   // database, and stand against 10 % with the band chance leaves for that many draws.
   void graphComparesTheAnalysedRangeWithChance() {
     writeDatabase(250);
-    AnalysisDialog dlg(boxes_, dialogs_);
-    dlg.openWindow(dir_->path(), false);
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
+    dlg.openWindow(dir_->path());
     analyse(dlg, 201);
     Button(dlg, "graphButton")->click();
     plimora::gui::AnalysisChartsDialog* charts = dlg.chartsWindow();
     QVERIFY(charts);
-    const plimora::DigitStatistics& s = dlg.analysis()->statistics;
+    const plimora::DigitStatistics& s = session_->analysis()->statistics;
     QCOMPARE(charts->findChild<QLabel*>("rangeLabel")->text(),
              Q("分析した範囲：第201回～第250回（50回）"));
     QChart* chart = charts->findChild<QChartView*>("occurrenceChart")->chart();
@@ -228,8 +235,8 @@ class AnalysisDialogTest : public QObject {
 
   void startDrawNotFoundIsRefused() {
     writeDatabase(30, 101);
-    AnalysisDialog dlg(boxes_, dialogs_);
-    dlg.openWindow(dir_->path(), false);
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
+    dlg.openWindow(dir_->path());
     for (int draw : {100, 131, 0}) {
       boxes_.clear();
       dlg.findChild<QSpinBox*>("startDrawSpin")->setValue(draw);
@@ -239,14 +246,14 @@ class AnalysisDialogTest : public QObject {
       QVERIFY(Button(dlg, "closeButton")->isEnabled());
     }
     // The statistics are reset; the flag keeps its value.
-    QCOMPARE(dlg.analysis()->statistics.occurrenceCounts, std::vector<int>(30, 0));
+    QCOMPARE(session_->analysis()->statistics.occurrenceCounts, std::vector<int>(30, 0));
     QVERIFY(!dlg.analysisDone());
   }
 
   void emptyDatabaseSaysHowToFillIt() {
-    AnalysisDialog dlg(boxes_, dialogs_);
-    dlg.openWindow(dir_->path(), false);
-    QCOMPARE(dlg.database().size(), size_t{0});
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
+    dlg.openWindow(dir_->path());
+    QCOMPARE(dlg.draws().size(), size_t{0});
     Button(dlg, "analyseButton")->click();
     QCOMPARE(boxes_.texts(), QStringList{Q(plimora::msg::analysis::kDatabaseEmpty)});
     QVERIFY(!dlg.running());
@@ -258,8 +265,8 @@ class AnalysisDialogTest : public QObject {
     for (const auto& [count, maximum] : {std::pair{30, 111}, std::pair{5, 101}, std::pair{0, 1}}) {
       init();
       if (count > 0) writeDatabase(count, 101);
-      AnalysisDialog dlg(boxes_, dialogs_);
-      dlg.openWindow(dir_->path(), false);
+      AnalysisDialog dlg(*session_, boxes_, dialogs_);
+      dlg.openWindow(dir_->path());
       auto* spin = dlg.findChild<QSpinBox*>("startDrawSpin");
       spin->setValue(maximum - 1);
       spin->stepBy(5);
@@ -273,8 +280,8 @@ class AnalysisDialogTest : public QObject {
 
   void hundredsSortAlternatesWhateverTheColumnAndExportsFollow() {
     writeDatabase(60, 1);
-    AnalysisDialog dlg(boxes_, dialogs_);
-    dlg.openWindow(dir_->path(), false);
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
+    dlg.openWindow(dir_->path());
     analyse(dlg, 1);
     QTableView* hundreds = List(dlg, "hundredsList");
     auto column = [&](int c) {
@@ -318,8 +325,8 @@ class AnalysisDialogTest : public QObject {
 
   void frequencyTableMarksEveryDrawAndReEnablesItsButton() {
     const DrawDatabase db = writeDatabase(25, 1745);
-    AnalysisDialog dlg(boxes_, dialogs_);
-    dlg.openWindow(dir_->path(), false);
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
+    dlg.openWindow(dir_->path());
     QPushButton* open = Button(dlg, "frequencyTableButton");
     open->click();
     FrequencyTableDialog* table = dlg.frequencyTable();
@@ -351,7 +358,7 @@ class AnalysisDialogTest : public QObject {
     open->click();
     dlg.reject();
     QVERIFY(!table->isVisible());
-    dlg.openWindow(dir_->path(), false);
+    dlg.openWindow(dir_->path());
     QVERIFY(Button(dlg, "frequencyTableButton")->isEnabled());
   }
 
@@ -363,8 +370,8 @@ class AnalysisDialogTest : public QObject {
     } restore;
     plimora::gui::useApplicationFont();
     writeDatabase(300, 1745);
-    AnalysisDialog dlg(boxes_, dialogs_);
-    dlg.openWindow(dir_->path(), false);
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
+    dlg.openWindow(dir_->path());
     Button(dlg, "frequencyTableButton")->click();
     FrequencyTableDialog* table = dlg.frequencyTable();
     QVERIFY(QTest::qWaitForWindowExposed(table));
@@ -393,8 +400,8 @@ class AnalysisDialogTest : public QObject {
   // Not a check: the figures for the notes (model and first paint of 100,000 draws).
   void frequencyTableOpensAHundredThousandDraws() {
     writeDatabase(100000, 1);
-    AnalysisDialog dlg(boxes_, dialogs_);
-    dlg.openWindow(dir_->path(), false);
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
+    dlg.openWindow(dir_->path());
     QElapsedTimer timer;
     timer.start();
     Button(dlg, "frequencyTableButton")->click();

@@ -36,6 +36,7 @@
 #include "core/database/draw_database.h"
 #include "gui/analysis/analysis_dialog.h"
 #include "gui/backtest/backtest_dialog.h"
+#include "gui/common/analysis_session.h"
 #include "gui/common/app_settings.h"
 #include "gui/common/common_texts.h"
 #include "gui/common/document_controller.h"
@@ -44,6 +45,7 @@
 #include "helpers/release_on_exit.h"
 #include "helpers/scripted_file_dialogs.h"
 
+using plimora::gui::AnalysisSession;
 using plimora::gui::AppSettings;
 using plimora::gui::DocumentController;
 using plimora::gui::MainWindow;
@@ -53,6 +55,12 @@ using plimora::gui::test::ScriptedFileDialogs;
 using Answer = MessageBoxes::Answer;
 
 namespace {
+
+// As the analysis window leaves the session when it closes after a finished analysis.
+void HandOverAnalysis(AnalysisSession& session) {
+  session.setAnalysis(std::make_shared<const plimora::AnalysedHistory>());
+  session.setAvailable(true);
+}
 
 // One main window on a throw-away settings file and folder.
 struct Shell {
@@ -312,42 +320,42 @@ void MainWindowTest::commandRulesFollowTheDocument() {
     doc.m_miniPatterns = std::move(mini);
     doc.RefreshPatternText();
   };
-  const auto everything = [list](Document& doc, WorkbenchForm& form) {
+  const auto everything = [list](Document& doc, AnalysisSession& session) {
     list(doc, plimora::BET_STRAIGHT, {{1, 2, 3}}, {});
     doc.m_strResultText = "\r\n<ストレート>\r\nなし\r\n";
-    form.setAnalysisAvailable(true);
+    HandOverAnalysis(session);
   };
   const struct {
     const char* what;
-    std::function<void(Document&, WorkbenchForm&)> setUp;
+    std::function<void(Document&, AnalysisSession&)> setUp;
     bool busy;
     std::vector<C> holding;
   } cases[] = {
-      {"empty document", [](Document&, WorkbenchForm&) {}, false, {}},
+      {"empty document", [](Document&, AnalysisSession&) {}, false, {}},
       {"3-digit list",
-       [list](Document& doc, WorkbenchForm&) {
+       [list](Document& doc, AnalysisSession&) {
          list(doc, plimora::BET_STRAIGHT, {{1, 2, 3}}, {});
        },
        false,
        {C::MarkSheetPrint, C::PatternListPrint, C::PatternListText}},
       {"mini bet with only a 3-digit list",
-       [list](Document& doc, WorkbenchForm&) {
+       [list](Document& doc, AnalysisSession&) {
          list(doc, plimora::BET_MINI, {{1, 2, 3}}, {});
        },
        false,
        {}},
       {"mini bet with a mini list",
-       [list](Document& doc, WorkbenchForm&) {
+       [list](Document& doc, AnalysisSession&) {
          list(doc, plimora::BET_MINI, {}, {{4, 5}});
        },
        false,
        {C::MarkSheetPrint, C::PatternListPrint, C::PatternListText}},
       {"result text only",
-       [](Document& doc, WorkbenchForm&) { doc.m_strResultText = "\r\n"; },
+       [](Document& doc, AnalysisSession&) { doc.m_strResultText = "\r\n"; },
        false,
        {C::ResultPrint, C::ResultText}},
       {"analysis done",
-       [](Document&, WorkbenchForm& form) { form.setAnalysisAvailable(true); },
+       [](Document&, AnalysisSession& session) { HandOverAnalysis(session); },
        false,
        {C::DigitPrediction, C::PatternPrediction, C::PredictionExtraction}},
       {"everything", everything, false, ruled},
@@ -356,7 +364,7 @@ void MainWindowTest::commandRulesFollowTheDocument() {
   for (const auto& c : cases) {
     Shell s;
     auto* form = s.frame->findChild<WorkbenchForm*>();
-    c.setUp(s.doc(), *form);
+    c.setUp(s.doc(), s.frame->analysisSession());
     if (c.busy) emit form->busyChanged(true);
     // The rules are evaluated when a menu opens.
     emit s.frame->findChild<QMenu*>(QStringLiteral("databaseMenu"))->aboutToShow();
@@ -937,8 +945,8 @@ void MainWindowTest::databaseUsesTheStartupDirectory() {
   QCOMPARE(s.frame->startupDirectory(), start.path());
   QCOMPARE(s.settings.databasePath(), start.path() + QStringLiteral("/Numbers3DB.dat"));
 
-  auto* form = s.frame->findChild<plimora::gui::WorkbenchForm*>();
-  form->setAnalysisAvailable(true);
+  AnalysisSession& session = s.frame->analysisSession();
+  HandOverAnalysis(session);
   QString title;
   QString shownPath;
   int rows = -1;
@@ -960,7 +968,7 @@ void MainWindowTest::databaseUsesTheStartupDirectory() {
   // The dialog says which file it edits, in full.
   QCOMPARE(shownPath, start.path() + QStringLiteral("/Numbers3DB.dat"));
   // Closed without a change: the last analysis still holds.
-  QVERIFY(form->analysisAvailable());
+  QVERIFY(session.available());
 }
 
 void MainWindowTest::documentWithBadPrintSettingsOpensOnTheDefaults() {
@@ -1015,7 +1023,7 @@ void MainWindowTest::closedAnalysisEnablesThePredictions() {
   QVERIFY(QDir::setCurrent(start.path()));
   Shell s;
   QDir::setCurrent(previous);
-  auto* form = s.frame->findChild<plimora::gui::WorkbenchForm*>();
+  const AnalysisSession& session = s.frame->analysisSession();
   plimora::gui::AnalysisDialog& analysis = s.frame->analysisDialog();
 
   s.trigger(QStringLiteral("analysisAction"));
@@ -1024,12 +1032,13 @@ void MainWindowTest::closedAnalysisEnablesThePredictions() {
   QSignalSpy finished(&analysis, &plimora::gui::AnalysisDialog::analysisFinished);
   analysis.findChild<QPushButton*>(QStringLiteral("analyseButton"))->click();
   QVERIFY(finished.wait(10000));
-  QCOMPARE(analysis.database().drawNumbers.size(), size_t(30));
-  // The flag moves to the view only when the window closes.
-  QVERIFY(!form->analysisAvailable());
+  QCOMPARE(analysis.draws().size(), size_t(30));
+  QCOMPARE(session.analysis()->draws.size(), size_t(30));
+  // The analysis becomes usable only when the window closes.
+  QVERIFY(!session.available());
   QVERIFY(!s.frame->commandRuleHolds(plimora::gui::Command::Backtest));
   analysis.findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
-  QVERIFY(form->analysisAvailable());
+  QVERIFY(session.available());
   QVERIFY(s.frame->commandRuleHolds(plimora::gui::Command::DigitPrediction));
   // The backtest window opens beside the workbench on the analysed draws.
   QVERIFY(s.frame->commandRuleHolds(plimora::gui::Command::Backtest));

@@ -19,6 +19,7 @@
 #include "core/prediction/messages.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
+#include "gui/common/analysis_session.h"
 #include "gui/common/app_settings.h"
 #include "gui/prediction/digit_prediction_dialog.h"
 #include "gui/prediction/pattern_prediction_dialog.h"
@@ -30,6 +31,7 @@
 #include "helpers/release_on_exit.h"
 #include "helpers/shipped_history.h"
 
+using plimora::gui::AnalysisSession;
 using plimora::gui::AppSettings;
 using plimora::gui::PredictionCommands;
 using plimora::gui::PredictionDialog;
@@ -59,11 +61,13 @@ struct Bench {
   RecordingMessageBoxes boxes;
   AppSettings settings{dir.filePath(QStringLiteral("plimorasys.ini"))};
   WorkbenchForm form{doc, boxes, settings};
-  PredictionCommands commands{form, doc, boxes, [] { return AnalysedHistory(); }, nullptr};
+  AnalysisSession session;
+  PredictionCommands commands{form, doc, boxes, session, nullptr};
   std::function<int(PredictionDialog&)> drive;
 
   Bench() {
-    form.setAnalysisAvailable(true);
+    session.setAnalysis(AnalysedHistory());
+    session.setAvailable(true);
     commands.setExec([this](QDialog& dialog) {
       auto& prediction = static_cast<PredictionDialog&>(dialog);
       prediction.setRandomSeed(5);
@@ -135,8 +139,8 @@ void PredictionDialogsTest::digitPredictionMarksAreKeptAndApplied() {
                         U(pm::kPredictionDone)}));
   QCOMPARE(shownMarks.count(U(pm::kMarkFavourite)), 1);
   QCOMPARE(shownMarks.count(U(pm::kMarkRival)), 2);
-  QVERIFY(b.form.hasLastPrediction());
-  QCOMPARE(b.form.lastPrediction().size(), size_t{3});
+  QVERIFY(b.session.lastPrediction().has_value());
+  QCOMPARE(b.session.lastPrediction()->size(), size_t{3});
   QVERIFY(b.doc.m_nSelect == plimora::DigitSelection{});  // nothing applied
 
   // The next opening shows the same marks; OK applies them without a new run.
@@ -146,7 +150,7 @@ void PredictionDialogsTest::digitPredictionMarksAreKeptAndApplied() {
   };
   b.commands.digitPrediction();
   QCOMPARE(modified.size(), 1);
-  const std::vector<int> last = b.form.lastPrediction();
+  const std::vector<int> last = *b.session.lastPrediction();
   int favourite = -1;
   for (int d = 0; d < 10; ++d) {
     const bool proposed = std::find(last.begin(), last.end(), 20 + d) != last.end();

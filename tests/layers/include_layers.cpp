@@ -49,17 +49,6 @@ const std::set<std::pair<std::string, std::string>>& WindowEdges() {
   return edges;
 }
 
-// Faults found and not yet removed: listed and counted, but they do not fail the check, so that
-// every new one does. Remove an entry with the include it names.
-const std::set<std::pair<std::string, std::string>>& KnownFaults() {
-  static const std::set<std::pair<std::string, std::string>> faults = {
-      // The statistics of the last analysis are still a member of the draw database; they move
-      // into an analysed-history value of their own.
-      {"core/database/draw_database.h", "core/analysis/digit_statistics.h"},
-  };
-  return faults;
-}
-
 bool IsCore(const std::string& folder) { return folder.rfind("core/", 0) == 0; }
 bool IsGui(const std::string& folder) { return folder.rfind("gui/", 0) == 0; }
 
@@ -140,14 +129,10 @@ int main(int argc, char** argv) {
     std::cout << edge.first << " -> " << edge.second << " (" << count << ")"
               << (Allowed(edge.first, edge.second) ? "" : "  NOT ALLOWED") << "\n";
   }
-  size_t known = 0;
   for (const auto& inc : offending) {
-    const bool isKnown = KnownFaults().count({inc.file, inc.target}) > 0;
-    known += isKnown ? 1 : 0;
     std::cout << inc.file << ":" << inc.line << ": includes " << inc.target
-              << ", outside the layering" << (isKnown ? " (known)" : "") << "\n";
+              << ", outside the layering\n";
   }
-  std::cout << edges.size() << " edges, " << offending.size() << " includes outside the layering ("
-            << known << " known)\n";
-  return offending.size() == known ? 0 : 1;
+  std::cout << edges.size() << " edges, " << offending.size() << " includes outside the layering\n";
+  return offending.empty() ? 0 : 1;
 }

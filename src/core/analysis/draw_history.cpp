@@ -15,19 +15,27 @@ std::optional<AnalysableRecord> ReadAnalysableRecord(std::string_view drawNumber
 
 DrawHistory::DrawHistory(const DrawDatabase& db) : DrawHistory(db.drawNumbers, db.winningNumbers) {}
 
+DrawHistory::DrawHistory(DrawDatabase&& db)
+    : DrawHistory(std::make_shared<Store>(
+          Store{std::move(db.drawNumbers), std::move(db.winningNumbers), {}})) {}
+
 DrawHistory::DrawHistory(std::span<const std::string> drawNumbers,
-                         std::span<const std::string> winningNumbers) {
-  const size_t n = std::min(drawNumbers.size(), winningNumbers.size());
-  auto store = std::make_shared<Store>();
-  store->drawNumbers.assign(drawNumbers.begin(), drawNumbers.begin() + n);
-  store->winningNumbers.assign(winningNumbers.begin(), winningNumbers.begin() + n);
+                         std::span<const std::string> winningNumbers)
+    : DrawHistory(std::make_shared<Store>(Store{{drawNumbers.begin(), drawNumbers.end()},
+                                                {winningNumbers.begin(), winningNumbers.end()},
+                                                {}})) {}
+
+DrawHistory::DrawHistory(std::shared_ptr<Store> store) {
+  const size_t n = std::min(store->drawNumbers.size(), store->winningNumbers.size());
+  store->drawNumbers.resize(n);
+  store->winningNumbers.resize(n);
   store->records.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     DrawRecord record;
-    if (const auto read = ReadAnalysableRecord(drawNumbers[i], winningNumbers[i])) {
+    if (const auto read = ReadAnalysableRecord(store->drawNumbers[i], store->winningNumbers[i])) {
       record = {read->draw, true, read->digits};
     } else {
-      record.draw = DrawValue(drawNumbers[i]);
+      record.draw = DrawValue(store->drawNumbers[i]);
     }
     store->records.push_back(record);
   }

@@ -49,6 +49,9 @@ class DrawHistory {
   DrawHistory() = default;
   /// Reads every draw of `db` (the shorter of its two arrays).
   explicit DrawHistory(const DrawDatabase& db);
+  /// The same, taking over the texts of `db` instead of copying them: for a caller that needs
+  /// the draws only as a history (the copy costs more than the whole analysis of the draws).
+  explicit DrawHistory(DrawDatabase&& db);
   /// Reads the two parallel lists (the shorter one's length).
   DrawHistory(std::span<const std::string> drawNumbers,
               std::span<const std::string> winningNumbers);
@@ -76,6 +79,9 @@ class DrawHistory {
     std::vector<std::string> winningNumbers;
     std::vector<DrawRecord> records;
   };
+  /// Parses the records of `store`'s texts (cut to the shorter list) and takes it.
+  explicit DrawHistory(std::shared_ptr<Store> store);
+
   std::shared_ptr<const Store> store_;
   size_t size_ = 0;
 };

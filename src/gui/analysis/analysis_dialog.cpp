@@ -10,18 +10,20 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 #include <climits>
 #include <exception>
 
 #include "core/analysis/messages.h"
 #include "core/common/file_io.h"
+#include "core/database/draw_database.h"
 #include "core/database/messages.h"
 #include "gui/analysis/analysis_charts_dialog.h"
 #include "gui/analysis/analysis_texts.h"
 #include "gui/analysis/frequency_table_dialog.h"
 #include "gui/analysis/table_models.h"
+#include "gui/common/analysis_session.h"
 #include "gui/common/file_dialogs.h"
+#include "gui/common/job_runner.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
 #include "gui/common/panel_colour.h"
@@ -75,29 +77,25 @@ QPushButton* MakeButton(QWidget* parent, const char* text, const char* name) {
 
 }  // namespace
 
-AnalysisDialog::AnalysisDialog(MessageBoxes& boxes, FileDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), boxes_(boxes), dialogs_(dialogs), shown_(BlankLists()) {
+AnalysisDialog::AnalysisDialog(AnalysisSession& session, MessageBoxes& boxes, FileDialogs& dialogs,
+                               QWidget* parent)
+    : QDialog(parent), session_(session), boxes_(boxes), dialogs_(dialogs), shown_(BlankLists()) {
   setObjectName(QStringLiteral("analysisDialog"));
   setWindowTitle(U(t::kCaption));
   setModal(false);
   frequency_ = new FrequencyTableDialog(this);
   frequency_->setWindowFlag(Qt::Window);
   buildWidgets();
-  progressTimer_.setInterval(100);
-  connect(&progressTimer_, &QTimer::timeout, this,
-          [this] { progressBar_->setValue(progress_.Get()); });
-  connect(&watcher_, &QFutureWatcher<AnalysedHistory>::finished, this,
-          &AnalysisDialog::onAnalysisFinished);
+  runner_ = new JobRunner(this);
+  connect(runner_, &JobRunner::progressed, progressBar_, &QProgressBar::setValue);
   connect(frequency_, &FrequencyTableDialog::closedByUser, this,
           [this] { frequencyButton_->setEnabled(true); });
 }
 
-AnalysisDialog::~AnalysisDialog() {
-  // The worker reports to this dialog: it must end before the dialog goes.
-  stop_.Request();
-  watcher_.disconnect();
-  watcher_.waitForFinished();
-}
+// The runner, a child, stops a running analysis and lets it go.
+AnalysisDialog::~AnalysisDialog() = default;
+
+bool AnalysisDialog::running() const { return runner_->running(); }
 
 void AnalysisDialog::buildWidgets() {
   setPanelBackground(this);
@@ -192,13 +190,13 @@ void AnalysisDialog::buildWidgets() {
   connect(closeButton_, &QPushButton::clicked, this, &AnalysisDialog::reject);
 }
 
-void AnalysisDialog::openWindow(const QString& databaseDir, bool analysisAvailable) {
+void AnalysisDialog::openWindow(const QString& databaseDir) {
   if (isVisible()) {
     raise();
     activateWindow();
     return;
   }
-  analysisDone_ = analysisAvailable;
+  analysisDone_ = session_.available();
   startDrawSpin_->setValue(startDrawNumber_);
   textButton_->setEnabled(false);
   csvButton_->setEnabled(false);
@@ -207,12 +205,11 @@ void AnalysisDialog::openWindow(const QString& databaseDir, bool analysisAvailab
   closeButton_->setEnabled(true);
   frequencyButton_->setEnabled(true);
   progressBar_->setValue(0);
-  progress_.Set(0);
   shown_ = BlankLists();
   loadDatabase(databaseDir);
-  drawsModel_->setDraws(&database_.drawNumbers, &database_.winningNumbers);
+  drawsModel_->setDraws(draws_);
   if (analysisDone_) {
-    shown_ = ResultLists(analysis_ ? analysis_->statistics : DigitStatistics{});
+    shown_ = ResultLists(session_.analysis()->statistics);
     textButton_->setEnabled(true);
     csvButton_->setEnabled(true);
     graphButton_->setEnabled(true);
@@ -226,9 +223,11 @@ void AnalysisDialog::openWindow(const QString& databaseDir, bool analysisAvailab
 
 void AnalysisDialog::loadDatabase(const QString& databaseDir) {
   try {
-    const DatabaseLoadResult loaded =
-        LoadDatabase(database_, DatabasePath(nativePath(databaseDir)));
+    DrawDatabase db;
+    const DatabaseLoadResult loaded = LoadDatabase(db, DatabasePath(nativePath(databaseDir)));
     if (loaded.damaged) boxes_.warning(this, QString::fromStdString(loaded.warning));
+    // Read once here; every analysis until the window opens again shares these draws.
+    draws_ = DrawHistory(std::move(db));
   } catch (const std::exception& e) {
     // The draws stay as they were.
     boxes_.warning(this, U(text::kFileOpenFailedFmt).arg(U(e.what())));
@@ -242,23 +241,22 @@ void AnalysisDialog::showLists() {
 
 void AnalysisDialog::updateSpinRange() {
   // Up to the draw twenty records before the end; a shorter database reaches its first draw.
-  const size_t n = database_.size();
-  const int maximum = n == 0 ? 1 : DrawValue(database_.drawNumbers[n >= 20 ? n - 20 : 0]);
+  const size_t n = draws_.size();
+  const int maximum = n == 0 ? 1 : draws_.records()[n >= 20 ? n - 20 : 0].draw;
   static_cast<StartDrawSpinBox*>(startDrawSpin_)->setSpinMaximum(maximum);
 }
 
 void AnalysisDialog::onAnalyse() {
   startDrawSpin_->interpretText();
   startDrawNumber_ = startDrawSpin_->value();
-  const DrawHistory draws(database_);
   // Every start clears the statistics, even one refused below: until an analysis ends, the
   // predictions see zeros (the charts keep the last range).
   auto cleared = std::make_shared<AnalysedHistory>();
-  cleared->draws = draws;
-  if (analysis_) cleared->range = analysis_->range;
+  cleared->draws = draws_;
+  if (const auto last = session_.analysis()) cleared->range = last->range;
   ResetStatistics(cleared->statistics);
-  analysis_ = std::move(cleared);
-  const AnalysisStart start = FindAnalysisStart(draws, startDrawNumber_);
+  session_.setAnalysis(std::move(cleared));
+  const AnalysisStart start = FindAnalysisStart(draws_, startDrawNumber_);
   if (start.error) {
     boxes_.warning(this, QString::fromStdString(*start.error));
     return;
@@ -267,16 +265,17 @@ void AnalysisDialog::onAnalyse() {
   closeButton_->setEnabled(false);
   // The statistics were just cleared for the run: nothing to draw until it ends.
   graphButton_->setEnabled(false);
-  progressTimer_.start();
-  stop_.Reset();
-  watcher_.setFuture(QtConcurrent::run([this, draws, index = start.index] {
-    return AnalyseHistory(draws, index, progress_, stop_);
-  }));
+  runner_->start(
+      [draws = draws_, index = start.index](Progress& progress, StopFlag& stop) {
+        return AnalyseHistory(draws, index, progress, stop);
+      },
+      [this](AnalysedHistory analysed) { onAnalysisFinished(std::move(analysed)); });
 }
 
-void AnalysisDialog::onAnalysisFinished() {
-  analysis_ = std::make_shared<const AnalysedHistory>(watcher_.result());
-  shown_ = ResultLists(analysis_->statistics);
+void AnalysisDialog::onAnalysisFinished(AnalysedHistory analysed) {
+  auto shared = std::make_shared<const AnalysedHistory>(std::move(analysed));
+  shown_ = ResultLists(shared->statistics);
+  session_.setAnalysis(std::move(shared));
   showLists();
   analyseButton_->setEnabled(true);
   closeButton_->setEnabled(true);
@@ -284,19 +283,18 @@ void AnalysisDialog::onAnalysisFinished() {
   csvButton_->setEnabled(true);
   graphButton_->setEnabled(true);
   analysisDone_ = true;
-  progress_.Set(0);
   progressBar_->setValue(0);
-  progressTimer_.stop();
   emit analysisFinished();
 }
 
 void AnalysisDialog::onCharts() {
-  if (!analysisDone_ || !analysis_) return;
+  const std::shared_ptr<const AnalysedHistory> analysis = session_.analysis();
+  if (!analysisDone_ || !analysis) return;
   if (charts_ == nullptr) {
     charts_ = new AnalysisChartsDialog(this);
     charts_->setWindowFlag(Qt::Window);
   }
-  charts_->showStatistics(analysis_->statistics, analysis_->range);
+  charts_->showStatistics(analysis->statistics, analysis->range);
   charts_->show();
   charts_->raise();
   charts_->activateWindow();
@@ -309,7 +307,7 @@ void AnalysisDialog::onHundredsHeaderClicked(int column) {
 }
 
 void AnalysisDialog::onFrequencyTable() {
-  frequency_->showDraws(database_.drawNumbers, database_.winningNumbers);
+  frequency_->showDraws(draws_.drawNumbers(), draws_.winningNumbers());
   frequencyButton_->setEnabled(false);
   frequency_->show();
   frequency_->raise();
@@ -338,6 +336,7 @@ void AnalysisDialog::reject() {
   frequency_->hide();
   frequencyButton_->setEnabled(true);
   QDialog::reject();
+  session_.setAvailable(analysisDone_);
   emit closed(analysisDone_);
 }
 

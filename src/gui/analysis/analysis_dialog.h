@@ -1,19 +1,16 @@
 #pragma once
 // The modeless window "データ分析": loads the draw database, runs the digit analysis from a
-// chosen start draw on a worker, shows the statistics in four lists and the draws in a fifth,
-// sorts the hundreds list by a clicked column, opens the frequency table and writes the two
-// exports. One object lives for the whole run, so the last analysis (the draws it read and its
-// statistics) stays in it after the window closes.
+// chosen start draw on the window's job runner, shows the statistics in four lists and the draws
+// in a fifth, sorts the hundreds list by a clicked column, opens the frequency table and writes
+// the two exports. Each analysis goes to the application's AnalysisSession, which keeps it for
+// the predictions and the backtest; closing the window hands over whether it is complete.
 
 #include <QDialog>
-#include <QFutureWatcher>
-#include <QTimer>
 #include <memory>
 
 #include "core/analysis/analysed_history.h"
 #include "core/analysis/analysis_export.h"
-#include "core/common/worker.h"
-#include "core/database/draw_database.h"
+#include "core/analysis/draw_history.h"
 
 class QProgressBar;
 class QPushButton;
@@ -23,32 +20,33 @@ class QTableView;
 namespace plimora::gui {
 
 class AnalysisChartsDialog;
+class AnalysisSession;
 class DrawsModel;
 class FileDialogs;
 class FrequencyTableDialog;
+class JobRunner;
 class ListRowsModel;
 class MessageBoxes;
 
 class AnalysisDialog : public QDialog {
   Q_OBJECT
  public:
-  AnalysisDialog(MessageBoxes& boxes, FileDialogs& dialogs, QWidget* parent = nullptr);
+  /// Analyses go to `session`, which outlives the window.
+  AnalysisDialog(AnalysisSession& session, MessageBoxes& boxes, FileDialogs& dialogs,
+                 QWidget* parent = nullptr);
   ~AnalysisDialog() override;
 
-  /// Opens the window on the database of `databaseDir`, with `analysisAvailable` as the flag
-  /// that complete statistics are held. An open window is only raised.
-  void openWindow(const QString& databaseDir, bool analysisAvailable);
+  /// Opens the window on the database of `databaseDir`, showing the session's analysis when it
+  /// is available. An open window is only raised.
+  void openWindow(const QString& databaseDir);
 
-  /// The draws as loaded when the window last opened (what the lists and the frequency table
-  /// show).
-  const DrawDatabase& database() const { return database_; }
-  /// The last analysis (what the predictions and the backtest read), nullptr before the first.
-  /// Starting an analysis replaces it with the draws and zeroed statistics until it ends.
-  std::shared_ptr<const AnalysedHistory> analysis() const { return analysis_; }
+  /// The draws as read when the window last opened (what the lists and the frequency table
+  /// show, and what the next analysis reads).
+  const DrawHistory& draws() const { return draws_; }
   /// Complete statistics are held.
   bool analysisDone() const { return analysisDone_; }
-  /// The analysis worker runs; the window cannot be closed meanwhile.
-  bool running() const { return watcher_.isRunning(); }
+  /// The analysis runs; the window cannot be closed meanwhile.
+  bool running() const;
   /// The texts the four result lists show (hundreds, tens, ones, mini).
   const AnalysisLists& shownLists() const { return shown_; }
   FrequencyTableDialog* frequencyTable() const { return frequency_; }
@@ -59,7 +57,7 @@ class AnalysisDialog : public QDialog {
   void reject() override;
 
  signals:
-  /// The window closed; the view takes `analysisDone` as its analysisAvailable.
+  /// The window closed, having handed `analysisDone` to the session.
   void closed(bool analysisDone);
   /// An analysis finished and its results are shown.
   void analysisFinished();
@@ -70,26 +68,23 @@ class AnalysisDialog : public QDialog {
   void showLists();
   void updateSpinRange();
   void onAnalyse();
-  void onAnalysisFinished();
+  void onAnalysisFinished(AnalysedHistory analysed);
   void onHundredsHeaderClicked(int column);
   void onFrequencyTable();
   void onCharts();
   void exportFile(const std::string& utf8, const char* filter);
 
+  AnalysisSession& session_;
   MessageBoxes& boxes_;
   FileDialogs& dialogs_;
-  DrawDatabase database_;
-  std::shared_ptr<const AnalysedHistory> analysis_;
+  DrawHistory draws_;
   AnalysisLists shown_;
   bool analysisDone_ = false;
   int startDrawNumber_ = 1;
   // One direction for every column click, alternating from ascending, kept for the whole run.
   bool sortDescending_ = false;
 
-  Progress progress_;
-  StopFlag stop_;
-  QFutureWatcher<AnalysedHistory> watcher_;
-  QTimer progressTimer_;
+  JobRunner* runner_ = nullptr;
 
   QTableView* lists_[4] = {};
   ListRowsModel* listModels_[4] = {};

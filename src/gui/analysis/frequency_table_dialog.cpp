@@ -41,8 +41,8 @@ FrequencyTableDialog::FrequencyTableDialog(QWidget* parent) : QDialog(parent) {
   }
 }
 
-void FrequencyTableDialog::showDraws(const std::vector<std::string>& drawNumbers,
-                                     const std::vector<std::string>& winningNumbers) {
+void FrequencyTableDialog::showDraws(std::span<const std::string> drawNumbers,
+                                     std::span<const std::string> winningNumbers) {
   auto rows =
       std::make_shared<const std::vector<FrequencyRow>>(FrequencyRows(drawNumbers, winningNumbers));
   const FrequencyGridModel::Grid kinds[4] = {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ class FrequencyTableDialog : public QDialog {
   explicit FrequencyTableDialog(QWidget* parent = nullptr);
 
   /// Shows the draws as given (copied now; later changes of the database do not reach it).
-  void showDraws(const std::vector<std::string>& drawNumbers,
-                 const std::vector<std::string>& winningNumbers);
+  void showDraws(std::span<const std::string> drawNumbers,
+                 std::span<const std::string> winningNumbers);
   /// The grid of one position (0 hundreds, 1 tens, 2 ones, 3 mini).
   QTableView* grid(int index) const { return grids_[index]; }
 

@@ -58,26 +58,23 @@ QVariant ListRowsModel::headerData(int section, Qt::Orientation orientation, int
   return headers_[section];
 }
 
-void DrawsModel::setDraws(const std::vector<std::string>* draws,
-                          const std::vector<std::string>* winnings) {
+void DrawsModel::setDraws(DrawHistory draws) {
   beginResetModel();
-  draws_ = draws;
-  winnings_ = winnings;
+  draws_ = std::move(draws);
   endResetModel();
 }
 
 int DrawsModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid() || draws_ == nullptr) return 0;
-  return static_cast<int>(std::min(draws_->size(), winnings_->size()));
+  return parent.isValid() ? 0 : static_cast<int>(draws_.size());
 }
 
 int DrawsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
 QVariant DrawsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || draws_ == nullptr) return {};
+  if (!index.isValid()) return {};
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
-  const auto& column = index.column() == 0 ? *draws_ : *winnings_;
+  const auto column = index.column() == 0 ? draws_.drawNumbers() : draws_.winningNumbers();
   return QString::fromStdString(column[static_cast<size_t>(index.row())]);
 }
 

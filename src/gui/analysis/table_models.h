@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/analysis/analysis_export.h"
+#include "core/analysis/draw_history.h"
 #include "core/analysis/frequency_table.h"
 
 class QTableView;
@@ -43,7 +44,8 @@ class DrawsModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   using QAbstractTableModel::QAbstractTableModel;
-  void setDraws(const std::vector<std::string>* draws, const std::vector<std::string>* winnings);
+  /// Shares `draws` (a cheap copy) for as long as the model shows them.
+  void setDraws(DrawHistory draws);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,8 +53,7 @@ class DrawsModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  const std::vector<std::string>* draws_ = nullptr;
-  const std::vector<std::string>* winnings_ = nullptr;
+  DrawHistory draws_;
 };
 
 /// One grid of the frequency table: the draw number, then one column per digit (or ending)

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "core/workbench/document.h"
+#include "gui/common/analysis_session.h"
 #include "gui/common/message_box.h"
 #include "gui/prediction/digit_prediction_dialog.h"
 #include "gui/prediction/pattern_prediction_dialog.h"
@@ -15,20 +16,15 @@ namespace plimora::gui {
 namespace t = text::prediction;
 
 PredictionCommands::PredictionCommands(WorkbenchForm& form, plimora::Document& doc,
-                                       MessageBoxes& boxes, CurrentAnalysis analysed,
+                                       MessageBoxes& boxes, AnalysisSession& session,
                                        QWidget* parent)
     : QObject(parent),
       form_(form),
       doc_(doc),
       boxes_(boxes),
-      analysed_(std::move(analysed)),
+      session_(session),
       parent_(parent),
       exec_([](QDialog& dialog) { return dialog.exec(); }) {}
-
-std::shared_ptr<const plimora::AnalysedHistory> PredictionCommands::analysisForWindow() const {
-  if (!analysed_ || !form_.analysisAvailable()) return nullptr;
-  return analysed_();
-}
 
 bool PredictionCommands::formIsFree() {
   if (!form_.isBusy()) return true;
@@ -45,22 +41,21 @@ QString PredictionCommands::presetDrawNumber(const plimora::AnalysedHistory& his
 }
 
 void PredictionCommands::digitPrediction() {
-  std::shared_ptr<const plimora::AnalysedHistory> history = analysisForWindow();
+  std::shared_ptr<const plimora::AnalysedHistory> history = session_.usableAnalysis();
   if (!history) return;
   const QString draw = presetDrawNumber(*history);
-  DigitPredictionDialog dialog(std::move(history), draw,
-                               form_.hasLastPrediction() ? &form_.lastPrediction() : nullptr,
-                               boxes_, parent_);
+  const std::optional<std::vector<int>>& last = session_.lastPrediction();
+  DigitPredictionDialog dialog(std::move(history), draw, last ? &*last : nullptr, boxes_, parent_);
   const int code = exec_(dialog);
   // A result made and then cancelled is still shown the next time.
-  if (dialog.hasPrediction()) form_.setLastPrediction(dialog.predictedDigits());
+  if (dialog.hasPrediction()) session_.setLastPrediction(dialog.predictedDigits());
   if (code == QDialog::Accepted && formIsFree()) {
     form_.applyDigitPrediction(dialog.drawNumberText(), dialog.predictedDigits());
   }
 }
 
 void PredictionCommands::patternPrediction() {
-  std::shared_ptr<const plimora::AnalysedHistory> history = analysisForWindow();
+  std::shared_ptr<const plimora::AnalysedHistory> history = session_.usableAnalysis();
   if (!history) return;
   const QString draw = presetDrawNumber(*history);
   PatternPredictionDialog dialog(std::move(history), draw, doc_.m_nBetType, boxes_, parent_);
@@ -71,7 +66,7 @@ void PredictionCommands::patternPrediction() {
 }
 
 void PredictionCommands::predictionExtraction() {
-  std::shared_ptr<const plimora::AnalysedHistory> history = analysisForWindow();
+  std::shared_ptr<const plimora::AnalysedHistory> history = session_.usableAnalysis();
   if (!history) return;
   const QString draw = presetDrawNumber(*history);
   PredictionExtractionDialog dialog(std::move(history), draw, doc_.m_nBetType, doc_.m_patterns,

@@ -1,6 +1,6 @@
 #pragma once
-// The three prediction commands of the main window: each opens its window modally with a copy
-// of the analysed draws and, on OK, applies the result to the workbench form.
+// The three prediction commands of the main window: each opens its window modally on the
+// session's analysis (shared read-only) and, on OK, applies the result to the workbench form.
 
 #include <QObject>
 #include <functional>
@@ -17,6 +17,7 @@ class Document;
 
 namespace plimora::gui {
 
+class AnalysisSession;
 class MessageBoxes;
 class WorkbenchForm;
 
@@ -24,11 +25,10 @@ class PredictionCommands : public QObject {
   Q_OBJECT
 
  public:
-  /// `analysed` gives the last completed analysis (its draws and statistics), or nullptr when
-  /// there is none; the commands do nothing then (they are disabled anyway).
-  using CurrentAnalysis = std::function<std::shared_ptr<const plimora::AnalysedHistory>()>;
+  /// The commands read `session`'s usable analysis and do nothing without one (they are
+  /// disabled then anyway).
   PredictionCommands(WorkbenchForm& form, plimora::Document& doc, MessageBoxes& boxes,
-                     CurrentAnalysis analysed, QWidget* parent);
+                     AnalysisSession& session, QWidget* parent);
 
   /// Runs a window modally and returns its result code; tests replace it to drive the window.
   void setExec(std::function<int(QDialog&)> exec) { exec_ = std::move(exec); }
@@ -41,8 +41,6 @@ class PredictionCommands : public QObject {
   void predictionExtraction();
 
  private:
-  /// What a window receives: the analysis the predictions read, shared read-only.
-  std::shared_ptr<const plimora::AnalysedHistory> analysisForWindow() const;
   /// False, with a warning, while a job of the form runs: its result is about to replace the
   /// lists, so the prediction is not applied.
   bool formIsFree();
@@ -52,7 +50,7 @@ class PredictionCommands : public QObject {
   WorkbenchForm& form_;
   plimora::Document& doc_;
   MessageBoxes& boxes_;
-  CurrentAnalysis analysed_;
+  AnalysisSession& session_;
   QWidget* parent_;
   std::function<int(QDialog&)> exec_;
 };

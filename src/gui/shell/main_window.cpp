@@ -21,6 +21,7 @@
 
 #include "gui/analysis/analysis_dialog.h"
 #include "gui/backtest/backtest_dialog.h"
+#include "gui/common/analysis_session.h"
 #include "gui/common/app_settings.h"
 #include "gui/common/document_controller.h"
 #include "gui/common/download_settings_dialog.h"
@@ -78,12 +79,10 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   controller_ = std::make_unique<DocumentController>(settings_, boxes_, dialogs, this);
   form_ = new WorkbenchForm(controller_->document(), boxes_, settings_, this);
   form_->setObjectName(QStringLiteral("workbenchForm"));
-  analysisDialog_ = new AnalysisDialog(boxes_, dialogs, this);
-  // Closing the analysis window hands its flag to the prediction commands.
-  connect(analysisDialog_, &AnalysisDialog::closed, this, [this](bool analysisDone) {
-    form_->setAnalysisAvailable(analysisDone);
-    updateCommands();
-  });
+  analysis_ = new AnalysisSession(this);
+  // The prediction and backtest commands follow the current analysis.
+  connect(analysis_, &AnalysisSession::changed, this, &MainWindow::updateCommands);
+  analysisDialog_ = new AnalysisDialog(*analysis_, boxes_, dialogs, this);
   setCentralWidget(form_);
   printCommands_ = new PrintCommands(this, *controller_, settings_, boxes_, dialogs);
 
@@ -145,7 +144,7 @@ void MainWindow::createCommands() {
   auto patternText = [this] { return !busy_ && !controller_->document().m_strPatternText.empty(); };
   auto resultText = [this] { return !busy_ && !controller_->document().m_strResultText.empty(); };
   // The form goes first when the window is destroyed.
-  auto analysed = [this] { return form_ != nullptr && form_->analysisAvailable(); };
+  auto analysed = [this] { return analysis_ != nullptr && analysis_->available(); };
   auto analysedIdle = [analysed, this] { return !busy_ && analysed(); };
   auto always = [] { return true; };
   auto print = [this](void (PrintCommands::*run)()) {
@@ -235,11 +234,9 @@ bool MainWindow::commandRuleHolds(Command command) const {
 }
 
 void MainWindow::createPredictionCommands() {
-  // The analysis comes from the analysis window, which keeps the last one; the commands run
-  // only while analysisAvailable is set, which that window hands over when it closes.
-  predictions_ = new PredictionCommands(
-      *form_, controller_->document(), boxes_, [this] { return analysisDialog_->analysis(); },
-      this);
+  // The commands read the session's analysis, usable once the analysis window closed after a
+  // finished analysis.
+  predictions_ = new PredictionCommands(*form_, controller_->document(), boxes_, *analysis_, this);
 }
 
 namespace {
@@ -449,17 +446,14 @@ void MainWindow::onDatabaseManage() {
   DatabaseDialog dialog(boxes_, startupDirectory_, form_->drawNumberText(),
                         form_->winningNumberText(), settings_.resultsHost(), this);
   if (dialog.exec() == QDialog::Accepted && dialog.databaseChanged()) {
-    form_->clearAnalysisFlags();
+    analysis_->invalidate();
   }
 }
 
-void MainWindow::onAnalysis() {
-  analysisDialog_->openWindow(startupDirectory_, form_->analysisAvailable());
-}
+void MainWindow::onAnalysis() { analysisDialog_->openWindow(startupDirectory_); }
 
 void MainWindow::onBacktest() {
-  if (!form_->analysisAvailable()) return;
-  const std::shared_ptr<const AnalysedHistory> analysed = analysisDialog_->analysis();
+  const std::shared_ptr<const AnalysedHistory> analysed = analysis_->usableAnalysis();
   if (!analysed) return;
   // The window shares the analysed draws (read-only) and lives on its own: it may stay open
   // beside the workbench, and deletes itself (after telling a running job to stop) when closed.

@@ -23,6 +23,7 @@ class QUrl;
 namespace plimora::gui {
 
 class AnalysisDialog;
+class AnalysisSession;
 class AppSettings;
 class DocumentController;
 class FileDialogs;
@@ -72,6 +73,8 @@ class MainWindow : public QMainWindow {
   /// The analysis window, one object for the whole run: its database keeps the draws and the
   /// statistics of the last analysis.
   AnalysisDialog& analysisDialog() { return *analysisDialog_; }
+  /// The current analysis the predictions and the backtest read.
+  AnalysisSession& analysisSession() { return *analysis_; }
   QString startupDirectory() const { return startupDirectory_; }
   /// The printing commands (tests answer their print dialogs through it).
   PrintCommands& printCommands() { return *printCommands_; }
@@ -126,6 +129,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<DocumentController> controller_;
   WorkbenchForm* form_ = nullptr;
   PredictionCommands* predictions_ = nullptr;
+  AnalysisSession* analysis_ = nullptr;
   AnalysisDialog* analysisDialog_ = nullptr;
   PrintCommands* printCommands_ = nullptr;
   bool busy_ = false;

@@ -542,16 +542,6 @@ void WorkbenchForm::onAnimationTick() { ui_->animation->setFrame(ui_->animation-
 QString WorkbenchForm::drawNumberText() const { return ui_->drawNumber->text(); }
 QString WorkbenchForm::winningNumberText() const { return ui_->winningNumber->text(); }
 
-void WorkbenchForm::clearAnalysisFlags() {
-  analysisAvailable_ = false;
-  hasLastPrediction_ = false;
-}
-
-void WorkbenchForm::setLastPrediction(std::vector<int> indexes) {
-  lastPrediction_ = std::move(indexes);
-  hasLastPrediction_ = true;
-}
-
 // ---------------------------------------------------------------- predictions applied
 
 void WorkbenchForm::applyDigitPrediction(const std::string& drawNumber,

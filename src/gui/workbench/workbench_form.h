@@ -55,17 +55,6 @@ class WorkbenchForm : public QWidget {
   QString drawNumberText() const;
   QString winningNumberText() const;
 
-  /// Statistics of the last analysis are usable by the prediction commands.
-  bool analysisAvailable() const { return analysisAvailable_; }
-  void setAnalysisAvailable(bool available) { analysisAvailable_ = available; }
-  /// Clears analysisAvailable and hasLastPrediction (the database changed).
-  void clearAnalysisFlags();
-
-  /// The last number-prediction result (position-digit indexes) and whether there is one.
-  bool hasLastPrediction() const { return hasLastPrediction_; }
-  const std::vector<int>& lastPrediction() const { return lastPrediction_; }
-  void setLastPrediction(std::vector<int> indexes);
-
   /// Texts that pre-fill the axis dialog (hundreds, tens, ones); the prediction may set them.
   const std::array<QString, 3>& axisTexts() const { return axisTexts_; }
   void setAxisTexts(const std::array<QString, 3>& texts) { axisTexts_ = texts; }
@@ -177,9 +166,6 @@ class WorkbenchForm : public QWidget {
   /// Count before reduction of the last generation since start; add mode builds on it.
   int32_t countBeforeReduction_ = 0;
   std::array<QString, 3> axisTexts_;
-  bool analysisAvailable_ = false;
-  bool hasLastPrediction_ = false;
-  std::vector<int> lastPrediction_;
   QPointer<QWidget> focusBeforeJob_;  // the control to give the focus back when a job ends
   /// Prizes of the last successful download since start (a failed one shows them again).
   std::array<std::string, plimora::kPrizeKinds> lastDownloadedPrizes_;
