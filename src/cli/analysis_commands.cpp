@@ -65,12 +65,14 @@ void ApplySort(const std::string& sortOption, ListRows& hundreds) {
   SortListRows(hundreds, column, direction == "desc");
 }
 
-void WriteExport(const std::string& path, const std::string& utf8) {
-  WriteFileAtomic(path, ExportFileBytes(utf8));
+/// The window's exports: code page 932 with CR LF as the application saves them, or UTF-8 with
+/// LF under --encoding utf-8.
+void WriteExport(const std::string& path, const std::string& utf8, bool asUtf8) {
+  WriteFileAtomic(path, asUtf8 ? utf8 : ExportFileBytes(utf8));
 }
 
-constexpr OptionDef kAnalyzeOptions[] = {
-    {"--from", true}, {"--json", false}, {"--text", true}, {"--csv", true}, {"--sort", true}};
+constexpr OptionDef kAnalyzeOptions[] = {{"--from", true}, {"--json", false}, {"--text", true},
+                                         {"--csv", true},  {"--sort", true},  {"--encoding", true}};
 
 void Analyze(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
@@ -84,8 +86,9 @@ void Analyze(const ParsedArgs& args, const Context& context) {
   AnalysisLists lists = ResultLists(analysed.statistics);
   if (const auto sort = args.Get("--sort")) ApplySort(*sort, lists.positions[0]);
   const std::string text = BuildAnalysisText(from, lists);
-  if (const auto path = args.Get("--text")) WriteExport(*path, text);
-  if (const auto path = args.Get("--csv")) WriteExport(*path, BuildAnalysisCsv(lists));
+  const bool asUtf8 = Utf8Requested(args);
+  if (const auto path = args.Get("--text")) WriteExport(*path, text, asUtf8);
+  if (const auto path = args.Get("--csv")) WriteExport(*path, BuildAnalysisCsv(lists), asUtf8);
   if (args.Has("--json")) {
     PrintJson(StatisticsJson(analysed.statistics));
   } else if (!args.Has("--text") && !args.Has("--csv")) {
@@ -101,7 +104,8 @@ void Frequency(const ParsedArgs& args, const Context& context) {
   NoteEmptyDatabase(db);
   const std::vector<FrequencyRow> rows = FrequencyRows(db.drawNumbers, db.winningNumbers);
   const std::string csv = FrequencyCsv(rows);
-  if (const auto path = args.Get("--csv")) WriteExport(*path, csv);
+  // Our own file, not one of the window's: UTF-8 with LF, as db export writes.
+  if (const auto path = args.Get("--csv")) WriteFileAtomic(*path, csv);
   if (args.Has("--json")) {
     Json array = Json::array();
     for (const FrequencyRow& r : rows) {
@@ -118,11 +122,12 @@ void Frequency(const ParsedArgs& args, const Context& context) {
 constexpr Command kCommands[] = {
     {"analyze", "the digit statistics from a start draw, and their exports",
      "usage: plimora-cli analyze --from N [--json] [--text OUT.txt] [--csv OUT.csv]\n"
-     "                           [--sort COLUMN[:desc]] [--db FILE]\n"
+     "                           [--encoding cp932|utf-8] [--sort COLUMN[:desc]] [--db FILE]\n"
      "\n"
      "Analyses the draws from draw N to the latest, as the analysis window's \"分析\" does.\n"
      "--json prints every statistics member by its name; --text and --csv write the two\n"
-     "exports (code page 932, CRLF); --sort orders the hundreds section as a click on column\n"
+     "exports (code page 932, CRLF; --encoding utf-8: UTF-8, LF); --sort orders the hundreds "
+     "section as a click on column\n"
      "COLUMN (0-14) of the hundreds list would. Without --json, --text or --csv the text\n"
      "report is printed.\n"
      "Records whose winning number is not three digits, or whose draw number does not begin\n"
@@ -133,11 +138,18 @@ constexpr Command kCommands[] = {
      "\n"
      "One row per stored draw: the draw number and the marked column of the hundreds, tens,\n"
      "ones and mini grids. JSON {\"rows\":[[\"1745\",H,T,O,E],...]} with null marks for a\n"
-     "record that cannot be analysed; --csv writes the rows (code page 932, CRLF).\n",
+     "record that cannot be analysed; --csv writes the rows (UTF-8, LF, as db export).\n",
      kFrequencyOptions, Frequency},
 };
 
 }  // namespace
+
+bool Utf8Requested(const ParsedArgs& args) {
+  const std::string encoding = args.Get("--encoding").value_or("cp932");
+  if (encoding == "utf-8" || encoding == "utf8") return true;
+  if (encoding == "cp932") return false;
+  throw UsageError("--encoding: cp932 or utf-8 expected, got '" + encoding + "'");
+}
 
 size_t AnalysisStartIndex(const DrawHistory& draws, int32_t from) {
   const AnalysisStart start = FindAnalysisStart(draws, from);

@@ -8,7 +8,6 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "core/analysis/analysis_export.h"
 #include "core/backtest/backtest.h"
 #include "core/backtest/messages.h"
 #include "core/common/file_io.h"
@@ -124,7 +123,8 @@ void Run(const ParsedArgs& args, const Context& context, BacktestRequest request
   const StopFlag stop;
   const BacktestReport report = RunBacktest(plan, progress, stop);
   if (const auto csv = args.Get("--csv")) {
-    WriteFileAtomic(*csv, ExportFileBytes(BacktestCsvText(report)));
+    // Our own file: UTF-8 with LF, as db export writes.
+    WriteFileAtomic(*csv, BacktestCsvText(report));
   }
   Print(report, args.Has("--json"), priced, plan.request.seed);
 }
@@ -174,7 +174,7 @@ void Patterns(const ParsedArgs& args, const Context& context) {
   "  --json            print "                                                                 \
   "{\"targets\",\"hits\",\"expectedHits\",\"ratio\",\"pValue\",\"cost\",\n"                    \
   "                    \"won\",\"net\",\"returnRate\",\"randomWon\",\"pricedTargets\",...}\n"  \
-  "  --csv OUT.csv     one row per target draw (CP932, CRLF)\n"
+  "  --csv OUT.csv     one row per target draw (UTF-8, LF)\n"
 
 constexpr Command kCommands[] = {
     {"digits", "replay the number prediction",

@@ -56,6 +56,10 @@ std::span<const Command> AnalysisCommands();
 std::span<const Command> PredictionCommands();
 std::span<const Command> BacktestCommands();
 
+/// --encoding of the exports the application defines: true for utf-8 (UTF-8 with LF), false for
+/// cp932 (code page 932 with CR LF, the default); anything else is a UsageError.
+bool Utf8Requested(const ParsedArgs& args);
+
 /// "straight", "box", "set", "mini" → the bet type; anything else is a UsageError.
 int32_t ParseBetType(const std::string& name);
 

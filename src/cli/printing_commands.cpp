@@ -80,7 +80,7 @@ void Marks(const ParsedArgs& args, const Context&) {
 
 // ---- report ----
 
-constexpr OptionDef kReportOptions[] = {{"-o", true}};
+constexpr OptionDef kReportOptions[] = {{"-o", true}, {"--encoding", true}};
 
 void Report(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(2, "purchase|result FILE.plm");
@@ -90,8 +90,13 @@ void Report(const ParsedArgs& args, const Context&) {
   }
   const Document doc = LoadDocument(args.positionals[1]);
   const std::string report = kind == "purchase" ? BuildPurchaseReport(doc) : BuildResultReport(doc);
+  const bool asUtf8 = Utf8Requested(args);
   if (const auto out = args.Get("-o")) {
-    WriteReportFile(*out, report);
+    if (asUtf8) {
+      WriteFileAtomic(*out, ToLf(report));
+    } else {
+      WriteReportFile(*out, report);
+    }
   } else {
     PrintText(report);
   }
@@ -156,10 +161,10 @@ constexpr Command kCommands[] = {
      "corner of the page; --pdf draws the same pages, one A4 page per sheet.\n",
      kMarksOptions, Marks},
     {"report", "write the purchase-pattern list or the result report",
-     "usage: plimora-cli report purchase|result FILE.plm [-o OUT.txt]\n"
+     "usage: plimora-cli report purchase|result FILE.plm [-o OUT.txt] [--encoding cp932|utf-8]\n"
      "\n"
-     "Writes the report to OUT.txt as the application saves it (CP932, CR LF), or prints it as\n"
-     "UTF-8 without -o.\n",
+     "Writes the report to OUT.txt as the application saves it (CP932, CR LF; with --encoding\n"
+     "utf-8 as UTF-8 with LF), or prints it as UTF-8 without -o.\n",
      kReportOptions, Report},
     {"print-settings", "change the mark-sheet print settings of a document",
      "usage: plimora-cli print-settings FILE.plm [--PTY n] [--PPX n] [--PPY n] [--BKU n]\n"

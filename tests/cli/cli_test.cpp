@@ -52,6 +52,12 @@ struct RunResult {
   std::string err;
 };
 
+/// The text with its CR LF as LF, as the UTF-8 exports are written.
+std::string WithoutCr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -843,9 +849,9 @@ TEST_F(CliTest, ExportsKeepFormulasInertAndImportReadsThemBack) {
   Ok({"db", "export", "out.csv"});
   EXPECT_EQ(ReadAll(Path("out.csv")), "No,当選数字\n'=cmd|' /C calc'!A0,123\n\"1,5\",047\n7,777\n");
   Ok({"frequency", "--csv", "f.csv"});
-  const std::string frequency = Cp932ToUtf8(ReadAll(Path("f.csv")));
-  EXPECT_THAT(frequency, HasSubstr("\r\n'=cmd|' /C calc'!A0,"));
-  EXPECT_THAT(frequency, HasSubstr("\r\n\"1,5\",0,4,7,47\r\n"));
+  const std::string frequency = ReadAll(Path("f.csv"));
+  EXPECT_THAT(frequency, HasSubstr("\n'=cmd|' /C calc'!A0,"));
+  EXPECT_THAT(frequency, HasSubstr("\n\"1,5\",0,4,7,47\n"));
 
   const RunResult back = Run({"db", "import", "out.csv", "--db", "back.dat", "--json"});
   EXPECT_EQ(back.status, 1);
@@ -1224,6 +1230,8 @@ TEST_F(CliTest, ReportsAreWrittenByteForByte) {
   EXPECT_EQ(Ok({"report", "purchase", "a.plm"}),
             "\n第　1500　回　　ナンバーズ3　　購入パターンリスト\n\n"
             "購入パターン数：2口　　購入金額：400円\n\n00001:   [ 123 ]\n00002:   [ 456 ]\n");
+  Ok({"report", "purchase", "a.plm", "-o", "u.txt", "--encoding", "utf-8"});
+  EXPECT_EQ(ReadAll(Path("u.txt")), Ok({"report", "purchase", "a.plm"}));
 
   Ok({"judge", "a.plm", "--winning", "456", "--prize", "straight=90,000"});
   Ok({"report", "result", "a.plm", "-o", "r.txt"});
@@ -1289,6 +1297,13 @@ TEST_F(CliTest, AnalyzePrintsEveryMemberAndWritesTheExports) {
   EXPECT_THAT(csv, HasSubstr("＜十の位＞\r\n数字,出現回数,出現率（%）,周期,連続回数,連続率（%）,"
                              "オール（回）,オール率（%）,ダブル（回）,ダブル率（%）,シングル（回）,"
                              "シングル率（%）,最後に出現した開催回,移行数字ベスト3\r\n0,"));
+  // --encoding utf-8: the same exports in UTF-8 with LF.
+  Ok({"analyze", "--from", "101", "--text", "u.txt", "--csv", "u.csv", "--sort", "1:desc",
+      "--encoding", "utf-8"});
+  EXPECT_EQ(ReadAll(Path("u.txt")), WithoutCr(text));
+  EXPECT_EQ(ReadAll(Path("u.csv")), WithoutCr(csv));
+  EXPECT_EQ(Run({"analyze", "--from", "101", "--csv", "x.csv", "--encoding", "latin1"}).status, 2);
+  EXPECT_FALSE(fs::exists(Path("x.csv")));
   // Without an output option the report is printed in UTF-8 with LF.
   EXPECT_THAT(Ok({"analyze", "--from", "101"}), HasSubstr("＜ミニ＞\n数字　出現回数"));
 
@@ -1354,10 +1369,11 @@ TEST_F(CliTest, FrequencyListsTheMarkedColumns) {
   ASSERT_EQ(json["rows"].size(), 6u);
   EXPECT_EQ(json["rows"][5], Json::array({"105", 0, 4, 7, 47}));
   EXPECT_EQ(json["rows"][2], Json::array({"102", nullptr, nullptr, nullptr, nullptr}));
+  // Our own file: UTF-8 with LF, as db export.
   Ok({"frequency", "--csv", "f.csv"});
-  EXPECT_EQ(Cp932ToUtf8(ReadAll(Path("f.csv"))),
-            "開催回,百の位,十の位,一の位,ミニ\r\n100,1,2,3,23\r\n101,1,1,2,12\r\n102,,,,\r\n"
-            "103,7,7,7,77\r\n104,1,4,3,43\r\n105,0,4,7,47\r\n");
+  EXPECT_EQ(ReadAll(Path("f.csv")),
+            "開催回,百の位,十の位,一の位,ミニ\n100,1,2,3,23\n101,1,1,2,12\n102,,,,\n"
+            "103,7,7,7,77\n104,1,4,3,43\n105,0,4,7,47\n");
 }
 
 // An output named "-", /dev/stdout or another way to a descriptor the shell opened is written
@@ -1627,9 +1643,9 @@ TEST_F(CliTest, BacktestOnTheShippedHistory) {
   // One CSV row per target, the running totals ending at the summary.
   const std::string csv = ReadAll(Path("b.csv"));
   EXPECT_EQ(CountLines(csv), 501u);
-  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\r'), 501);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\r'), 0) << "UTF-8 with LF";
   EXPECT_TRUE(csv.starts_with("draw,winning,proposal,units,hit,chance,cumulativeHits,"));
-  const std::string last = csv.substr(csv.rfind("\r\n6873,"));
+  const std::string last = csv.substr(csv.rfind("\n6873,"));
   EXPECT_THAT(last, HasSubstr("," + std::to_string(one["hits"].get<int>()) + ","));
   // A box combination is bought once however many of its orders the prediction proposes: the
   // money is 200 yen a distinct combination, and chance that of as many distinct box bets.
