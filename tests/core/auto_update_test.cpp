@@ -141,5 +141,16 @@ TEST(AutoUpdateTest, ChangeReplacesInPlaceAndRefusesDuplicatesOfOtherRows) {
   EXPECT_EQ(db.winningNumbers, before.winningNumbers);
 }
 
+TEST(AutoUpdateTest, DeleteRemovesTheDrawOfThatExactNumberOnly) {
+  DrawDatabase db = Draws({"1745", "1746", "1760"});
+  // Draw numbers are texts: "01746" is not draw "1746" here.
+  EXPECT_EQ(DeleteDraw(db, "01746"), msg::db::kDrawToDeleteNotFound);
+  EXPECT_EQ(db.size(), 3u);
+  EXPECT_EQ(DeleteDraw(db, "1746"), std::nullopt);
+  EXPECT_EQ(db.drawNumbers, (Rows{"1745", "1760"}));
+  EXPECT_EQ(db.winningNumbers.size(), 2u);
+  EXPECT_EQ(db.winningNumbers[1], Draws({"1745", "1746", "1760"}).winningNumbers[2]);
+}
+
 }  // namespace
 }  // namespace plimora
