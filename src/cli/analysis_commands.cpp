@@ -71,8 +71,12 @@ void WriteExport(const std::string& path, const std::string& utf8, bool asUtf8) 
   WriteFileAtomic(path, asUtf8 ? utf8 : ExportFileBytes(utf8));
 }
 
-constexpr OptionDef kAnalyzeOptions[] = {{"--from", true}, {"--json", false}, {"--text", true},
-                                         {"--csv", true},  {"--sort", true},  {"--encoding", true}};
+constexpr OptionDef kAnalyzeOptions[] = {{"--from", true, false, ValueType::Int32},
+                                         {"--json", false},
+                                         {"--text", true},
+                                         {"--csv", true},
+                                         {"--sort", true},
+                                         {"--encoding", true}};
 
 void Analyze(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");

@@ -129,11 +129,16 @@ void Run(const ParsedArgs& args, const Context& context, BacktestRequest request
   Print(report, args.Has("--json"), priced, plan.request.seed);
 }
 
-constexpr OptionDef kDigitsOptions[] = {
-    {"--counts", true},       {"--exclude-previous", false}, {"--exclude-frequent", true},
-    {"--exclude-rare", true}, {"--targets", true},           {"--window", true},
-    {"--payouts", true},      {"--threads", true},           {"--json", false},
-    {"--csv", true}};
+constexpr OptionDef kDigitsOptions[] = {{"--counts", true},
+                                        {"--exclude-previous", false},
+                                        {"--exclude-frequent", true},
+                                        {"--exclude-rare", true},
+                                        {"--targets", true},
+                                        {"--window", true, false, ValueType::Int32},
+                                        {"--payouts", true},
+                                        {"--threads", true, false, ValueType::Int32},
+                                        {"--json", false},
+                                        {"--csv", true}};
 
 void Digits(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
@@ -143,15 +148,15 @@ void Digits(const ParsedArgs& args, const Context& context) {
   Run(args, context, std::move(request));
 }
 
-constexpr OptionDef kPatternsOptions[] = {{"--count", true},
+constexpr OptionDef kPatternsOptions[] = {{"--count", true, false, ValueType::Int32},
                                           {"--bet", true},
                                           {"--exclude-previous", false},
                                           {"--exclude-frequent", true},
                                           {"--exclude-rare", true},
                                           {"--targets", true},
-                                          {"--window", true},
+                                          {"--window", true, false, ValueType::Int32},
                                           {"--payouts", true},
-                                          {"--threads", true},
+                                          {"--threads", true, false, ValueType::Int32},
                                           {"--json", false},
                                           {"--csv", true}};
 

@@ -208,6 +208,26 @@ std::optional<std::string> HelpRequest(std::span<const std::string> args) {
   return HelpOf(Resolve(words));
 }
 
+/// A value the option's type must parse as, checked while the line is read, with the same
+/// message as the commands' own number parses.
+CLI::Validator NumberValidator(const OptionDef& def) {
+  const bool wide = def.type == ValueType::UInt64;
+  return CLI::Validator(
+      [wide, name = std::string(def.name)](std::string& value) -> std::string {
+        try {
+          if (wide) {
+            ParseUInt64(value, name);
+          } else {
+            ParseInt32(value, name);
+          }
+        } catch (const UsageError&) {
+          return "not a valid number: '" + value + "'";
+        }
+        return {};
+      },
+      wide ? "UINT64" : "INT");
+}
+
 using BoundOptions = std::vector<std::pair<const OptionDef*, CLI::Option*>>;
 
 void AddOptions(CLI::App& app, std::span<const OptionDef> defs, BoundOptions& bound) {
@@ -217,8 +237,7 @@ void AddOptions(CLI::App& app, std::span<const OptionDef> defs, BoundOptions& bo
       option = app.add_option(def.name);
       option->multi_option_policy(def.repeatable ? CLI::MultiOptionPolicy::TakeAll
                                                  : CLI::MultiOptionPolicy::Throw);
-      if (def.type == ValueType::Int32) option->check(CLI::TypeValidator<int32_t>("INT"));
-      if (def.type == ValueType::UInt64) option->check(CLI::TypeValidator<uint64_t>("UINT64"));
+      if (def.type != ValueType::Text) option->check(NumberValidator(def));
     } else {
       option = app.add_flag(def.name);
     }

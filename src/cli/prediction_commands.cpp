@@ -119,7 +119,7 @@ AnalysedHistory AnalyseFrom(const ParsedArgs& args, const Context& context) {
 
 // ---- predict digits ----
 
-constexpr OptionDef kDigitsOptions[] = {{"--from", true},
+constexpr OptionDef kDigitsOptions[] = {{"--from", true, false, ValueType::Int32},
                                         {"--draw", true},
                                         {"--counts", true},
                                         {"--exclude-previous", false},
@@ -167,9 +167,9 @@ void Digits(const ParsedArgs& args, const Context& context) {
 
 // ---- predict patterns ----
 
-constexpr OptionDef kPatternsOptions[] = {{"--from", true},
+constexpr OptionDef kPatternsOptions[] = {{"--from", true, false, ValueType::Int32},
                                           {"--draw", true},
-                                          {"--count", true},
+                                          {"--count", true, false, ValueType::Int32},
                                           {"--bet", true},
                                           {"--exclude-previous", false},
                                           {"--exclude-frequent", true},
@@ -215,8 +215,11 @@ void Patterns(const ParsedArgs& args, const Context& context) {
 
 // ---- predict extract ----
 
-constexpr OptionDef kExtractOptions[] = {
-    {"--from", true}, {"--draw", true}, {"--count", true}, {"-o", true}, {"--json", false}};
+constexpr OptionDef kExtractOptions[] = {{"--from", true, false, ValueType::Int32},
+                                         {"--draw", true},
+                                         {"--count", true, false, ValueType::Int32},
+                                         {"-o", true},
+                                         {"--json", false}};
 
 void Extract(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
