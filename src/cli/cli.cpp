@@ -189,22 +189,26 @@ bool IsGlobalWithValue(const std::string& arg) {
   return false;
 }
 
-/// -h or --help anywhere before "--" wins over every other problem of the line: the help of
-/// the command its words name is printed.
+/// -h or --help anywhere before "--", or the word help first, wins over every other problem of
+/// the line: the help of the command its words name is printed.
 std::optional<std::string> HelpRequest(std::span<const std::string> args) {
   const auto end = std::find(args.begin(), args.end(), "--");
   const bool asked = std::any_of(args.begin(), end,
                                  [](const std::string& a) { return a == "-h" || a == "--help"; });
-  if (!asked) return std::nullopt;
   std::vector<std::string> words;
-  for (auto it = args.begin(); it != end && words.size() < 2; ++it) {
+  for (auto it = args.begin(); it != end && words.size() < 3; ++it) {
     if (it->starts_with("-")) {
       if (IsGlobalWithValue(*it) && it + 1 != end) ++it;
       continue;
     }
-    if (!words.empty() && FindGroup(words[0]) == nullptr) break;
     words.push_back(*it);
   }
+  // "help COMMAND" prints what "COMMAND --help" prints.
+  const bool helpWord = !words.empty() && words[0] == "help";
+  if (helpWord) words.erase(words.begin());
+  if (!asked && !helpWord) return std::nullopt;
+  // Only a group's word takes a second one; the rest are the command's arguments.
+  words.resize(std::min<size_t>(words.size(), !words.empty() && FindGroup(words[0]) ? 2 : 1));
   return HelpOf(Resolve(words));
 }
 
@@ -296,10 +300,6 @@ struct CommandApp {
 int Run(std::span<const std::string> args) {
   if (const auto help = HelpRequest(args)) {
     std::cout << *help;
-    return kExitOk;
-  }
-  if (!args.empty() && args[0] == "help") {
-    std::cout << HelpOf(Resolve(args.subspan(1)));
     return kExitOk;
   }
 

@@ -555,6 +555,7 @@ TEST_F(CliTest, HelpOnEveryLevel) {
       {"help", "extract"},
       {"help", "db"},
       {"help", "db", "update"},
+      {"--db", "x.dat", "help", "db", "update"},
       {"--db", "x.dat", "db", "list", "--help"},
       // --help wins over mistakes in the rest of the line.
       {"extract", "--count", "x", "--help"},
