@@ -25,6 +25,7 @@
 #include "gui/prediction/pattern_prediction_dialog.h"
 #include "gui/prediction/prediction_commands.h"
 #include "gui/prediction/prediction_extraction_dialog.h"
+#include "gui/workbench/status_animation.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/held_job.h"
 #include "helpers/recording_message_boxes.h"
@@ -113,6 +114,8 @@ class PredictionDialogsTest : public QObject {
   void extractionShortensTheListAndApplies();
   void okWhileAFormJobRunsIsRefused();
   void aWindowGoneWhileItsJobRunsDoesNotWaitForIt();
+  void countBoxesRefuseTypedCountsAndStepWithinRange();
+  void patternPredictionShowsItsAnimation();
 };
 
 void PredictionDialogsTest::digitPredictionMarksAreKeptAndApplied() {
@@ -227,6 +230,77 @@ void PredictionDialogsTest::extractionShortensTheListAndApplies() {
   QVERIFY(b.doc.m_strWinNumber.empty());
   QCOMPARE(Find<QLineEdit>(b.form, "statusEdit")->text(), QStringLiteral("4口抽出完了"));
   QCOMPARE(Find<QLineEdit>(b.form, "countAfterEdit")->text(), QStringLiteral("4"));
+}
+
+void PredictionDialogsTest::countBoxesRefuseTypedCountsAndStepWithinRange() {
+  // A count typed past the arrows' range is kept and refused with the message; nothing runs.
+  const struct {
+    const char* spin;
+    const char* typed;
+  } typed[] = {{"predictCount0", "7"}, {"frequentCount1", "3"}, {"rareCount2", "9"}};
+  for (const auto& t : typed) {
+    Bench b;
+    b.drive = [&](PredictionDialog& d) -> int {
+      SetSpin(d, "predictCount2", 1);
+      auto* spin = Find<QSpinBox>(d, t.spin);
+      spin->selectAll();
+      QTest::keyClicks(spin, QString::fromLatin1(t.typed));
+      if (spin->text() != QString::fromLatin1(t.typed)) return -1;
+      Click(d, "startButton");
+      if (d.running()) return -2;
+      // The arrows stay within the range.
+      spin->setValue(0);
+      spin->stepBy(100);
+      return spin->value() == (QByteArray(t.spin).startsWith("predict") ? 5 : 2) ? QDialog::Rejected
+                                                                                 : -3;
+    };
+    b.commands.digitPrediction();
+    QCOMPARE(b.boxes.texts(), QStringList({U(pm::kInvalidData)}));
+    QVERIFY(!b.session.lastPrediction().has_value());
+  }
+
+  // The extraction's arrows go from 1 to one less than the list, which each extraction shortens;
+  // a typed count is still taken and refused by the check.
+  Bench b;
+  for (int k = 0; k < 10; ++k) b.doc.m_patterns.push_back({k, (k + 3) % 10, (k + 7) % 10});
+  b.doc.RefreshPatternText();
+  b.form.initialUpdate();
+  QList<int> reached;
+  b.drive = [&](PredictionDialog& d) -> int {
+    auto* spin = Find<QSpinBox>(d, "extractCountSpin");
+    spin->stepBy(100);
+    reached << spin->value();
+    spin->stepBy(-100);
+    reached << spin->value();
+    SetSpin(d, "extractCountSpin", 4);
+    if (!RunToEnd(d)) return -1;
+    spin->stepBy(100);
+    reached << spin->value();
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("12"));
+    Click(d, "startButton");
+    return QDialog::Rejected;
+  };
+  b.commands.predictionExtraction();
+  QCOMPARE(reached, QList<int>({9, 1, 3}));
+  QCOMPARE(b.boxes.texts(), QStringList({U(pm::kExtractionDone), U(pm::kInvalidData)}));
+}
+
+void PredictionDialogsTest::patternPredictionShowsItsAnimation() {
+  Bench b;
+  QSize shown;
+  b.drive = [&](PredictionDialog& d) -> int {
+    d.show();
+    if (!QTest::qWaitForWindowExposed(&d)) return -1;
+    auto* animation = d.findChild<plimora::gui::StatusAnimation*>();
+    if (animation == nullptr) return -2;
+    shown = animation->size();
+    return QDialog::Rejected;
+  };
+  b.commands.patternPrediction();
+  // Beside the progress bar, as high as a line of text and as wide as it is high.
+  QVERIFY2(shown.width() >= 12 && shown.width() == shown.height(),
+           qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
 }
 
 void PredictionDialogsTest::okWhileAFormJobRunsIsRefused() {

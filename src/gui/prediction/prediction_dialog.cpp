@@ -14,6 +14,7 @@
 
 #include "gui/common/message_box.h"
 #include "gui/common/panel_colour.h"
+#include "gui/common/typed_number_spin_box.h"
 #include "gui/prediction/prediction_texts.h"
 
 namespace plimora::gui {
@@ -24,9 +25,13 @@ namespace {
 
 QString T(const char* text) { return QString::fromUtf8(text); }
 
+// Two digits: room for any count a user may type by mistake, and a box no wider than needed.
+constexpr int kTypedCountMax = 99;
+
+// The arrows stay within 0-`maximum`; a larger typed count is kept, so the prediction refuses it
+// with its message rather than the box dropping the keystroke.
 QSpinBox* CountSpin(QWidget* parent, int maximum, const QString& name) {
-  auto* spin = new QSpinBox(parent);
-  spin->setRange(0, maximum);
+  auto* spin = new TypedNumberSpinBox(parent, 0, maximum, kTypedCountMax);
   spin->setAlignment(Qt::AlignRight);
   spin->setObjectName(name);
   return spin;

@@ -10,6 +10,7 @@
 
 #include "core/prediction/messages.h"
 #include "core/prediction/pattern_prediction.h"
+#include "gui/common/typed_number_spin_box.h"
 #include "gui/prediction/pattern_prediction_dialog.h"
 #include "gui/prediction/prediction_texts.h"
 
@@ -26,10 +27,11 @@ PredictionExtractionDialog::PredictionExtractionDialog(
       working_(std::move(patterns)) {
   auto* countRow = new QHBoxLayout;
   countRow->addWidget(new QLabel(QString::fromUtf8(t::kExtractCountLabel), this));
-  extractCount_ = new QSpinBox(this);
+  // The arrows go from 1 to one less than the list; any count can be typed, and one that does
+  // not shorten the list is refused with its message.
+  extractCount_ = new TypedNumberSpinBox(this, 1, 1, 999999);
   extractCount_->setObjectName(QStringLiteral("extractCountSpin"));
-  // Any count can be typed; one that does not shorten the list is refused with its message.
-  extractCount_->setRange(0, 999999);
+  extractCount_->setMinimum(0);
   extractCount_->setValue(1);
   extractCount_->setAlignment(Qt::AlignRight);
   countRow->addWidget(extractCount_);
@@ -52,7 +54,10 @@ PredictionExtractionDialog::PredictionExtractionDialog(
   showList();
 }
 
-void PredictionExtractionDialog::showList() { text_->setPlainText(PatternLinesText(working_)); }
+void PredictionExtractionDialog::showList() {
+  text_->setPlainText(PatternLinesText(working_));
+  extractCount_->setArrowRange(1, static_cast<int>(working_.size()) - 1);
+}
 
 void PredictionExtractionDialog::onExtract() {
   if (running()) return;

@@ -9,6 +9,8 @@ class QPlainTextEdit;
 
 namespace plimora::gui {
 
+class TypedNumberSpinBox;
+
 class PredictionExtractionDialog : public PredictionDialog {
   Q_OBJECT
 
@@ -26,7 +28,7 @@ class PredictionExtractionDialog : public PredictionDialog {
   void onExtract();
   void showList();
 
-  QSpinBox* extractCount_ = nullptr;
+  TypedNumberSpinBox* extractCount_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
   const int32_t betType_;
   plimora::PatternList3 working_;

@@ -7,6 +7,12 @@ namespace plimora::gui {
 
 StatusAnimation::StatusAnimation(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize StatusAnimation::sizeHint() const {
+  const int side = fontMetrics().height() + 4;
+  return {side, side};
 }
 
 void StatusAnimation::setFrame(int frame) {

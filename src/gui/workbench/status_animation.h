@@ -18,6 +18,10 @@ class StatusAnimation : public QWidget {
   void setFrame(int frame);
   int frame() const { return frame_; }
 
+  /// A square as high as a line of text: in a layout the picture needs a size of its own.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

@@ -21,6 +21,7 @@
 
 #include "core/workbench/lottery.h"
 #include "gui/common/dialog_units.h"
+#include "gui/common/typed_number_spin_box.h"
 #include "gui/workbench/status_animation.h"
 #include "gui/workbench/workbench_texts.h"
 #include "gui/workbench/workbench_ui.h"
@@ -44,26 +45,8 @@ constexpr const char* kDigitStyle =
 
 // The up-down arrows move within 1-1000, but a typed number of any size is taken as it stands
 // and checked by the command (a list may hold more than 1000 patterns).
-class TypedNumberSpinBox : public QSpinBox {
- public:
-  using QSpinBox::QSpinBox;
-  static constexpr int kArrowMin = 1;
-  static constexpr int kArrowMax = 1000;
-
-  void stepBy(int steps) override {
-    const qint64 next = qint64(value()) + steps;
-    setValue(int(std::clamp<qint64>(next, kArrowMin, kArrowMax)));
-    selectAll();
-  }
-
- protected:
-  StepEnabled stepEnabled() const override {
-    StepEnabled enabled = StepNone;
-    if (value() < kArrowMax) enabled |= StepUpEnabled;
-    if (value() > kArrowMin) enabled |= StepDownEnabled;
-    return enabled;
-  }
-};
+constexpr int kArrowMin = 1;
+constexpr int kArrowMax = 1000;
 
 enum class Fit { Exact, Text, TextRight };
 
@@ -262,11 +245,11 @@ void buildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
 
   constexpr int kTypedMax = std::numeric_limits<int32_t>::max();
   ui.deleteNumber = b.spin(QStringLiteral("deleteNumberSpin"), dlu(316, 176, 34, 14), 0, kTypedMax,
-                           1, new TypedNumberSpinBox(form));
+                           1, new TypedNumberSpinBox(form, kArrowMin, kArrowMax));
   b.label(t::kUnitNumber, dlu(352, 179, 8, 8));
   ui.deleteButton = b.button("deleteButton", t::kDelete, dlu(364, 176, 24, 14));
   ui.wanted = b.spin(QStringLiteral("wantedSpin"), dlu(316, 192, 34, 14), 0, kTypedMax, 1,
-                     new TypedNumberSpinBox(form));
+                     new TypedNumberSpinBox(form, kArrowMin, kArrowMax));
   b.label(t::kUnitUnits, dlu(352, 195, 8, 8));
   ui.extract = b.button("extractButton", text::kExtract, dlu(320, 208, 24, 14));
   ui.axisExtract = b.button("axisExtractButton", t::kAxisExtract, dlu(348, 208, 40, 14));
