@@ -362,6 +362,20 @@ class AnalysisDialogTest : public QObject {
     QVERIFY(Button(dlg, "frequencyTableButton")->isEnabled());
   }
 
+  void windowHasAFixedSizeAndNoBlankRoom() {
+    writeDatabase(40, 1745);
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
+    dlg.openWindow(dir_->path());
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+    QCOMPARE(dlg.size(), dlg.minimumSize());
+    // The start box is as wide as its number needs; the draw list has no blank strip.
+    auto* start = dlg.findChild<QSpinBox*>(QStringLiteral("startDrawSpin"));
+    QCOMPARE(start->width(), start->sizeHint().width());
+    auto* draws = dlg.findChild<QTableView*>(QStringLiteral("winningNumberList"));
+    QCOMPARE(draws->horizontalHeader()->length(), draws->viewport()->width());
+  }
+
   void frequencyGridsShowEveryDigitAndKeepTheDrawColumnInView() {
     // In the application's font, whose header sections are wider than a digit column.
     struct FontBack {

@@ -129,6 +129,8 @@ void AnalysisDialog::buildWidgets() {
   const int drawWidths[2] = {55, 70};
   drawsView_ = MakeList(this, "winningNumberList", drawsModel_, drawWidths, 2);
   drawsView_->horizontalHeader()->setSectionsClickable(false);
+  // The column's width beyond the two columns goes to the winning numbers, not to a blank strip.
+  drawsView_->horizontalHeader()->setStretchLastSection(true);
   drawsView_->setMinimumWidth(drawsView_->columnWidth(0) + drawsView_->columnWidth(1) + 24);
   right->addWidget(drawsView_, 2);
   frequencyButton_ = MakeButton(this, t::kFrequencyTitle, "frequencyTableButton");
@@ -142,8 +144,9 @@ void AnalysisDialog::buildWidgets() {
   startDrawSpin_->setRange(0, INT_MAX);
   startDrawSpin_->setAlignment(Qt::AlignRight);
   startDrawSpin_->setGroupSeparatorShown(false);
-  startRow->addWidget(startDrawSpin_, 1);
+  startRow->addWidget(startDrawSpin_);
   startRow->addWidget(new QLabel(U(text::kDrawSuffix), this));
+  startRow->addStretch(1);
   right->addLayout(startRow);
   right->addWidget(new QLabel(U(t::kRangeSuffix), this), 0, Qt::AlignRight);
   analyseButton_ = MakeButton(this, t::kAnalyseButton, "analyseButton");
@@ -177,6 +180,11 @@ void AnalysisDialog::buildWidgets() {
   // Enter closes the window when no analysis runs.
   closeButton_->setDefault(true);
   grid->addWidget(closeButton_, 1, 1, Qt::AlignRight | Qt::AlignBottom);
+
+  // A fixed size, the smallest the layout allows: the lists are sized for their rows and
+  // columns, and more room would only go to the draw list and the start box.
+  grid->activate();
+  setFixedSize(grid->totalMinimumSize());
 
   connect(frequencyButton_, &QPushButton::clicked, this, &AnalysisDialog::onFrequencyTable);
   connect(analyseButton_, &QPushButton::clicked, this, &AnalysisDialog::onAnalyse);
