@@ -1,6 +1,7 @@
 // The three prediction windows driven through their real widgets from the main window's
 // commands, on the shipped history: refusals, runs with progress, the marks, the stop, the last
 // prediction shown again, and each OK applied to the workbench form.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "core/analysis/analysed_history.h"
 #include "core/prediction/messages.h"
@@ -116,6 +118,7 @@ class PredictionDialogsTest : public QObject {
   void aWindowGoneWhileItsJobRunsDoesNotWaitForIt();
   void countBoxesRefuseTypedCountsAndStepWithinRange();
   void patternPredictionShowsItsAnimation();
+  void proposalLinesSayWhatIsReallyBought();
 };
 
 void PredictionDialogsTest::digitPredictionMarksAreKeptAndApplied() {
@@ -301,6 +304,69 @@ void PredictionDialogsTest::patternPredictionShowsItsAnimation() {
   // Beside the progress bar, as high as a line of text and as wide as it is high.
   QVERIFY2(shown.width() >= 12 && shown.width() == shown.height(),
            qPrintable(QStringLiteral("%1x%2").arg(shown.width()).arg(shown.height())));
+}
+
+void PredictionDialogsTest::proposalLinesSayWhatIsReallyBought() {
+  auto line = [](PredictionDialog& d) { return Find<QLabel>(d, "proposalSummary")->text(); };
+  // 2 × 2 × 3 digits applied become 12 straight bets of the 1000.
+  Bench digits;
+  QStringList shown;
+  digits.drive = [&](PredictionDialog& d) -> int {
+    shown << line(d);
+    SetSpin(d, "predictCount0", 2);
+    SetSpin(d, "predictCount1", 2);
+    SetSpin(d, "predictCount2", 3);
+    if (!RunToEnd(d)) return -1;
+    shown << line(d);
+    return QDialog::Rejected;
+  };
+  digits.commands.digitPrediction();
+  QCOMPARE(shown, QStringList({QString(), U("12 口 = 12 組合せ：当せん確率 1.2 %（無作為の 12 "
+                                            "組合せと同じ）")}));
+
+  // Twenty box patterns hold fewer digit combinations; their chance counts each one's orders.
+  Bench boxes;
+  boxes.doc.m_nBetType = plimora::BET_BOX;
+  boxes.form.initialUpdate();
+  QString boxLine;
+  boxes.drive = [&](PredictionDialog& d) -> int {
+    SetSpin(d, "patternCountSpin", 20);
+    if (!RunToEnd(d)) return -1;
+    boxLine = line(d);
+    return QDialog::Accepted;
+  };
+  boxes.commands.patternPrediction();
+  std::set<std::array<int, 3>> combinations;
+  int orders = 0;
+  for (const auto& p : boxes.doc.m_patterns) {
+    std::array<int, 3> sorted{p.hundreds, p.tens, p.ones};
+    std::sort(sorted.begin(), sorted.end());
+    if (!combinations.insert(sorted).second) continue;
+    orders += sorted[0] == sorted[1] || sorted[1] == sorted[2] ? 3 : 6;
+  }
+  QCOMPARE(boxes.doc.m_patterns.size(), size_t{20});
+  QVERIFY(combinations.size() < 20);
+  QVERIFY2(boxLine.startsWith(U("20 口 = %1 組合せ：当せん確率 %2 %（")
+                                  .arg(combinations.size())
+                                  .arg(orders / 10.0, 0, 'f', 1)),
+           qPrintable(boxLine));
+
+  // The extraction's line follows the list it would hand back.
+  Bench cut;
+  for (int k = 0; k < 10; ++k) cut.doc.m_patterns.push_back({k, (k + 3) % 10, (k + 7) % 10});
+  cut.doc.RefreshPatternText();
+  cut.form.initialUpdate();
+  shown.clear();
+  cut.drive = [&](PredictionDialog& d) -> int {
+    shown << line(d);
+    SetSpin(d, "extractCountSpin", 4);
+    if (!RunToEnd(d)) return -1;
+    shown << line(d);
+    return QDialog::Rejected;
+  };
+  cut.commands.predictionExtraction();
+  QCOMPARE(shown, QStringList({U("10 口 = 10 組合せ：当せん確率 1.0 %（無作為の 10 組合せと同じ）"),
+                               U("4 口 = 4 組合せ：当せん確率 0.4 %（無作為の 4 組合せと同じ）")}));
 }
 
 void PredictionDialogsTest::okWhileAFormJobRunsIsRefused() {

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/backtest/proposal_summary.h"
 #include "core/prediction/messages.h"
 #include "gui/prediction/prediction_texts.h"
 
@@ -45,6 +46,7 @@ DigitPredictionDialog::DigitPredictionDialog(
   layout->addWidget(progressGroup());
   layout->addWidget(new QLabel(QString::fromUtf8(t::kResultLabel), this));
   layout->addWidget(marks_);
+  layout->addWidget(proposalLine());
   layout->addLayout(buttonRow(t::kPredictButton, t::kApplyPredictionButton));
   connect(startButton_, &QPushButton::clicked, this, &DigitPredictionDialog::onPredict);
 
@@ -79,6 +81,8 @@ void DigitPredictionDialog::onPredict() {
 }
 
 void DigitPredictionDialog::showMarks() {
+  // Applied, the digits become the ticks of a straight bet.
+  showProposal(plimora::StraightPatterns(predicted_), plimora::BET_STRAIGHT);
   marks_->clearContents();
   const plimora::DigitMarkGrid marks = plimora::DigitMarks(predicted_);
   for (int digit = 0; digit < 10; ++digit) {

@@ -69,6 +69,7 @@ PatternPredictionDialog::PatternPredictionDialog(
   layout->addWidget(progressGroup(animation_));
   layout->addWidget(new QLabel(QString::fromUtf8(t::kResultLabel), this));
   layout->addWidget(text_);
+  layout->addWidget(proposalLine());
   layout->addLayout(buttonRow(t::kPredictButton, t::kApplyPredictionButton, stopButton_));
   connect(startButton_, &QPushButton::clicked, this, &PatternPredictionDialog::onPredict);
 }
@@ -82,6 +83,7 @@ void PatternPredictionDialog::onPredict() {
     return;
   }
   predicted_.clear();
+  showProposal(predicted_, betType_);
   animationTimer_->start();
   run(
       [history = history_, request = start.request, random = makeRandom()](
@@ -91,6 +93,7 @@ void PatternPredictionDialog::onPredict() {
       [this](const plimora::PatternPredictionResult& result) {
         predicted_ = result.predicted.patterns;
         text_->setPlainText(PatternLinesText(predicted_));
+        showProposal(predicted_, betType_);
         animationTimer_->stop();
         animation_->setFrame(0);
         if (!result.stopped) inform(plimora::msg::prediction::kPredictionDone);

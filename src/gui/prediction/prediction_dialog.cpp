@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
+#include "core/backtest/proposal_summary.h"
 #include "gui/common/message_box.h"
 #include "gui/common/panel_colour.h"
 #include "gui/common/typed_number_spin_box.h"
@@ -147,6 +148,21 @@ QGroupBox* PredictionDialog::progressGroup(QWidget* picture) {
   if (picture != nullptr) row->addWidget(picture);
   row->addWidget(progressBar_);
   return group;
+}
+
+QLabel* PredictionDialog::proposalLine() {
+  if (proposal_ == nullptr) {
+    proposal_ = new QLabel(this);
+    proposal_->setObjectName(QStringLiteral("proposalSummary"));
+    proposal_->setWordWrap(true);
+  }
+  return proposal_;
+}
+
+void PredictionDialog::showProposal(const plimora::PatternList3& patterns, int32_t betType) {
+  proposalLine()->setText(patterns.empty() ? QString()
+                                           : QString::fromStdString(plimora::FormatProposalSummary(
+                                                 plimora::SummariseProposal(patterns, betType))));
 }
 
 QHBoxLayout* PredictionDialog::buttonRow(const char* startText, const char* okText,

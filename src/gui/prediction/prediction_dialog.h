@@ -14,11 +14,13 @@
 
 #include "core/common/worker.h"
 #include "core/prediction/digit_prediction.h"
+#include "core/workbench/lottery.h"
 #include "gui/common/job_runner.h"
 
 class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -84,6 +86,11 @@ class PredictionDialog : public QDialog {
   QHBoxLayout* drawNumberRow();
   /// The "進行状況" group with the progress bar and, when given, a picture beside it.
   QGroupBox* progressGroup(QWidget* picture = nullptr);
+  /// The line under the result saying what the proposal really buys (showProposal fills it).
+  QLabel* proposalLine();
+  /// How many distinct bets `patterns` buy under `betType` and their chance beside as many
+  /// random ones; nothing for an empty list.
+  void showProposal(const plimora::PatternList3& patterns, int32_t betType);
   /// [start] ... [OK] [Cancel]; `extra` stands after the start button.
   QHBoxLayout* buttonRow(const char* startText, const char* okText, QPushButton* extra = nullptr);
 
@@ -111,6 +118,7 @@ class PredictionDialog : public QDialog {
   MessageBoxes& boxes_;
   QLineEdit* drawNumber_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
+  QLabel* proposal_ = nullptr;
   JobRunner* runner_ = nullptr;
   std::optional<uint64_t> seed_;
 };

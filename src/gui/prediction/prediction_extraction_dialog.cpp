@@ -49,6 +49,7 @@ PredictionExtractionDialog::PredictionExtractionDialog(
   layout->addWidget(progressGroup());
   layout->addWidget(new QLabel(QString::fromUtf8(t::kPatternsLabel), this));
   layout->addWidget(text_);
+  layout->addWidget(proposalLine());
   layout->addLayout(buttonRow(text::kExtract, t::kApplyExtractionButton));
   connect(startButton_, &QPushButton::clicked, this, &PredictionExtractionDialog::onExtract);
   showList();
@@ -56,6 +57,7 @@ PredictionExtractionDialog::PredictionExtractionDialog(
 
 void PredictionExtractionDialog::showList() {
   text_->setPlainText(PatternLinesText(working_));
+  showProposal(working_, betType_);
   extractCount_->setArrowRange(1, static_cast<int>(working_.size()) - 1);
 }
 
