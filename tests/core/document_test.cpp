@@ -421,6 +421,9 @@ TEST(DocumentFileTest, PrintSettingsOutOfRangeTakeTheirDefaultsAndKeepEverything
   EXPECT_TRUE(read.Deserialize(FullDocument().Serialize()).empty());
   EXPECT_EQ(PrintSettingsResetNotice("a.plm", {{"PTY", "2"}, {"PPX", "5000"}}),
             "a.plm の印刷設定に使えない値があったため、既定値に戻しました（PTY=2, PPX=5000）。");
+  // A name that looks like a placeholder is written as it is.
+  EXPECT_EQ(PrintSettingsResetNotice("100%2.plm", {{"PTY", "2"}}),
+            "100%2.plm の印刷設定に使えない値があったため、既定値に戻しました（PTY=2）。");
 }
 
 TEST(DocumentFileTest, AcceptsFlagsAboveOneAdjustmentsAndTrailingBytes) {

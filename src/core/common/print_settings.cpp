@@ -1,5 +1,6 @@
 #include "core/common/print_settings.h"
 
+#include "core/common/message_format.h"
 #include "core/common/messages.h"
 
 namespace plimora {
@@ -23,10 +24,7 @@ std::string PrintSettingsResetNotice(const std::string& name,
     if (!list.empty()) list += ", ";
     list += r.key + "=" + r.value;
   }
-  std::string text = msg::kPrintSettingsResetFmt;
-  text.replace(text.find("%1"), 2, name);
-  text.replace(text.find("%2"), 2, list);
-  return text;
+  return FillMessage(msg::kPrintSettingsResetFmt, {name, list});
 }
 
 }  // namespace plimora

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/common/file_io.h"
+#include "core/common/message_format.h"
 #include "core/common/messages.h"
 
 namespace plimora {
@@ -306,10 +307,8 @@ SettingsReading ReadSettings(const std::string& path) {
   const auto size = std::filesystem::file_size(path, ec);
   if (!ec && size > kMaxSettingsBytes) {
     reading.writable = false;
-    std::string text = msg::kSettingsTooLargeFmt;
-    text.replace(text.find("%1"), 2, path);
-    text.replace(text.find("%2"), 2, std::to_string(kMaxSettingsBytes >> 20));
-    reading.notice = std::move(text);
+    reading.notice =
+        FillMessage(msg::kSettingsTooLargeFmt, {path, std::to_string(kMaxSettingsBytes >> 20)});
     return reading;
   }
   reading.file = SettingsFile::Load(path);
