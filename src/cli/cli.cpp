@@ -419,8 +419,7 @@ DownloadSettings Context::MakeDownloadSettings() const {
   if (host) {
     // The settings file's host is checked by the download, whose message names the file.
     if (auto problem = ResultsHostProblem(*host)) {
-      throw Refusal(msg::db::kBadHostOptionPrefix + *host + msg::db::kBadHostOptionMiddle +
-                    *problem);
+      throw Refusal(FillMessage(msg::db::kBadHostOptionFmt, {*host, *problem}));
     }
     settings.host = *host;
   } else {

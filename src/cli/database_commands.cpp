@@ -134,8 +134,7 @@ void Update(const ParsedArgs& args, const Context& context) {
   if (networkError.empty() || !chain.Unsaved().empty()) save();
   if (!networkError.empty()) throw NetworkError(networkError);
   if (chain.LimitReached()) {
-    throw Refusal(msg::db::kAutoUpdateLimitPrefix + std::to_string(AutoUpdateChain::kMaxDraws) +
-                  msg::db::kAutoUpdateLimitSuffix);
+    throw Refusal(AutoUpdateChain::LimitMessage());
   }
   PrintText(std::string(msg::db::kUpdateComplete) + "\n");
 }

@@ -48,7 +48,7 @@ TEST(AutoUpdateTest, WinningNumberMustBeThreeDigits) {
     EXPECT_EQ(ValidateWinningNumber(good), std::nullopt) << good;
   }
   for (const char* bad : {"", "12", "1234", "-12", "1a2", " 12", "12 "}) {
-    EXPECT_EQ(ValidateWinningNumber(bad), msg::db::kDigitsNotEntered) << '"' << bad << '"';
+    EXPECT_EQ(ValidateWinningNumber(bad), msg::kDigitsNotEntered) << '"' << bad << '"';
   }
 }
 
@@ -112,9 +112,9 @@ TEST(AutoUpdateTest, AddRefusalsLeaveTheDatabaseUnchanged) {
   const Case cases[] = {
       {"1745", "123", msg::db::kDuplicateDraw},
       {"1750", "123", msg::db::kDuplicateDraw},
-      {"1800", "12", msg::db::kDigitsNotEntered},
+      {"1800", "12", msg::kDigitsNotEntered},
       // The winning number is checked before the duplicate.
-      {"1745", "1234", msg::db::kDigitsNotEntered},
+      {"1745", "1234", msg::kDigitsNotEntered},
   };
   for (const auto& c : cases) {
     DrawDatabase db = before;
@@ -135,7 +135,7 @@ TEST(AutoUpdateTest, ChangeReplacesInPlaceAndRefusesDuplicatesOfOtherRows) {
 
   const DrawDatabase before = db;
   EXPECT_EQ(ChangeDraw(db, 2, "1746", "123"), msg::db::kDuplicateDraw);
-  EXPECT_EQ(ChangeDraw(db, 2, "1761", "12"), msg::db::kDigitsNotEntered);
+  EXPECT_EQ(ChangeDraw(db, 2, "1761", "12"), msg::kDigitsNotEntered);
   EXPECT_EQ(ChangeDraw(db, 3, "1761", "123"), msg::db::kSelectDataToUpdate);
   EXPECT_EQ(db.drawNumbers, before.drawNumbers);
   EXPECT_EQ(db.winningNumbers, before.winningNumbers);

@@ -547,16 +547,17 @@ TEST_F(DownloadTest, UnreachableServersEndWithAJapaneseErrorThenLibcurlsText) {
     SilentServer closed;
     closedPort = std::stoi(closed.host().substr(10));
   }
-  const std::vector<std::pair<std::string, const char*>> cases = {
-      {silent.host(), msg::db::kNetworkTimedOut},
-      {"127.0.0.1:" + std::to_string(closedPort), msg::db::kNetworkCannotConnect},
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {silent.host(), " から時間内に応答がありませんでした。"},
+      {"127.0.0.1:" + std::to_string(closedPort),
+       " に接続できませんでした。ホスト名とポート番号、サーバーが動いていることを確かめてください"
+       "。"},
   };
   for (const auto& [host, sentence] : cases) {
     const ResultRequest result = Download(DownloadVariant::Workbench, "1746", host);
     EXPECT_FALSE(result.succeeded) << host;
     EXPECT_FALSE(result.cancelled) << host;
-    const std::string japanese =
-        msg::db::kNetworkErrorPrefix + host + sentence + "\n" + msg::db::kNetworkErrorDetail;
+    const std::string japanese = "結果サーバー " + host + sentence + "\n詳細: ";
     ASSERT_THAT(result.error, ::testing::StartsWith(japanese)) << result.error;
     // libcurl's own words follow, for whoever has to look into it.
     EXPECT_GT(result.error.size(), japanese.size()) << host;
@@ -578,7 +579,7 @@ TEST_F(DownloadTest, SlowServersRunOutOfTime) {
       {"page", milliseconds(3000), milliseconds(300), milliseconds(60'000), "", 1},
       // Pages that each end in time, but thirteen of them take longer than the whole search may.
       {"search", milliseconds(250), milliseconds(5000), milliseconds(700),
-       std::string(msg::db::kSearchTimedOutPrefix) + "1" + msg::db::kSearchTimedOutSuffix, 4},
+       "応答が遅すぎるため、1 秒で検索を打ち切りました。", 4},
   };
   for (const Case& c : cases) {
     TrickleServer server(milliseconds(50), c.pageLength);
@@ -591,9 +592,9 @@ TEST_F(DownloadTest, SlowServersRunOutOfTime) {
         DownloadDrawResult(DownloadVariant::Database, "1746", settings, {2004, 1, 20}, stop_);
     EXPECT_FALSE(result.succeeded) << c.name;
     EXPECT_FALSE(result.cancelled) << c.name;
-    EXPECT_THAT(result.error, HasSubstr(msg::db::kNetworkErrorPrefix + server.host())) << c.name;
+    EXPECT_THAT(result.error, HasSubstr("結果サーバー " + server.host())) << c.name;
     if (c.detail.empty()) {
-      EXPECT_THAT(result.error, Not(HasSubstr(msg::db::kSearchTimedOutPrefix))) << c.name;
+      EXPECT_THAT(result.error, Not(HasSubstr("秒で検索を打ち切りました"))) << c.name;
     } else {
       EXPECT_THAT(result.error, HasSubstr(c.detail)) << c.name;
     }
@@ -609,8 +610,10 @@ TEST_F(DownloadTest, MissingOrUnsafeHostSettingsNeverReachTheNetwork) {
         std::string("127.0.0.1:"), std::string("127.0.0.1:99999")}) {
     const ResultRequest result = Download(DownloadVariant::Workbench, "1746", host);
     EXPECT_FALSE(result.succeeded) << host;
-    EXPECT_EQ(result.error, msg::db::kBadResultsHostPrefix + host + msg::db::kBadResultsHostMiddle +
-                                *ResultsHostProblem(host) + msg::db::kBadResultsHostSuffix);
+    EXPECT_EQ(result.error, "結果サーバーの設定 \"" + host + "\" は正しくありません。" +
+                                *ResultsHostProblem(host) +
+                                "plimorasys.ini の [DL] セクションの resultsHost にはホスト名（必要"
+                                "ならホスト名:ポート番号）だけを書いてください。");
   }
   EXPECT_TRUE(server.paths().empty());
 }

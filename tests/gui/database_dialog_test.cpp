@@ -389,7 +389,7 @@ class DatabaseDialogTest : public QObject {
     QTest::addColumn<QString>("draw");
     QTest::addColumn<QString>("winning");
     QTest::addColumn<QString>("message");
-    const QString dup = Q(m::kDuplicateDraw), digits = Q(m::kDigitsNotEntered);
+    const QString dup = Q(m::kDuplicateDraw), digits = Q(plimora::msg::kDigitsNotEntered);
     QTest::newRow("add duplicate") << "addButton" << -1 << "1746"
                                    << "123" << dup;
     QTest::newRow("add two digits") << "addButton" << -1 << "1750"
@@ -461,8 +461,9 @@ class DatabaseDialogTest : public QObject {
     const QString closed = QString("127.0.0.1:%1").arg(ClosedPort());
     QTest::newRow("connection refused")
         << closed << "1747"
-        << Q(m::kNetworkErrorPrefix) + closed + Q(m::kNetworkCannotConnect) + "\n" +
-               Q(m::kNetworkErrorDetail);
+        << Q("結果サーバー ") + closed +
+               Q(" に接続できませんでした。ホスト名とポート番号、サーバーが動いていることを確かめ"
+                 "てください。\n詳細: ");
   }
   void failedDownloadsAreReported() {
     QFETCH(QString, host);
@@ -489,8 +490,10 @@ class DatabaseDialogTest : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("message");
     const QString missing = QString::fromUtf8(plimora::gui::text::common::kNoResultsHost);
-    const QString bad =
-        QString::fromUtf8(plimora::gui::text::common::kStoredResultsHostBadFmt).arg("h:99999");
+    const QString bad = QString::fromUtf8(
+        "結果サーバーの設定「h:99999」は正しくないため、ダウンロードできません。ポート番号は 1～"
+        "65535 の数字で書いてください。\n「設定」メニューの「ダウンロード設定」で設定し直してくだ"
+        "さい。");
     QTest::newRow("DL, no host") << ""
                                  << "downloadButton" << missing;
     QTest::newRow("update, no host") << ""
@@ -581,7 +584,8 @@ class DatabaseDialogTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 300000);
     QCOMPARE(server.requests(), 1000);
     QCOMPARE(boxes_.texts(),
-             QStringList{Q(m::kAutoUpdateLimitPrefix) + "1000" + Q(m::kAutoUpdateLimitSuffix)});
+             QStringList{Q("自動更新で一度に取得できるのは 1000 回分までです。ここまでを保存しまし"
+                           "た。続きはもう一度「自動更新」を実行してください。")});
     QCOMPARE(boxes_.shown.front().kind, QString("warning"));
     QVERIFY(fileDraws() == DrawRun(1030, 2029));
     QVERIFY(listed(*dlg) == DrawRun(1030, 2029));
@@ -760,7 +764,7 @@ class DatabaseDialogTest : public QObject {
                              std::string("No,当選数字\n") + std::string("\x01\x02\x00", 3));
     auto dlg = open();
     importCsv(*dlg, csv, {});
-    QCOMPARE(boxes_.texts(), QStringList{Q("2 行目：") + Q(m::kCsvNotText)});
+    QCOMPARE(boxes_.texts(), QStringList{Q("2 行目：") + Q(plimora::msg::kCsvNotText)});
     QCOMPARE(boxes_.shown[0].kind, QString("warning"));
     QVERIFY(fileDraws() == (Draws{{"3", "300"}}));
     QVERIFY(!dlg->databaseChanged());

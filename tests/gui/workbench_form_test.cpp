@@ -563,7 +563,9 @@ void WorkbenchFormTest::refusalsShowTheirMessages() {
          b.type("drawNumberEdit", QStringLiteral("1747"));
          b.form.downloadResult();
        },
-       U(plimora::gui::text::common::kStoredResultsHostBadFmt).arg("http://results.example.jp/")},
+       U("結果サーバーの設定「http://results.example.jp/」は正しくないため、ダウンロードできませ"
+         "ん。ポート番号は 1～65535 の数字で書いてください。\n「設定」メニューの「ダウンロード設"
+         "定」で設定し直してください。")},
   };
   for (const Case& c : cases) {
     Bench b;

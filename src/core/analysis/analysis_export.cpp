@@ -6,6 +6,7 @@
 
 #include "core/analysis/messages.h"
 #include "core/common/cp932.h"
+#include "core/common/message_format.h"
 #include "core/database/draw_database.h"
 
 namespace plimora {
@@ -176,7 +177,7 @@ void SortListRows(ListRows& rows, int column, bool descending) {
 }
 
 std::string BuildAnalysisText(int startDrawNumber, const AnalysisLists& lists) {
-  std::string text = m::kTitlePrefix + Int(startDrawNumber) + m::kTitleSuffix;
+  std::string text = FillMessage(m::kTitleFmt, {Int(startDrawNumber)});
   for (int p = 0; p < 3; ++p) {
     text += m::kSections[p];
     text += m::kTextPositionColumns;

@@ -17,9 +17,8 @@ inline constexpr const char* kBest3None = "1:[-]　2:[-]　3:[-]";
 inline constexpr const char* kMark = "●";
 
 // Text report.
-/// "第%d回から現在までのデータの分析結果\n\n" around the start draw.
-inline constexpr const char* kTitlePrefix = "第";
-inline constexpr const char* kTitleSuffix = "回から現在までのデータの分析結果\n\n";
+/// The title: %1 the start draw.
+inline constexpr const char* kTitleFmt = "第%1回から現在までのデータの分析結果\n\n";
 /// Column header of each position section (the positions differ only in the section name).
 inline constexpr const char* kTextPositionColumns =
     "数字　出現回数　出現率（%）　周期　連続回数　連続率（%）"

@@ -13,26 +13,23 @@ inline constexpr const char* kBadWindow = "分析する回数は 1 以上にし�
 inline constexpr const char* kPayoutsNoColumns =
     "見出しに開催回、当選数字と 5 種類の賞金（ストレート賞金、ボックス賞金、"
     "セット(ストレート)賞金、セット(ボックス)賞金、ミニ賞金）の列が必要です。";
-/// A refused cell: prefix + the column's name as in the header + middle + the value in 「」 +
-/// "：" + one of the reasons below.
-inline constexpr const char* kPayoutsCellPrefix = "列「";
-inline constexpr const char* kPayoutsCellMiddle = "」の値";
+/// A refused cell: %1 the column's name as in the header, %2 the value in 「」, %3 one of the
+/// reasons below.
+inline constexpr const char* kPayoutsCellFmt = "列「%1」の値%2：%3";
 inline constexpr const char* kPayoutsBadDraw = "開催回は 1 以上の整数で書いてください。";
 inline constexpr const char* kPayoutsBadWinning =
     "当選数字は 3 桁の数字（000～999）で書いてください。";
-/// prefix + the prize limit in yen + suffix.
-inline constexpr const char* kPayoutsBadPrizePrefix = "賞金は 0 以上の整数で、";
-inline constexpr const char* kPayoutsBadPrizeSuffix = " 円以下にしてください（空欄は使えません）。";
+/// %1 the prize limit in yen.
+inline constexpr const char* kPayoutsBadPrizeFmt =
+    "賞金は 0 以上の整数で、%1 円以下にしてください（空欄は使えません）。";
 inline constexpr const char* kPayoutsDuplicateDraw = "同じ開催回が 2 度あります。";
-/// A row that ends before a column: prefix + the column's name + suffix.
-inline constexpr const char* kPayoutsMissingCellSuffix = "」の値がありません。";
+/// A row that ends before a column: %1 the column's name.
+inline constexpr const char* kPayoutsMissingCellFmt = "列「%1」の値がありません。";
 inline constexpr const char* kPayoutsEmpty = "賞金ファイルにデータがありません。";
-/// prefix + draw + file + the file's winning number in 「」 + database + the database's in 「」 +
-/// suffix: the payouts and the database disagree on a draw's winning number.
-inline constexpr const char* kPayoutsMismatchPrefix = "賞金ファイルの第 ";
-inline constexpr const char* kPayoutsMismatchFile = " 回の当選数字";
-inline constexpr const char* kPayoutsMismatchDatabase = "がデータベースの";
-inline constexpr const char* kPayoutsMismatchSuffix = "と違います。";
+/// The payouts and the database disagree on a draw's winning number: %1 the draw, %2 the file's
+/// winning number in 「」, %3 the database's in 「」.
+inline constexpr const char* kPayoutsMismatchFmt =
+    "賞金ファイルの第 %1 回の当選数字%2がデータベースの%3と違います。";
 
 // What a proposal really buys (%1 the lines, %2 the distinct bets, %3 the chance in percent,
 // %4 that of as many random bets, given only when it differs).

@@ -6,6 +6,7 @@
 
 #include "core/backtest/messages.h"
 #include "core/common/csv_reader.h"
+#include "core/common/message_format.h"
 #include "core/common/messages.h"
 #include "core/database/draw_csv.h"
 
@@ -54,8 +55,7 @@ bool IsDigits(std::string_view s) {
 // "列「name」の値「value」：reason" for a refused cell.
 std::string CellRefusal(const std::vector<std::string>& fields, const Columns& c, size_t column,
                         const std::string& reason) {
-  return m::kPayoutsCellPrefix + c.header[column] + m::kPayoutsCellMiddle +
-         CsvShownValue(fields[column]) + "：" + reason;
+  return FillMessage(m::kPayoutsCellFmt, {c.header[column], CsvShownValue(fields[column]), reason});
 }
 
 // The refusal of a row, or "" when `draw` and `payout` hold it.
@@ -66,7 +66,7 @@ std::string ReadRow(const std::vector<std::string>& fields, const Columns& c, in
   used.insert(used.end(), c.prizes.begin(), c.prizes.end());
   for (const size_t column : used) {
     if (column >= fields.size()) {
-      return m::kPayoutsCellPrefix + c.header[column] + m::kPayoutsMissingCellSuffix;
+      return FillMessage(m::kPayoutsMissingCellFmt, {c.header[column]});
     }
   }
   const std::string& d = fields[c.draw];
@@ -83,9 +83,8 @@ std::string ReadRow(const std::vector<std::string>& fields, const Columns& c, in
     // form is; a file that leaves a prize out says nothing about it.
     const ParsedPrize prize = ParsePrize(cell, kind);
     if (!prize.valid || cell.find_first_not_of(',') == std::string::npos) {
-      return CellRefusal(
-          fields, c, c.prizes[k],
-          m::kPayoutsBadPrizePrefix + FormatAmount(PrizeLimit(kind)) + m::kPayoutsBadPrizeSuffix);
+      return CellRefusal(fields, c, c.prizes[k],
+                         FillMessage(m::kPayoutsBadPrizeFmt, {FormatAmount(PrizeLimit(kind))}));
     }
     payout.prizes[k] = prize.value;
   }
@@ -141,9 +140,9 @@ std::optional<std::string> CheckPayoutsAgainst(const PayoutTable& payouts,
   for (size_t i = 0; i < records.size(); ++i) {
     const auto it = payouts.find(records[i].draw);
     if (it != payouts.end() && it->second.winningNumber != winnings[i]) {
-      return m::kPayoutsMismatchPrefix + draws.drawNumbers()[i] + m::kPayoutsMismatchFile +
-             CsvShownValue(it->second.winningNumber) + m::kPayoutsMismatchDatabase +
-             CsvShownValue(winnings[i]) + m::kPayoutsMismatchSuffix;
+      return FillMessage(m::kPayoutsMismatchFmt,
+                         {draws.drawNumbers()[i], CsvShownValue(it->second.winningNumber),
+                          CsvShownValue(winnings[i])});
     }
   }
   return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/common/message_format.h"
 #include "core/database/messages.h"
 
 namespace plimora {
@@ -56,8 +57,12 @@ std::optional<std::string> ValidateWinningNumber(const std::string& winning) {
   // Three digits exactly, not only an atoi value of 0-999 in three bytes: " 12", "+12" or "1a2"
   // would pass that and store a winning number the statistics cannot read. The form's edit
   // accepts digits only, so the two rules differ only for typed command-line arguments.
-  if (!IsWinningNumber(winning)) return std::string(msg::db::kDigitsNotEntered);
+  if (!IsWinningNumber(winning)) return std::string(msg::kDigitsNotEntered);
   return std::nullopt;
+}
+
+std::string AutoUpdateChain::LimitMessage() {
+  return FillMessage(msg::db::kAutoUpdateLimitFmt, {std::to_string(kMaxDraws)});
 }
 
 std::optional<std::string> AddDraw(DrawDatabase& db, const std::string& draw,

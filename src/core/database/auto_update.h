@@ -49,6 +49,8 @@ class AutoUpdateChain {
   size_t FoundCount() const { return foundCount_; }
   /// True once the update found as many draws as it may: it ends without asking further.
   bool LimitReached() const { return foundCount_ >= maxDraws_; }
+  /// What an update that reached kMaxDraws says: the draws so far are saved, run it again.
+  static std::string LimitMessage();
   /// The draws found since the last MarkSaved, in the order found.
   const std::vector<FoundDraw>& Unsaved() const { return unsaved_; }
   /// True when kSaveEvery draws wait for a save.

@@ -8,6 +8,7 @@
 
 #include "core/common/csv_field.h"
 #include "core/common/file_io.h"
+#include "core/common/message_format.h"
 #include "core/database/messages.h"
 
 namespace plimora {
@@ -117,7 +118,7 @@ DrawCsv Parse(std::string_view bytes, Progress* progress, const StopFlag* stop) 
     }
 
     if (line.size() > kMaxCsvLineBytes) {
-      csv.refused.push_back({row, m::kCsvLineTooLong});
+      csv.refused.push_back({row, msg::kCsvLineTooLong});
       continue;
     }
     if (!splitter) {
@@ -125,7 +126,7 @@ DrawCsv Parse(std::string_view bytes, Progress* progress, const StopFlag* stop) 
       splitter.emplace(CsvDelimiterOf(line));
     }
     if (!splitter->Split(line, fields)) {
-      csv.refused.push_back({row, m::kCsvBadQuotes});
+      csv.refused.push_back({row, msg::kCsvBadQuotes});
       continue;
     }
     if (IsBlank(fields)) continue;
@@ -197,8 +198,8 @@ DrawImport PlanDrawImport(const DrawDatabase& db, const DrawCsv& csv) {
         ++plan.skipped;
       } else {
         plan.refused.push_back(
-            {draw.row, m::kCsvRepeatedDrawPrefix + draw.drawNumber + m::kCsvRepeatedDrawMiddle +
-                           std::to_string(groupFirst->row) + m::kCsvRepeatedDrawSuffix});
+            {draw.row, FillMessage(m::kCsvRepeatedDrawFmt,
+                                   {draw.drawNumber, std::to_string(groupFirst->row)})});
       }
       continue;
     }
@@ -284,33 +285,29 @@ std::string RefusedRowMessage(const CsvRefusedRow& refused) {
 }
 
 std::string ImportRefusedMessage(const DrawImport& import) {
-  std::string text =
-      m::kCsvRefusedPrefix + std::to_string(import.refused.size()) + m::kCsvRefusedSuffix;
+  std::string text = FillMessage(m::kCsvRefusedFmt, {std::to_string(import.refused.size())});
   if (!import.refused.empty()) text += RefusedRowMessage(import.refused.front());
   return text;
 }
 
 std::string ImportSummary(const DrawImport& import) {
   constexpr size_t kListed = 10;
-  auto count = [](const char* label, size_t n) {
-    return label + std::to_string(n) + m::kCsvSummaryUnit;
+  auto count = [](const char* format, size_t n) {
+    return FillMessage(format, {std::to_string(n)});
   };
-  auto more = [](size_t total) {
-    return total > kListed ? std::string(m::kCsvMorePrefix) + std::to_string(total - kListed) +
-                                 m::kCsvMoreSuffix + "\n"
-                           : std::string();
+  auto more = [&count](size_t total) {
+    return total > kListed ? count(m::kCsvMoreFmt, total - kListed) + "\n" : std::string();
   };
-  std::string text = count(m::kCsvSummaryAdded, import.added()) + "\n" +
-                     count(m::kCsvSummarySkipped, import.skipped) + "\n" +
-                     count(m::kCsvSummaryConflicts, import.conflicts.size());
+  std::string text = count(m::kCsvSummaryAddedFmt, import.added()) + "\n" +
+                     count(m::kCsvSummarySkippedFmt, import.skipped) + "\n" +
+                     count(m::kCsvSummaryConflictsFmt, import.conflicts.size());
   if (!import.conflicts.empty() && import.applied) {
     text += import.conflictsReplaced ? m::kCsvConflictsReplaced : m::kCsvConflictsKept;
   }
-  text += "\n" + count(m::kCsvSummaryRefused, import.refused.size()) + "\n";
+  text += "\n" + count(m::kCsvSummaryRefusedFmt, import.refused.size()) + "\n";
   for (size_t i = 0; i < std::min(kListed, import.conflicts.size()); ++i) {
     const DrawConflict& c = import.conflicts[i];
-    text += m::kCsvConflictPrefix + c.drawNumber + m::kCsvConflictHeld + c.held +
-            m::kCsvConflictFile + c.file + "\n";
+    text += FillMessage(m::kCsvConflictFmt, {c.drawNumber, c.held, c.file}) + "\n";
   }
   text += more(import.conflicts.size());
   for (size_t i = 0; i < std::min(kListed, import.refused.size()); ++i) {

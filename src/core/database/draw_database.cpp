@@ -15,6 +15,7 @@
 #include "core/common/archive.h"
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
+#include "core/common/message_format.h"
 #include "core/database/messages.h"
 
 namespace plimora {
@@ -34,7 +35,7 @@ namespace {
 // digits, so nothing else may reach the arrays, whichever caller forgot to check.
 void RequireWinningNumber(const std::string& winning) {
   if (!IsWinningNumber(winning)) {
-    throw std::invalid_argument(msg::db::kDigitsNotEntered);
+    throw std::invalid_argument(msg::kDigitsNotEntered);
   }
 }
 
@@ -170,11 +171,9 @@ std::vector<uint8_t> FileBytes(const DrawDatabase& db, const std::string& path) 
 }
 
 std::string DamagedWarning(const std::string& path, size_t kept, const std::string& backup) {
-  std::string text = std::string(msg::db::kDatabaseDamagedPrefix) + path +
-                     msg::db::kDatabaseDamagedMiddle + std::to_string(kept) +
-                     msg::db::kDatabaseDamagedKept;
+  const std::string text = FillMessage(msg::db::kDatabaseDamagedFmt, {path, std::to_string(kept)});
   if (backup.empty()) return text + msg::db::kDatabaseDamagedNotYet;
-  return text + msg::db::kDatabaseDamagedBackup + backup + msg::db::kDatabaseDamagedSuffix;
+  return text + FillMessage(msg::db::kDatabaseDamagedBackupFmt, {backup});
 }
 
 }  // namespace
@@ -227,9 +226,8 @@ DatabaseLoadResult LoadDatabase(DrawDatabase& db, const std::string& path) {
 
 std::optional<std::string> DatabaseSizeRefusal(size_t bytes, uint64_t maxBytes) {
   if (bytes <= maxBytes) return std::nullopt;
-  return msg::db::kDatabaseTooLargePrefix + SizeText(bytes, true) +
-         msg::db::kDatabaseTooLargeMiddle + SizeText(maxBytes, false) +
-         msg::db::kDatabaseTooLargeSuffix;
+  return FillMessage(msg::db::kDatabaseTooLargeFmt,
+                     {SizeText(bytes, true), SizeText(maxBytes, false)});
 }
 
 void SaveDatabase(const DrawDatabase& db, const std::string& path, uint64_t maxBytes) {

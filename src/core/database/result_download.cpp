@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "core/common/cp932.h"
+#include "core/common/message_format.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
 
@@ -297,27 +298,26 @@ const char* NetworkErrorSentence(CURLcode code) {
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-      return msg::db::kNetworkCannotResolve;
+      return msg::db::kNetworkCannotResolveFmt;
     case CURLE_COULDNT_CONNECT:
-      return msg::db::kNetworkCannotConnect;
+      return msg::db::kNetworkCannotConnectFmt;
     case CURLE_OPERATION_TIMEDOUT:
-      return msg::db::kNetworkTimedOut;
+      return msg::db::kNetworkTimedOutFmt;
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
-      return msg::db::kNetworkConnectionLost;
+      return msg::db::kNetworkConnectionLostFmt;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_CONTENT_ENCODING:
-      return msg::db::kNetworkBadReply;
+      return msg::db::kNetworkBadReplyFmt;
     default:
-      return msg::db::kNetworkErrorMiddle;
+      return msg::db::kNetworkErrorFmt;
   }
 }
 
 std::string NetworkError(const std::string& host, const char* sentence, const std::string& detail) {
-  return std::string(msg::db::kNetworkErrorPrefix) + host + sentence + "\n" +
-         msg::db::kNetworkErrorDetail + detail;
+  return FillMessage(sentence, {host}) + FillMessage(msg::db::kNetworkErrorDetailFmt, {detail});
 }
 
 bool IsEndOfSearch(long status) {
@@ -373,8 +373,7 @@ namespace {
 std::optional<std::string> HostRefusal(const std::string& host) {
   if (host.empty()) return std::string(msg::db::kNoResultsHost);
   if (auto problem = ResultsHostProblem(host)) {
-    return msg::db::kBadResultsHostPrefix + host + msg::db::kBadResultsHostMiddle + *problem +
-           msg::db::kBadResultsHostSuffix;
+    return FillMessage(msg::db::kBadResultsHostFmt, {host, *problem});
   }
   return std::nullopt;
 }
@@ -446,7 +445,7 @@ class PageSession {
       return SearchTimedOut();
     }
     if (code == CURLE_WRITE_ERROR && transfer_.tooLarge) {
-      return Failed(msg::db::kNetworkBadReply, url + ": " + msg::db::kPageTooLarge);
+      return Failed(msg::db::kNetworkBadReplyFmt, url + ": " + msg::db::kPageTooLarge);
     }
     if (code != CURLE_OK) {
       return Failed(NetworkErrorSentence(code),
@@ -465,9 +464,8 @@ class PageSession {
   }
   PageFetch SearchTimedOut() const {
     const long long seconds = (settings_.searchTimeout.count() + 999) / 1000;  // rounded up
-    return Failed(
-        msg::db::kNetworkTimedOut,
-        msg::db::kSearchTimedOutPrefix + std::to_string(seconds) + msg::db::kSearchTimedOutSuffix);
+    return Failed(msg::db::kNetworkTimedOutFmt,
+                  FillMessage(msg::db::kSearchTimedOutFmt, {std::to_string(seconds)}));
   }
 
   const DownloadSettings& settings_;
@@ -492,7 +490,7 @@ ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& dra
   InitNetworking();
   PageSession session(settings, cancel);
   if (!session.Ready()) {
-    request.error = NetworkError(settings.host, msg::db::kNetworkErrorMiddle, "curl_easy_init");
+    request.error = NetworkError(settings.host, msg::db::kNetworkErrorFmt, "curl_easy_init");
     return request;
   }
   const std::vector<std::string> paths = MonthPagePaths(today);

@@ -32,16 +32,16 @@ inline constexpr const char* kDownloadSettingsCaption = "ダウンロード設�
 inline constexpr const char* kResultsHostLabel =
     "結果サーバー（ホスト名、またはホスト名:ポート番号）：";
 inline constexpr const char* kResultsHostExample = "例: results.example.jp または 127.0.0.1:8080";
-/// "%1" is the text typed or stored.
+/// "%1" is the text typed, "%2" what is wrong with it.
 inline constexpr const char* kBadResultsHostFmt =
-    "結果サーバー「%1」は正しくありません。\n"
+    "結果サーバー「%1」は正しくありません。%2\n"
     "ホスト名か、ホスト名:ポート番号（ポート番号は 1～65535）を入力してください。";
 inline constexpr const char* kNoResultsHost =
     "結果サーバーが設定されていないため、ダウンロードできません。\n"
     "「設定」メニューの「ダウンロード設定」で結果サーバーを設定してください。";
-/// "%1" is the stored setting.
+/// "%1" is the stored setting, "%2" what is wrong with it.
 inline constexpr const char* kStoredResultsHostBadFmt =
-    "結果サーバーの設定「%1」は正しくないため、ダウンロードできません。\n"
+    "結果サーバーの設定「%1」は正しくないため、ダウンロードできません。%2\n"
     "「設定」メニューの「ダウンロード設定」で設定し直してください。";
 
 }  // namespace plimora::gui::text::common

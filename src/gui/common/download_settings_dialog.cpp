@@ -56,8 +56,11 @@ DownloadSettingsDialog::DownloadSettingsDialog(AppSettings& settings, MessageBox
 
 void DownloadSettingsDialog::accept() {
   const QString host = hostEdit_->text().trimmed();
-  if (!host.isEmpty() && plimora::ResultsHostProblem(host.toStdString())) {
-    boxes_.warning(this, qText(t::kBadResultsHostFmt).arg(host));
+  const std::optional<std::string> problem =
+      host.isEmpty() ? std::nullopt : plimora::ResultsHostProblem(host.toStdString());
+  if (problem) {
+    // One pass over both placeholders: a host typed with "%2" in it stays as typed.
+    boxes_.warning(this, qText(t::kBadResultsHostFmt).arg(host, QString::fromStdString(*problem)));
     hostEdit_->setFocus();
     hostEdit_->selectAll();
     return;
@@ -73,8 +76,9 @@ void DownloadSettingsDialog::accept() {
 
 std::optional<QString> resultsHostProblem(const std::string& host) {
   if (host.empty()) return qText(t::kNoResultsHost);
-  if (plimora::ResultsHostProblem(host)) {
-    return qText(t::kStoredResultsHostBadFmt).arg(QString::fromStdString(host));
+  if (const std::optional<std::string> problem = plimora::ResultsHostProblem(host)) {
+    return qText(t::kStoredResultsHostBadFmt)
+        .arg(QString::fromStdString(host), QString::fromStdString(*problem));
   }
   return std::nullopt;
 }

@@ -542,9 +542,7 @@ void DatabaseDialog::onDownloadFinished(const ResultRequest& result) {
       chain_->MarkSaved();
     }
     if (chain_->LimitReached()) {
-      endAutoUpdate(qText(m::kAutoUpdateLimitPrefix) + QString::number(AutoUpdateChain::kMaxDraws) +
-                        qText(m::kAutoUpdateLimitSuffix),
-                    true, true);
+      endAutoUpdate(QString::fromStdString(AutoUpdateChain::LimitMessage()), true, true);
       return;
     }
     startDownload(chain_->Draw(), true);
