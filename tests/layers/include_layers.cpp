@@ -35,6 +35,9 @@ const std::map<std::string, Folders>& CoreLayers() {
       {"core/prediction", {"core/common", "core/database", "core/analysis", "core/workbench"}},
       {"core/backtest",
        {"core/common", "core/database", "core/analysis", "core/workbench", "core/prediction"}},
+      // The store keeps what the draw file cannot (dates, prizes, the ledger); it knows draws
+      // and documents, nothing of the analysis above them.
+      {"core/store", {"core/common", "core/database", "core/workbench"}},
   };
   return layers;
 }

@@ -1,0 +1,91 @@
+#pragma once
+// plimora.sqlite: what Plimora knows beyond the draw database's own file, beside it in the same
+// folder. A schema version with a migration per release, WAL mode, foreign keys on, every
+// change in one transaction; a second program writing at the same time waits up to the busy
+// timeout, then gets StoreBusy, and the file stays whole either way.
+//
+// Typical use:
+//   Store store(StorePath(databaseFolder));            // created and migrated on first use
+//   store.SavePayouts(payouts);                          // one transaction
+//   const std::vector<StoredPayout> all = store.Payouts();
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/workbench/lottery.h"
+
+namespace SQLite {
+class Database;
+}
+
+namespace plimora {
+
+/// The store's file in the folder of the draw database.
+std::string StorePath(const std::string& databaseFolder);
+
+/// The store cannot be opened, read or written (the message names the file and the reason).
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+/// Another program kept the store locked for longer than the busy timeout.
+class StoreBusy : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
+/// What a payouts file says of one draw: its winning number, and per prize kind (index
+/// PrizeKind) the number of winning units and the prize per unit in yen.
+struct StoredPayout {
+  int draw = 0;
+  std::string winningNumber;
+  std::array<int64_t, kPrizeKinds> winners{};
+  std::array<int64_t, kPrizeKinds> prizes{};
+  bool operator==(const StoredPayout&) const = default;
+};
+
+class Store {
+ public:
+  /// The schema this program writes; a file of a later schema is refused, never changed.
+  static constexpr int kSchemaVersion = 1;
+  /// How long a write waits for another program's transaction before StoreBusy.
+  static constexpr int kBusyTimeoutMs = 5000;
+
+  /// Opens (creating it if missing) and migrates the store at `path`. Throws StoreError.
+  explicit Store(const std::string& path, int busyTimeoutMs = kBusyTimeoutMs);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  const std::string& path() const { return path_; }
+  /// The schema version the file holds (kSchemaVersion once opened).
+  int SchemaVersion() const;
+
+  /// Stores each draw's date ("YYYY-MM-DD"), replacing a date held before. One transaction.
+  void SaveDrawDates(const std::vector<std::pair<int, std::string>>& dates);
+  /// The date of `draw`, when it is held.
+  std::optional<std::string> DrawDate(int draw) const;
+
+  /// Stores the payouts, replacing what was held for the same draws. One transaction.
+  void SavePayouts(const std::vector<StoredPayout>& payouts);
+  /// Every stored payout, by draw.
+  std::vector<StoredPayout> Payouts() const;
+
+ private:
+  void Migrate();
+  /// Runs `change` in one immediate transaction, turning SQLite's errors into ours.
+  template <typename Change>
+  void Write(const char* what, Change change);
+
+  std::string path_;
+  int busyTimeoutMs_ = kBusyTimeoutMs;
+  std::unique_ptr<SQLite::Database> db_;
+};
+
+}  // namespace plimora
