@@ -11,6 +11,7 @@ namespace {
 constexpr OptionDef kGlobalOptions[] = {{"--db", true},
                                         {"--settings", true},
                                         {"--host", true},
+                                        {"--store", true},
                                         {"--seed", true, false, ValueType::UInt64}};
 
 template <typename T>

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "cli/cli_errors.h"
@@ -12,6 +13,7 @@
 #include "core/backtest/messages.h"
 #include "core/common/file_io.h"
 #include "core/database/draw_csv.h"
+#include "core/store/store.h"
 
 namespace plimora::cli {
 namespace {
@@ -22,6 +24,25 @@ std::array<int, 2> ParseTargets(const std::string& text) {
   const int low = ParseInt32(text.substr(0, dash), "--targets");
   const int high = dash == std::string::npos ? low : ParseInt32(text.substr(dash + 1), "--targets");
   return {low, high};
+}
+
+/// The prizes `db import` kept in the store, when there is one holding any; a missing store is
+/// not created.
+std::optional<PayoutTable> StoredPrizes(const Context& context) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(context.storePath, ec)) return std::nullopt;
+  std::vector<StoredPayout> stored;
+  try {
+    stored = Store(context.storePath).Payouts();
+  } catch (const StoreError& e) {
+    throw FileError(e.what());
+  }
+  if (stored.empty()) return std::nullopt;
+  PayoutTable table;
+  for (StoredPayout& p : stored) {
+    table.emplace(p.draw, DrawPayout{std::move(p.winningNumber), p.prizes, p.winners});
+  }
+  return table;
 }
 
 BacktestRequest CommonRequest(const ParsedArgs& args, const Context& context) {
@@ -45,6 +66,8 @@ BacktestRequest CommonRequest(const ParsedArgs& args, const Context& context) {
     } catch (const CsvError& e) {
       throw Refusal(e.what());
     }
+  } else {
+    request.payouts = StoredPrizes(context);
   }
   return request;
 }

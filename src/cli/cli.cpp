@@ -18,6 +18,7 @@
 #include "core/common/version.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
+#include "core/store/store.h"
 
 namespace plimora::cli {
 namespace {
@@ -25,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTopHelp =
-    "usage: plimora-cli [--db FILE] [--settings FILE] [--host HOST[:PORT]] [--seed N]\n"
-    "                   COMMAND [ARGS] [OPTIONS]\n"
+    "usage: plimora-cli [--db FILE] [--store FILE] [--settings FILE] [--host HOST[:PORT]]\n"
+    "                   [--seed N] COMMAND [ARGS] [OPTIONS]\n"
     "\n"
     "Does from a shell what the Plimora workbench does from its windows, on the same files.\n"
     "Exit status: 0 success, 1 refused (the application's message on standard error),\n"
@@ -36,6 +37,8 @@ constexpr const char* kTopHelp =
     "\n"
     "Global options:\n"
     "  --db FILE          the draw database (default Numbers3DB.dat in the current directory)\n"
+    "  --store FILE       the store of dates and prizes (default plimora.sqlite beside the\n"
+    "                     database)\n"
     "  --settings FILE    another settings file than the application's plimorasys.ini\n"
     "  --host HOST[:PORT] the results server, overriding the settings\n"
     "  --seed N           make every random choice reproducible (64-bit unsigned)\n"
@@ -400,6 +403,8 @@ Context Context::FromArgs(const ParsedArgs& args) {
   // Checked on every command, so that a mistyped host is said at once, not at the next download.
   if (c.host) c.MakeDownloadSettings();
   c.databasePath = args.Get("--db").value_or(DatabasePath(""));
+  c.storePath =
+      args.Get("--store").value_or(StorePath(fs::path(c.databasePath).parent_path().string()));
   if (const auto seed = args.Get("--seed")) c.seed = ParseUInt64(*seed, "--seed");
   return c;
 }

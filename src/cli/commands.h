@@ -26,6 +26,7 @@ struct Context {
   std::string settingsPath;         // --settings, else the application's plimorasys.ini
   std::optional<std::string> host;  // --host, overriding the settings' results host
   std::string databasePath;         // --db, else Numbers3DB.dat in the current directory
+  std::string storePath;            // --store, else plimora.sqlite beside the database
   std::optional<uint64_t> seed;     // --seed
 
   static Context FromArgs(const ParsedArgs& args);

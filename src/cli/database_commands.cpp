@@ -6,11 +6,16 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "core/backtest/payouts.h"
+#include "core/common/calendar_date.h"
+#include "core/common/csv_reader.h"
+#include "core/common/message_format.h"
 #include "core/common/messages.h"
 #include "core/database/auto_update.h"
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
+#include "core/store/store.h"
 
 namespace plimora::cli {
 namespace {
@@ -142,16 +147,55 @@ void Update(const ParsedArgs& args, const Context& context) {
 constexpr OptionDef kImportOptions[] = {
     {"--replace-conflicts", false}, {"--valid-rows-only", false}, {"--json", false}};
 
+/// What an import keeps in the store beside the draws: the dates of a date column and the
+/// prizes (and winner counts) of a payouts file.
+struct StoreExtras {
+  std::vector<std::pair<int, std::string>> dates;
+  std::vector<StoredPayout> payouts;
+  bool empty() const { return dates.empty() && payouts.empty(); }
+};
+
+StoreExtras ExtrasOf(const DrawCsv& csv, const std::optional<PayoutTable>& payouts) {
+  StoreExtras extras;
+  for (const CsvDraw& draw : csv.draws) {
+    if (draw.date != 0) extras.dates.emplace_back(draw.value, CalendarDateText(draw.date));
+  }
+  if (payouts) {
+    for (const auto& [draw, payout] : *payouts) {
+      extras.payouts.push_back({draw, payout.winningNumber, payout.prizes, payout.winners});
+    }
+  }
+  return extras;
+}
+
+/// Saves the extras in the store; a store that cannot take them is said (exit 3) after the
+/// draws, which are saved already.
+void SaveExtras(const Context& context, const StoreExtras& extras) {
+  if (extras.empty()) return;
+  try {
+    Store store(context.storePath);
+    store.SaveDrawDates(extras.dates);
+    store.SavePayouts(extras.payouts);
+  } catch (const StoreError& e) {
+    throw FileError(e.what());
+  }
+}
+
 void Import(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.csv");
   const ImportOptions options{.replaceConflicts = args.Has("--replace-conflicts"),
                               .validRowsOnly = args.Has("--valid-rows-only")};
   DrawCsv csv;
+  std::optional<PayoutTable> payouts;
   try {
-    csv = ReadDrawCsvFile(args.positionals[0]);
+    const std::vector<uint8_t> bytes = ReadCsvFileBytes(args.positionals[0]);
+    csv = ParseDrawCsv(CsvBytesView(bytes));
+    // A payouts file is checked whole before anything is written anywhere.
+    payouts = ParsePayoutsIfPresent(CsvBytesView(bytes));
   } catch (const CsvError& e) {
     throw Refusal(e.what());
   }
+  const StoreExtras extras = ExtrasOf(csv, payouts);
   // Planned and applied under the database lock against the file as it is now; an import that
   // changes nothing (or is refused) leaves the file alone.
   DrawImport import;
@@ -168,10 +212,22 @@ void Import(const ParsedArgs& args, const Context& context) {
   const bool blocked = import.Blocked(options);
   // A refused import prints no counts that read like draws added, except in the JSON, which
   // says "applied":false.
+  // The store takes the dates and prizes only with the draws they belong to.
+  const bool stored = !tooLarge && !blocked && !extras.empty();
+  if (stored) SaveExtras(context, extras);
   if (args.Has("--json")) {
-    PrintJson(ImportJson(import));
+    Json json = ImportJson(import);
+    json["datesStored"] = stored ? extras.dates.size() : 0;
+    json["payoutsStored"] = stored ? extras.payouts.size() : 0;
+    PrintJson(json);
   } else if (!tooLarge && !blocked) {
     PrintText(ImportSummary(import));
+    if (stored) {
+      PrintText(FillMessage(text::kStoredExtrasFmt,
+                            {context.storePath, std::to_string(extras.dates.size()),
+                             std::to_string(extras.payouts.size())}) +
+                "\n");
+    }
   }
   if (tooLarge) throw Refusal(*commit.refusal);
   if (blocked) {

@@ -740,9 +740,10 @@ TEST_F(CliTest, DatabaseImportsTheShippedHistoryOnceAndExportsItBack) {
   EXPECT_THAT(first, HasSubstr("追加：7113 件\n"));
   EXPECT_EQ(CountLines(Ok({"db", "list"})), 7113u);
 
+  // Imported again: no draw added, the dates (kept in the store) written again.
   const Json again = Json::parse(Ok({"db", "import", history, "--json"}));
   EXPECT_EQ(again, Json::parse(R"({"added":0,"skipped":7113,"conflicts":[],"refused":[],)"
-                               R"("applied":false})"));
+                               R"("applied":false,"datesStored":7113,"payoutsStored":0})"));
 
   // The export is the published file without its date column.
   Ok({"db", "export", "out.csv"});
@@ -1615,6 +1616,42 @@ TEST_F(CliTest, PredictionsOnTheShippedHistory) {
                             "1,2,3", "--json"}))["predictedDigits"]
                 .size(),
             6u);
+}
+
+// The payouts file goes into the store beside the database (dates, prizes, winner counts),
+// and the backtest prices its targets from there as from the file itself.
+TEST_F(CliTest, ImportedPayoutsPriceTheBacktestFromTheStore) {
+  const std::string payouts = std::string(PLIMORA_DATA_DIR) + "/numbers3-payouts.csv";
+  // The history's dates go to another store, so that none is beside the database yet.
+  Ok({"--store", "dates.sqlite", "db", "import",
+      std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  std::vector<std::string> backtest = {"backtest",  "patterns", "--count", "5",     "--targets",
+                                       "6864-6883", "--seed",   "1",       "--json"};
+  EXPECT_TRUE(Json::parse(Ok(backtest))["cost"].is_null());
+  EXPECT_FALSE(std::filesystem::exists(Path("plimora.sqlite"))) << "a reading command made it";
+
+  // A payouts file with a bad row is refused whole: nothing stored anywhere.
+  WriteAll(Path("bad.csv"), ReadAll(payouts) + "2025/12/31,9999,123,1,x,1,1,1,1,1,1,1,1\n");
+  const RunResult bad = Run({"db", "import", "bad.csv"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_THAT(bad.err, HasSubstr("列「ストレート賞金」の値「x」"));
+  EXPECT_FALSE(std::filesystem::exists(Path("plimora.sqlite")));
+
+  const Json imported = Json::parse(Ok({"db", "import", payouts, "--json"}));
+  EXPECT_EQ(imported["datesStored"], 6873);
+  EXPECT_EQ(imported["payoutsStored"], 6873);
+  const Json fromStore = Json::parse(Ok(backtest));
+  EXPECT_EQ(fromStore["pricedTargets"], 10);
+  backtest.insert(backtest.end(), {"--payouts", payouts});
+  EXPECT_EQ(fromStore, Json::parse(Ok(backtest)));
+
+  // --store names another file; a store that cannot be opened is a file error.
+  EXPECT_THAT(Ok({"--store", "other.sqlite", "db", "import", payouts}),
+              HasSubstr("other.sqlite に保存：抽選日 6873 件、賞金 6873 回分"));
+  WriteAll(Path("junk.sqlite"), "not a database, just text that is long enough to be read");
+  const RunResult junk = Run({"--store", "junk.sqlite", "db", "import", payouts});
+  EXPECT_EQ(junk.status, 3);
+  EXPECT_THAT(junk.err, HasSubstr("junk.sqlite"));
 }
 
 TEST_F(CliTest, BacktestOnTheShippedHistory) {

@@ -83,7 +83,7 @@ void ExpectSameReport(const BacktestReport& a, const BacktestReport& b, const ch
 TEST(BacktestTest, RiggedHistoryGivesTheHitsWorkedOutByHand) {
   const DrawHistory db = History(300, [](size_t) { return std::string("777"); });
   PayoutTable payouts;
-  for (int d = 1; d <= 300; ++d) payouts[d] = {"777", {90000, 0, 45000, 0, 9000}};
+  for (int d = 1; d <= 300; ++d) payouts[d] = {"777", {90000, 0, 45000, 0, 9000}, {}};
 
   BacktestRequest digits = Digits({1, 1, 1}, 251, 300);
   digits.payouts = payouts;
@@ -222,7 +222,7 @@ TEST(BacktestTest, PlanRefusesWhatCannotRun) {
   namespace p = msg::prediction;
   const DrawHistory db = RealPrefix(600);
   BacktestRequest mismatch = Patterns(5, BET_BOX, 500, 600);
-  mismatch.payouts = PayoutTable{{550, {"000", {}}}};
+  mismatch.payouts = PayoutTable{{550, {"000", {}, {}}}};
   BacktestRequest badWindow = Patterns(5, BET_BOX, 500, 600);
   badWindow.window = -1;
   struct Case {
@@ -356,7 +356,7 @@ TEST(BacktestTest, RunningTotalsPerCountedTarget) {
 TEST(BacktestTest, CsvHasOneRowPerTargetWithRunningTotals) {
   const DrawHistory db = History(300, [](size_t) { return std::string("777"); });
   BacktestRequest request = Digits({1, 1, 1}, 299, 300);
-  request.payouts = PayoutTable{{300, {"777", {90000, 0, 0, 0, 0}}}};
+  request.payouts = PayoutTable{{300, {"777", {90000, 0, 0, 0, 0}, {}}}};
   const std::string csv = BacktestCsvText(RunPlan(db, request));
   EXPECT_EQ(csv,
             "draw,winning,proposal,units,hit,chance,cumulativeHits,cumulativeExpected,randomHit,"

@@ -110,6 +110,18 @@ TEST(DrawCsvTest, ReadsHeaderVariantsEncodingsAndLineEnds) {
   }
 }
 
+// A date column gives each row its date; a date that cannot be read is left out, the row kept.
+TEST(DrawCsvTest, ADateColumnGivesEachRowItsDate) {
+  const DrawCsv csv = ParseDrawCsv(
+      "draw_date,draw_number,winning_number\n1994/10/7,1,191\n2023/2/29,2,988\n,3,194\n");
+  ASSERT_EQ(csv.draws.size(), 3u);
+  EXPECT_EQ(csv.draws[0].date, 19941007);
+  EXPECT_EQ(csv.draws[1].date, 0);
+  EXPECT_EQ(csv.draws[2].date, 0);
+  EXPECT_TRUE(csv.refused.empty());
+  EXPECT_EQ(ParseDrawCsv("No,当選数字\n1,191\n").draws.at(0).date, 0);
+}
+
 TEST(DrawCsvTest, RefusesBadRowsWithTheirRowNumber) {
   struct Case {
     std::string bytes;

@@ -26,6 +26,20 @@ TEST(PayoutsTest, ReadsPrizesByColumnName) {
   EXPECT_EQ(table.at(6871).winningNumber, "973");
   EXPECT_EQ(table.at(6871).prizes, (std::array<int64_t, 5>{36400, 6000, 21200, 3000, 3600}));
   EXPECT_EQ(table.at(6872).prizes[PRIZE_STRAIGHT], 61600);
+  EXPECT_EQ(table.at(6871).winners, (std::array<int64_t, 5>{814, 358, 100, 748, 327}));
+  // Without the five count columns the counts are unknown, not zero.
+  const PayoutTable prizesOnly = ParsePayoutsCsv(
+      "No,当選数字,ストレート賞金,ボックス賞金,セット(ストレート)賞金,セット(ボックス)賞金,"
+      "ミニ賞金,"
+      "ミニ口数\n6871,973,36400,6000,21200,3000,3600,327\n");
+  EXPECT_EQ(prizesOnly.at(6871).winners, std::nullopt);
+  // A draw history is no payouts file; a payouts file is checked as always.
+  EXPECT_FALSE(ParsePayoutsIfPresent("No,当選数字\n1,123\n").has_value());
+  EXPECT_EQ(ParsePayoutsIfPresent(std::string(kHeader) +
+                                  "x,6871,973,814,36400,358,6000,100,21200,748,3000,327,3600\n")
+                ->size(),
+            1u);
+  EXPECT_THROW(ParsePayoutsIfPresent(std::string(kHeader) + "x,6871,973,1\n"), CsvError);
 }
 
 TEST(PayoutsTest, RefusesTheWholeFileAtTheFirstBadRow) {
@@ -52,6 +66,9 @@ TEST(PayoutsTest, RefusesTheWholeFileAtTheFirstBadRow) {
        "3 行目：列「ミニ賞金」の値「」：賞金は 0 以上の整数で、4,000,000 " + prizeRule},
       {"comma for a prize", kHeader + good + "x,6872,835,0,1,0,\",\",0,1,0,1,0,1\n",
        "3 行目：列「ボックス賞金」の値「,」：賞金は 0 以上の整数で、150,000,000 " + prizeRule},
+      {"winner count not a number", kHeader + good + "x,6872,835,0,1,-3,1,0,1,0,1,0,1\n",
+       "3 行目：列「ボックス口数」の値「-3」：口数は 0 以上、999,999,999 "
+       "以下の整数で書いてください（空欄は使えません）。"},
       {"missing column", kHeader + std::string("x,6872,835,0,1\n"),
        "2 行目：列「ボックス賞金」の値がありません。"},
       {"open quote", kHeader + std::string("x,\"6872,835\n"),

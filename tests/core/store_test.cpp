@@ -31,7 +31,7 @@ class StoreTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   static StoredPayout Payout(int draw, const std::string& winning, int64_t straight) {
-    return {draw, winning, {3, 10, 4, 20, 30}, {straight, 30000, 60000, 15000, 9000}};
+    return {draw, winning, {straight, 30000, 60000, 15000, 9000}, {{3, 10, 4, 20, 30}}};
   }
 
   std::filesystem::path dir_;
@@ -47,6 +47,10 @@ TEST_F(StoreTest, CreatedInWalModeAtTheCurrentSchemaAndReadBack) {
     // Saved again: the later values replace the earlier ones.
     store.SavePayouts({Payout(2, "988", 333000)});
     store.SaveDrawDates({{2, "1994-10-15"}});
+    // A file without winner counts: the prizes only.
+    StoredPayout prizesOnly = Payout(3, "194", 1);
+    prizesOnly.winners.reset();
+    store.SavePayouts({prizesOnly});
   }
   EXPECT_EQ(path_, (dir_ / "plimora.sqlite").string());
   SQLite::Database raw(path_);
@@ -56,8 +60,10 @@ TEST_F(StoreTest, CreatedInWalModeAtTheCurrentSchemaAndReadBack) {
   EXPECT_EQ(reopened.DrawDate(1), "1994-10-07");
   EXPECT_EQ(reopened.DrawDate(2), "1994-10-15");
   EXPECT_EQ(reopened.DrawDate(3), std::nullopt);
-  EXPECT_EQ(reopened.Payouts(),
-            (std::vector<StoredPayout>{Payout(1, "191", 119800), Payout(2, "988", 333000)}));
+  StoredPayout prizesOnly = Payout(3, "194", 1);
+  prizesOnly.winners.reset();
+  EXPECT_EQ(reopened.Payouts(), (std::vector<StoredPayout>{Payout(1, "191", 119800),
+                                                           Payout(2, "988", 333000), prizesOnly}));
 }
 
 // Either the whole change or nothing: a bad row anywhere leaves the store as it was.

@@ -19,10 +19,15 @@ namespace m = msg::backtest;
 constexpr std::array<std::string_view, kPrizeKinds> kPrizeColumns = {
     "ストレート賞金", "ボックス賞金", "セット(ストレート)賞金", "セット(ボックス)賞金", "ミニ賞金"};
 
+/// The winner-count columns, index PrizeKind: read when all five are there.
+constexpr std::array<std::string_view, kPrizeKinds> kWinnerColumns = {
+    "ストレート口数", "ボックス口数", "セット(ストレート)口数", "セット(ボックス)口数", "ミニ口数"};
+
 struct Columns {
   size_t draw = 0;
   size_t winning = 0;
   std::array<size_t, kPrizeKinds> prizes{};
+  std::optional<std::array<size_t, kPrizeKinds>> winners;
   std::vector<std::string> header;  // the names as written, for the messages
 };
 
@@ -30,19 +35,25 @@ std::optional<Columns> FindColumns(const std::vector<std::string>& header) {
   std::optional<size_t> draw;
   std::optional<size_t> winning;
   std::array<std::optional<size_t>, kPrizeKinds> prizes;
+  std::array<std::optional<size_t>, kPrizeKinds> winners;
   for (size_t i = 0; i < header.size(); ++i) {
     const std::string name = NormalizedColumnName(header[i]);
     if (!draw && IsDrawColumnName(name)) draw = i;
     if (!winning && IsWinningColumnName(name)) winning = i;
     for (int k = 0; k < kPrizeKinds; ++k) {
       if (!prizes[k] && name == NormalizedColumnName(kPrizeColumns[k])) prizes[k] = i;
+      if (!winners[k] && name == NormalizedColumnName(kWinnerColumns[k])) winners[k] = i;
     }
   }
   if (!draw || !winning) return std::nullopt;
-  Columns c{*draw, *winning, {}, header};
+  Columns c{*draw, *winning, {}, std::nullopt, header};
   for (int k = 0; k < kPrizeKinds; ++k) {
     if (!prizes[k]) return std::nullopt;
     c.prizes[k] = *prizes[k];
+  }
+  if (std::all_of(winners.begin(), winners.end(), [](const auto& w) { return w.has_value(); })) {
+    c.winners.emplace();
+    for (int k = 0; k < kPrizeKinds; ++k) (*c.winners)[k] = *winners[k];
   }
   return c;
 }
@@ -64,6 +75,7 @@ std::string ReadRow(const std::vector<std::string>& fields, const Columns& c, in
   // The cells in the order they are checked.
   std::vector<size_t> used{c.draw, c.winning};
   used.insert(used.end(), c.prizes.begin(), c.prizes.end());
+  if (c.winners) used.insert(used.end(), c.winners->begin(), c.winners->end());
   for (const size_t column : used) {
     if (column >= fields.size()) {
       return FillMessage(m::kPayoutsMissingCellFmt, {c.header[column]});
@@ -88,12 +100,27 @@ std::string ReadRow(const std::vector<std::string>& fields, const Columns& c, in
     }
     payout.prizes[k] = prize.value;
   }
+  if (c.winners) {
+    payout.winners.emplace();
+    for (int k = 0; k < kPrizeKinds; ++k) {
+      const size_t column = (*c.winners)[k];
+      std::string digits = fields[column];
+      std::erase(digits, ',');
+      if (!IsDigits(digits) || digits.size() > 9) {
+        return CellRefusal(fields, c, column, m::kPayoutsBadWinners);
+      }
+      (*payout.winners)[k] = std::stoll(digits);
+    }
+  }
   return {};
 }
 
 }  // namespace
 
-PayoutTable ParsePayoutsCsv(std::string_view bytes) {
+namespace {
+
+// Without `required`, a file whose header names no prize columns is not a payouts file: nullopt.
+std::optional<PayoutTable> Parse(std::string_view bytes, bool required) {
   std::string converted;
   CsvLines lines(DecodeCsvText(bytes, converted));
   PayoutTable table;
@@ -112,6 +139,7 @@ PayoutTable ParsePayoutsCsv(std::string_view bytes) {
     }
     if (!columns) {
       columns = FindColumns(fields);
+      if (!columns && !required) return std::nullopt;
       if (!columns) throw CsvError(CsvRowPrefix(row) + m::kPayoutsNoColumns);
       continue;
     }
@@ -125,8 +153,17 @@ PayoutTable ParsePayoutsCsv(std::string_view bytes) {
                      CellRefusal(fields, *columns, columns->draw, m::kPayoutsDuplicateDraw));
     }
   }
+  if (!columns && !required) return std::nullopt;
   if (table.empty()) throw CsvError(m::kPayoutsEmpty);
   return table;
+}
+
+}  // namespace
+
+PayoutTable ParsePayoutsCsv(std::string_view bytes) { return *Parse(bytes, true); }
+
+std::optional<PayoutTable> ParsePayoutsIfPresent(std::string_view bytes) {
+  return Parse(bytes, false);
 }
 
 PayoutTable ReadPayoutsCsvFile(const std::string& path) {

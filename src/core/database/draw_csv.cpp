@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 
+#include "core/common/calendar_date.h"
 #include "core/common/csv_field.h"
 #include "core/common/file_io.h"
 #include "core/common/message_format.h"
@@ -27,6 +28,9 @@ constexpr std::array<std::string_view, 9> kDrawColumnNames = {
 constexpr std::array<std::string_view, 10> kWinningColumnNames = {
     "当選数字",   "当せん数字", "当選番号", "当せん番号",    "抽選数字",
     "抽せん数字", "当選",       "winning",  "winningnumber", "winningno"};
+
+constexpr std::array<std::string_view, 5> kDateColumnNames = {"抽選日", "抽せん日", "日付", "date",
+                                                              "drawdate"};
 
 template <size_t N>
 bool Known(const std::array<std::string_view, N>& names, const std::string& name) {
@@ -64,9 +68,12 @@ std::string CheckRow(std::string_view draw, std::string_view winning, CsvDraw& o
   return {};
 }
 
+constexpr size_t kNoDateColumn = SIZE_MAX;
+
 struct Columns {
   size_t draw = 0;
   size_t winning = 1;
+  size_t date = kNoDateColumn;
 };
 
 // Decides from the first non-blank line whether it is a header. Returns true for a header
@@ -74,16 +81,19 @@ struct Columns {
 bool ReadHeader(const std::vector<std::string_view>& fields, size_t row, Columns& columns) {
   std::optional<size_t> draw;
   std::optional<size_t> winning;
+  std::optional<size_t> date;
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::string name = NormalizedColumnName(fields[i]);
     if (!draw && Known(kDrawColumnNames, name)) {
       draw = i;
     } else if (!winning && Known(kWinningColumnNames, name)) {
       winning = i;
+    } else if (!date && Known(kDateColumnNames, name)) {
+      date = i;
     }
   }
   if (draw && winning) {
-    columns = {*draw, *winning};
+    columns = {*draw, *winning, date.value_or(kNoDateColumn)};
     return true;
   }
   if (!draw && !winning && AllDigits(fields.front())) return false;
@@ -142,6 +152,9 @@ DrawCsv Parse(std::string_view bytes, Progress* progress, const StopFlag* stop) 
     draw.row = row;
     std::string reason = CheckRow(fields[columns->draw], fields[columns->winning], draw);
     if (reason.empty()) {
+      if (columns->date < fields.size()) {
+        draw.date = ReadCalendarDate(fields[columns->date]).value_or(0);
+      }
       csv.draws.push_back(std::move(draw));
     } else {
       csv.refused.push_back({row, std::move(reason)});

@@ -29,6 +29,7 @@ struct CsvDraw {
   int value = 0;              // DrawValue of drawNumber
   std::string drawNumber;     // decimal, without leading zeros
   std::string winningNumber;  // three digits
+  int date = 0;               // yyyymmdd from a date column (ReadCalendarDate); 0 without one
 };
 
 /// A row that cannot be stored, and why (UTF-8, without the row number).
@@ -44,8 +45,9 @@ struct DrawCsv {
   bool stopped = false;  // the read was stopped before its end: nothing else is held
 };
 
-/// Parses CSV bytes. Blank lines are ignored; a date or any other column is ignored. Throws
-/// CsvError when the whole file is refused.
+/// Parses CSV bytes. Blank lines are ignored. A date column (抽選日, 日付, date, draw_date) gives
+/// each row its date when it reads as a calendar date; a date that does not is left out and
+/// the row kept. Any other column is ignored. Throws CsvError when the whole file is refused.
 DrawCsv ParseDrawCsv(std::string_view bytes);
 /// The same as a job: `progress` goes from 0 to 100, and `stop` is tested every few thousand
 /// rows; a stopped parse returns a DrawCsv holding nothing but `stopped`.

@@ -28,7 +28,7 @@ constexpr std::string_view kMigrations[] = {
       CREATE TABLE prizes (
         draw INTEGER NOT NULL REFERENCES payouts (draw) ON DELETE CASCADE,
         kind INTEGER NOT NULL CHECK (kind BETWEEN 0 AND 4),
-        winners INTEGER NOT NULL CHECK (winners >= 0),
+        winners INTEGER CHECK (winners IS NULL OR winners >= 0),  -- NULL: not given
         prize INTEGER NOT NULL CHECK (prize >= 0),
         PRIMARY KEY (draw, kind));
     )sql",
@@ -143,7 +143,11 @@ void Store::SavePayouts(const std::vector<StoredPayout>& payouts) {
       for (int kind = 0; kind < kPrizeKinds; ++kind) {
         prize.bind(1, p.draw);
         prize.bind(2, kind);
-        prize.bind(3, static_cast<int64_t>(p.winners[kind]));
+        if (p.winners) {
+          prize.bind(3, static_cast<int64_t>((*p.winners)[kind]));
+        } else {
+          prize.bind(3);  // NULL
+        }
         prize.bind(4, static_cast<int64_t>(p.prizes[kind]));
         prize.exec();
         prize.reset();
@@ -164,9 +168,13 @@ std::vector<StoredPayout> Store::Payouts() const {
       if (payouts.empty() || payouts.back().draw != draw) {
         payouts.push_back({draw, query.getColumn(1).getString(), {}, {}});
       }
+      StoredPayout& payout = payouts.back();
       const int kind = query.getColumn(2).getInt();
-      payouts.back().winners[kind] = query.getColumn(3).getInt64();
-      payouts.back().prizes[kind] = query.getColumn(4).getInt64();
+      payout.prizes[kind] = query.getColumn(4).getInt64();
+      // Counts are kept only when every kind has one.
+      if (query.getColumn(3).isNull()) continue;
+      if (kind == 0) payout.winners.emplace();
+      if (payout.winners) (*payout.winners)[kind] = query.getColumn(3).getInt64();
     }
   } catch (const SQLite::Exception& e) {
     throw StoreError(FillMessage(m::kCannotReadFmt, {path_, e.what()}));

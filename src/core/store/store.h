@@ -41,12 +41,12 @@ class StoreBusy : public StoreError {
 };
 
 /// What a payouts file says of one draw: its winning number, and per prize kind (index
-/// PrizeKind) the number of winning units and the prize per unit in yen.
+/// PrizeKind) the prize per unit in yen and, when the file gives them, the winning units.
 struct StoredPayout {
   int draw = 0;
   std::string winningNumber;
-  std::array<int64_t, kPrizeKinds> winners{};
   std::array<int64_t, kPrizeKinds> prizes{};
+  std::optional<std::array<int64_t, kPrizeKinds>> winners;
   bool operator==(const StoredPayout&) const = default;
 };
 

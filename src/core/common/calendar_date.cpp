@@ -1,0 +1,49 @@
+#include "core/common/calendar_date.h"
+
+#include <charconv>
+#include <chrono>
+
+namespace plimora {
+namespace {
+
+// Reads digits (at least `minDigits`, at most `maxDigits`) from the front of `text`.
+std::optional<unsigned> TakeNumber(std::string_view& text, size_t minDigits, size_t maxDigits) {
+  size_t n = 0;
+  while (n < text.size() && n < maxDigits && text[n] >= '0' && text[n] <= '9') ++n;
+  if (n < minDigits || (n < text.size() && text[n] >= '0' && text[n] <= '9')) return std::nullopt;
+  unsigned value = 0;
+  std::from_chars(text.data(), text.data() + n, value);
+  text.remove_prefix(n);
+  return value;
+}
+
+}  // namespace
+
+std::optional<int> ReadCalendarDate(std::string_view text) {
+  const auto year = TakeNumber(text, 4, 4);
+  if (!year || text.empty() || (text.front() != '/' && text.front() != '-')) return std::nullopt;
+  const char separator = text.front();
+  text.remove_prefix(1);
+  const auto month = TakeNumber(text, 1, 2);
+  if (!month || text.empty() || text.front() != separator) return std::nullopt;
+  text.remove_prefix(1);
+  const auto day = TakeNumber(text, 1, 2);
+  if (!day || !text.empty()) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year(static_cast<int>(*year)),
+                                         std::chrono::month(*month), std::chrono::day(*day)};
+  if (!date.ok()) return std::nullopt;
+  return static_cast<int>(*year * 10000 + *month * 100 + *day);
+}
+
+std::string CalendarDateText(int yyyymmdd) {
+  std::string out = "0000-00-00";
+  const auto put = [&out](size_t end, int value) {
+    for (size_t i = end; value > 0; value /= 10) out[--i] = static_cast<char>('0' + value % 10);
+  };
+  put(4, yyyymmdd / 10000);
+  put(7, yyyymmdd / 100 % 100);
+  put(10, yyyymmdd % 100);
+  return out;
+}
+
+}  // namespace plimora

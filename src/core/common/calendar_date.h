@@ -1,0 +1,19 @@
+#pragma once
+// Dates as the history files write them ("1994/10/7", "1994-10-07"), read into one number
+// (19941007) that costs a CSV row nothing, and written in the one form the store keeps
+// ("1994-10-07").
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plimora {
+
+/// yyyymmdd for a real calendar date written as year, month and day separated by '/' or '-'
+/// (one or two digits for month and day); nullopt for anything else, 2023/2/29 included.
+std::optional<int> ReadCalendarDate(std::string_view text);
+
+/// "YYYY-MM-DD" of a date ReadCalendarDate returned.
+std::string CalendarDateText(int yyyymmdd);
+
+}  // namespace plimora
