@@ -168,17 +168,16 @@ StoreExtras ExtrasOf(const DrawCsv& csv, const std::optional<PayoutTable>& payou
   return extras;
 }
 
-/// Saves the extras in the store; a store that cannot take them is said (exit 3) after the
-/// draws, which are saved already.
-void SaveExtras(const Context& context, const StoreExtras& extras) {
-  if (extras.empty()) return;
+/// Saves the extras in the store: nullopt, or why the store could not take them.
+std::optional<std::string> SaveExtras(const Context& context, const StoreExtras& extras) {
   try {
     Store store(context.storePath);
     store.SaveDrawDates(extras.dates);
     store.SavePayouts(extras.payouts);
   } catch (const StoreError& e) {
-    throw FileError(e.what());
+    return e.what();
   }
+  return std::nullopt;
 }
 
 void Import(const ParsedArgs& args, const Context& context) {
@@ -212,9 +211,11 @@ void Import(const ParsedArgs& args, const Context& context) {
   const bool blocked = import.Blocked(options);
   // A refused import prints no counts that read like draws added, except in the JSON, which
   // says "applied":false.
-  // The store takes the dates and prizes only with the draws they belong to.
-  const bool stored = !tooLarge && !blocked && !extras.empty();
-  if (stored) SaveExtras(context, extras);
+  // The store takes the dates and prizes only with the draws they belong to. The draws are
+  // saved already: a store that fails is said after their counts, with exit 3.
+  std::optional<std::string> storeError;
+  if (!tooLarge && !blocked && !extras.empty()) storeError = SaveExtras(context, extras);
+  const bool stored = !tooLarge && !blocked && !extras.empty() && !storeError;
   if (args.Has("--json")) {
     Json json = ImportJson(import);
     json["datesStored"] = stored ? extras.dates.size() : 0;
@@ -233,6 +234,7 @@ void Import(const ParsedArgs& args, const Context& context) {
   if (blocked) {
     throw Refusal(ImportRefusedMessage(import) + "\n" + text::kImportValidRowsOnly);
   }
+  if (storeError) throw FileError(*storeError);
 }
 
 void Export(const ParsedArgs& args, const Context& context) {

@@ -1649,9 +1649,12 @@ TEST_F(CliTest, ImportedPayoutsPriceTheBacktestFromTheStore) {
   EXPECT_THAT(Ok({"--store", "other.sqlite", "db", "import", payouts}),
               HasSubstr("other.sqlite に保存：抽選日 6873 件、賞金 6873 回分"));
   WriteAll(Path("junk.sqlite"), "not a database, just text that is long enough to be read");
+  // The draws are saved before the store: their counts are printed all the same.
   const RunResult junk = Run({"--store", "junk.sqlite", "db", "import", payouts});
   EXPECT_EQ(junk.status, 3);
   EXPECT_THAT(junk.err, HasSubstr("junk.sqlite"));
+  EXPECT_THAT(junk.out, HasSubstr("登録済み（スキップ）：6873 件"));
+  EXPECT_THAT(junk.out, ::testing::Not(HasSubstr("に保存：")));
 }
 
 TEST_F(CliTest, BacktestOnTheShippedHistory) {
