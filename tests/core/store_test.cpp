@@ -53,7 +53,7 @@ TEST_F(StoreTest, CreatedInWalModeAtTheCurrentSchemaAndReadBack) {
     store.SavePayouts({prizesOnly});
   }
   EXPECT_EQ(path_, (dir_ / "plimora.sqlite").string());
-  SQLite::Database raw(path_);
+  SQLite::Database raw(path_, SQLite::OPEN_READWRITE);
   EXPECT_EQ(raw.execAndGet("PRAGMA journal_mode").getString(), "wal");
 
   const Store reopened(path_);
@@ -64,6 +64,14 @@ TEST_F(StoreTest, CreatedInWalModeAtTheCurrentSchemaAndReadBack) {
   prizesOnly.winners.reset();
   EXPECT_EQ(reopened.Payouts(), (std::vector<StoredPayout>{Payout(1, "191", 119800),
                                                            Payout(2, "988", 333000), prizesOnly}));
+
+  // Another program left one kind of draw 1 without its count: that draw's counts are unknown.
+  raw.exec("UPDATE prizes SET winners = NULL WHERE draw = 1 AND kind = 2");
+  const std::vector<StoredPayout> edited = reopened.Payouts();
+  ASSERT_EQ(edited.size(), 3u);
+  EXPECT_EQ(edited[0].winners, std::nullopt);
+  EXPECT_EQ(edited[0].prizes, Payout(1, "191", 119800).prizes);
+  EXPECT_EQ(edited[1], Payout(2, "988", 333000));
 }
 
 // Either the whole change or nothing: a bad row anywhere leaves the store as it was.

@@ -163,19 +163,28 @@ std::vector<StoredPayout> Store::Payouts() const {
                             "SELECT p.draw, p.winning_number, z.kind, z.winners, z.prize "
                             "FROM payouts p JOIN prizes z ON z.draw = p.draw "
                             "ORDER BY p.draw, z.kind");
+    // The counts of a draw are given only when each of its five kinds has one (a file another
+    // program edited may lack some).
+    int counted = 0;  // kinds of the current draw with a count
+    const auto settle = [&payouts, &counted] {
+      if (!payouts.empty() && counted < kPrizeKinds) payouts.back().winners.reset();
+      counted = 0;
+    };
     while (query.executeStep()) {
       const int draw = query.getColumn(0).getInt();
       if (payouts.empty() || payouts.back().draw != draw) {
-        payouts.push_back({draw, query.getColumn(1).getString(), {}, {}});
+        settle();
+        payouts.push_back({draw, query.getColumn(1).getString(), {}, std::array<int64_t, kPrizeKinds>{}});
       }
       StoredPayout& payout = payouts.back();
       const int kind = query.getColumn(2).getInt();
       payout.prizes[kind] = query.getColumn(4).getInt64();
-      // Counts are kept only when every kind has one.
-      if (query.getColumn(3).isNull()) continue;
-      if (kind == 0) payout.winners.emplace();
-      if (payout.winners) (*payout.winners)[kind] = query.getColumn(3).getInt64();
+      if (!query.getColumn(3).isNull()) {
+        (*payout.winners)[kind] = query.getColumn(3).getInt64();
+        ++counted;
+      }
     }
+    settle();
   } catch (const SQLite::Exception& e) {
     throw StoreError(FillMessage(m::kCannotReadFmt, {path_, e.what()}));
   }
