@@ -38,6 +38,9 @@ const std::map<std::string, Folders>& CoreLayers() {
       // The store keeps what the draw file cannot (dates, prizes, the ledger); it knows draws
       // and documents, nothing of the analysis above them.
       {"core/store", {"core/common", "core/database", "core/workbench"}},
+      // The fairness tests read the draws as the analysis parses them, and the features of a
+      // number as the workbench's conditions count them.
+      {"core/fairness", {"core/common", "core/database", "core/analysis", "core/workbench"}},
   };
   return layers;
 }
