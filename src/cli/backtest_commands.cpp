@@ -72,19 +72,6 @@ BacktestRequest CommonRequest(const ParsedArgs& args, const Context& context) {
   return request;
 }
 
-std::string Fixed(double value, int decimals) {
-  if (std::isnan(value)) return "-";
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
-}
-
-std::string PValueText(double p) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, p < 1e-4 ? "%.3g" : "%.4f", p);
-  return buffer;
-}
-
 std::string Percent(double value) { return std::isnan(value) ? "-" : Fixed(value, 1) + "%"; }
 
 Json Number(double value) { return std::isnan(value) ? Json(nullptr) : Json(value); }

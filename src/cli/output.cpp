@@ -1,5 +1,7 @@
 #include "cli/output.h"
 
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 
 namespace plimora::cli {
@@ -27,6 +29,19 @@ std::string ToLf(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string Fixed(double value, int decimals) {
+  if (std::isnan(value)) return "-";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return buffer;
+}
+
+std::string PValueText(double p) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, p < 1e-4 ? "%.3g" : "%.4f", p);
+  return buffer;
 }
 
 void PrintText(std::string_view text) { std::cout << ToLf(text) << std::flush; }

@@ -28,6 +28,11 @@ extern const std::array<const char*, 4> kBetTypeNames;
 /// "\r\n" (and a lone "\r") become "\n".
 std::string ToLf(std::string_view text);
 
+/// `value` with `decimals` decimals; "-" for NaN.
+std::string Fixed(double value, int decimals);
+/// A p-value: four decimals, or three significant digits below 0.0001.
+std::string PValueText(double p);
+
 /// Writes text to standard output with LF line ends.
 void PrintText(std::string_view text);
 /// Writes one JSON object and a line end to standard output.

@@ -1744,6 +1744,81 @@ TEST_F(CliTest, BacktestOnTheShippedHistory) {
   EXPECT_NEAR(digits["expectedHits"].get<double>(), 100 * 24 / 1000.0, 1e-9);
 }
 
+// The keys and test names scripts rely on, over the shipped history and a range of it.
+TEST_F(CliTest, FairnessAndTheoryOnTheShippedHistory) {
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  const Json fairness = Json::parse(Ok({"fairness", "--json"}));
+  EXPECT_EQ(fairness["draws"], 7113);
+  EXPECT_EQ(fairness["alpha"], 0.01);
+  const std::vector<std::string> names = {
+      "uniformity-hundreds", "uniformity-tens", "uniformity-ones",
+      "uniformity-numbers",  "poker",           "serial-hundreds",
+      "serial-tens",         "serial-ones",     "sum",
+      "repeat-hundreds",     "repeat-tens",     "repeat-ones"};
+  ASSERT_EQ(fairness["tests"].size(), names.size());
+  bool anyBelowAlpha = false;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const Json& t = fairness["tests"][i];
+    EXPECT_EQ(t["name"], names[i]);
+    for (const char* key : {"statistic", "df", "pValue", "adjustedPValue"}) {
+      EXPECT_TRUE(t[key].is_number()) << names[i] << " " << key;
+    }
+    EXPECT_GE(t["adjustedPValue"].get<double>(), t["pValue"].get<double>());
+    anyBelowAlpha = anyBelowAlpha || t["adjustedPValue"].get<double>() < 0.01;
+  }
+  EXPECT_EQ(fairness["verdict"], anyBelowAlpha ? "suspicious" : "consistent");
+  EXPECT_EQ(fairness["eras"].size(), 10u);
+  EXPECT_EQ(Json::parse(Ok({"fairness", "--from", "6000", "--to", "6999", "--json"}))["draws"],
+            1000);
+  EXPECT_THAT(Ok({"fairness"}), HasSubstr("\nverdict    "));
+
+  const Json theory = Json::parse(Ok({"theory", "--from", "7014", "--json"}));
+  EXPECT_EQ(theory["draws"], 100);
+  const std::vector<std::string> features = {"sum",     "rootSum", "oddEven",
+                                             "highLow", "spread",  "kind"};
+  ASSERT_EQ(theory["features"].size(), features.size());
+  for (size_t i = 0; i < features.size(); ++i) {
+    const Json& f = theory["features"][i];
+    EXPECT_EQ(f["name"], features[i]);
+    EXPECT_EQ(f["df"], f["categories"].size() - 1);
+    int observed = 0;
+    for (const Json& c : f["categories"]) {
+      observed += c["observed"].get<int>();
+      EXPECT_NEAR(c["expected"].get<double>(), 100 * c["probability"].get<double>(), 1e-9);
+      EXPECT_TRUE(c["value"].is_string());
+    }
+    EXPECT_EQ(observed, 100) << features[i];
+  }
+  EXPECT_EQ(theory["features"][2]["categories"][2]["value"], "OEO");
+  EXPECT_EQ(theory["features"][5]["categories"][2]["value"], "triple");
+}
+
+// The commands only read: a folder without a database stays without one. A draw that repeats
+// every time is suspicious.
+TEST_F(CliTest, FairnessRefusesWhatItCannotTestAndCreatesNothing) {
+  for (const char* command : {"fairness", "theory"}) {
+    const RunResult empty = Run({command});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_TRUE(empty.err.starts_with(plimora::msg::analysis::kDatabaseEmpty)) << empty.err;
+  }
+  EXPECT_FALSE(fs::exists(Path("Numbers3DB.dat")));
+  EXPECT_FALSE(fs::exists(Path("plimora.sqlite")));
+  DrawDatabase db;
+  for (int d = 1; d <= 30; ++d) {
+    db.drawNumbers.push_back(std::to_string(d));
+    db.winningNumbers.push_back("777");
+  }
+  SaveDatabase(db, Path("Numbers3DB.dat").string());
+  EXPECT_EQ(Json::parse(Ok({"fairness", "--json"}))["verdict"], "suspicious");
+  const RunResult reversed = Run({"fairness", "--from", "20", "--to", "10"});
+  EXPECT_EQ(reversed.status, 1);
+  EXPECT_THAT(reversed.err, HasSubstr("開始の開催回が終了の開催回より後になっています。"));
+  const RunResult few = Run({"theory", "--from", "25"});
+  EXPECT_EQ(few.status, 1);
+  EXPECT_THAT(few.err, HasSubstr("指定した範囲の当選数字は 6 回分です。"));
+  EXPECT_EQ(Run({"fairness", "--to", "x"}).status, 2);
+}
+
 TEST_F(CliTest, BacktestRefusals) {
   // An empty database: the refusal names the commands that fill it.
   const RunResult empty = Run({"backtest", "patterns", "--count", "5"});

@@ -1,0 +1,193 @@
+// Is the draw fair, and what do the players' favourite patterns show: the randomness tests of
+// the winning numbers and the theory beside them, on the database named by --db (read only).
+
+#include <optional>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "core/fairness/fairness.h"
+#include "core/fairness/theory.h"
+
+namespace plimora::cli {
+namespace {
+
+constexpr OptionDef kOptions[] = {{"--from", true, false, ValueType::Int32},
+                                  {"--to", true, false, ValueType::Int32},
+                                  {"--json", false}};
+
+/// The winning numbers of draws --from to --to; refused as the window refuses them.
+WinningRun SelectRun(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  auto bound = [&](const char* option) -> std::optional<int> {
+    if (const auto value = args.Get(option)) return ParseInt32(*value, option);
+    return std::nullopt;
+  };
+  WinningRunSelection selection =
+      SelectWinningRun(DrawHistory(LoadDrawDatabase(context)), bound("--from"), bound("--to"));
+  RefuseNamingTheFill(selection.error);
+  return std::move(selection.run);
+}
+
+const char* Verdict(bool suspicious) { return suspicious ? "suspicious" : "consistent"; }
+
+/// "one digit at 12.4% instead of 10.0%" for each cell DetectableBias names.
+std::string BiasText(const DetectableBias& bias) {
+  struct Words {
+    const char* cell;
+    const char* what;
+  };
+  static constexpr Words kWords[] = {
+      {"digit", "one digit"},    {"number", "one number"},
+      {"allAlike", "all alike"}, {"transition", "one digit after another"},
+      {"sum13", "sum 13"},       {"repeat", "a repeat"},
+  };
+  std::string what = bias.cell;
+  for (const Words& w : kWords) {
+    if (what == w.cell) what = w.what;
+  }
+  const std::string detectable =
+      bias.detectable ? Fixed(*bias.detectable * 100, 2) + "%" : std::string("never");
+  return what + " at " + detectable + " instead of " + Fixed(bias.fair * 100, 2) + "%";
+}
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string Aligned(const std::string& text, size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+std::string RangeText(const WinningRun& run) {
+  return std::to_string(run.numbers.size()) + " (draws " + std::to_string(run.drawValues.front()) +
+         "-" + std::to_string(run.drawValues.back()) + ")";
+}
+
+void Fairness(const ParsedArgs& args, const Context& context) {
+  const WinningRun run = SelectRun(args, context);
+  const FairnessReport report = TestFairness(run);
+  if (args.Has("--json")) {
+    Json tests = Json::array();
+    for (const FairnessTest& t : report.tests) {
+      tests.push_back({{"name", t.name},
+                       {"statistic", t.chiSquare.statistic},
+                       {"df", t.chiSquare.df},
+                       {"pValue", t.chiSquare.pValue},
+                       {"adjustedPValue", t.adjustedPValue},
+                       {"detectableBias",
+                        {{"cell", t.bias.cell},
+                         {"fair", t.bias.fair},
+                         {"detectable", t.bias.detectable ? Json(*t.bias.detectable) : Json()}}}});
+    }
+    Json eras = Json::array();
+    for (const EraTest& e : report.eras) {
+      eras.push_back({{"firstDraw", e.firstDraw},
+                      {"lastDraw", e.lastDraw},
+                      {"draws", e.end - e.begin},
+                      {"statistic", e.chiSquare.statistic},
+                      {"df", e.chiSquare.df},
+                      {"pValue", e.chiSquare.pValue},
+                      {"adjustedPValue", e.adjustedPValue}});
+    }
+    PrintJson({{"draws", report.draws},
+               {"alpha", report.alpha},
+               {"tests", std::move(tests)},
+               {"verdict", Verdict(report.suspicious)},
+               {"firstDraw", run.drawValues.front()},
+               {"lastDraw", run.drawValues.back()},
+               {"power", kDetectionPower},
+               {"eras", std::move(eras)},
+               {"erasVerdict", Verdict(report.erasSuspicious)}});
+    return;
+  }
+  std::string text = "draws      " + RangeText(run) + "\nalpha      " + Fixed(report.alpha, 2) +
+                     ", Holm's correction over " + std::to_string(report.tests.size()) +
+                     " tests\n\n" + Padded("test", 21) + Aligned("chi-square", 11) +
+                     Aligned("df", 5) + Aligned("p-value", 10) + Aligned("adjusted", 10) +
+                     "  smallest bias found with 80% power\n";
+  for (const FairnessTest& t : report.tests) {
+    text += Padded(t.name, 21) + Aligned(Fixed(t.chiSquare.statistic, 2), 11) +
+            Aligned(std::to_string(t.chiSquare.df), 5) +
+            Aligned(PValueText(t.chiSquare.pValue), 10) +
+            Aligned(PValueText(t.adjustedPValue), 10) + "  " + BiasText(t.bias) + "\n";
+  }
+  text += std::string("verdict    ") + Verdict(report.suspicious) + "\n\n" +
+          "eras (ten blocks; each block's digits at the three positions, df 27; Holm over the "
+          "blocks)\n" +
+          Padded("draws", 21) + Aligned("chi-square", 11) + Aligned("p-value", 15) +
+          Aligned("adjusted", 10) + "\n";
+  for (const EraTest& e : report.eras) {
+    text += Padded(std::to_string(e.firstDraw) + "-" + std::to_string(e.lastDraw), 21) +
+            Aligned(Fixed(e.chiSquare.statistic, 2), 11) +
+            Aligned(PValueText(e.chiSquare.pValue), 15) +
+            Aligned(PValueText(e.adjustedPValue), 10) + "\n";
+  }
+  text += std::string("eras       ") + Verdict(report.erasSuspicious) + "\n";
+  PrintText(text);
+}
+
+void Theory(const ParsedArgs& args, const Context& context) {
+  const WinningRun run = SelectRun(args, context);
+  const TheoryReport report = CompareWithTheory(run.numbers);
+  if (args.Has("--json")) {
+    Json features = Json::array();
+    for (const FeatureTheory& f : report.features) {
+      Json categories = Json::array();
+      for (const TheoryCategory& c : f.categories) {
+        categories.push_back({{"value", c.value},
+                              {"probability", c.probability},
+                              {"expected", c.expected},
+                              {"observed", c.observed}});
+      }
+      features.push_back({{"name", FeatureName(f.feature)},
+                          {"categories", std::move(categories)},
+                          {"statistic", f.chiSquare.statistic},
+                          {"df", f.chiSquare.df},
+                          {"pValue", f.chiSquare.pValue}});
+    }
+    PrintJson({{"draws", report.draws}, {"features", std::move(features)}});
+    return;
+  }
+  std::string text = "draws      " + RangeText(run) + "\n";
+  for (const FeatureTheory& f : report.features) {
+    text += std::string("\n") + FeatureName(f.feature) + "  chi-square " +
+            Fixed(f.chiSquare.statistic, 2) + ", df " + std::to_string(f.chiSquare.df) +
+            ", p-value " + PValueText(f.chiSquare.pValue) + "\n" + Padded("value", 8) +
+            Aligned("probability", 12) + Aligned("expected", 11) + Aligned("observed", 10) +
+            Aligned("95% range", 14) + "\n";
+    for (const TheoryCategory& c : f.categories) {
+      text += Padded(c.value, 8) + Aligned(Fixed(c.probability, 4), 12) +
+              Aligned(Fixed(c.expected, 1), 11) + Aligned(std::to_string(c.observed), 10) +
+              Aligned(std::to_string(c.band.lower) + "-" + std::to_string(c.band.upper), 14) + "\n";
+    }
+  }
+  PrintText(text);
+}
+
+constexpr Command kCommands[] = {
+    {"fairness", "randomness tests of the winning numbers against a fair draw",
+     "usage: plimora-cli fairness [--from A] [--to B] [--json] [--db FILE]\n"
+     "\n"
+     "Tests the winning numbers of draws A to B (default all) against the exact probabilities\n"
+     "of a fair draw: digit uniformity per position, 000-999, poker, serial and repeat per\n"
+     "position, the digit sum; Holm's correction over the twelve tests and a verdict at 1%.\n"
+     "Beside each test the smallest bias it finds with 80% power; then the history in ten\n"
+     "blocks, each block's digits tested, Holm over the blocks. The database is only read.\n",
+     kOptions, Fairness},
+    {"theory", "sums, odd/even, high/low, spread, kind: observed beside a fair draw",
+     "usage: plimora-cli theory [--from A] [--to B] [--json] [--db FILE]\n"
+     "\n"
+     "For what players count (sum, rootSum, oddEven, highLow, spread, kind), the exact\n"
+     "probability of each value over the 1,000 numbers, the expected and observed counts over\n"
+     "draws A to B (default all), the central 95% of the count a fair draw gives, and a\n"
+     "chi-square per feature. The database is only read.\n",
+     kOptions, Theory},
+};
+
+}  // namespace
+
+std::span<const Command> FairnessCommands() { return kCommands; }
+
+}  // namespace plimora::cli
