@@ -13,29 +13,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "store_folder.h"
+
 namespace plimora {
 namespace {
 
 using ::testing::HasSubstr;
 
-class StoreTest : public ::testing::Test {
+class StoreTest : public StoreFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("plimora-store-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    path_ = StorePath(dir_.string());
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   static StoredPayout Payout(int draw, const std::string& winning, int64_t straight) {
     return {draw, winning, {straight, 30000, 60000, 15000, 9000}, {{3, 10, 4, 20, 30}}};
   }
-
-  std::filesystem::path dir_;
-  std::string path_;
 };
 
 TEST_F(StoreTest, CreatedInWalModeAtTheCurrentSchemaAndReadBack) {

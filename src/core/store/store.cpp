@@ -32,6 +32,36 @@ constexpr std::string_view kMigrations[] = {
         prize INTEGER NOT NULL CHECK (prize >= 0),
         PRIMARY KEY (draw, kind));
     )sql",
+    // 1 → 2: the ledger (purchases and sealed forecasts, their per-draw results) and settings.
+    R"sql(
+      CREATE TABLE ledger_entries (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        kind INTEGER NOT NULL CHECK (kind IN (0, 1)),  -- 0 purchase, 1 sealed forecast
+        bought TEXT NOT NULL CHECK (bought GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'),
+        first_draw INTEGER NOT NULL CHECK (first_draw >= 1),
+        draws INTEGER NOT NULL CHECK (draws BETWEEN 1 AND 20),
+        bet_type INTEGER NOT NULL CHECK (bet_type BETWEEN 0 AND 3),
+        units INTEGER NOT NULL CHECK (units BETWEEN 1 AND 10),
+        patterns TEXT NOT NULL CHECK (patterns <> ''),  -- the keys, space-separated, in order
+        note TEXT NOT NULL DEFAULT '',
+        sealed_at TEXT NOT NULL DEFAULT '',
+        previous_hash TEXT NOT NULL DEFAULT '',
+        hash TEXT NOT NULL DEFAULT '');
+      CREATE TABLE ledger_results (
+        entry INTEGER NOT NULL REFERENCES ledger_entries (id) ON DELETE CASCADE,
+        draw INTEGER NOT NULL CHECK (draw >= 1),
+        winning_number TEXT NOT NULL
+          CHECK (length(winning_number) = 3 AND winning_number GLOB '[0-9][0-9][0-9]'),
+        hits_straight INTEGER NOT NULL CHECK (hits_straight >= 0),
+        hits_box INTEGER NOT NULL CHECK (hits_box >= 0),
+        hits_set_straight INTEGER NOT NULL CHECK (hits_set_straight >= 0),
+        hits_set_box INTEGER NOT NULL CHECK (hits_set_box >= 0),
+        hits_mini INTEGER NOT NULL CHECK (hits_mini >= 0),
+        won INTEGER CHECK (won IS NULL OR won >= 0),  -- NULL: the prize is not stored yet
+        claimed INTEGER NOT NULL DEFAULT 0 CHECK (claimed IN (0, 1)),
+        PRIMARY KEY (entry, draw)) WITHOUT ROWID;
+      CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+    )sql",
 };
 static_assert(std::size(kMigrations) == Store::kSchemaVersion);
 
@@ -73,8 +103,8 @@ int Store::SchemaVersion() const {
   }
 }
 
-template <typename Change>
-void Store::Write(const char* what, Change change) {
+template <typename Body>
+void Store::Write(const char* what, Body change) {
   try {
     // Immediate: the write lock is taken (or waited for) at the start, not halfway through.
     SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
@@ -174,7 +204,8 @@ std::vector<StoredPayout> Store::Payouts() const {
       const int draw = query.getColumn(0).getInt();
       if (payouts.empty() || payouts.back().draw != draw) {
         settle();
-        payouts.push_back({draw, query.getColumn(1).getString(), {}, std::array<int64_t, kPrizeKinds>{}});
+        payouts.push_back(
+            {draw, query.getColumn(1).getString(), {}, std::array<int64_t, kPrizeKinds>{}});
       }
       StoredPayout& payout = payouts.back();
       const int kind = query.getColumn(2).getInt();
@@ -189,6 +220,23 @@ std::vector<StoredPayout> Store::Payouts() const {
     throw StoreError(FillMessage(m::kCannotReadFmt, {path_, e.what()}));
   }
   return payouts;
+}
+
+void Store::Change(const char* what, const std::function<void(SQLite::Database&)>& change) {
+  Write(what, [&] { change(*db_); });
+}
+
+void Store::Read(const std::function<void(const SQLite::Database&)>& read) const {
+  try {
+    // One snapshot: a writer committing meanwhile is seen wholly or not at all.
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::DEFERRED);
+    read(*db_);
+  } catch (const SQLite::Exception& e) {
+    if (IsBusy(e)) {
+      throw StoreBusy(FillMessage(m::kBusyFmt, {path_, std::to_string(busyTimeoutMs_ / 1000)}));
+    }
+    throw StoreError(FillMessage(m::kCannotReadFmt, {path_, e.what()}));
+  }
 }
 
 }  // namespace plimora

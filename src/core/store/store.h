@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -53,7 +54,7 @@ struct StoredPayout {
 class Store {
  public:
   /// The schema this program writes; a file of a later schema is refused, never changed.
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
   /// How long a write waits for another program's transaction before StoreBusy.
   static constexpr int kBusyTimeoutMs = 5000;
 
@@ -77,11 +78,18 @@ class Store {
   /// Every stored payout, by draw.
   std::vector<StoredPayout> Payouts() const;
 
+  /// For the subsystems that keep their own tables here (the ledger). Change runs `change` in
+  /// one immediate transaction as every write above (StoreBusy after the timeout, StoreError
+  /// naming `what`); an exception of `change` rolls it back and passes through. Read runs
+  /// `read` on one snapshot of the file.
+  void Change(const char* what, const std::function<void(SQLite::Database&)>& change);
+  void Read(const std::function<void(const SQLite::Database&)>& read) const;
+
  private:
   void Migrate();
   /// Runs `change` in one immediate transaction, turning SQLite's errors into ours.
-  template <typename Change>
-  void Write(const char* what, Change change);
+  template <typename Body>
+  void Write(const char* what, Body change);
 
   std::string path_;
   int busyTimeoutMs_ = kBusyTimeoutMs;

@@ -1,0 +1,227 @@
+#pragma once
+// The player's record of purchases and sealed forecasts, kept in the store (plimora.sqlite).
+// An entry is the active list of a document bought (or sealed) for one or more consecutive
+// draws; judging it per draw uses the workbench judgement and the stored prize per unit of each
+// kind. Values only here; Ledger reads and writes them through the Store.
+//
+// Typical use:
+//   Store store(StorePath(folder));
+//   Ledger ledger(store);
+//   const int64_t id = ledger.Add(PurchaseOf(document, 7114, 5, "2026-12-15", "誕生日"));
+//   const LedgerJudgeReport changed = ledger.Judge(winningNumbers);   // draw → "123"
+//   const LedgerSummary summary = Summarise(ledger.Entries(), today, SummaryPeriod::Month);
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/backtest/payouts.h"  // kUnitPrice, PayoutTable
+#include "core/workbench/lottery.h"
+
+namespace plimora {
+
+class Document;
+class Store;
+struct StoredPayout;
+
+/// The most consecutive draws one entry may cover.
+inline constexpr int kMaxEntryDraws = 20;
+
+/// The list an entry holds: the document's active list, its bet type and units per pattern.
+struct LedgerList {
+  int32_t betType = BET_STRAIGHT;
+  PatternList3 patterns;      // used unless the bet is mini
+  PatternList2 miniPatterns;  // used under the mini bet
+  int units = 1;              // per pattern and draw (1-10)
+  size_t Length() const { return betType == BET_MINI ? miniPatterns.size() : patterns.size(); }
+  bool operator==(const LedgerList&) const = default;
+};
+
+/// The document's active list; units are the mark sheet's units when the document prints them
+/// (BKU set: NKU), otherwise 1.
+LedgerList ActiveLedgerList(const Document& document);
+
+enum class EntryKind { Purchase, Forecast };
+
+/// What is known of one draw of an entry.
+struct EntryDraw {
+  int draw = 0;
+  std::optional<std::string> winningNumber;  // absent: the draw is not in the database
+  std::array<int32_t, kPrizeKinds> hits{};   // patterns hit per prize kind
+  std::optional<int64_t> won;                // absent: pending or prize unknown
+  std::optional<std::string> date;           // the draw's date when the store holds it
+  bool claimed = false;                      // the player collected this draw's win
+  /// The last day to claim a win: the same date one year after the draw (29 Feb → 28 Feb);
+  /// absent when the draw's date is not held.
+  std::optional<std::string> ClaimDeadline() const;
+  bool operator==(const EntryDraw&) const = default;
+};
+
+enum class EntryState {
+  Pending,       // a draw is not yet in the database
+  PrizeUnknown,  // every draw is known but a prize it needs is not stored
+  Judged,        // every draw judged and priced
+};
+/// "pending", "prize unknown", "judged" (the CLI's words) and "未抽選", "賞金未登録", "判定済み".
+const char* EntryStateKey(EntryState state);
+const char* EntryStateLabel(EntryState state);
+
+struct LedgerEntry {
+  int64_t id = 0;
+  EntryKind kind = EntryKind::Purchase;
+  std::string bought;  // "YYYY-MM-DD"; for a forecast the day it was sealed
+  int firstDraw = 0;
+  int draws = 1;  // consecutive draws firstDraw .. firstDraw + draws - 1
+  LedgerList list;
+  std::string note;
+  // Sealed forecasts only: when ("YYYY-MM-DDTHH:MM:SSZ"), the previous entry's hash and this
+  // entry's SHA-256 (64 lower-case hex digits) over its content and the previous hash.
+  std::string sealedAt;
+  std::string previousHash;
+  std::string hash;
+  std::vector<EntryDraw> results;  // one per draw, in draw order
+
+  bool operator==(const LedgerEntry&) const = default;
+  int64_t Cost() const;  // kUnitPrice × units × patterns × draws; 0 for a forecast
+  int64_t Won() const;   // sum of the known wins
+  EntryState State() const;
+  bool HasUnclaimedWin() const;
+};
+
+/// One draw of an entry whose state changed in a judgement.
+struct JudgedDraw {
+  int64_t entryId = 0;
+  int draw = 0;
+  std::string winningNumber;
+  std::optional<int64_t> won;  // absent: the prize is not stored
+};
+struct LedgerJudgeReport {
+  std::vector<JudgedDraw> judged;  // newly judged or newly priced, entry then draw order
+  /// The newly judged draws that won something (for "new wins" messages).
+  std::vector<JudgedDraw> Wins() const;
+};
+
+/// Refusals the player should read (Japanese, in the application's words).
+class LedgerError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The first sealed forecast whose content or place in the chain changed.
+struct ChainCheck {
+  bool intact = true;
+  std::optional<int64_t> firstBroken;  // the entry's id
+  int forecasts = 0;                   // how many were checked
+};
+
+class Ledger {
+ public:
+  explicit Ledger(Store& store);
+
+  /// Records a purchase; returns its id. Throws LedgerError on an empty list, draws outside
+  /// 1-kMaxEntryDraws, units outside 1-10, a first draw below 1 or a date that is not a date.
+  int64_t Add(const LedgerList& list, int firstDraw, int draws, const std::string& bought,
+              const std::string& note);
+  /// Seals the list as a forecast for `draw` at `sealedAt` (UTC, "YYYY-MM-DDTHH:MM:SSZ");
+  /// the caller refuses a draw already in the database. Returns the id.
+  int64_t Seal(const LedgerList& list, int draw, const std::string& sealedAt);
+
+  /// Every entry, by id, with the results judged so far.
+  std::vector<LedgerEntry> Entries() const;
+
+  /// Judges every draw of every entry found in `winningNumbers` (draw → 3 digits) that is not
+  /// judged yet, and prices judged draws whose prizes have since been stored. One transaction.
+  LedgerJudgeReport Judge(const std::map<int, std::string>& winningNumbers);
+  /// The same, pricing from `payouts` (a payouts file) instead of the stored prizes.
+  LedgerJudgeReport Judge(const std::map<int, std::string>& winningNumbers,
+                          const PayoutTable& payouts);
+
+  /// Marks the entry's wins judged so far as collected. Throws LedgerError when the entry does
+  /// not exist or has no unclaimed win.
+  void Claim(int64_t id);
+  /// Removes a purchase. Throws LedgerError when it does not exist or is a sealed forecast.
+  void Remove(int64_t id);
+
+  /// The monthly budget in yen (0: none).
+  int64_t MonthlyBudget() const;
+  void SetMonthlyBudget(int64_t yen);
+
+  /// Recomputes the chain of sealed forecasts.
+  ChainCheck Verify() const;
+
+ private:
+  Store& store_;
+};
+
+enum class SummaryPeriod { Month, Year };
+
+struct PeriodTotals {
+  std::string period;  // "2026-11" or "2026", by the day bought
+  int64_t spent = 0;
+  int64_t won = 0;
+  bool operator==(const PeriodTotals&) const = default;
+};
+
+struct UnclaimedWin {
+  int64_t id = 0;
+  int draw = 0;
+  int64_t won = 0;
+  std::optional<std::string> deadline;
+};
+
+/// The ledger's totals. Purchases only (forecasts cost nothing and win nothing).
+struct LedgerSummary {
+  int entries = 0;
+  int64_t spent = 0;  // every purchase, pending ones included
+  int64_t won = 0;
+  int64_t net = 0;                   // won − spent
+  std::optional<double> returnRate;  // won / spent of the judged entries; absent when none
+  int pending = 0;                   // entries with a draw not yet judged
+  std::vector<UnclaimedWin> unclaimed;
+  std::vector<PeriodTotals> periods;  // ascending
+};
+LedgerSummary Summarise(const std::vector<LedgerEntry>& entries, SummaryPeriod by);
+
+/// Spending bought in the month of `day` ("YYYY-MM-DD"), for the budget warning.
+int64_t SpentInMonth(const std::vector<LedgerEntry>& entries, const std::string& day);
+
+/// The sealed forecasts judged beside chance: per forecast with a known draw whether it hit
+/// and the chance that as many distinct random bets of its bet type hit (PatternChance), and
+/// over all the hits against the sum of chances with the exact one-sided p-value.
+struct ForecastResult {
+  int64_t id = 0;
+  int draw = 0;
+  int32_t betType = BET_STRAIGHT;
+  int patterns = 0;  // distinct bets
+  std::optional<std::string> winningNumber;
+  bool hit = false;
+  double chance = 0;
+};
+struct ForecastReport {
+  std::vector<ForecastResult> forecasts;
+  int judged = 0;
+  int hits = 0;
+  double expectedHits = 0;
+  std::optional<double> pValue;  // absent when nothing is judged
+};
+ForecastReport JudgeForecasts(const std::vector<LedgerEntry>& entries);
+
+/// What the game returns per yen on average: the mean stored straight prize / 1000 / 200
+/// (the same figure for every bet type, as each is priced from the same pool share).
+std::optional<double> MeanReturn(const std::vector<StoredPayout>& payouts);
+
+/// The chart's points: per day on which something was spent or won (a win counts on its draw's
+/// date when held, else on the day bought), the purchases' cumulative spending and winnings.
+struct LedgerPoint {
+  std::string day;  // "YYYY-MM-DD"
+  int64_t spent = 0;
+  int64_t won = 0;
+  bool operator==(const LedgerPoint&) const = default;
+};
+std::vector<LedgerPoint> CumulativeByDay(const std::vector<LedgerEntry>& entries);
+
+}  // namespace plimora

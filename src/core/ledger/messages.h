@@ -1,0 +1,43 @@
+#pragma once
+// Every text of the ledger given back to whoever shows it.
+
+namespace plimora::msg::ledger {
+
+inline constexpr const char* kEmptyList = "記録する買い目がありません。";
+/// %1 the most draws.
+inline constexpr const char* kDrawsOutOfRangeFmt = "継続回数は 1〜%1 回で指定してください。";
+inline constexpr const char* kUnitsOutOfRange = "口数は 1〜10 で指定してください。";
+inline constexpr const char* kBadBetType = "申込タイプが正しくありません。";
+inline constexpr const char* kBadPattern = "買い目に 0〜9 以外の数字があります。";
+inline constexpr const char* kBadFirstDraw = "回号は 1 以上で指定してください。";
+/// %1 the text given.
+inline constexpr const char* kBadDayFmt = "購入日 %1 は日付ではありません（YYYY-MM-DD）。";
+/// %1 the text given.
+inline constexpr const char* kBadSealTimeFmt =
+    "封印日時 %1 は日時ではありません（YYYY-MM-DDTHH:MM:SSZ）。";
+/// %1 the entry's id.
+inline constexpr const char* kNoEntryFmt = "記録 %1 はありません。";
+/// %1 the entry's id.
+inline constexpr const char* kNothingToClaimFmt = "記録 %1 に未受取の当せんはありません。";
+/// %1 the entry's id.
+inline constexpr const char* kForecastNotRemovableFmt =
+    "記録 %1 は封印した予想のため削除できません。";
+inline constexpr const char* kBadBudget = "月の予算は 0 以上の金額（円）で指定してください。";
+/// %1 the draw.
+inline constexpr const char* kDrawAlreadyKnownFmt =
+    "第 %1 回の抽選結果はすでにデータベースにあるため、予想として封印できません。";
+/// %1 the month ("2026-12"), %2 spent in it, %3 the budget.
+inline constexpr const char* kOverBudgetFmt = "%1 の購入額 %2 円が月の予算 %3 円を超えました。";
+
+/// What Store::Change was saving, for its error message.
+inline constexpr const char* kWhatEntry = "購入記録";
+inline constexpr const char* kWhatForecast = "封印した予想";
+inline constexpr const char* kWhatJudgement = "判定結果";
+inline constexpr const char* kWhatClaim = "受取済みの印";
+inline constexpr const char* kWhatRemoval = "記録の削除";
+inline constexpr const char* kWhatBudget = "月の予算";
+
+/// EntryStateLabel in the order of EntryState.
+inline constexpr const char* kStateLabels[3] = {"未抽選", "賞金未登録", "判定済み"};
+
+}  // namespace plimora::msg::ledger

@@ -1,0 +1,517 @@
+// The ledger: purchases judged and priced per draw from the store, the totals a player reads,
+// sealed forecasts whose chain finds tampering, and a file that survives two writers and a kill.
+
+#include "core/ledger/ledger.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/common/count_distribution.h"
+#include "core/store/store.h"
+#include "core/workbench/document.h"
+#include "store_folder.h"
+
+namespace plimora {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// Prizes that differ per draw and per kind, so a prize taken from the wrong draw or kind shows.
+StoredPayout PayoutAt(int draw, const std::string& winning) {
+  return {draw,
+          winning,
+          {90000 + draw, 15000 + draw, 52500 + draw, 7500 + draw, 9000 + draw},
+          std::nullopt};
+}
+
+LedgerList List3(int32_t bet, std::initializer_list<Pattern3> patterns, int units = 1) {
+  LedgerList list;
+  list.betType = bet;
+  list.patterns = patterns;
+  list.units = units;
+  return list;
+}
+
+LedgerList Mini(std::initializer_list<Pattern2> patterns, int units = 1) {
+  LedgerList list;
+  list.betType = BET_MINI;
+  list.miniPatterns = patterns;
+  list.units = units;
+  return list;
+}
+
+using LedgerTest = StoreFolderTest;
+
+const std::map<int, std::string> kWinning = {{100, "123"}, {101, "112"}, {102, "456"}};
+
+// Every bet type over several draws, against prizes counted by hand from PayoutAt.
+TEST_F(LedgerTest, MultiDrawEntriesOfEveryBetTypeWinTheStoredPrizeOfEachDraw) {
+  Store store(path_);
+  store.SavePayouts({PayoutAt(100, "123"), PayoutAt(101, "112"), PayoutAt(102, "456")});
+  Ledger ledger(store);
+  const struct {
+    const char* what;
+    LedgerList list;
+    int draws;
+    std::vector<std::optional<int64_t>> won;  // per draw
+    int64_t cost;
+  } cases[] = {
+      // 123 straight at 100, 456 straight at 102; two units each.
+      {"straight",
+       List3(BET_STRAIGHT, {{1, 2, 3}, {3, 2, 1}, {4, 5, 6}}, 2),
+       3,
+       {2 * 90100, 0, 2 * 90102},
+       200 * 2 * 3 * 3},
+      // 321 boxes 123 at 100, 121 boxes 112 at 101.
+      {"box", List3(BET_BOX, {{3, 2, 1}, {1, 2, 1}, {9, 9, 8}}), 2, {15100, 15101}, 200 * 3 * 2},
+      // 123 set-straight at 100, 121 set-box at 101; three units.
+      {"set",
+       List3(BET_SET, {{1, 2, 3}, {1, 2, 1}}, 3),
+       3,
+       {3 * 52600, 3 * 7601, 0},
+       200 * 3 * 2 * 3},
+      // Endings 23, 12 and 56 hit one draw each; 99 never.
+      {"mini", Mini({{2, 3}, {1, 2}, {5, 6}, {9, 9}}), 3, {9100, 9101, 9102}, 200 * 4 * 3},
+  };
+  for (const auto& c : cases) ledger.Add(c.list, 100, c.draws, "2026-11-02", c.what);
+  ledger.Judge(kWinning);
+
+  const std::vector<LedgerEntry> entries = ledger.Entries();
+  ASSERT_EQ(entries.size(), std::size(cases));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto& c = cases[i];
+    const LedgerEntry& e = entries[i];
+    EXPECT_EQ(e.list, c.list) << c.what;
+    EXPECT_EQ(e.note, c.what);
+    EXPECT_EQ(e.Cost(), c.cost) << c.what;
+    EXPECT_EQ(e.State(), EntryState::Judged) << c.what;
+    std::vector<std::optional<int64_t>> won;
+    for (const EntryDraw& d : e.results) won.push_back(d.won);
+    EXPECT_EQ(won, c.won) << c.what;
+    EXPECT_EQ(e.results.front().winningNumber, "123") << c.what;
+  }
+  // Judging again changes nothing.
+  EXPECT_TRUE(ledger.Judge(kWinning).judged.empty());
+  EXPECT_EQ(ledger.Entries(), entries);
+}
+
+TEST_F(LedgerTest, PendingDrawsAreJudgedWhenKnownAndUnpricedWinsWhenTheirPrizeIsStored) {
+  Store store(path_);
+  store.SavePayouts({PayoutAt(100, "123")});
+  Ledger ledger(store);
+  // 123 at 100 (priced), 112 at 101 (no prize stored yet), 102 not drawn yet.
+  const int64_t id =
+      ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}, {1, 1, 2}}), 100, 3, "2026-11-02", "");
+  const int64_t loser = ledger.Add(List3(BET_STRAIGHT, {{0, 0, 0}}), 101, 1, "2026-11-02", "");
+
+  LedgerJudgeReport report = ledger.Judge({{100, "123"}, {101, "112"}});
+  ASSERT_EQ(report.judged.size(), 3u);
+  EXPECT_EQ(report.judged[0].won, 90100);
+  EXPECT_EQ(report.judged[1].won, std::nullopt);  // the win at 101 has no price yet
+  EXPECT_EQ(report.judged[2].entryId, loser);
+  EXPECT_EQ(report.judged[2].won, 0);  // a loss needs no prize
+  EXPECT_EQ(report.Wins().size(), 1u);
+  std::vector<LedgerEntry> entries = ledger.Entries();
+  EXPECT_EQ(entries[0].State(), EntryState::Pending);
+  EXPECT_EQ(entries[1].State(), EntryState::Judged);
+
+  report = ledger.Judge({{100, "123"}, {101, "112"}, {102, "777"}});
+  ASSERT_EQ(report.judged.size(), 1u);
+  EXPECT_EQ(report.judged[0].draw, 102);
+  entries = ledger.Entries();
+  EXPECT_EQ(entries[0].State(), EntryState::PrizeUnknown);
+  EXPECT_EQ(entries[0].Won(), 90100);
+
+  store.SavePayouts({PayoutAt(101, "112")});
+  report = ledger.Judge({});
+  ASSERT_EQ(report.judged.size(), 1u);
+  EXPECT_EQ(report.judged[0].entryId, id);
+  EXPECT_EQ(report.judged[0].draw, 101);
+  EXPECT_EQ(report.judged[0].won, 90101);
+  entries = ledger.Entries();
+  EXPECT_EQ(entries[0].State(), EntryState::Judged);
+  EXPECT_EQ(entries[0].Won(), 90100 + 90101);
+}
+
+TEST_F(LedgerTest, APayoutsFilePricesInsteadOfTheStoreAndAPrizeOfAnotherNumberIsNotUsed) {
+  Store store(path_);
+  store.SavePayouts({PayoutAt(100, "999")});  // held for another winning number: not 123's
+  Ledger ledger(store);
+  ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 100, 1, "2026-11-02", "");
+  ledger.Add(List3(BET_STRAIGHT, {{4, 5, 6}}), 101, 1, "2026-11-02", "");
+  EXPECT_EQ(ledger.Judge({{100, "123"}}).judged.at(0).won, std::nullopt);
+  const PayoutTable file = {{101, DrawPayout{"456", {1000, 2, 3, 4, 5}, std::nullopt}}};
+  EXPECT_EQ(ledger.Judge({{100, "123"}, {101, "456"}}, file).judged.at(0).won, 1000);
+}
+
+TEST_F(LedgerTest, SummaryCountsSpendingWinsReturnAndUnclaimedWinsUntilClaimed) {
+  Store store(path_);
+  store.SavePayouts({PayoutAt(100, "123"), PayoutAt(101, "112")});
+  store.SaveDrawDates({{100, "2024-02-29"}, {101, "2024-03-01"}});
+  Ledger ledger(store);
+  // Judged: cost 2 × 200 × 2 draws = 800, won 90100 at 100.
+  const int64_t a =
+      ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}, {5, 5, 5}}), 100, 2, "2024-02-20", "");
+  // Judged: cost 200, won 15101 at 101 (box of 112).
+  const int64_t b = ledger.Add(List3(BET_BOX, {{2, 1, 1}}), 101, 1, "2024-03-01", "");
+  // Pending: cost 3 units × 200 × 1 pattern × 2 draws = 1200, won 0 so far.
+  ledger.Add(List3(BET_STRAIGHT, {{7, 7, 7}}, 3), 101, 2, "2024-03-02", "");
+  ledger.Seal(List3(BET_STRAIGHT, {{1, 2, 3}}), 100, "2024-02-28T10:00:00Z");  // not counted
+  ledger.Judge({{100, "123"}, {101, "112"}});
+
+  LedgerSummary s = Summarise(ledger.Entries(), SummaryPeriod::Month);
+  EXPECT_EQ(s.entries, 3);
+  EXPECT_EQ(s.spent, 800 + 200 + 1200);
+  EXPECT_EQ(s.won, 90100 + 15101);
+  EXPECT_EQ(s.net, 90100 + 15101 - 2200);
+  ASSERT_TRUE(s.returnRate);
+  EXPECT_DOUBLE_EQ(*s.returnRate, (90100.0 + 15101.0) / 1000.0);  // judged entries only
+  EXPECT_EQ(s.pending, 1);
+  ASSERT_EQ(s.unclaimed.size(), 2u);
+  EXPECT_EQ(s.unclaimed[0].id, a);
+  EXPECT_EQ(s.unclaimed[0].draw, 100);
+  EXPECT_EQ(s.unclaimed[0].deadline, "2025-02-28");
+  EXPECT_EQ(s.unclaimed[1].deadline, "2025-03-01");
+  EXPECT_EQ(s.periods,
+            (std::vector<PeriodTotals>{{"2024-02", 800, 90100}, {"2024-03", 1400, 15101}}));
+  EXPECT_EQ(Summarise(ledger.Entries(), SummaryPeriod::Year).periods,
+            (std::vector<PeriodTotals>{{"2024", 2200, 105201}}));
+  EXPECT_EQ(SpentInMonth(ledger.Entries(), "2024-03-31"), 1400);
+
+  ledger.Claim(a);
+  s = Summarise(ledger.Entries(), SummaryPeriod::Month);
+  ASSERT_EQ(s.unclaimed.size(), 1u);
+  EXPECT_EQ(s.unclaimed[0].id, b);
+  EXPECT_EQ(s.won, 90100 + 15101);  // collected wins still count
+  EXPECT_THAT([&] { ledger.Claim(a); }, ::testing::ThrowsMessage<LedgerError>(HasSubstr("未受取")));
+  EXPECT_THROW(ledger.Claim(99), LedgerError);
+
+  ledger.Remove(b);
+  EXPECT_EQ(Summarise(ledger.Entries(), SummaryPeriod::Month).entries, 2);
+  EXPECT_THROW(ledger.Remove(b), LedgerError);
+  const int64_t forecast = ledger.Entries().back().id;
+  EXPECT_THAT([&] { ledger.Remove(forecast); },
+              ::testing::ThrowsMessage<LedgerError>(HasSubstr("封印")));
+
+  // Nothing judged: no return rate.
+  EXPECT_EQ(Summarise({}, SummaryPeriod::Month).returnRate, std::nullopt);
+}
+
+TEST(LedgerDeadline, OneYearAfterTheDrawWith29FebruaryGiving28February) {
+  const struct {
+    std::optional<std::string> date;
+    std::optional<std::string> deadline;
+  } cases[] = {
+      {"2026-12-15", "2027-12-15"}, {"2024-02-29", "2025-02-28"}, {"2023-02-28", "2024-02-28"},
+      {"2023-03-01", "2024-03-01"}, {"2025-12-31", "2026-12-31"}, {std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EntryDraw d;
+    d.date = c.date;
+    EXPECT_EQ(d.ClaimDeadline(), c.deadline) << c.date.value_or("none");
+  }
+}
+
+TEST_F(LedgerTest, BadEntriesAreRefusedAndNothingIsStored) {
+  Store store(path_);
+  Ledger ledger(store);
+  const LedgerList ok = List3(BET_STRAIGHT, {{1, 2, 3}});
+  const struct {
+    const char* what;
+    LedgerList list;
+    int first, draws;
+    std::string day;
+  } cases[] = {
+      {"empty list", List3(BET_STRAIGHT, {}), 1, 1, "2026-12-15"},
+      {"empty mini list", Mini({}), 1, 1, "2026-12-15"},
+      {"0 draws", ok, 1, 0, "2026-12-15"},
+      {"21 draws", ok, 1, 21, "2026-12-15"},
+      {"0 units", List3(BET_STRAIGHT, {{1, 2, 3}}, 0), 1, 1, "2026-12-15"},
+      {"11 units", List3(BET_STRAIGHT, {{1, 2, 3}}, 11), 1, 1, "2026-12-15"},
+      {"draw 0", ok, 0, 1, "2026-12-15"},
+      {"no such day", ok, 1, 1, "2026-02-30"},
+      {"slashes", ok, 1, 1, "2026/12/15"},
+      {"bet type 4", List3(4, {{1, 2, 3}}), 1, 1, "2026-12-15"},
+      {"digit 10", List3(BET_STRAIGHT, {{1, 10, 3}}), 1, 1, "2026-12-15"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(ledger.Add(c.list, c.first, c.draws, c.day, ""), LedgerError) << c.what;
+  }
+  EXPECT_THROW(ledger.Seal(ok, 5, "2026-12-15 10:00:00"), LedgerError);
+  EXPECT_THROW(ledger.SetMonthlyBudget(-1), LedgerError);
+  EXPECT_TRUE(ledger.Entries().empty());
+  EXPECT_EQ(ledger.Add(ok, 1, 20, "2026-12-15", ""), 1);
+  EXPECT_EQ(ledger.MonthlyBudget(), 0);
+  ledger.SetMonthlyBudget(30000);
+  EXPECT_EQ(Ledger(store).MonthlyBudget(), 30000);
+}
+
+TEST(LedgerList, TheDocumentsActiveListWithTheMarkSheetsUnitsWhenPrinted) {
+  Document doc;
+  doc.m_patterns = {{1, 2, 3}, {4, 5, 6}};
+  doc.m_miniPatterns = {{2, 3}};
+  doc.NKU = 5;
+  EXPECT_EQ(ActiveLedgerList(doc), List3(BET_STRAIGHT, {{1, 2, 3}, {4, 5, 6}}, 1));
+  doc.BKU = 1;
+  EXPECT_EQ(ActiveLedgerList(doc), List3(BET_STRAIGHT, {{1, 2, 3}, {4, 5, 6}}, 5));
+  doc.m_nBetType = BET_MINI;
+  EXPECT_EQ(ActiveLedgerList(doc), Mini({{2, 3}}, 5));
+}
+
+// Seals three forecasts for draws 10-12 in a fresh store at `path`.
+std::vector<int64_t> SealThree(const std::string& path) {
+  Store store(path);
+  Ledger ledger(store);
+  return {ledger.Seal(List3(BET_STRAIGHT, {{1, 2, 3}}), 10, "2026-12-01T09:00:00Z"),
+          ledger.Seal(List3(BET_BOX, {{4, 5, 6}, {7, 8, 9}}), 11, "2026-12-02T09:00:00Z"),
+          ledger.Seal(Mini({{4, 2}}), 12, "2026-12-03T09:00:00Z")};
+}
+
+TEST_F(LedgerTest, VerifyNamesTheFirstForecastWhoseContentOrOrderChanged) {
+  const std::vector<int64_t> ids = SealThree(path_);
+  {
+    Store store(path_);
+    const ChainCheck check = Ledger(store).Verify();
+    EXPECT_TRUE(check.intact);
+    EXPECT_EQ(check.forecasts, 3);
+    const std::vector<LedgerEntry> entries = Ledger(store).Entries();
+    EXPECT_EQ(entries[0].previousHash, "");
+    EXPECT_EQ(entries[1].previousHash, entries[0].hash);
+    EXPECT_EQ(entries[1].hash.size(), 64u);
+    EXPECT_EQ(entries[0].bought, "2026-12-01");
+  }
+  const struct {
+    const char* what;
+    const char* sql;
+    size_t broken;  // index into ids
+  } cases[] = {
+      {"pattern changed", "UPDATE ledger_entries SET patterns = '457 789' WHERE id = 2", 1},
+      {"draw changed", "UPDATE ledger_entries SET first_draw = 13 WHERE id = 3", 2},
+      {"units changed", "UPDATE ledger_entries SET units = 2 WHERE id = 1", 0},
+      {"bet type changed", "UPDATE ledger_entries SET bet_type = 2 WHERE id = 2", 1},
+      {"sealed later", "UPDATE ledger_entries SET sealed_at = '2026-12-04T09:00:00Z' WHERE id = 1",
+       0},
+      {"middle removed", "DELETE FROM ledger_entries WHERE id = 2", 2},
+      {"first removed", "DELETE FROM ledger_entries WHERE id = 1", 1},
+      {"first two swapped",
+       "UPDATE ledger_entries SET id = -1 WHERE id = 1; UPDATE ledger_entries SET id = 1 WHERE "
+       "id = 2; UPDATE ledger_entries SET id = 2 WHERE id = -1",
+       0},
+      {"hash rewritten with content",
+       "UPDATE ledger_entries SET patterns = '999', hash = 'a' || substr(hash, 2) WHERE id = 1", 0},
+  };
+  const std::string pristine = (dir_ / "pristine.sqlite").string();
+  {
+    SQLite::Database raw(path_, SQLite::OPEN_READWRITE);
+    raw.backup(pristine.c_str(), SQLite::Database::Save);
+  }
+  for (const auto& c : cases) {
+    const std::string copy = (dir_ / "tampered.sqlite").string();
+    std::filesystem::remove(copy);
+    std::filesystem::copy_file(pristine, copy);
+    SQLite::Database(copy, SQLite::OPEN_READWRITE).exec(c.sql);
+    Store store(copy);
+    const ChainCheck check = Ledger(store).Verify();
+    EXPECT_FALSE(check.intact) << c.what;
+    EXPECT_EQ(check.firstBroken, ids[c.broken]) << c.what;
+  }
+}
+
+TEST_F(LedgerTest, ForecastsAreJudgedBesideTheChanceOfAsManyDistinctRandomBets) {
+  Store store(path_);
+  Ledger ledger(store);
+  // Ten distinct straight bets (123 listed twice) that hit 123: chance 10 / 1000.
+  ledger.Seal(List3(BET_STRAIGHT, {{1, 2, 3},
+                                   {1, 2, 3},
+                                   {0, 0, 0},
+                                   {0, 0, 1},
+                                   {0, 0, 2},
+                                   {0, 0, 3},
+                                   {0, 0, 4},
+                                   {0, 0, 5},
+                                   {0, 0, 6},
+                                   {0, 0, 7},
+                                   {0, 0, 8}}),
+              100, "2026-12-01T09:00:00Z");
+  // One box combination that misses 456: one of the 210 box bets wins, chance 1 / 210.
+  ledger.Seal(List3(BET_BOX, {{1, 2, 3}, {3, 2, 1}}), 101, "2026-12-01T09:00:01Z");
+  // Not drawn yet.
+  ledger.Seal(Mini({{4, 2}}), 102, "2026-12-01T09:00:02Z");
+  ledger.Judge({{100, "123"}, {101, "456"}});
+
+  const ForecastReport report = JudgeForecasts(ledger.Entries());
+  ASSERT_EQ(report.forecasts.size(), 3u);
+  EXPECT_EQ(report.forecasts[0].patterns, 10);
+  EXPECT_TRUE(report.forecasts[0].hit);
+  EXPECT_NEAR(report.forecasts[0].chance, 0.01, 1e-12);
+  EXPECT_EQ(report.forecasts[1].patterns, 1);
+  EXPECT_FALSE(report.forecasts[1].hit);
+  EXPECT_NEAR(report.forecasts[1].chance, 1.0 / 210, 1e-12);
+  EXPECT_EQ(report.forecasts[2].winningNumber, std::nullopt);
+  EXPECT_EQ(report.judged, 2);
+  EXPECT_EQ(report.hits, 1);
+  EXPECT_NEAR(report.expectedHits, 0.01 + 1.0 / 210, 1e-12);
+  ASSERT_TRUE(report.pValue);
+  EXPECT_NEAR(*report.pValue, 1 - 0.99 * (209.0 / 210), 1e-12);
+  // Forecasts cost and win nothing in the totals.
+  EXPECT_EQ(Summarise(ledger.Entries(), SummaryPeriod::Month).entries, 0);
+  EXPECT_EQ(JudgeForecasts({}).pValue, std::nullopt);
+}
+
+TEST_F(LedgerTest, ChartPointsAndMeanReturn) {
+  Store store(path_);
+  store.SavePayouts({PayoutAt(100, "123")});
+  store.SaveDrawDates({{100, "2026-11-05"}});
+  Ledger ledger(store);
+  ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 100, 1, "2026-11-02", "");
+  ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 100, 2, "2026-11-02", "");  // 101 pending
+  ledger.Add(List3(BET_STRAIGHT, {{9, 9, 9}}), 100, 1, "2026-11-07", "");
+  ledger.Judge({{100, "123"}});
+  EXPECT_THAT(
+      CumulativeByDay(ledger.Entries()),
+      ElementsAre(LedgerPoint{"2026-11-02", 600, 0}, LedgerPoint{"2026-11-05", 600, 2 * 90100},
+                  LedgerPoint{"2026-11-07", 800, 2 * 90100}));
+  EXPECT_EQ(MeanReturn({}), std::nullopt);
+  EXPECT_DOUBLE_EQ(*MeanReturn({PayoutAt(100, "123"), PayoutAt(200, "456")}), 90150.0 / 1000 / 200);
+}
+
+TEST_F(LedgerTest, MigratedFromAnEmptyFileAndFromTheFirstSchemaKeepingItsPrizes) {
+  std::ofstream(path_).close();
+  {
+    Store store(path_);
+    EXPECT_EQ(store.SchemaVersion(), 2);
+    EXPECT_EQ(Ledger(store).Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 1, 1, "2026-12-15", ""), 1);
+  }
+  const std::string first = (dir_ / "first.sqlite").string();
+  {
+    // The first schema exactly as the first release wrote it, with one draw in it.
+    SQLite::Database raw(first, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    raw.exec(R"sql(
+      CREATE TABLE draw_dates (
+        draw INTEGER PRIMARY KEY CHECK (draw >= 1),
+        date TEXT NOT NULL CHECK (date GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'));
+      CREATE TABLE payouts (
+        draw INTEGER PRIMARY KEY CHECK (draw >= 1),
+        winning_number TEXT NOT NULL
+          CHECK (length(winning_number) = 3 AND winning_number GLOB '[0-9][0-9][0-9]'));
+      CREATE TABLE prizes (
+        draw INTEGER NOT NULL REFERENCES payouts (draw) ON DELETE CASCADE,
+        kind INTEGER NOT NULL CHECK (kind BETWEEN 0 AND 4),
+        winners INTEGER CHECK (winners IS NULL OR winners >= 0),
+        prize INTEGER NOT NULL CHECK (prize >= 0),
+        PRIMARY KEY (draw, kind));
+      INSERT INTO draw_dates VALUES (100, '2026-11-05');
+      INSERT INTO payouts VALUES (100, '123');
+      INSERT INTO prizes VALUES (100, 0, NULL, 90100), (100, 1, NULL, 15100),
+        (100, 2, NULL, 52600), (100, 3, NULL, 7600), (100, 4, NULL, 9100);
+      PRAGMA user_version = 1;
+    )sql");
+  }
+  Store store(first);
+  EXPECT_EQ(store.SchemaVersion(), 2);
+  EXPECT_EQ(store.Payouts(), std::vector<StoredPayout>{PayoutAt(100, "123")});
+  Ledger ledger(store);
+  ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 100, 1, "2026-11-02", "");
+  ledger.Judge({{100, "123"}});
+  const std::vector<LedgerEntry> entries = ledger.Entries();
+  EXPECT_EQ(entries.at(0).Won(), 90100);
+  EXPECT_EQ(entries.at(0).results.at(0).ClaimDeadline(), "2027-11-05");
+}
+
+// Entries written by children; each child adds `count` three-pattern entries for draw `tag`.
+void AddInLoop(const std::string& path, int tag, int count) {
+  Store store(path, 20000);
+  Ledger ledger(store);
+  for (int i = 0; i < count; ++i) {
+    ledger.Add(List3(BET_BOX, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 2), tag, 5, "2026-12-15",
+               "note " + std::to_string(i));
+  }
+}
+
+void ExpectEveryEntryWhole(const std::vector<LedgerEntry>& entries) {
+  for (const LedgerEntry& e : entries) {
+    EXPECT_EQ(e.list, List3(BET_BOX, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 2)) << e.id;
+    EXPECT_EQ(e.draws, 5) << e.id;
+    EXPECT_EQ(e.results.size(), 5u) << e.id;
+    EXPECT_THAT(e.note, HasSubstr("note ")) << e.id;
+  }
+}
+
+TEST_F(LedgerTest, TwoProcessesAddingAtOnceBothKeepEveryEntry) {
+  Store(path_).SchemaVersion();
+  constexpr int kAdds = 30;
+  pid_t children[2] = {};
+  for (int child = 0; child < 2; ++child) {
+    children[child] = ::fork();
+    ASSERT_GE(children[child], 0);
+    if (children[child] == 0) {
+      int status = 0;
+      try {
+        AddInLoop(path_, 1 + child, kAdds);
+      } catch (...) {
+        status = 1;
+      }
+      ::_exit(status);
+    }
+  }
+  for (const pid_t child : children) {
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  Store store(path_);
+  const std::vector<LedgerEntry> entries = Ledger(store).Entries();
+  ASSERT_EQ(entries.size(), size_t{2 * kAdds});
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const LedgerEntry& e) { return e.firstDraw == 1; }),
+            kAdds);
+  ExpectEveryEntryWhole(entries);
+}
+
+TEST_F(LedgerTest, AKillDuringWritesLeavesAReadableStoreWithWholeEntries) {
+  Store(path_).SchemaVersion();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      AddInLoop(path_, 1, 1000000);
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  // Wait until the child is well into its writing, then kill it wherever it is.
+  {
+    Store store(path_);
+    const Ledger ledger(store);
+    while (ledger.Entries().size() < 50) ::usleep(1000);
+  }
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  {
+    SQLite::Database raw(path_, SQLite::OPEN_READWRITE);
+    EXPECT_EQ(raw.execAndGet("PRAGMA integrity_check").getString(), "ok");
+  }
+  Store store(path_);
+  Ledger ledger(store);
+  const std::vector<LedgerEntry> entries = ledger.Entries();
+  EXPECT_GE(entries.size(), 50u);
+  ExpectEveryEntryWhole(entries);
+  // And it takes the next entry as usual.
+  ledger.Add(List3(BET_BOX, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 2), 1, 5, "2026-12-15", "note x");
+  EXPECT_EQ(ledger.Entries().size(), entries.size() + 1);
+}
+
+}  // namespace
+}  // namespace plimora
