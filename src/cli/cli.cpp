@@ -69,6 +69,7 @@ std::string CommandList(std::span<const Command> commands, const char* indent) {
 std::string TopHelp() {
   return kTopHelp + CommandList(WorkbenchCommands(), "  ") + CommandList(PrintingCommands(), "  ") +
          CommandList(AnalysisCommands(), "  ") + CommandList(FairnessCommands(), "  ") +
+         CommandList(PopularityCommands(), "  ") +
          "  db        the draw database: list, add, change, delete, download, update, import,\n"
          "            export\n"
          "  predict   the predictions: digits, patterns, extract\n"
@@ -120,8 +121,8 @@ const Command* FindCommand(std::span<const Command> commands, const std::string&
 }
 
 /// The commands whose word stands alone (not under a group).
-constexpr std::span<const Command> (*kTopLevel[])() = {WorkbenchCommands, PrintingCommands,
-                                                       AnalysisCommands, FairnessCommands};
+constexpr std::span<const Command> (*kTopLevel[])() = {
+    WorkbenchCommands, PrintingCommands, AnalysisCommands, FairnessCommands, PopularityCommands};
 
 const Command* FindTopCommand(const std::string& word) {
   for (const auto commands : kTopLevel) {

@@ -1937,5 +1937,44 @@ TEST_F(CliTest, PredictionRefusals) {
   EXPECT_EQ(ReadAll(Path("a.plm")), before);
 }
 
+TEST_F(CliTest, PopularityFromTheStoreOrAPayoutsFile) {
+  const std::string payouts = std::string(PLIMORA_DATA_DIR) + "/numbers3-payouts.csv";
+  // Nothing to estimate from: refused, and no store is made for it.
+  const RunResult none = Run({"popularity"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_THAT(none.err, HasSubstr("--payouts"));
+  EXPECT_FALSE(std::filesystem::exists(Path("plimora.sqlite")));
+
+  Ok({"db", "import", payouts});
+  const Json stored = Json::parse(Ok({"popularity", "--top", "3", "--json"}));
+  ASSERT_EQ(stored["numbers"].size(), 1000u);
+  EXPECT_EQ(stored["numbers"][7]["number"], "007");
+  for (const char* key : {"index", "draws", "source", "expectedReturn"}) {
+    EXPECT_TRUE(stored["numbers"][7].contains(key)) << key;
+  }
+  EXPECT_TRUE(stored["numbers"][777]["expectedReturn"]["box"].is_null());  // no box for 777
+  EXPECT_EQ(stored["mostPopular"].size(), 3u);
+  EXPECT_EQ(stored["leastPopular"].size(), 3u);
+  const Json& v = stored["validation"];
+  EXPECT_EQ(v["trainDraws"], "163-3517");
+  EXPECT_EQ(v["testDraws"], "3518-6873");
+  EXPECT_GT(v["leastPopularPrizeRatio"].get<double>(), v["mostPopularPrizeRatio"].get<double>());
+  // mean straight prize / 1000 / 200 over the draws with counts
+  EXPECT_NEAR(stored["meanReturn"].get<double>(), 0.47, 0.01);
+  // The most popular number pays least: its expected return is below the mean.
+  const std::string most = stored["mostPopular"][0];
+  EXPECT_LT(stored["numbers"][std::stoi(most)]["expectedReturn"]["straight"].get<double>(),
+            stored["meanReturn"].get<double>());
+
+  // The payouts file gives the same estimate as the store it was imported into.
+  EXPECT_EQ(Json::parse(Ok({"popularity", "--payouts", payouts, "--json"}))["numbers"],
+            stored["numbers"]);
+  // --csv writes every number; the text names what popularity does not change.
+  EXPECT_THAT(Ok({"popularity", "--top", "2", "--csv", "pop.csv"}), HasSubstr("確率を変えません"));
+  const std::string csv = ReadAll(Path("pop.csv"));
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1001);
+  EXPECT_EQ(Run({"popularity", "--top", "0"}).status, 1);
+}
+
 }  // namespace
 }  // namespace plimora

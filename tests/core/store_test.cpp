@@ -49,6 +49,7 @@ TEST_F(StoreTest, CreatedInWalModeAtTheCurrentSchemaAndReadBack) {
   EXPECT_EQ(reopened.DrawDate(1), "1994-10-07");
   EXPECT_EQ(reopened.DrawDate(2), "1994-10-15");
   EXPECT_EQ(reopened.DrawDate(3), std::nullopt);
+  EXPECT_EQ(reopened.DrawDates(), (std::map<int, int>{{1, 19941007}, {2, 19941015}}));
   StoredPayout prizesOnly = Payout(3, "194", 1);
   prizesOnly.winners.reset();
   EXPECT_EQ(reopened.Payouts(), (std::vector<StoredPayout>{Payout(1, "191", 119800),

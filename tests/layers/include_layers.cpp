@@ -44,6 +44,8 @@ const std::map<std::string, Folders>& CoreLayers() {
       // The ledger judges purchases as the workbench does, prices them from the store and sets
       // sealed forecasts beside the backtest's chance.
       {"core/ledger", {"core/common", "core/store", "core/workbench", "core/backtest"}},
+      // Popularity reads the prizes and winner counts the backtest's payouts and the store hold.
+      {"core/popularity", {"core/common", "core/workbench", "core/backtest", "core/store"}},
   };
   return layers;
 }

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "core/common/calendar_date.h"
 #include "core/common/message_format.h"
 #include "core/store/messages.h"
 
@@ -155,6 +156,22 @@ std::optional<std::string> Store::DrawDate(int draw) const {
   } catch (const SQLite::Exception& e) {
     throw StoreError(FillMessage(m::kCannotReadFmt, {path_, e.what()}));
   }
+}
+
+std::map<int, int> Store::DrawDates() const {
+  std::map<int, int> dates;
+  try {
+    SQLite::Statement query(*db_, "SELECT draw, date FROM draw_dates");
+    while (query.executeStep()) {
+      // The column's CHECK keeps the form YYYY-MM-DD.
+      if (const std::optional<int> date = ReadCalendarDate(query.getColumn(1).getString())) {
+        dates.emplace(query.getColumn(0).getInt(), *date);
+      }
+    }
+  } catch (const SQLite::Exception& e) {
+    throw StoreError(FillMessage(m::kCannotReadFmt, {path_, e.what()}));
+  }
+  return dates;
 }
 
 void Store::SavePayouts(const std::vector<StoredPayout>& payouts) {

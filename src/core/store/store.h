@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -72,6 +73,8 @@ class Store {
   void SaveDrawDates(const std::vector<std::pair<int, std::string>>& dates);
   /// The date of `draw`, when it is held.
   std::optional<std::string> DrawDate(int draw) const;
+  /// Every held date as draw → yyyymmdd.
+  std::map<int, int> DrawDates() const;
 
   /// Stores the payouts, replacing what was held for the same draws. One transaction.
   void SavePayouts(const std::vector<StoredPayout>& payouts);

@@ -1,0 +1,122 @@
+// The popularity estimate: the features of the model, a planted popularity recovered from
+// simulated winner counts, refusals, and the figures on the shipped payouts.
+#include "core/popularity/popularity.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/database/draw_csv.h"
+
+namespace plimora {
+namespace {
+
+TEST(PopularityFeatures, NumbersBuyersFavourAreMarked) {
+  using A = std::array<double, kPopularityFeatures>;
+  const struct {
+    int number;
+    A values;  // triple, double, run, date, neighbours
+  } cases[] = {
+      {777, {1, 0, 0, 0, 0}}, {0, {1, 0, 0, 0, 0}},   {123, {0, 0, 1, 1, 2}},
+      {321, {0, 0, 1, 1, 2}}, {229, {0, 1, 0, 1, 0}}, {230, {0, 0, 0, 0, 1}},
+      {931, {0, 0, 0, 0, 0}}, {930, {0, 0, 0, 1, 0}}, {100, {0, 1, 0, 0, 1}},
+      {102, {0, 0, 0, 1, 1}}, {901, {0, 0, 0, 1, 1}}, {190, {0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberFeatureValues(c.number), c.values) << c.number;
+}
+
+// Draws with winners drawn from a planted popularity: each number's straight buyers are
+// sales × share, with sales that change over time and by weekday.
+std::vector<PopularityDraw> Simulated(const std::array<double, 1000>& popularity, int count,
+                                      unsigned seed) {
+  std::mt19937_64 random(seed);
+  std::uniform_int_distribution<int> number(0, 999);
+  std::vector<PopularityDraw> draws;
+  for (int i = 0; i < count; ++i) {
+    PopularityDraw d;
+    d.draw = i + 1;
+    d.number = number(random);
+    d.weekday = 1 + i % 5;
+    const double sales = (200000.0 + 300.0 * i) * (d.weekday == 5 ? 1.4 : 1.0);
+    std::poisson_distribution<int64_t> winners(sales / 1000.0 *
+                                               popularity[static_cast<size_t>(d.number)]);
+    d.straightWinners = std::max<int64_t>(1, winners(random));
+    d.prizes[PRIZE_STRAIGHT] = static_cast<int64_t>(sales * 200 * 0.45 / d.straightWinners);
+    d.prizes[PRIZE_BOX] = d.prizes[PRIZE_STRAIGHT] / 6;
+    draws.push_back(d);
+  }
+  return draws;
+}
+
+TEST(Popularity, RecoversAPlantedPopularityAndValidatesOutOfSample) {
+  std::array<double, 1000> planted{};
+  std::mt19937_64 random(7);
+  std::lognormal_distribution<double> spread(0.0, 0.3);
+  for (int n = 0; n < 1000; ++n) {
+    const std::array<double, kPopularityFeatures> f = NumberFeatureValues(n);
+    planted[static_cast<size_t>(n)] = spread(random) * (1.0 + 2.0 * f[0] + 0.8 * f[2] + 0.5 * f[3]);
+  }
+  const PopularityReport report = EstimatePopularity(Simulated(planted, 6000, 11));
+  EXPECT_EQ(report.drawsUsed, 6000);
+
+  // The index averages 1 and orders the numbers as the planted values do.
+  double mean = 0;
+  std::vector<double> a, b;
+  for (int n = 0; n < 1000; ++n) {
+    mean += report.numbers[static_cast<size_t>(n)].index / 1000.0;
+  }
+  EXPECT_NEAR(mean, 1.0, 1e-9);
+  // All alike numbers were planted three times as popular: the model finds the feature.
+  EXPECT_GT(report.coefficients[1], 1.0);
+  EXPECT_GT(report.numbers[777].index, 2.0);
+  EXPECT_LT(report.numbers[777].straightReturn, report.meanReturn);
+
+  ASSERT_TRUE(report.validation);
+  const PopularityValidation& v = *report.validation;
+  EXPECT_EQ(v.trainFirst, 1);
+  EXPECT_EQ(v.testLast, 6000);
+  EXPECT_GT(v.rankCorrelation, 0.2);
+  EXPECT_GT(v.leastPopularPrizeRatio, 1.0);
+  EXPECT_LT(v.mostPopularPrizeRatio, 1.0);
+
+  // Without any popularity the validation finds nothing beyond noise.
+  std::array<double, 1000> flat{};
+  flat.fill(1.0);
+  const PopularityReport none = EstimatePopularity(Simulated(flat, 6000, 13));
+  ASSERT_TRUE(none.validation);
+  EXPECT_LT(std::abs(none.validation->rankCorrelation), 0.06);
+  EXPECT_NEAR(none.validation->leastPopularPrizeRatio, 1.0, 0.06);
+}
+
+TEST(Popularity, DrawsWithoutWinnerCountsAreLeftOutAndTooFewAreRefused) {
+  std::array<double, 1000> flat{};
+  flat.fill(1.0);
+  std::vector<PopularityDraw> draws = Simulated(flat, 150, 3);
+  for (size_t i = 0; i < 60; ++i) draws[i].straightWinners = 0;
+  EXPECT_THROW(EstimatePopularity(draws), PopularityError);
+  draws = Simulated(flat, 160, 3);
+  for (size_t i = 0; i < 40; ++i) draws[i].straightWinners = 0;
+  const PopularityReport report = EstimatePopularity(draws);
+  EXPECT_EQ(report.drawsUsed, 120);
+  EXPECT_EQ(report.firstDraw, 41);
+  EXPECT_FALSE(report.validation);  // 60 draws a half are too few to score
+}
+
+TEST(Popularity, ShippedPayouts) {
+  const PayoutTable payouts = ReadPayoutsCsvFile(PLIMORA_DATA_DIR "/numbers3-payouts.csv");
+  std::map<int, int> dates;
+  for (const CsvDraw& d : ReadDrawCsvFile(PLIMORA_DATA_DIR "/numbers3-history.csv").draws) {
+    if (d.date) dates.emplace(d.value, d.date);
+  }
+  const PopularityReport report = EstimatePopularity(PopularityDraws(payouts, dates));
+  EXPECT_EQ(report.drawsUsed, 6711);  // winner counts start at draw 163
+  EXPECT_EQ(report.firstDraw, 163);
+  ASSERT_TRUE(report.validation);
+  const PopularityValidation& v = *report.validation;
+  // Popularity carries over from the earlier to the later half of the history.
+  EXPECT_GT(v.rankCorrelation, 0.3);
+  EXPECT_GT(v.leastPopularPrizeRatio, v.mostPopularPrizeRatio);
+}
+
+}  // namespace
+}  // namespace plimora
