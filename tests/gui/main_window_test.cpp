@@ -210,7 +210,7 @@ void MainWindowTest::menusHoldEveryCommand() {
       {"textExportMenu", {"購入パターンリスト(&B)", "結果(&R)"}},
       {"databaseMenu",
        {"管理(&E)", "データ分析(&A)", "数字予想(&N)", "パターン予想(&P)",
-        "予想データによる抽出(&S)", "-", "予想の検証(&V)"}},
+        "予想データによる抽出(&S)", "-", "予想の検証(&V)", "公平性の検定(&F)"}},
       {"downloadMenu", {"抽選結果のダウンロード(&R)"}},
       {"settingsMenu", {"印刷設定(&P)", "ダウンロード設定(&D)..."}},
       {"helpMenu", {"バージョン情報 Plimora(&A)..."}},

@@ -26,6 +26,7 @@
 #include "gui/common/document_controller.h"
 #include "gui/common/download_settings_dialog.h"
 #include "gui/database/database_dialog.h"
+#include "gui/fairness/fairness_dialog.h"
 #include "gui/prediction/prediction_commands.h"
 #include "gui/printing/print_commands.h"
 #include "gui/shell/about_dialog.h"
@@ -202,6 +203,8 @@ void MainWindow::createCommands() {
        predict(&PredictionCommands::predictionExtraction)},
       {Command::Backtest, "backtestAction", t::kBacktest, kNoKey, kNoIcon, analysed,
        [this] { onBacktest(); }},
+      {Command::Fairness, "fairnessAction", t::kFairness, kNoKey, kNoIcon, always,
+       [this] { onFairness(); }},
       {Command::DownloadResult, "downloadResultAction", t::kDownloadResult, kNoKey,
        ToolIcon::Download, idle, [this] { onDownloadResult(); }},
       {Command::PrintSettings, "printSettingsAction", t::kPrintSettings, kNoKey, kNoIcon, always,
@@ -282,7 +285,7 @@ void MainWindow::createMenus() {
 
   buildMenu(nullptr, "databaseMenu", t::kMenuDatabase,
             {C::DatabaseManage, C::Analysis, C::DigitPrediction, C::PatternPrediction,
-             C::PredictionExtraction, kSeparator, C::Backtest});
+             C::PredictionExtraction, kSeparator, C::Backtest, C::Fairness});
   buildMenu(nullptr, "downloadMenu", t::kMenuDownload, {C::DownloadResult});
   buildMenu(nullptr, "settingsMenu", t::kMenuSettings, {C::PrintSettings, C::DownloadSettings});
   buildMenu(nullptr, "helpMenu", t::kMenuHelp, {C::About});
@@ -460,6 +463,14 @@ void MainWindow::onBacktest() {
   auto* dialog = new BacktestDialog(analysed->draws, boxes_, fileDialogs_, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->rememberChoicesIn(settings_);
+  dialog->show();
+}
+
+void MainWindow::onFairness() {
+  // The window reads the draws once and lives on its own beside the workbench.
+  auto* dialog =
+      new FairnessDialog(FairnessDialog::ReadDraws(startupDirectory_, boxes_, this), boxes_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
 }
 

@@ -51,6 +51,7 @@ enum class Command {
   PatternPrediction,
   PredictionExtraction,
   Backtest,
+  Fairness,
   DownloadResult,
   PrintSettings,
   DownloadSettings,
@@ -118,6 +119,7 @@ class MainWindow : public QMainWindow {
   void onDatabaseManage();
   void onAnalysis();
   void onBacktest();
+  void onFairness();
   void onDownloadResult();
   void onDownloadSettings();
   void onAbout();

@@ -8,6 +8,7 @@
 #include "gui/common/common_texts.h"
 #include "gui/common/texts.h"
 #include "gui/database/database_texts.h"
+#include "gui/fairness/fairness_texts.h"
 #include "gui/prediction/prediction_texts.h"
 #include "gui/printing/printing_texts.h"
 
@@ -73,6 +74,9 @@ inline constexpr CommandText kPredictionExtraction = {"予想データによる�
                                                       prediction::kPredictionExtractionCaption};
 inline constexpr CommandText kBacktest = {
     "予想の検証(&V)", "予想を過去の抽選で検証し、偶然と比べます", backtest::kCaption};
+inline constexpr CommandText kFairness = {
+    "公平性の検定(&F)", "当選数字が公平な抽選と矛盾しないかを検定し、理論値と比べます",
+    fairness::kCaption};
 inline constexpr CommandText kDownloadResult = {"抽選結果のダウンロード(&R)", kDownloadResultName,
                                                 kDownloadResultName};
 inline constexpr CommandText kPrintSettings = {"印刷設定(&P)", printing::kPrintSettingsCaption,
