@@ -159,6 +159,29 @@ TEST(FairnessTest, FairHistoriesAreNotFlaggedBeyondAlpha) {
   EXPECT_LE(erasFlagged, 1);
 }
 
+// The overlapping pairs' own chi-square has variance 234 under a fair draw, not the 198 of df
+// 99, and would call 1.7 % of fair histories suspicious at 1 %; Good's difference has the 180
+// of df 90. Over 1,800 fair serial statistics the sample variance is within a few units of it.
+TEST(FairnessTest, SerialStatisticHasTheVarianceOfItsDegreesOfFreedom) {
+  double sum = 0.0;
+  double squares = 0.0;
+  int count = 0;
+  for (uint64_t seed = 1000; seed < 1600; ++seed) {
+    const FairnessReport report = TestFairness(FairHistory(seed, 300));
+    for (const char* name : {"serial-hundreds", "serial-tens", "serial-ones"}) {
+      const double x = Named(report, name).chiSquare.statistic;
+      sum += x;
+      squares += x * x;
+      ++count;
+    }
+  }
+  const double mean = sum / count;
+  const double variance = squares / count - mean * mean;
+  EXPECT_NEAR(mean, 90.0, 2.0);
+  EXPECT_GT(variance, 160.0);
+  EXPECT_LT(variance, 205.0);
+}
+
 TEST(FairnessTest, ErasSplitTheRunIntoTenBlocksNamedByTheirDraws) {
   const std::vector<NumberDigits> numbers = FairHistory(5, 25);
   std::vector<int> draws(numbers.size());
