@@ -73,7 +73,9 @@ std::string TopHelp() {
          "  db        the draw database: list, add, change, delete, download, update, import,\n"
          "            export\n"
          "  predict   the predictions: digits, patterns, extract\n"
-         "  backtest  replay a prediction over past draws against chance: digits, patterns\n";
+         "  backtest  replay a prediction over past draws against chance: digits, patterns\n"
+         "  ledger    the record of purchases and sealed forecasts: add, list, judge, summary,\n"
+         "            claim, remove, budget, seal, verify, forecasts, export\n";
 }
 
 constexpr const char* kPredictHelp =
@@ -96,6 +98,16 @@ std::string DbHelp() { return kDbHelp + CommandList(DatabaseCommands(), "  "); }
 std::string PredictHelp() { return kPredictHelp + CommandList(PredictionCommands(), "  "); }
 std::string BacktestHelp() { return kBacktestHelp + CommandList(BacktestCommands(), "  "); }
 
+constexpr const char* kLedgerHelp =
+    "usage: plimora-cli ledger SUBCOMMAND [OPTIONS] [--db FILE] [--store FILE]\n"
+    "\n"
+    "The record of what was bought, what it won and which wins are not collected yet, and the\n"
+    "forecasts sealed before their draws. Kept in the store (plimora.sqlite beside the\n"
+    "database, or --store FILE).\n"
+    "\n"
+    "Subcommands:\n";
+std::string LedgerHelp() { return kLedgerHelp + CommandList(LedgerCommands(), "  "); }
+
 /// Command words that take a subcommand.
 struct CommandGroup {
   const char* word;
@@ -104,7 +116,8 @@ struct CommandGroup {
 };
 constexpr CommandGroup kGroups[] = {{"db", DbHelp, DatabaseCommands},
                                     {"predict", PredictHelp, PredictionCommands},
-                                    {"backtest", BacktestHelp, BacktestCommands}};
+                                    {"backtest", BacktestHelp, BacktestCommands},
+                                    {"ledger", LedgerHelp, LedgerCommands}};
 
 const CommandGroup* FindGroup(const std::string& word) {
   for (const CommandGroup& g : kGroups) {

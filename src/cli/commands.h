@@ -58,6 +58,7 @@ std::span<const Command> PredictionCommands();
 std::span<const Command> BacktestCommands();
 std::span<const Command> FairnessCommands();
 std::span<const Command> PopularityCommands();
+std::span<const Command> LedgerCommands();
 
 /// --encoding of the exports the application defines: true for utf-8 (UTF-8 with LF), false for
 /// cp932 (code page 932 with CR LF, the default); anything else is a UsageError.

@@ -1,6 +1,7 @@
 // Runs the built plimora-cli on real files in a temporary folder and checks its output, its exit
 // status and the files it leaves behind.
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -1974,6 +1975,128 @@ TEST_F(CliTest, PopularityFromTheStoreOrAPayoutsFile) {
   const std::string csv = ReadAll(Path("pop.csv"));
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1001);
   EXPECT_EQ(Run({"popularity", "--top", "0"}).status, 1);
+}
+
+// The done-criterion by hand: the shipped history and payouts imported, three purchases of
+// saved lists (two of past draws, one pending), judged, and the totals counted by hand.
+TEST_F(CliTest, LedgerJudgesSavedListsAgainstTheStoredPrizes) {
+  // Reading commands before any store: nothing is created.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"ledger", "list"},
+                                             {"ledger", "summary", "--json"},
+                                             {"ledger", "verify"},
+                                             {"ledger", "forecasts", "--json"},
+                                             {"ledger", "budget"},
+                                             {"ledger", "export", "out.csv"},
+                                             {"ledger", "judge"}}) {
+    Run(args);
+    EXPECT_FALSE(fs::exists(Path("plimora.sqlite"))) << ::testing::PrintToString(args);
+  }
+  const RunResult noEntry = Run({"ledger", "claim", "1"});
+  EXPECT_EQ(noEntry.status, 1);
+  EXPECT_THAT(noEntry.err, HasSubstr("記録 1 はありません。"));
+  EXPECT_FALSE(fs::exists(Path("plimora.sqlite")));
+
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-payouts.csv"});
+  // 156 157 158 159 straight; 179 379 box.
+  Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
+  Ok({"generate", "-o", "b.plm", "--hundreds", "13", "--tens", "7", "--ones", "9", "--bet", "box"});
+  // Draws 6870-6873 (156, 973, 835, 412): 156 wins the straight prize of 6870, 82,900 yen;
+  // 4 draws x 4 patterns x 200 = 3,200 yen.
+  EXPECT_EQ(Ok({"ledger", "add", "s.plm", "--draw", "6870", "--draws", "4", "--date", "2025-12-01",
+                "--note", "=誕生日"}),
+            "1\n");
+  // Draws 6871-6872: 379 boxes 973 at 6871, 6,000 yen; 2 x 2 x 200 = 800 yen.
+  EXPECT_EQ(Json::parse(Ok({"ledger", "add", "b.plm", "--draw", "6871", "--draws", "2", "--date",
+                            "2025-12-04", "--json"})),
+            Json::parse(R"({"id":2,"cost":800})"));
+  Ok({"ledger", "budget", "--monthly", "1000"});
+  // Not drawn yet: 800 yen pending, and over the month's budget: warned, not refused.
+  const RunResult over = Run({"ledger", "add", "s.plm", "--draw", "7200", "--date", "2026-11-30"});
+  EXPECT_EQ(over.status, 0);
+  EXPECT_EQ(over.out, "3\n");
+  EXPECT_EQ(Run({"ledger", "add", "s.plm", "--draw", "7201", "--date", "2026-11-30"}).err,
+            "plimora-cli: 2026-11 の購入額 1,600 円が月の予算 1,000 円を超えました。\n");
+  Ok({"ledger", "remove", "4"});
+
+  const Json judged = Json::parse(Ok({"ledger", "judge", "--json"}));
+  EXPECT_EQ(judged["judged"].size(), 6u);
+  EXPECT_EQ(judged["judged"][0], Json::parse(R"({"id":1,"draw":"6870","winningNumber":"156",
+                                                 "won":82900})"));
+  EXPECT_EQ(judged["wins"], 2);
+  EXPECT_EQ(Ok({"ledger", "judge"}), "judged 0 draws, 0 new wins\n");
+
+  const Json expected = Json::parse(R"({"entries":3,"spent":4800,"won":88900,"net":84100,
+      "returnRate":22.225,"pending":1,
+      "unclaimed":[{"id":1,"draw":"6870","won":82900,"deadline":"2026-12-03"},
+                   {"id":2,"draw":"6871","won":6000,"deadline":"2026-12-04"}],
+      "periods":[{"period":"2025-12","spent":4000,"won":88900},
+                 {"period":"2026-11","spent":800,"won":0}]})");
+  EXPECT_EQ(Json::parse(Ok({"ledger", "summary", "--json"})), expected);
+  EXPECT_EQ(Json::parse(Ok({"ledger", "summary", "--by", "year", "--json"}))["periods"],
+            Json::parse(R"([{"period":"2025","spent":4000,"won":88900},
+                            {"period":"2026","spent":800,"won":0}])"));
+
+  Ok({"ledger", "claim", "1"});
+  const Json claimed = Json::parse(Ok({"ledger", "summary", "--json"}));
+  EXPECT_EQ(claimed["unclaimed"].size(), 1u);
+  EXPECT_EQ(claimed["won"], 88900);
+  const RunResult again = Run({"ledger", "claim", "1"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "記録 1 に未受取の当せんはありません。\n");
+
+  const Json list = Json::parse(Ok({"ledger", "list", "--json"}));
+  ASSERT_EQ(list["entries"].size(), 3u);
+  EXPECT_EQ(list["entries"][1]["state"], "judged");
+  EXPECT_EQ(list["entries"][1]["bet"], "box");
+  EXPECT_EQ(list["entries"][1]["patterns"], Json::parse(R"(["179","379"])"));
+  EXPECT_EQ(list["entries"][2]["state"], "pending");
+
+  // The entries for a spreadsheet: the note's formula kept inert.
+  Ok({"ledger", "export", "out.csv"});
+  const std::string csv = ReadAll(Path("out.csv"));
+  EXPECT_THAT(csv, ::testing::StartsWith("番号,種類,購入日,開始回,回数,申込タイプ,買い目,口数,"
+                                         "購入額,状態,当せん額,未受取額,受取期限,メモ\n"));
+  EXPECT_THAT(csv,
+              HasSubstr("\n1,購入,2025-12-01,6870,4,ストレート,156 157 158 159,1,3200,判定済み,"
+                        "82900,0,,'=誕生日\n"));
+  EXPECT_EQ(Ok({"ledger", "export", "-", "--by", "year"}),
+            "期間,購入額,当せん額,収支\n2025,4000,88900,84900\n2026,800,0,-800\n");
+  Ok({"ledger", "export", "out.xlsx"});
+  EXPECT_THAT(ReadAll(Path("out.xlsx")), ::testing::StartsWith("PK"));
+  EXPECT_EQ(Run({"ledger", "export", "out.csv", "--by", "week"}).status, 2);
+}
+
+TEST_F(CliTest, SealedForecastsAreRefusedForKnownDrawsAndVerified) {
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
+  const RunResult known = Run({"ledger", "seal", "s.plm", "--draw", "6870"});
+  EXPECT_EQ(known.status, 1);
+  EXPECT_EQ(known.err,
+            "第 6870 回の抽選結果はすでにデータベースにあるため、予想として封印できません。\n");
+  EXPECT_TRUE(Json::parse(Ok({"ledger", "list", "--json"}))["entries"].empty());
+
+  const Json first = Json::parse(Ok({"ledger", "seal", "s.plm", "--draw", "9001", "--json"}));
+  EXPECT_EQ(first["previousHash"], "");
+  const Json second = Json::parse(Ok({"ledger", "seal", "s.plm", "--draw", "9002", "--json"}));
+  EXPECT_EQ(second["previousHash"], first["hash"]);
+  EXPECT_EQ(Ok({"ledger", "verify"}), "intact  2 sealed forecasts\n");
+  const Json forecasts = Json::parse(Ok({"ledger", "forecasts", "--json"}));
+  EXPECT_EQ(forecasts["forecasts"][0]["patterns"], 4);
+  EXPECT_TRUE(forecasts["forecasts"][0]["hit"].is_null());
+  EXPECT_TRUE(forecasts["pValue"].is_null());
+  EXPECT_EQ(Run({"ledger", "remove", "1"}).status, 1);
+
+  {
+    SQLite::Database raw(Path("plimora.sqlite").string(), SQLite::OPEN_READWRITE);
+    raw.exec("UPDATE ledger_entries SET first_draw = 9003 WHERE id = 2");
+  }
+  const RunResult broken = Run({"ledger", "verify", "--json"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(Json::parse(broken.out),
+            Json::parse(R"({"intact":false,"forecasts":2,"firstBroken":2})"));
+  EXPECT_THAT(broken.err, HasSubstr("封印した予想（記録 2）が封印したときと違います。"));
 }
 
 }  // namespace

@@ -64,21 +64,6 @@ void CheckList(const LedgerList& list) {
   if (list.units < 1 || list.units > kMaxUnits) throw LedgerError(m::kUnitsOutOfRange);
 }
 
-// The keys of the list, space-separated: how the store and the forecast hash hold them.
-std::string PatternKeys(const LedgerList& list) {
-  std::string keys;
-  const auto add = [&keys](const std::string& key) {
-    if (!keys.empty()) keys += ' ';
-    keys += key;
-  };
-  if (list.betType == BET_MINI) {
-    for (const Pattern2& p : list.miniPatterns) add(PatternKey(p));
-  } else {
-    for (const Pattern3& p : list.patterns) add(PatternKey(p));
-  }
-  return keys;
-}
-
 void ReadPatternKeys(const char* keys, LedgerList& list) {
   const bool mini = list.betType == BET_MINI;
   for (const char* p = keys; *p != '\0';) {
@@ -113,7 +98,7 @@ std::string ForecastHash(int draw, const LedgerList& list, const std::string& se
                          const std::string& previousHash) {
   const std::string text = "plimora-forecast 1\ndraw " + std::to_string(draw) + "\nbet " +
                            std::to_string(list.betType) + "\nunits " + std::to_string(list.units) +
-                           "\npatterns " + PatternKeys(list) + "\nsealed " + sealedAt +
+                           "\npatterns " + PatternKeysText(list) + "\nsealed " + sealedAt +
                            "\nprevious " + previousHash + "\n";
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned length = 0;
@@ -254,6 +239,21 @@ std::string PeriodOf(const std::string& day, SummaryPeriod by) {
 
 }  // namespace
 
+// How the store and the forecast hash hold a list's patterns.
+std::string PatternKeysText(const LedgerList& list) {
+  std::string keys;
+  const auto add = [&keys](const std::string& key) {
+    if (!keys.empty()) keys += ' ';
+    keys += key;
+  };
+  if (list.betType == BET_MINI) {
+    for (const Pattern2& p : list.miniPatterns) add(PatternKey(p));
+  } else {
+    for (const Pattern3& p : list.patterns) add(PatternKey(p));
+  }
+  return keys;
+}
+
 LedgerList ActiveLedgerList(const Document& document) {
   LedgerList list;
   list.betType = document.m_nBetType;
@@ -311,10 +311,23 @@ EntryState LedgerEntry::State() const {
   return state;
 }
 
-bool LedgerEntry::HasUnclaimedWin() const {
-  if (kind != EntryKind::Purchase) return false;
-  return std::any_of(results.begin(), results.end(),
-                     [](const EntryDraw& d) { return d.won.value_or(0) > 0 && !d.claimed; });
+bool LedgerEntry::HasUnclaimedWin() const { return Unclaimed() > 0; }
+
+std::optional<std::string> LedgerEntry::UnclaimedDeadline() const {
+  if (kind != EntryKind::Purchase) return std::nullopt;
+  for (const EntryDraw& d : results) {  // in draw order: the first dated is the earliest
+    if (d.won.value_or(0) > 0 && !d.claimed && d.date) return d.ClaimDeadline();
+  }
+  return std::nullopt;
+}
+
+int64_t LedgerEntry::Unclaimed() const {
+  if (kind != EntryKind::Purchase) return 0;
+  int64_t total = 0;
+  for (const EntryDraw& d : results) {
+    if (!d.claimed) total += d.won.value_or(0);
+  }
+  return total;
 }
 
 std::vector<JudgedDraw> LedgerJudgeReport::Wins() const {
@@ -344,7 +357,7 @@ int64_t Ledger::Add(const LedgerList& list, int firstDraw, int draws, const std:
     insert.bind(3, draws);
     insert.bind(4, list.betType);
     insert.bind(5, list.units);
-    insert.bind(6, PatternKeys(list));
+    insert.bind(6, PatternKeysText(list));
     insert.bind(7, note);
     insert.exec();
     id = db.getLastInsertRowid();
@@ -369,7 +382,7 @@ int64_t Ledger::Seal(const LedgerList& list, int draw, const std::string& sealed
     insert.bind(2, draw);
     insert.bind(3, list.betType);
     insert.bind(4, list.units);
-    insert.bind(5, PatternKeys(list));
+    insert.bind(5, PatternKeysText(list));
     insert.bind(6, sealedAt);
     insert.bind(7, previous);
     insert.bind(8, ForecastHash(draw, list, sealedAt, previous));

@@ -41,6 +41,9 @@ struct LedgerList {
   bool operator==(const LedgerList&) const = default;
 };
 
+/// The list's pattern keys separated by spaces ("123 456", "23 45" under mini).
+std::string PatternKeysText(const LedgerList& list);
+
 /// The document's active list; units are the mark sheet's units when the document prints them
 /// (BKU set: NKU), otherwise 1.
 LedgerList ActiveLedgerList(const Document& document);
@@ -90,6 +93,10 @@ struct LedgerEntry {
   int64_t Won() const;   // sum of the known wins
   EntryState State() const;
   bool HasUnclaimedWin() const;
+  /// The deadline of the earliest unclaimed win whose draw's date is held.
+  std::optional<std::string> UnclaimedDeadline() const;
+  /// What the entry won and has not collected.
+  int64_t Unclaimed() const;
 };
 
 /// One draw of an entry whose state changed in a judgement.

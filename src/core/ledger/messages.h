@@ -29,6 +29,10 @@ inline constexpr const char* kDrawAlreadyKnownFmt =
 /// %1 the month ("2026-12"), %2 spent in it, %3 the budget.
 inline constexpr const char* kOverBudgetFmt = "%1 の購入額 %2 円が月の予算 %3 円を超えました。";
 
+/// %1 the first forecast's id.
+inline constexpr const char* kChainBrokenFmt =
+    "封印した予想（記録 %1）が封印したときと違います。内容か順序が変更されています。";
+
 /// What Store::Change was saving, for its error message.
 inline constexpr const char* kWhatEntry = "購入記録";
 inline constexpr const char* kWhatForecast = "封印した予想";

@@ -1,0 +1,494 @@
+// The ledger commands: purchases recorded from a document, judged against the draw database and
+// priced from the store, their totals and unclaimed wins; forecasts sealed in a hash chain;
+// the ledger exported for a spreadsheet. Commands that only read never create the store.
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/cli_errors.h"
+#include "cli/commands.h"
+#include "cli/output.h"
+#include "core/common/calendar_date.h"
+#include "core/common/csv_reader.h"
+#include "core/common/file_io.h"
+#include "core/common/message_format.h"
+#include "core/database/result_download.h"
+#include "core/ledger/ledger.h"
+#include "core/ledger/ledger_export.h"
+#include "core/ledger/messages.h"
+#include "core/store/store.h"
+
+namespace plimora::cli {
+namespace {
+
+namespace m = msg::ledger;
+
+// The core's refusals are the command's refusals (exit 1); the store's errors stay file errors.
+template <void (*Body)(const ParsedArgs&, const Context&)>
+void Guarded(const ParsedArgs& args, const Context& context) {
+  try {
+    Body(args, context);
+  } catch (const LedgerError& e) {
+    throw Refusal(e.what());
+  }
+}
+
+bool StoreExists(const Context& context) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(context.storePath, ec);
+}
+
+/// The entries, or none when there is no store yet (which is then not created).
+std::vector<LedgerEntry> ReadEntries(const Context& context) {
+  if (!StoreExists(context)) return {};
+  Store store(context.storePath);
+  return Ledger(store).Entries();
+}
+
+std::string Today() {
+  const LocalDate today = TodayLocal();
+  return CalendarDateText(today.year * 10000 + today.month * 100 + today.day);
+}
+
+std::string NowUtc() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+/// Draw value → winning number of every draw the database holds.
+std::map<int, std::string> WinningNumbers(const DrawDatabase& db) {
+  std::map<int, std::string> winning;
+  for (size_t i = 0; i < db.size(); ++i) {
+    const int draw = DrawValue(db.drawNumbers[i]);
+    if (draw > 0 && IsWinningNumber(db.winningNumbers[i])) winning[draw] = db.winningNumbers[i];
+  }
+  return winning;
+}
+
+int64_t ParseId(const ParsedArgs& args) {
+  args.ExpectPositionals(1, "ID");
+  const uint64_t id = ParseUInt64(args.positionals[0], "ID");
+  return static_cast<int64_t>(std::min<uint64_t>(id, INT64_MAX));
+}
+
+SummaryPeriod ParsePeriod(const ParsedArgs& args) {
+  const std::string by = args.Get("--by").value_or("month");
+  if (by == "month") return SummaryPeriod::Month;
+  if (by == "year") return SummaryPeriod::Year;
+  throw UsageError("--by takes month or year, not '" + by + "'");
+}
+
+Json OrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+Json OrNull(const std::optional<int64_t>& yen) { return yen ? Json(*yen) : Json(nullptr); }
+
+std::string Yen(int64_t yen) { return FormatAmount(yen) + " yen"; }
+
+std::string Padded(std::string text, size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text + " ";
+}
+
+std::string DrawRange(const LedgerEntry& e) {
+  return e.draws == 1
+             ? std::to_string(e.firstDraw)
+             : std::to_string(e.firstDraw) + "-" + std::to_string(e.firstDraw + e.draws - 1);
+}
+
+constexpr OptionDef kAddOptions[] = {{"--draw", true, false, ValueType::Int32},
+                                     {"--draws", true, false, ValueType::Int32},
+                                     {"--date", true},
+                                     {"--note", true},
+                                     {"--json", false}};
+
+void Add(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "FILE.plm");
+  const LedgerList list = ActiveLedgerList(LoadDocument(args.positionals[0]));
+  const int draw = ParseInt32(args.Required("--draw"), "--draw");
+  const int draws = args.Get("--draws") ? ParseInt32(*args.Get("--draws"), "--draws") : 1;
+  const std::string day = args.Get("--date").value_or(Today());
+  Store store(context.storePath);
+  Ledger ledger(store);
+  const int64_t id = ledger.Add(list, draw, draws, day, args.Get("--note").value_or(""));
+  const std::vector<LedgerEntry> entries = ledger.Entries();
+  // Warned, never refused: the player decides what to spend.
+  if (const int64_t budget = ledger.MonthlyBudget(); budget > 0) {
+    const int64_t spent = SpentInMonth(entries, day);
+    if (spent > budget) {
+      PrintError("plimora-cli: " +
+                 FillMessage(m::kOverBudgetFmt,
+                             {day.substr(0, 7), FormatAmount(spent), FormatAmount(budget)}));
+    }
+  }
+  const int64_t cost = entries.back().id == id ? entries.back().Cost() : 0;
+  if (args.Has("--json")) {
+    PrintJson({{"id", id}, {"cost", cost}});
+  } else {
+    PrintText(std::to_string(id) + "\n");
+  }
+}
+
+constexpr OptionDef kJsonOnly[] = {{"--json", false}};
+
+Json EntryJson(const LedgerEntry& e) {
+  return {{"id", e.id},
+          {"kind", e.kind == EntryKind::Forecast ? "forecast" : "purchase"},
+          {"bought", e.bought},
+          {"firstDraw", std::to_string(e.firstDraw)},
+          {"draws", e.draws},
+          {"bet", kBetTypeNames.at(static_cast<size_t>(e.list.betType))},
+          {"patterns", e.list.betType == BET_MINI ? PatternKeys(e.list.miniPatterns)
+                                                  : PatternKeys(e.list.patterns)},
+          {"units", e.list.units},
+          {"cost", e.Cost()},
+          {"state", EntryStateKey(e.State())},
+          {"won", e.Won()},
+          {"unclaimed", e.Unclaimed()},
+          {"deadline", OrNull(e.UnclaimedDeadline())},
+          {"note", e.note}};
+}
+
+void List(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  const std::vector<LedgerEntry> entries = ReadEntries(context);
+  if (args.Has("--json")) {
+    Json list = Json::array();
+    for (const LedgerEntry& e : entries) list.push_back(EntryJson(e));
+    PrintJson({{"entries", list}});
+    return;
+  }
+  std::string text =
+      "id    bought      draws        bet       units  cost        state          "
+      "won          deadline\n";
+  for (const LedgerEntry& e : entries) {
+    const bool forecast = e.kind == EntryKind::Forecast;
+    text += Padded(std::to_string(e.id), 5) + Padded(e.bought, 11) + Padded(DrawRange(e), 12) +
+            Padded(kBetTypeNames.at(static_cast<size_t>(e.list.betType)), 9) +
+            Padded(std::to_string(e.list.units), 6) +
+            Padded(forecast ? "forecast" : FormatAmount(e.Cost()), 11) +
+            Padded(EntryStateKey(e.State()), 14) + Padded(FormatAmount(e.Won()), 12) +
+            (e.HasUnclaimedWin() ? e.UnclaimedDeadline().value_or("?") + " unclaimed" : "") + "\n";
+  }
+  PrintText(text);
+}
+
+constexpr OptionDef kJudgeOptions[] = {{"--payouts", true}, {"--json", false}};
+
+void Judge(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  std::optional<PayoutTable> payouts;
+  if (const auto file = args.Get("--payouts")) {
+    try {
+      payouts = ReadPayoutsCsvFile(*file);
+    } catch (const CsvError& e) {
+      throw Refusal(e.what());
+    }
+  }
+  const DrawDatabase db = LoadDrawDatabase(context);
+  NoteEmptyDatabase(db);
+  LedgerJudgeReport report;
+  if (StoreExists(context)) {  // without a store there is nothing to judge
+    Store store(context.storePath);
+    Ledger ledger(store);
+    report =
+        payouts ? ledger.Judge(WinningNumbers(db), *payouts) : ledger.Judge(WinningNumbers(db));
+  }
+  if (args.Has("--json")) {
+    Json judged = Json::array();
+    for (const JudgedDraw& d : report.judged) {
+      judged.push_back({{"id", d.entryId},
+                        {"draw", std::to_string(d.draw)},
+                        {"winningNumber", d.winningNumber},
+                        {"won", OrNull(d.won)}});
+    }
+    PrintJson({{"judged", judged}, {"wins", report.Wins().size()}});
+    return;
+  }
+  std::string text;
+  for (const JudgedDraw& d : report.judged) {
+    text += "entry " + std::to_string(d.entryId) + "  draw " + std::to_string(d.draw) + "  " +
+            d.winningNumber + "  " +
+            (!d.won       ? "prize unknown"
+             : *d.won > 0 ? "won " + Yen(*d.won)
+                          : "no win") +
+            "\n";
+  }
+  text += "judged " + std::to_string(report.judged.size()) + " draws, " +
+          std::to_string(report.Wins().size()) + " new wins\n";
+  PrintText(text);
+}
+
+constexpr OptionDef kSummaryOptions[] = {{"--by", true}, {"--json", false}};
+
+void Summary(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  const LedgerSummary s = Summarise(ReadEntries(context), ParsePeriod(args));
+  if (args.Has("--json")) {
+    Json unclaimed = Json::array();
+    for (const UnclaimedWin& u : s.unclaimed) {
+      unclaimed.push_back({{"id", u.id},
+                           {"draw", std::to_string(u.draw)},
+                           {"won", u.won},
+                           {"deadline", OrNull(u.deadline)}});
+    }
+    Json periods = Json::array();
+    for (const PeriodTotals& p : s.periods) {
+      periods.push_back({{"period", p.period}, {"spent", p.spent}, {"won", p.won}});
+    }
+    PrintJson({{"entries", s.entries},
+               {"spent", s.spent},
+               {"won", s.won},
+               {"net", s.net},
+               {"returnRate", s.returnRate ? Json(*s.returnRate) : Json(nullptr)},
+               {"pending", s.pending},
+               {"unclaimed", unclaimed},
+               {"periods", periods}});
+    return;
+  }
+  std::string text = "entries      " + std::to_string(s.entries) + "\nspent        " +
+                     Yen(s.spent) + "\nwon          " + Yen(s.won) + "\nnet          " +
+                     Yen(s.net) + "\nreturn rate  " +
+                     (s.returnRate ? Fixed(*s.returnRate * 100, 1) + "% (judged entries)" : "-") +
+                     "\npending      " + std::to_string(s.pending) + "\n";
+  const std::string today = Today();
+  for (const UnclaimedWin& u : s.unclaimed) {
+    text += "unclaimed    entry " + std::to_string(u.id) + " draw " + std::to_string(u.draw) +
+            ": " + Yen(u.won);
+    if (u.deadline) text += ", claim by " + *u.deadline + (*u.deadline < today ? " (expired)" : "");
+    text += "\n";
+  }
+  for (const PeriodTotals& p : s.periods) {
+    text += Padded(p.period, 12) + "spent " + Yen(p.spent) + ", won " + Yen(p.won) + "\n";
+  }
+  PrintText(text);
+}
+
+/// Claim or remove: an entry of a store that does not exist is not there either.
+template <void (Ledger::*Change)(int64_t)>
+void ChangeEntry(const ParsedArgs& args, const Context& context, const char* done) {
+  const int64_t id = ParseId(args);
+  if (!StoreExists(context)) {
+    throw LedgerError(FillMessage(m::kNoEntryFmt, {std::to_string(id)}));
+  }
+  Store store(context.storePath);
+  Ledger ledger(store);
+  (ledger.*Change)(id);
+  PrintText(std::string(done) + " entry " + std::to_string(id) + "\n");
+}
+
+void Claim(const ParsedArgs& args, const Context& context) {
+  ChangeEntry<&Ledger::Claim>(args, context, "claimed");
+}
+void Remove(const ParsedArgs& args, const Context& context) {
+  ChangeEntry<&Ledger::Remove>(args, context, "removed");
+}
+
+constexpr OptionDef kBudgetOptions[] = {{"--monthly", true}, {"--json", false}};
+
+void Budget(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  int64_t budget = 0;
+  if (const auto monthly = args.Get("--monthly")) {
+    const uint64_t yen = ParseUInt64(*monthly, "--monthly");
+    if (yen > static_cast<uint64_t>(INT64_MAX)) throw LedgerError(m::kBadBudget);
+    budget = static_cast<int64_t>(yen);
+    Store store(context.storePath);
+    Ledger(store).SetMonthlyBudget(budget);
+  } else if (StoreExists(context)) {
+    Store store(context.storePath);
+    budget = Ledger(store).MonthlyBudget();
+  }
+  if (args.Has("--json")) {
+    PrintJson({{"monthly", budget}});
+  } else {
+    PrintText("monthly budget  " + (budget > 0 ? Yen(budget) : std::string("none")) + "\n");
+  }
+}
+
+constexpr OptionDef kSealOptions[] = {{"--draw", true, false, ValueType::Int32}, {"--json", false}};
+
+void Seal(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "FILE.plm");
+  const LedgerList list = ActiveLedgerList(LoadDocument(args.positionals[0]));
+  const int draw = ParseInt32(args.Required("--draw"), "--draw");
+  // A forecast is worth something only when written down before the draw.
+  if (LoadDrawDatabase(context).FindDrawByValue(draw)) {
+    throw LedgerError(FillMessage(m::kDrawAlreadyKnownFmt, {std::to_string(draw)}));
+  }
+  Store store(context.storePath);
+  Ledger ledger(store);
+  const int64_t id = ledger.Seal(list, draw, NowUtc());
+  const std::vector<LedgerEntry> entries = ledger.Entries();
+  const LedgerEntry& e = entries.back();
+  if (args.Has("--json")) {
+    PrintJson({{"id", id},
+               {"draw", std::to_string(draw)},
+               {"sealedAt", e.sealedAt},
+               {"previousHash", e.previousHash},
+               {"hash", e.hash}});
+  } else {
+    PrintText(std::to_string(id) + "\nsealed " + e.sealedAt + " for draw " + std::to_string(draw) +
+              "\nhash " + e.hash + "\n");
+  }
+}
+
+void Verify(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  ChainCheck check;
+  if (StoreExists(context)) {
+    Store store(context.storePath);
+    check = Ledger(store).Verify();
+  }
+  if (args.Has("--json")) {
+    PrintJson({{"intact", check.intact},
+               {"forecasts", check.forecasts},
+               {"firstBroken", check.firstBroken ? Json(*check.firstBroken) : Json(nullptr)}});
+  } else if (check.intact) {
+    PrintText("intact  " + std::to_string(check.forecasts) + " sealed forecasts\n");
+  }
+  if (!check.intact) {
+    throw Refusal(FillMessage(m::kChainBrokenFmt, {std::to_string(*check.firstBroken)}));
+  }
+}
+
+void Forecasts(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  const ForecastReport report = JudgeForecasts(ReadEntries(context));
+  if (args.Has("--json")) {
+    Json forecasts = Json::array();
+    for (const ForecastResult& f : report.forecasts) {
+      forecasts.push_back({{"id", f.id},
+                           {"draw", std::to_string(f.draw)},
+                           {"bet", kBetTypeNames.at(static_cast<size_t>(f.betType))},
+                           {"patterns", f.patterns},
+                           {"winningNumber", OrNull(f.winningNumber)},
+                           {"hit", f.winningNumber ? Json(f.hit) : Json(nullptr)},
+                           {"chance", f.chance}});
+    }
+    PrintJson({{"forecasts", forecasts},
+               {"judged", report.judged},
+               {"hits", report.hits},
+               {"expectedHits", report.expectedHits},
+               {"pValue", report.pValue ? Json(*report.pValue) : Json(nullptr)}});
+    return;
+  }
+  std::string text = "id    draw    bet       bets  result   chance\n";
+  for (const ForecastResult& f : report.forecasts) {
+    const std::string result = !f.winningNumber ? "pending" : f.hit ? "hit" : "miss";
+    text += Padded(std::to_string(f.id), 5) + Padded(std::to_string(f.draw), 7) +
+            Padded(kBetTypeNames.at(static_cast<size_t>(f.betType)), 9) +
+            Padded(std::to_string(f.patterns), 5) + Padded(result, 8) + Fixed(f.chance * 100, 2) +
+            "%\n";
+  }
+  text += "judged          " + std::to_string(report.judged) + "\nhits            " +
+          std::to_string(report.hits) + "\nexpected hits   " + Fixed(report.expectedHits, 4) +
+          "\np-value         " + (report.pValue ? PValueText(*report.pValue) : "-") + "\n";
+  PrintText(text);
+}
+
+constexpr OptionDef kExportOptions[] = {{"--by", true}};
+
+void Export(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "FILE.csv|FILE.xlsx");
+  const std::string& path = args.positionals[0];
+  const SummaryPeriod by = ParsePeriod(args);
+  const std::vector<LedgerEntry> entries = ReadEntries(context);
+  const std::vector<PeriodTotals> periods = Summarise(entries, by).periods;
+  const std::string extension = std::filesystem::path(path).extension().string();
+  if (extension == ".xlsx" || extension == ".XLSX") {
+    WriteFileAtomic(path, LedgerXlsx(entries, periods, by));
+  } else if (args.Has("--by")) {
+    WriteFileAtomic(path, PeriodTotalsCsv(periods));
+  } else {
+    WriteFileAtomic(path, LedgerEntriesCsv(entries));
+  }
+}
+
+constexpr Command kCommands[] = {
+    {"add", "record buying a document's list for one or more draws",
+     "usage: plimora-cli ledger add FILE.plm --draw N [--draws K] [--date YYYY-MM-DD]\n"
+     "                              [--note TEXT] [--json] [--store FILE]\n"
+     "\n"
+     "Records buying the document's active list (its bet type, patterns and units: the mark\n"
+     "sheet's units when the document prints them, else 1) for draws N to N+K-1 (K 1-20,\n"
+     "default 1), bought on --date (default today). Costs 200 yen a unit a draw. Prints the\n"
+     "entry's id, or {\"id\":n,\"cost\":n}. Spending past the monthly budget is warned about on\n"
+     "standard error, never refused.\n",
+     kAddOptions, Guarded<Add>},
+    {"list", "every entry with its state, winnings and claim deadline",
+     "usage: plimora-cli ledger list [--json]\n"
+     "\n"
+     "Every entry: id, bought, draws, bet, units, cost, state (pending, prize unknown, judged),\n"
+     "won and the deadline of an unclaimed win.\n",
+     kJsonOnly, Guarded<List>},
+    {"judge", "judge the entries whose draws are in the database",
+     "usage: plimora-cli ledger judge [--payouts FILE.csv] [--json] [--db FILE] [--store FILE]\n"
+     "\n"
+     "Judges every draw of every entry that the database holds and that is not judged yet, as\n"
+     "the workbench judges (each unit wins the prize per unit of its kind at that draw), and\n"
+     "prices the wins whose prizes have been stored since. Prizes come from the store, or from\n"
+     "--payouts FILE.csv. Prints what changed.\n",
+     kJudgeOptions, Guarded<Judge>},
+    {"summary", "spent, won, net, return rate, unclaimed wins, totals by period",
+     "usage: plimora-cli ledger summary [--by month|year] [--json]\n"
+     "\n"
+     "The purchases' totals: spent (every entry), won, net (won - spent), return rate (won /\n"
+     "spent of the judged entries), the entries pending, the unclaimed wins with their\n"
+     "deadlines, and the totals per month (default) or year bought.\n",
+     kSummaryOptions, Guarded<Summary>},
+    {"claim",
+     "mark an entry's wins as collected",
+     "usage: plimora-cli ledger claim ID\n\nMarks the wins of entry ID judged so far as "
+     "collected.\n",
+     {},
+     Guarded<Claim>},
+    {"remove",
+     "remove a purchase",
+     "usage: plimora-cli ledger remove ID\n\nRemoves entry ID (a sealed forecast cannot be "
+     "removed).\n",
+     {},
+     Guarded<Remove>},
+    {"budget", "the monthly budget",
+     "usage: plimora-cli ledger budget [--monthly YEN] [--json]\n"
+     "\n"
+     "Sets the monthly budget (0: none), or prints it without --monthly.\n",
+     kBudgetOptions, Guarded<Budget>},
+    {"seal", "seal a document's list as a forecast for a future draw",
+     "usage: plimora-cli ledger seal FILE.plm --draw N [--json]\n"
+     "\n"
+     "Seals the document's active list as a forecast for draw N, with the time (UTC) and a\n"
+     "SHA-256 hash over its content and the previous forecast's hash. Refused when draw N is\n"
+     "already in the database.\n",
+     kSealOptions, Guarded<Seal>},
+    {"verify", "recompute the chain of sealed forecasts",
+     "usage: plimora-cli ledger verify [--json]\n"
+     "\n"
+     "Recomputes every sealed forecast's hash. Exit 0 when the chain is intact; exit 1 naming\n"
+     "the first forecast whose content or order changed.\n",
+     kJsonOnly, Guarded<Verify>},
+    {"forecasts", "the sealed forecasts judged beside chance",
+     "usage: plimora-cli ledger forecasts [--json]\n"
+     "\n"
+     "Each sealed forecast, judged when its draw is known (run ledger judge first), beside the\n"
+     "chance of as many distinct random bets of its type; the hits, the hits expected by chance\n"
+     "and the one-sided p-value.\n",
+     kJsonOnly, Guarded<Forecasts>},
+    {"export", "the ledger for a spreadsheet (CSV or .xlsx)",
+     "usage: plimora-cli ledger export FILE.csv|FILE.xlsx [--by month|year]\n"
+     "\n"
+     "FILE.xlsx: a workbook with the entries and the totals per month (default) or year.\n"
+     "FILE.csv: the entries, or with --by the totals per period (UTF-8, LF).\n",
+     kExportOptions, Guarded<Export>},
+};
+
+}  // namespace
+
+std::span<const Command> LedgerCommands() { return kCommands; }
+
+}  // namespace plimora::cli

@@ -1,0 +1,139 @@
+#include "core/ledger/ledger_export.h"
+
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <variant>
+
+#include "core/common/csv_field.h"
+#include "core/common/file_io.h"
+
+namespace plimora {
+namespace {
+
+// One cell: a text, a number, an amount of yen (a number shown with separators) or nothing.
+struct Yen {
+  int64_t value = 0;
+};
+using Cell = std::variant<std::monostate, std::string, int64_t, Yen>;
+using Row = std::vector<Cell>;
+struct Sheet {
+  Row header;
+  std::vector<Row> rows;
+};
+
+Cell Optional(const std::optional<std::string>& text) {
+  return text ? Cell(*text) : Cell(std::monostate{});
+}
+
+Sheet EntriesSheet(const std::vector<LedgerEntry>& entries) {
+  Sheet sheet{{"番号", "種類", "購入日", "開始回", "回数", "申込タイプ", "買い目", "口数", "購入額",
+               "状態", "当せん額", "未受取額", "受取期限", "メモ"},
+              {}};
+  for (const LedgerEntry& e : entries) {
+    const bool forecast = e.kind == EntryKind::Forecast;
+    sheet.rows.push_back(
+        {e.id, std::string(forecast ? "予想" : "購入"), e.bought, int64_t{e.firstDraw},
+         int64_t{e.draws}, std::string(BetTypeLabel(e.list.betType)), PatternKeysText(e.list),
+         int64_t{e.list.units}, Yen{e.Cost()}, std::string(EntryStateLabel(e.State())),
+         Yen{e.Won()}, Yen{e.Unclaimed()}, Optional(e.UnclaimedDeadline()), e.note});
+  }
+  return sheet;
+}
+
+Sheet PeriodsSheet(const std::vector<PeriodTotals>& periods) {
+  Sheet sheet{{"期間", "購入額", "当せん額", "収支"}, {}};
+  for (const PeriodTotals& p : periods) {
+    sheet.rows.push_back({p.period, Yen{p.spent}, Yen{p.won}, Yen{p.won - p.spent}});
+  }
+  return sheet;
+}
+
+std::string Csv(const Sheet& sheet) {
+  std::string out;
+  const auto line = [&out](const Row& row) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) out += ',';
+      if (const auto* text = std::get_if<std::string>(&row[i])) {
+        AppendCsvField(out, *text);
+      } else if (const auto* number = std::get_if<int64_t>(&row[i])) {
+        out += std::to_string(*number);
+      } else if (const auto* yen = std::get_if<Yen>(&row[i])) {
+        out += std::to_string(yen->value);
+      }
+    }
+    out += '\n';
+  };
+  line(sheet.header);
+  for (const Row& row : sheet.rows) line(row);
+  return out;
+}
+
+void WriteSheet(lxw_workbook* book, const char* name, const Sheet& sheet, lxw_format* bold,
+                lxw_format* yen) {
+  lxw_worksheet* ws = workbook_add_worksheet(book, name);
+  const auto cell = [&](lxw_row_t r, lxw_col_t c, const Cell& value, lxw_format* format) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      // Written as a string cell: a spreadsheet never runs it as a formula.
+      worksheet_write_string(ws, r, c, text->c_str(), format);
+    } else if (const auto* number = std::get_if<int64_t>(&value)) {
+      worksheet_write_number(ws, r, c, static_cast<double>(*number), format);
+    } else if (const auto* amount = std::get_if<Yen>(&value)) {
+      worksheet_write_number(ws, r, c, static_cast<double>(amount->value), yen);
+    }
+  };
+  for (size_t c = 0; c < sheet.header.size(); ++c) {
+    cell(0, static_cast<lxw_col_t>(c), sheet.header[c], bold);
+  }
+  for (size_t r = 0; r < sheet.rows.size(); ++r) {
+    for (size_t c = 0; c < sheet.rows[r].size(); ++c) {
+      cell(static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), sheet.rows[r][c], nullptr);
+    }
+  }
+  worksheet_freeze_panes(ws, 1, 0);
+}
+
+}  // namespace
+
+std::string LedgerEntriesCsv(const std::vector<LedgerEntry>& entries) {
+  return Csv(EntriesSheet(entries));
+}
+
+std::string PeriodTotalsCsv(const std::vector<PeriodTotals>& periods) {
+  return Csv(PeriodsSheet(periods));
+}
+
+std::vector<uint8_t> LedgerXlsx(const std::vector<LedgerEntry>& entries,
+                                const std::vector<PeriodTotals>& periods, SummaryPeriod by) {
+  // The library writes only to a named file: a private one, read back and removed, so that the
+  // caller writes the export whole wherever it goes.
+  std::string temp = (std::filesystem::temp_directory_path() / "plimora-xlsx-XXXXXX").string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw std::runtime_error("一時ファイルを作れません。");
+  ::close(fd);
+  struct Remove {
+    const std::string& path;
+    ~Remove() { std::filesystem::remove(path); }
+  } remove{temp};
+
+  lxw_workbook* book = workbook_new(temp.c_str());
+  if (book == nullptr) throw std::runtime_error("Excel ファイルを作れません。");
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  lxw_format* yen = workbook_add_format(book);
+  format_set_num_format(yen, "#,##0");
+  WriteSheet(book, "購入記録", EntriesSheet(entries), bold, yen);
+  WriteSheet(book, by == SummaryPeriod::Month ? "月別集計" : "年別集計", PeriodsSheet(periods),
+             bold, yen);
+  const lxw_error error = workbook_close(book);
+  if (error != LXW_NO_ERROR) {
+    throw std::runtime_error(std::string("Excel ファイルを書けません（") + lxw_strerror(error) +
+                             "）。");
+  }
+  return ReadFileBytes(temp);
+}
+
+}  // namespace plimora

@@ -1,0 +1,26 @@
+#pragma once
+// The ledger for a spreadsheet: the entries and the period totals as CSV (UTF-8, LF, fields
+// guarded as every export guards them) and as one .xlsx workbook with both sheets.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ledger/ledger.h"
+
+namespace plimora {
+
+/// One row per entry under the header
+/// 番号,種類,購入日,開始回,回数,申込タイプ,買い目,口数,購入額,状態,当せん額,未受取額,受取期限,メモ.
+std::string LedgerEntriesCsv(const std::vector<LedgerEntry>& entries);
+
+/// One row per period under the header 期間,購入額,当せん額,収支.
+std::string PeriodTotalsCsv(const std::vector<PeriodTotals>& periods);
+
+/// The workbook's bytes: the sheet 「購入記録」 with the rows of LedgerEntriesCsv (amounts as
+/// numbers) and 「月別集計」 or 「年別集計」 with the period totals. Throws std::runtime_error
+/// when the library cannot write it.
+std::vector<uint8_t> LedgerXlsx(const std::vector<LedgerEntry>& entries,
+                                const std::vector<PeriodTotals>& periods, SummaryPeriod by);
+
+}  // namespace plimora
