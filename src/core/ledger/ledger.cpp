@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_map>
 
 #include "core/backtest/chance.h"
 #include "core/backtest/proposal_summary.h"
@@ -395,13 +394,23 @@ int64_t Ledger::Seal(const LedgerList& list, int draw, const std::string& sealed
 std::vector<LedgerEntry> Ledger::Entries() const {
   std::vector<LedgerEntry> entries;
   store_.Read([&](const SQLite::Database& db) {
-    std::unordered_map<int, std::string> dates;
-    SQLite::Statement dateQuery(db,
-                                "SELECT d.draw, d.date FROM draw_dates d WHERE EXISTS (SELECT 1 "
-                                "FROM ledger_entries e WHERE d.draw BETWEEN e.first_draw AND "
-                                "e.first_draw + e.draws - 1)");
-    while (dateQuery.executeStep()) {
-      dates.emplace(dateQuery.getColumn(0).getInt(), dateQuery.getColumn(1).getString());
+    // The dates of the draws the entries span, by draw − first.
+    int first = 0;
+    std::vector<std::string> dates;
+    SQLite::Statement span(db,
+                           "SELECT min(first_draw), max(first_draw + draws - 1) "
+                           "FROM ledger_entries");
+    if (span.executeStep() && !span.getColumn(0).isNull()) {
+      first = span.getColumn(0).getInt();
+      dates.resize(static_cast<size_t>(span.getColumn(1).getInt() - first + 1));
+      SQLite::Statement dateQuery(db,
+                                  "SELECT draw, date FROM draw_dates WHERE draw BETWEEN ? AND ?");
+      dateQuery.bind(1, first);
+      dateQuery.bind(2, span.getColumn(1).getInt());
+      while (dateQuery.executeStep()) {
+        dates[static_cast<size_t>(dateQuery.getColumn(0).getInt() - first)] =
+            dateQuery.getColumn(1).getString();
+      }
     }
 
     SQLite::Statement query(db,
@@ -426,7 +435,8 @@ std::vector<LedgerEntry> Ledger::Entries() const {
       for (int i = 0; i < e.draws; ++i) {
         EntryDraw& d = e.results[static_cast<size_t>(i)];
         d.draw = e.firstDraw + i;
-        if (const auto date = dates.find(d.draw); date != dates.end()) d.date = date->second;
+        const std::string& date = dates[static_cast<size_t>(d.draw - first)];
+        if (!date.empty()) d.date = date;
       }
     }
 
