@@ -27,6 +27,7 @@
 #include "gui/common/download_settings_dialog.h"
 #include "gui/database/database_dialog.h"
 #include "gui/fairness/fairness_dialog.h"
+#include "gui/ledger/ledger_commands.h"
 #include "gui/prediction/prediction_commands.h"
 #include "gui/printing/print_commands.h"
 #include "gui/shell/about_dialog.h"
@@ -86,6 +87,9 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   analysisDialog_ = new AnalysisDialog(*analysis_, boxes_, dialogs, this);
   setCentralWidget(form_);
   printCommands_ = new PrintCommands(this, *controller_, settings_, boxes_, dialogs);
+  ledger_ = new LedgerCommands(this, controller_->document(), boxes_, dialogs,
+                               LedgerPaths::inFolder(startupDirectory_),
+                               [this] { return form_->drawNumberText(); });
 
   createCommands();
   createMenus();
@@ -205,6 +209,12 @@ void MainWindow::createCommands() {
        [this] { onBacktest(); }},
       {Command::Fairness, "fairnessAction", t::kFairness, kNoKey, kNoIcon, always,
        [this] { onFairness(); }},
+      {Command::Ledger, "ledgerAction", t::kLedger, kNoKey, kNoIcon, always,
+       [this] { ledger_->openLedger(); }},
+      {Command::RecordPurchase, "recordPurchaseAction", t::kRecordPurchase, kNoKey, kNoIcon,
+       activeList, [this] { ledger_->recordPurchase(); }},
+      {Command::SealForecast, "sealForecastAction", t::kSealForecast, kNoKey, kNoIcon, activeList,
+       [this] { ledger_->sealForecast(); }},
       {Command::DownloadResult, "downloadResultAction", t::kDownloadResult, kNoKey,
        ToolIcon::Download, idle, [this] { onDownloadResult(); }},
       {Command::PrintSettings, "printSettingsAction", t::kPrintSettings, kNoKey, kNoIcon, always,
@@ -286,6 +296,8 @@ void MainWindow::createMenus() {
   buildMenu(nullptr, "databaseMenu", t::kMenuDatabase,
             {C::DatabaseManage, C::Analysis, C::DigitPrediction, C::PatternPrediction,
              C::PredictionExtraction, kSeparator, C::Backtest, C::Fairness});
+  buildMenu(nullptr, "ledgerMenu", t::kMenuLedger,
+            {C::Ledger, kSeparator, C::RecordPurchase, C::SealForecast});
   buildMenu(nullptr, "downloadMenu", t::kMenuDownload, {C::DownloadResult});
   buildMenu(nullptr, "settingsMenu", t::kMenuSettings, {C::PrintSettings, C::DownloadSettings});
   buildMenu(nullptr, "helpMenu", t::kMenuHelp, {C::About});
@@ -448,8 +460,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::onDatabaseManage() {
   DatabaseDialog dialog(boxes_, startupDirectory_, form_->drawNumberText(),
                         form_->winningNumberText(), settings_.resultsHost(), this);
-  if (dialog.exec() == QDialog::Accepted && dialog.databaseChanged()) {
+  // The window writes each change as it is made: closing it with Esc or its frame's button
+  // keeps what was changed, so the change counts whichever way it closed.
+  dialog.exec();
+  if (dialog.databaseChanged()) {
     analysis_->invalidate();
+    // New draws may settle purchases that were waiting for them.
+    ledger_->judgeAfterDatabaseChange();
   }
 }
 

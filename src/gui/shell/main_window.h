@@ -27,6 +27,7 @@ class AnalysisSession;
 class AppSettings;
 class DocumentController;
 class FileDialogs;
+class LedgerCommands;
 class MessageBoxes;
 class PredictionCommands;
 class PrintCommands;
@@ -52,6 +53,9 @@ enum class Command {
   PredictionExtraction,
   Backtest,
   Fairness,
+  Ledger,
+  RecordPurchase,
+  SealForecast,
   DownloadResult,
   PrintSettings,
   DownloadSettings,
@@ -79,6 +83,8 @@ class MainWindow : public QMainWindow {
   QString startupDirectory() const { return startupDirectory_; }
   /// The printing commands (tests answer their print dialogs through it).
   PrintCommands& printCommands() { return *printCommands_; }
+  /// The ledger's commands (tests open its window and answer its dialogs through it).
+  LedgerCommands& ledgerCommands() { return *ledger_; }
 
   /// The arguments after the program name: none gives a new document, the first one is a
   /// document to open. A file that cannot be opened is reported and a new document remains.
@@ -134,6 +140,7 @@ class MainWindow : public QMainWindow {
   AnalysisSession* analysis_ = nullptr;
   AnalysisDialog* analysisDialog_ = nullptr;
   PrintCommands* printCommands_ = nullptr;
+  LedgerCommands* ledger_ = nullptr;
   bool busy_ = false;
 
   // Each command's action and when it may run, by Command; the rules are evaluated again

@@ -9,6 +9,7 @@
 #include "gui/common/texts.h"
 #include "gui/database/database_texts.h"
 #include "gui/fairness/fairness_texts.h"
+#include "gui/ledger/ledger_texts.h"
 #include "gui/prediction/prediction_texts.h"
 #include "gui/printing/printing_texts.h"
 
@@ -22,6 +23,7 @@ inline constexpr const char* kReady = "レディ";
 // Menus: the mnemonic in brackets; the accelerators are real shortcuts, set beside the text.
 inline constexpr const char* kMenuFile = "ファイル(&F)";
 inline constexpr const char* kMenuDatabase = "データベース(&B)";
+inline constexpr const char* kMenuLedger = "記録(&L)";
 inline constexpr const char* kMenuDownload = "ダウンロード(&D)";
 inline constexpr const char* kMenuSettings = "設定(&O)";
 inline constexpr const char* kMenuHelp = "ヘルプ(&H)";
@@ -77,6 +79,14 @@ inline constexpr CommandText kBacktest = {
 inline constexpr CommandText kFairness = {
     "公平性の検定(&F)", "当選数字が公平な抽選と矛盾しないかを検定し、理論値と比べます",
     fairness::kCaption};
+inline constexpr CommandText kLedger = {"購入記録(&L)...",
+                                        "買った買い目と当選金、受取期限、封印した予想を表示します",
+                                        ledger::kCaption};
+inline constexpr CommandText kRecordPurchase = {
+    "この買い目を記録(&R)...", "作成中の買い目を購入として記録します", ledger::kRecordCaption};
+inline constexpr CommandText kSealForecast = {
+    "予想として封印(&S)...", "作成中の買い目を、抽選前の予想として改変できない形で記録します",
+    ledger::kSealCaption};
 inline constexpr CommandText kDownloadResult = {"抽選結果のダウンロード(&R)", kDownloadResultName,
                                                 kDownloadResultName};
 inline constexpr CommandText kPrintSettings = {"印刷設定(&P)", printing::kPrintSettingsCaption,

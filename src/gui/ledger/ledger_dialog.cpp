@@ -1,0 +1,353 @@
+#include "gui/ledger/ledger_dialog.h"
+
+#include <QAreaSeries>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <limits>
+
+#include "core/store/store.h"
+#include "gui/common/file_dialogs.h"
+#include "gui/common/message_box.h"
+#include "gui/common/native_path.h"
+#include "gui/ledger/ledger_models.h"
+#include "gui/ledger/ledger_texts.h"
+
+namespace plimora::gui {
+
+namespace t = text::ledger;
+
+namespace {
+
+QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QTableView* makeTable(QAbstractItemModel* model, QWidget* parent, const char* name) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(QString::fromLatin1(name));
+  view->setModel(model);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->verticalHeader()->hide();
+  view->horizontalHeader()->setStretchLastSection(true);
+  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
+  return view;
+}
+
+qint64 msecsOf(const std::string& day) {
+  return QDate::fromString(QString::fromStdString(day), Qt::ISODate)
+      .startOfDay()
+      .toMSecsSinceEpoch();
+}
+
+}  // namespace
+
+LedgerDialog::LedgerDialog(LedgerPaths paths, MessageBoxes& boxes, FileDialogs& files,
+                           QWidget* parent)
+    : QDialog(parent), paths_(std::move(paths)), boxes_(boxes), files_(files) {
+  setObjectName(QStringLiteral("ledgerDialog"));
+  setWindowTitle(T(t::kCaption));
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  auto* layout = new QVBoxLayout(this);
+
+  entries_ = new LedgerEntriesModel(this);
+  sorted_ = new QSortFilterProxyModel(this);
+  sorted_->setSourceModel(entries_);
+  // Ids and money sort as numbers: the display texts carry commas and the yen sign.
+  sorted_->setSortRole(Qt::UserRole);
+  entriesView_ = makeTable(sorted_, this, "ledgerEntries");
+  entriesView_->setSortingEnabled(true);
+  entriesView_->sortByColumn(LedgerEntriesModel::Id, Qt::AscendingOrder);
+  entriesView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  entriesView_->horizontalHeader()->setStretchLastSection(true);
+  entriesView_->setMinimumHeight(200);
+
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->addWidget(entriesView_);
+  auto* lower = new QWidget(split);
+  auto* lowerRow = new QHBoxLayout(lower);
+  lowerRow->setContentsMargins(0, 0, 0, 0);
+  lowerRow->addWidget(buildTotals(), 0);
+  chart_ = new QChartView(lower);
+  chart_->setObjectName(QStringLiteral("ledgerChart"));
+  chart_->setRenderHint(QPainter::Antialiasing);
+  chart_->setMinimumSize(480, 280);
+  lowerRow->addWidget(chart_, 1);
+  split->addWidget(lower);
+  layout->addWidget(split, 1);
+
+  meanLine_ = new QLabel(this);
+  meanLine_->setObjectName(QStringLiteral("meanReturnLabel"));
+  meanLine_->setWordWrap(true);
+  layout->addWidget(meanLine_);
+
+  auto* buttons = new QHBoxLayout;
+  auto addButton = [&](const char* label, const char* name, void (LedgerDialog::*run)()) {
+    auto* button = new QPushButton(T(label), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, run);
+    buttons->addWidget(button);
+    return button;
+  };
+  addButton(t::kJudge, "judgeButton", &LedgerDialog::judge);
+  claim_ = addButton(t::kClaim, "claimButton", &LedgerDialog::claimSelected);
+  remove_ = addButton(t::kRemove, "removeButton", &LedgerDialog::removeSelected);
+  addButton(t::kBudget, "budgetButton", &LedgerDialog::editBudget);
+  addButton(t::kExport, "exportButton", &LedgerDialog::exportLedger);
+  buttons->addStretch(1);
+  auto* close = new QPushButton(T(t::kClose), this);
+  close->setObjectName(QStringLiteral("closeButton"));
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+
+  connect(entriesView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &LedgerDialog::updateButtons);
+  resize(1040, 700);
+  reload();
+}
+
+QWidget* LedgerDialog::buildTotals() {
+  auto* group = new QGroupBox(T(t::kTotalsGroup), this);
+  auto* column = new QVBoxLayout(group);
+  auto* choice = new QHBoxLayout;
+  byMonth_ = new QRadioButton(T(t::kByMonth), group);
+  byMonth_->setObjectName(QStringLiteral("byMonthRadio"));
+  byYear_ = new QRadioButton(T(t::kByYear), group);
+  byYear_->setObjectName(QStringLiteral("byYearRadio"));
+  byMonth_->setChecked(true);
+  auto* periods = new QButtonGroup(group);
+  periods->addButton(byMonth_);
+  periods->addButton(byYear_);
+  connect(byMonth_, &QRadioButton::toggled, this, [this] { showTotals(); });
+  choice->addWidget(byMonth_);
+  choice->addWidget(byYear_);
+  choice->addStretch(1);
+  column->addLayout(choice);
+  totals_ = new PeriodTotalsModel(this);
+  totalsView_ = makeTable(totals_, group, "ledgerTotals");
+  totalsView_->setSelectionMode(QAbstractItemView::NoSelection);
+  totalsView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  column->addWidget(totalsView_, 1);
+  totalsLine_ = new QLabel(group);
+  totalsLine_->setObjectName(QStringLiteral("totalsLabel"));
+  totalsLine_->setWordWrap(true);
+  column->addWidget(totalsLine_);
+  budgetLine_ = new QLabel(group);
+  budgetLine_->setObjectName(QStringLiteral("budgetLabel"));
+  budgetLine_->setWordWrap(true);
+  column->addWidget(budgetLine_);
+  group->setMinimumWidth(460);
+  return group;
+}
+
+plimora::SummaryPeriod LedgerDialog::period() const {
+  return byYear_->isChecked() ? plimora::SummaryPeriod::Year : plimora::SummaryPeriod::Month;
+}
+
+void LedgerDialog::reload(QDate today) {
+  today_ = today;
+  std::vector<plimora::LedgerEntry> entries;
+  std::optional<double> meanReturn;
+  int64_t budget = 0;
+  const bool read =
+      WithLedger(paths_, boxes_, this, [&](plimora::Store& store, plimora::Ledger& ledger) {
+        entries = ledger.Entries();
+        budget = ledger.MonthlyBudget();
+        meanReturn = plimora::MeanReturn(store.Payouts());
+      });
+  if (!read) return;
+  loaded_ = entries;
+  budget_ = budget;
+  const std::optional<int64_t> selected = selectedId();
+  entries_->setEntries(std::move(entries), today_);
+  showTotals();
+  showChart(loaded_, meanReturn);
+  meanLine_->setText(meanReturn ? T(t::kMeanReturnFmt).arg(*meanReturn, 0, 'f', 3)
+                                : T(t::kMeanReturnUnknown));
+  if (selected) selectEntry(*selected);
+  updateButtons();
+}
+
+void LedgerDialog::showTotals() {
+  summary_ = plimora::Summarise(loaded_, period());
+  totals_->setTotals(summary_.periods);
+  totalsLine_->setText(
+      T(t::kTotalsFmt)
+          .arg(QString::fromStdString(plimora::FormatAmount(summary_.spent)),
+               QString::fromStdString(plimora::FormatAmount(summary_.won)),
+               QString::fromStdString(plimora::FormatAmount(summary_.net)),
+               summary_.returnRate ? rateText(*summary_.returnRate) : T(t::kNoRate))
+          .arg(summary_.pending));
+  if (budget_ <= 0) {
+    budgetLine_->setText(T(t::kNoBudget));
+    budgetLine_->setStyleSheet(QString());
+    return;
+  }
+  const int64_t spent = plimora::SpentInMonth(loaded_, today_.toString(Qt::ISODate).toStdString());
+  const bool over = spent > budget_;
+  budgetLine_->setText(T(over ? t::kBudgetOverFmt : t::kBudgetFmt)
+                           .arg(QString::fromStdString(plimora::FormatAmount(budget_)),
+                                QString::fromStdString(plimora::FormatAmount(spent))));
+  // A warning only: the ledger never refuses a purchase over the budget.
+  budgetLine_->setStyleSheet(over ? QStringLiteral("color: #b03000;") : QString());
+}
+
+void LedgerDialog::showChart(const std::vector<plimora::LedgerEntry>& entries,
+                             std::optional<double> meanReturn) {
+  auto* chart = new QChart;
+  chart->setTitle(T(t::kChartTitle));
+  auto* spent = new QLineSeries(chart);
+  spent->setName(T(t::kSpentSeries));
+  spent->setObjectName(QStringLiteral("spentSeries"));
+  auto* won = new QLineSeries(chart);
+  won->setName(T(t::kWonSeries));
+  won->setObjectName(QStringLiteral("wonSeries"));
+  QLineSeries* mean = nullptr;
+  if (meanReturn) {
+    mean = new QLineSeries(chart);
+    mean->setName(T(t::kMeanSeries));
+    mean->setObjectName(QStringLiteral("meanSeries"));
+  }
+  const std::vector<plimora::LedgerPoint> points = plimora::CumulativeByDay(entries);
+  double top = 1;
+  for (const plimora::LedgerPoint& point : points) {
+    const auto x = static_cast<double>(msecsOf(point.day));
+    spent->append(x, static_cast<double>(point.spent));
+    won->append(x, static_cast<double>(point.won));
+    if (mean) mean->append(x, static_cast<double>(point.spent) * *meanReturn);
+    top = std::max({top, static_cast<double>(point.spent), static_cast<double>(point.won)});
+  }
+  chart->addSeries(spent);
+  chart->addSeries(won);
+  spent->setPen(QPen(QColor(40, 80, 200), 2));
+  won->setPen(QPen(QColor(200, 40, 40), 2));
+  if (mean) {
+    chart->addSeries(mean);
+    mean->setPen(QPen(QColor(90, 90, 90), 2, Qt::DashLine));
+  }
+  auto* x = new QDateTimeAxis(chart);
+  x->setFormat(QStringLiteral("yyyy-MM-dd"));
+  x->setTitleText(T(t::kDayAxis));
+  auto* y = new QValueAxis(chart);
+  y->setTitleText(T(t::kYenAxis));
+  y->setLabelFormat(QStringLiteral("%.0f"));
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (QAbstractSeries* series : chart->series()) {
+    series->attachAxis(x);
+    series->attachAxis(y);
+  }
+  if (!points.empty()) {
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(msecsOf(points.front().day));
+    const QDateTime last = QDateTime::fromMSecsSinceEpoch(msecsOf(points.back().day));
+    x->setRange(first, std::max(last, first.addDays(1)));
+    x->setTickCount(std::clamp(static_cast<int>(points.size()), 2, 6));
+  }
+  y->setRange(0, top * 1.05);
+  y->applyNiceNumbers();
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  QChart* old = chart_->chart();
+  chart_->setChart(chart);
+  delete old;
+}
+
+std::optional<int64_t> LedgerDialog::selectedId() const {
+  const QModelIndexList rows = entriesView_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return std::nullopt;
+  return sorted_->data(rows.first().siblingAtColumn(LedgerEntriesModel::Id), Qt::UserRole)
+      .toLongLong();
+}
+
+void LedgerDialog::selectEntry(int64_t id) {
+  for (int row = 0; row < sorted_->rowCount(); ++row) {
+    const QModelIndex index = sorted_->index(row, 0);
+    if (sorted_->data(index, Qt::UserRole).toLongLong() == id) {
+      entriesView_->selectRow(row);
+      return;
+    }
+  }
+}
+
+void LedgerDialog::updateButtons() {
+  const std::optional<int64_t> id = selectedId();
+  const plimora::LedgerEntry* entry = nullptr;
+  for (const plimora::LedgerEntry& e : loaded_) {
+    if (id && e.id == *id) entry = &e;
+  }
+  claim_->setEnabled(entry && entry->HasUnclaimedWin());
+  remove_->setEnabled(entry && entry->kind == plimora::EntryKind::Purchase);
+}
+
+void LedgerDialog::judge() {
+  const std::map<int, std::string> winning = ReadWinningNumbers(paths_.database);
+  plimora::LedgerJudgeReport report;
+  if (!WithLedger(paths_, boxes_, this, [&](plimora::Store&, plimora::Ledger& ledger) {
+        report = ledger.Judge(winning);
+      })) {
+    return;
+  }
+  reload(today_);
+  emit ledgerChanged();
+  boxes_.information(this, JudgeReportText(report));
+}
+
+void LedgerDialog::claimSelected() {
+  const std::optional<int64_t> id = selectedId();
+  if (!id) return;
+  if (WithLedger(paths_, boxes_, this,
+                 [&](plimora::Store&, plimora::Ledger& ledger) { ledger.Claim(*id); })) {
+    reload(today_);
+    emit ledgerChanged();
+  }
+}
+
+void LedgerDialog::removeSelected() {
+  const std::optional<int64_t> id = selectedId();
+  if (!id) return;
+  if (boxes_.question(this, T(t::kRemoveQuestionFmt).arg(*id)) != MessageBoxes::Answer::Yes) {
+    return;
+  }
+  if (WithLedger(paths_, boxes_, this,
+                 [&](plimora::Store&, plimora::Ledger& ledger) { ledger.Remove(*id); })) {
+    reload(today_);
+    emit ledgerChanged();
+  }
+}
+
+void LedgerDialog::editBudget() {
+  bool ok = false;
+  const int yen = QInputDialog::getInt(this, T(t::kCaption), T(t::kBudgetPrompt),
+                                       static_cast<int>(std::min<int64_t>(budget_, INT32_MAX)), 0,
+                                       std::numeric_limits<int>::max(), 1000, &ok);
+  if (!ok) return;
+  if (WithLedger(paths_, boxes_, this,
+                 [&](plimora::Store&, plimora::Ledger& ledger) { ledger.SetMonthlyBudget(yen); })) {
+    reload(today_);
+  }
+}
+
+void LedgerDialog::exportLedger() {
+  const QString path = files_.saveFileName(this, T(t::kExportName), T(t::kExportFilter));
+  if (path.isEmpty()) return;
+  // TODO(lead): the export functions of the core ledger.
+}
+
+}  // namespace plimora::gui
