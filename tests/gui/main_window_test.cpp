@@ -34,6 +34,8 @@
 #include "core/common/settings_file.h"
 #include "core/common/version.h"
 #include "core/database/draw_database.h"
+#include "core/ledger/ledger.h"
+#include "core/store/store.h"
 #include "gui/analysis/analysis_dialog.h"
 #include "gui/backtest/backtest_dialog.h"
 #include "gui/common/analysis_session.h"
@@ -193,8 +195,8 @@ void MainWindowTest::menusHoldEveryCommand() {
   const QList<QAction*> top = s.frame->menuBar()->actions();
   QStringList titles;
   for (const QAction* a : top) titles << a->text();
-  QCOMPARE(titles, QStringList({"ファイル(&F)", "データベース(&B)", "ダウンロード(&D)", "設定(&O)",
-                                "ヘルプ(&H)"}));
+  QCOMPARE(titles, QStringList({"ファイル(&F)", "データベース(&B)", "記録(&L)", "ダウンロード(&D)",
+                                "設定(&O)", "ヘルプ(&H)"}));
 
   const struct {
     const char* menu;
@@ -211,6 +213,7 @@ void MainWindowTest::menusHoldEveryCommand() {
       {"databaseMenu",
        {"管理(&E)", "データ分析(&A)", "数字予想(&N)", "パターン予想(&P)",
         "予想データによる抽出(&S)", "-", "予想の検証(&V)", "公平性の検定(&F)"}},
+      {"ledgerMenu", {"購入記録(&L)...", "-", "この買い目を記録(&R)...", "予想として封印(&S)..."}},
       {"downloadMenu", {"抽選結果のダウンロード(&R)"}},
       {"settingsMenu", {"印刷設定(&P)", "ダウンロード設定(&D)..."}},
       {"helpMenu", {"バージョン情報 Plimora(&A)..."}},
@@ -969,6 +972,31 @@ void MainWindowTest::databaseUsesTheStartupDirectory() {
   QCOMPARE(shownPath, start.path() + QStringLiteral("/Numbers3DB.dat"));
   // Closed without a change: the last analysis still holds.
   QVERIFY(session.available());
+
+  // A draw added, then the window closed with Esc: the change was written, so the analysis is
+  // stale and the purchase waiting for that draw is judged, its win named.
+  {
+    plimora::Store store(plimora::StorePath(start.path().toStdString()));
+    store.SavePayouts({{6502, "789", {90000, 15000, 45000, 7500, 9000}, std::nullopt}});
+    plimora::LedgerList list;
+    list.patterns = {{7, 8, 9}};
+    plimora::Ledger(store).Add(list, 6502, 1, "2026-12-01", "");
+  }
+  s.boxes.clear();
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    dialog->findChild<QLineEdit*>(QStringLiteral("drawNumberEdit"))
+        ->setText(QStringLiteral("6502"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("winningNumberEdit"))
+        ->setText(QStringLiteral("789"));
+    dialog->findChild<QPushButton*>(QStringLiteral("addButton"))->click();
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  s.trigger(QStringLiteral("databaseManageAction"));
+  QVERIFY(!session.available());
+  QVERIFY2(s.boxes.last().contains(QStringLiteral("第6502回（789）　90,000 円")),
+           qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
 }
 
 void MainWindowTest::documentWithBadPrintSettingsOpensOnTheDefaults() {

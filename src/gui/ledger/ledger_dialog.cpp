@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/common/file_io.h"
+#include "core/ledger/ledger_export.h"
 #include "core/store/store.h"
 #include "gui/common/file_dialogs.h"
 #include "gui/common/message_box.h"
@@ -347,7 +349,22 @@ void LedgerDialog::editBudget() {
 void LedgerDialog::exportLedger() {
   const QString path = files_.saveFileName(this, T(t::kExportName), T(t::kExportFilter));
   if (path.isEmpty()) return;
-  // TODO(lead): the export functions of the core ledger.
+  // The sheet holds the entries and the totals the window shows (by month or by year).
+  const plimora::LedgerSummary summary = plimora::Summarise(loaded_, period());
+  try {
+    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+      plimora::WriteFileAtomic(nativePath(path),
+                               plimora::LedgerXlsx(loaded_, summary.periods, period()));
+    } else {
+      // One CSV holds one table: the entries, then after a blank line the period totals.
+      plimora::WriteFileAtomic(nativePath(path), plimora::LedgerEntriesCsv(loaded_) + "\n" +
+                                                     plimora::PeriodTotalsCsv(summary.periods));
+    }
+  } catch (const std::exception& e) {
+    boxes_.critical(this, QString::fromUtf8(e.what()));
+    return;
+  }
+  boxes_.information(this, T(t::kExported));
 }
 
 }  // namespace plimora::gui

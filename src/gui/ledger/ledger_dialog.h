@@ -41,6 +41,7 @@ class LedgerDialog : public QDialog {
   void claimSelected();
   void removeSelected();
   void editBudget();
+  /// Writes the entries and the shown totals to a CSV file or an .xlsx workbook.
   void exportLedger();
 
   LedgerEntriesModel& entriesModel() { return *entries_; }

@@ -56,6 +56,7 @@ inline constexpr const char* kExport = "書き出し...";
 inline constexpr const char* kClose = "閉じる";
 inline constexpr const char* kExportFilter = "CSV ファイル (*.csv);;Excel ブック (*.xlsx)";
 inline constexpr const char* kExportName = "購入記録.csv";
+inline constexpr const char* kExported = "書き出しました。";
 inline constexpr const char* kBudgetPrompt = "月の予算（円、0 でなし）：";
 inline constexpr const char* kRemoveQuestionFmt = "記録 %1 を削除しますか？";
 inline constexpr const char* kNothingJudged = "新しく判定できる記録はありません。";
@@ -63,7 +64,6 @@ inline constexpr const char* kJudgedFmt = "%1 件の抽選を判定しました�
 /// One line per new win: entry, draw, winning number, amount.
 inline constexpr const char* kNewWinFmt = "記録 %1　第%2回（%3）　%4 円";
 inline constexpr const char* kNewWinsHeader = "当選がありました：";
-inline constexpr const char* kExported = "書き出しました。";
 
 // Recording a purchase and sealing a forecast.
 inline constexpr const char* kRecordCaption = "この買い目を記録";
