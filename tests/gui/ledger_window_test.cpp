@@ -155,6 +155,22 @@ void LedgerWindowTest::windowShowsEntriesTotalsHighlightsAndChart() {
   QCOMPARE(series("wonSeries")->points().back().y(), 270000.0);
   QCOMPARE(series("meanSeries")->points().back().y(), 1200.0 * 0.45);
 
+  // The export writes what the window shows: the entries and the totals, as CSV or a workbook.
+  const QString csv = f.dir.filePath(QStringLiteral("ledger.csv"));
+  const QString xlsx = f.dir.filePath(QStringLiteral("ledger.xlsx"));
+  files.saveAnswers = {csv, xlsx};
+  dialog.exportLedger();
+  dialog.exportLedger();
+  QFile csvFile(csv);
+  QVERIFY(csvFile.open(QIODevice::ReadOnly));
+  const QString written = QString::fromUtf8(csvFile.readAll());
+  QVERIFY2(written.startsWith(U("番号,")) && written.contains(U("\n期間,")) &&
+               written.contains(QStringLiteral("2026-11,1200,270000")),
+           qPrintable(written));
+  QFile book(xlsx);
+  QVERIFY(book.open(QIODevice::ReadOnly));
+  QCOMPARE(book.read(2), QByteArray("PK"));  // a zip container, as every .xlsx is
+
   // Claiming clears the highlight; a removed purchase leaves the list.
   dialog.selectEntry(won);
   dialog.claimSelected();
