@@ -206,6 +206,21 @@ TEST_F(LedgerTest, SummaryCountsSpendingWinsReturnAndUnclaimedWinsUntilClaimed) 
   EXPECT_EQ(Summarise({}, SummaryPeriod::Month).returnRate, std::nullopt);
 }
 
+// A ledger change waits for another program's transaction as every store change does, then
+// gives up with StoreBusy, having changed nothing.
+TEST_F(LedgerTest, AChangeHeldUpTooLongIsToldTheStoreIsBusy) {
+  Store store(path_, 200);
+  Ledger ledger(store);
+  SQLite::Database other(path_, SQLite::OPEN_READWRITE);
+  other.exec("BEGIN IMMEDIATE");
+  EXPECT_THROW(ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 1, 1, "2026-12-15", ""), StoreBusy);
+  EXPECT_THROW(ledger.SetMonthlyBudget(100), StoreBusy);
+  EXPECT_THROW(ledger.Judge({{1, "123"}}), StoreBusy);
+  other.exec("COMMIT");
+  EXPECT_TRUE(ledger.Entries().empty());
+  EXPECT_EQ(ledger.MonthlyBudget(), 0);
+}
+
 TEST(LedgerDeadline, OneYearAfterTheDrawWith29FebruaryGiving28February) {
   const struct {
     std::optional<std::string> date;
