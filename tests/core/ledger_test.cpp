@@ -461,7 +461,9 @@ void ExpectEveryEntryWhole(const std::vector<LedgerEntry>& entries) {
   }
 }
 
-TEST_F(LedgerTest, TwoProcessesAddingAtOnceBothKeepEveryEntry) {
+// Both programs' purchases are kept, and their forecasts make one chain: each seal reads the
+// last link inside its own write.
+TEST_F(LedgerTest, TwoProcessesAddingAndSealingAtOnceKeepEveryEntryAndOneChain) {
   Store(path_).SchemaVersion();
   constexpr int kAdds = 30;
   pid_t children[2] = {};
@@ -472,6 +474,12 @@ TEST_F(LedgerTest, TwoProcessesAddingAtOnceBothKeepEveryEntry) {
       int status = 0;
       try {
         AddInLoop(path_, 1 + child, kAdds);
+        Store store(path_, 20000);
+        Ledger ledger(store);
+        for (int i = 0; i < kAdds; ++i) {
+          ledger.Seal(List3(BET_STRAIGHT, {{child, i / 10, i % 10}}), 9000 + i,
+                      "2026-12-15T10:00:00Z");
+        }
       } catch (...) {
         status = 1;
       }
@@ -484,7 +492,12 @@ TEST_F(LedgerTest, TwoProcessesAddingAtOnceBothKeepEveryEntry) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   Store store(path_);
-  const std::vector<LedgerEntry> entries = Ledger(store).Entries();
+  std::vector<LedgerEntry> entries = Ledger(store).Entries();
+  ASSERT_EQ(entries.size(), size_t{4 * kAdds});
+  const ChainCheck chain = Ledger(store).Verify();
+  EXPECT_TRUE(chain.intact);
+  EXPECT_EQ(chain.forecasts, 2 * kAdds);
+  std::erase_if(entries, [](const LedgerEntry& e) { return e.kind == EntryKind::Forecast; });
   ASSERT_EQ(entries.size(), size_t{2 * kAdds});
   EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
                           [](const LedgerEntry& e) { return e.firstDraw == 1; }),
