@@ -2064,7 +2064,10 @@ TEST_F(CliTest, LedgerJudgesSavedListsAgainstTheStoredPrizes) {
   EXPECT_EQ(Ok({"ledger", "export", "-", "--by", "year"}),
             "期間,購入額,当せん額,収支\n2025,4000,88900,84900\n2026,800,0,-800\n");
   Ok({"ledger", "export", "out.xlsx"});
-  EXPECT_THAT(ReadAll(Path("out.xlsx")), ::testing::StartsWith("PK"));
+  // A zip holding the workbook's two sheets.
+  const std::string xlsx = ReadAll(Path("out.xlsx"));
+  EXPECT_THAT(xlsx, ::testing::StartsWith("PK"));
+  EXPECT_THAT(xlsx, HasSubstr("xl/worksheets/sheet2.xml"));
   EXPECT_EQ(Run({"ledger", "export", "out.csv", "--by", "week"}).status, 2);
 }
 
