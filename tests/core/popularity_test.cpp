@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/database/draw_csv.h"
@@ -100,6 +101,51 @@ TEST(Popularity, DrawsWithoutWinnerCountsAreLeftOutAndTooFewAreRefused) {
   EXPECT_EQ(report.drawsUsed, 120);
   EXPECT_EQ(report.firstDraw, 41);
   EXPECT_FALSE(report.validation);  // 60 draws a half are too few to score
+}
+
+TEST(Popularity, AvoidingPopularPatternsKeepsTheLeastPopularInOrder) {
+  std::array<double, 1000> planted{};
+  for (int n = 0; n < 1000; ++n)
+    planted[static_cast<size_t>(n)] = NumberFeatureValues(n)[0] ? 4 : 1;
+  const PopularityReport report = EstimatePopularity(Simulated(planted, 3000, 5));
+  // 777 and 111 are all alike (popular); 538, 240 and 906 are not.
+  const PatternList3 list = {{7, 7, 7}, {5, 3, 8}, {1, 1, 1}, {2, 4, 0}, {9, 0, 6}};
+  auto popularity = [&](const Pattern3& p) { return PatternPopularity(report, BET_STRAIGHT, p); };
+
+  const AvoidPopularResult kept =
+      AvoidPopular(report, BET_STRAIGHT, list, AvoidPopularMode::KeepLeastPopular, 3, 0);
+  ASSERT_FALSE(kept.error);
+  ASSERT_EQ(kept.kept.size(), 3u);
+  for (const Pattern3& p : kept.kept) EXPECT_LT(popularity(p), popularity({7, 7, 7}));
+  // In the list's own order.
+  EXPECT_EQ(kept.kept, (PatternList3{{5, 3, 8}, {2, 4, 0}, {9, 0, 6}}));
+  // Avoiding the popular numbers raises what a ticket returns, never the chance.
+  EXPECT_GT(*ListReturn(report, BET_STRAIGHT, kept.kept), *ListReturn(report, BET_STRAIGHT, list));
+
+  const double cut = popularity({1, 1, 1}) - 1e-9;
+  const AvoidPopularResult dropped =
+      AvoidPopular(report, BET_STRAIGHT, list, AvoidPopularMode::DropAboveIndex, 0, cut);
+  ASSERT_FALSE(dropped.error);
+  for (const Pattern3& p : dropped.kept) EXPECT_LE(popularity(p), cut);
+  EXPECT_EQ(std::count(dropped.kept.begin(), dropped.kept.end(), Pattern3{1, 1, 1}), 0);
+
+  // Refusals keep nothing: the mini bet, a count that removes nothing, an index none is under.
+  const struct {
+    int32_t bet;
+    AvoidPopularMode mode;
+    int count;
+    double index;
+  } refused[] = {{BET_MINI, AvoidPopularMode::KeepLeastPopular, 2, 0},
+                 {BET_STRAIGHT, AvoidPopularMode::KeepLeastPopular, 5, 0},
+                 {BET_STRAIGHT, AvoidPopularMode::KeepLeastPopular, 0, 0},
+                 {BET_STRAIGHT, AvoidPopularMode::DropAboveIndex, 0, 0.01}};
+  for (const auto& r : refused) {
+    const AvoidPopularResult result = AvoidPopular(report, r.bet, list, r.mode, r.count, r.index);
+    EXPECT_TRUE(result.error && result.kept.empty()) << r.count << " " << r.index;
+  }
+  // Box and set rank by the combination: 777 has no box, so its box return is 0.
+  EXPECT_EQ(PatternReturn(report, BET_BOX, {7, 7, 7}), 0.0);
+  EXPECT_FALSE(ListReturn(report, BET_MINI, list));
 }
 
 TEST(Popularity, ShippedPayouts) {

@@ -8,6 +8,7 @@
 #include "core/common/message_format.h"
 #include "core/popularity/messages.h"
 #include "core/store/store.h"
+#include "core/workbench/messages.h"
 
 namespace plimora {
 namespace {
@@ -395,6 +396,7 @@ PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws) {
     p.index = fit.index[i];
     p.draws = fit.seen[i];
     p.fromModel = fit.seen[i] == 0;
+    p.boxIndex = boxIndex[i];
     p.straightReturn = straightScale / p.index / 1000.0 / static_cast<double>(kUnitPrice);
     const int orderings = Orderings(n);
     const size_t k = orderings == 6 ? 0 : 1;
@@ -407,6 +409,78 @@ PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws) {
     report.validation = Validate(draws, usable);
   }
   return report;
+}
+
+namespace {
+int NumberOf(const Pattern3& p) { return p.hundreds * 100 + p.tens * 10 + p.ones; }
+}  // namespace
+
+double PatternPopularity(const PopularityReport& report, int32_t betType, const Pattern3& pattern) {
+  const NumberPopularity& p = report.numbers[static_cast<size_t>(NumberOf(pattern))];
+  return betType == BET_STRAIGHT ? p.index : p.boxIndex;
+}
+
+double PatternReturn(const PopularityReport& report, int32_t betType, const Pattern3& pattern) {
+  const NumberPopularity& p = report.numbers[static_cast<size_t>(NumberOf(pattern))];
+  switch (betType) {
+    case BET_STRAIGHT:
+      return p.straightReturn;
+    case BET_BOX:
+      return p.boxReturn.value_or(0.0);
+    case BET_SET:
+      return p.boxReturn ? (p.straightReturn + *p.boxReturn) / 2.0 : 0.0;
+    default:
+      return 0.0;
+  }
+}
+
+std::optional<double> ListReturn(const PopularityReport& report, int32_t betType,
+                                 const PatternList3& patterns) {
+  if (patterns.empty() || betType == BET_MINI) return std::nullopt;
+  double sum = 0;
+  for (const Pattern3& p : patterns) sum += PatternReturn(report, betType, p);
+  return sum / static_cast<double>(patterns.size());
+}
+
+AvoidPopularResult AvoidPopular(const PopularityReport& report, int32_t betType,
+                                const PatternList3& patterns, AvoidPopularMode mode, int count,
+                                double maxIndex) {
+  namespace m = msg::popularity;
+  AvoidPopularResult result;
+  if (betType == BET_MINI) {
+    result.error = m::kNotForMini;
+    return result;
+  }
+  if (patterns.empty()) {
+    result.error = msg::kCreatePatterns;
+    return result;
+  }
+  std::vector<bool> keep(patterns.size(), false);
+  if (mode == AvoidPopularMode::KeepLeastPopular) {
+    if (count < 1 || static_cast<size_t>(count) >= patterns.size()) {
+      result.error = FillMessage(m::kKeepCountFmt, {std::to_string(patterns.size() - 1)});
+      if (patterns.size() < 2) result.error = msg::kCreatePatterns;
+      return result;
+    }
+    std::vector<size_t> order(patterns.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Least popular first; among equals the earlier pattern.
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return PatternPopularity(report, betType, patterns[a]) <
+             PatternPopularity(report, betType, patterns[b]);
+    });
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i) keep[order[i]] = true;
+  } else {
+    for (size_t i = 0; i < patterns.size(); ++i) {
+      keep[i] = PatternPopularity(report, betType, patterns[i]) <= maxIndex;
+    }
+  }
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    if (keep[i]) result.kept.push_back(patterns[i]);
+  }
+  if (result.kept.empty()) result.error = m::kNothingLeft;
+  if (result.error) result.kept.clear();
+  return result;
 }
 
 std::vector<int> NumbersByPopularity(const PopularityReport& report) {

@@ -62,6 +62,7 @@ struct NumberPopularity {
   bool fromModel = true;            // no draw of its own: the model's value
   double straightReturn = 0;        // expected prize back per yen of a straight ticket
   std::optional<double> boxReturn;  // the same for a box ticket (none for all alike)
+  double boxIndex = 1.0;            // the mean index of its orderings: how its box is bought
 };
 
 struct PopularityValidation {
@@ -98,5 +99,27 @@ PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws);
 
 /// The numbers by index, most popular first (ties by number).
 std::vector<int> NumbersByPopularity(const PopularityReport& report);
+
+/// How popular a pattern is under a bet type: straight its number's index, box and set the
+/// mean index of its orderings (how its combination is bought).
+double PatternPopularity(const PopularityReport& report, int32_t betType, const Pattern3& pattern);
+/// The expected prize back per yen of one ticket: straight, box, or set (half of each; a set
+/// is 100 yen straight and 100 yen box). 0 for what is not sold (box and set of all alike).
+double PatternReturn(const PopularityReport& report, int32_t betType, const Pattern3& pattern);
+/// The mean PatternReturn over a list; nullopt for an empty list or the mini bet (the mini
+/// prize is not modelled).
+std::optional<double> ListReturn(const PopularityReport& report, int32_t betType,
+                                 const PatternList3& patterns);
+
+/// 「人気の番号を除く」: keep the `count` least popular patterns of the list, or drop every
+/// pattern above `maxIndex`; the kept ones stay in their order.
+enum class AvoidPopularMode { KeepLeastPopular, DropAboveIndex };
+struct AvoidPopularResult {
+  PatternList3 kept;
+  std::optional<std::string> error;  // the refusal, nothing kept
+};
+AvoidPopularResult AvoidPopular(const PopularityReport& report, int32_t betType,
+                                const PatternList3& patterns, AvoidPopularMode mode, int count,
+                                double maxIndex);
 
 }  // namespace plimora

@@ -19,15 +19,20 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/store/store.h"
 #include "gui/analysis/analysis_dialog.h"
 #include "gui/backtest/backtest_dialog.h"
 #include "gui/common/analysis_session.h"
 #include "gui/common/app_settings.h"
 #include "gui/common/document_controller.h"
 #include "gui/common/download_settings_dialog.h"
+#include "gui/common/message_box.h"
+#include "gui/common/native_path.h"
 #include "gui/database/database_dialog.h"
 #include "gui/fairness/fairness_dialog.h"
 #include "gui/ledger/ledger_commands.h"
+#include "gui/popularity/avoid_popular_dialog.h"
+#include "gui/popularity/popularity_dialog.h"
 #include "gui/prediction/prediction_commands.h"
 #include "gui/printing/print_commands.h"
 #include "gui/shell/about_dialog.h"
@@ -209,6 +214,14 @@ void MainWindow::createCommands() {
        [this] { onBacktest(); }},
       {Command::Fairness, "fairnessAction", t::kFairness, kNoKey, kNoIcon, always,
        [this] { onFairness(); }},
+      {Command::Popularity, "popularityAction", t::kPopularity, kNoKey, kNoIcon, always,
+       [this] { onPopularity(); }},
+      {Command::AvoidPopular, "avoidPopularAction", t::kAvoidPopular, kNoKey, kNoIcon,
+       [this] {
+         return !busy_ && !controller_->document().IsMiniActive() &&
+                controller_->document().ActiveListLength() > 1;
+       },
+       [this] { onAvoidPopular(); }},
       {Command::Ledger, "ledgerAction", t::kLedger, kNoKey, kNoIcon, always,
        [this] { ledger_->openLedger(); }},
       {Command::RecordPurchase, "recordPurchaseAction", t::kRecordPurchase, kNoKey, kNoIcon,
@@ -295,7 +308,8 @@ void MainWindow::createMenus() {
 
   buildMenu(nullptr, "databaseMenu", t::kMenuDatabase,
             {C::DatabaseManage, C::Analysis, C::DigitPrediction, C::PatternPrediction,
-             C::PredictionExtraction, kSeparator, C::Backtest, C::Fairness});
+             C::PredictionExtraction, C::AvoidPopular, kSeparator, C::Backtest, C::Fairness,
+             C::Popularity});
   buildMenu(nullptr, "ledgerMenu", t::kMenuLedger,
             {C::Ledger, kSeparator, C::RecordPurchase, C::SealForecast});
   buildMenu(nullptr, "downloadMenu", t::kMenuDownload, {C::DownloadResult});
@@ -481,6 +495,35 @@ void MainWindow::onBacktest() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->rememberChoicesIn(settings_);
   dialog->show();
+}
+
+void MainWindow::onPopularity() {
+  auto read = ReadPopularity(plimora::StorePath(nativePath(startupDirectory_)));
+  if (const QString* error = std::get_if<QString>(&read)) {
+    boxes_.warning(this, *error);
+    return;
+  }
+  // Like the other result windows it may stay open beside the workbench.
+  auto* dialog = new PopularityDialog(std::get<plimora::PopularityReport>(std::move(read)), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+}
+
+void MainWindow::onAvoidPopular() {
+  const auto read = ReadPopularity(plimora::StorePath(nativePath(startupDirectory_)));
+  if (const QString* error = std::get_if<QString>(&read)) {
+    boxes_.warning(this, *error);
+    return;
+  }
+  const plimora::Document& doc = controller_->document();
+  AvoidPopularDialog dialog(std::get<plimora::PopularityReport>(read), doc.m_nBetType,
+                            doc.m_patterns, this);
+  if (dialog.exec() != QDialog::Accepted || busy_) return;
+  const QString status = QString::fromUtf8(text::popularity::kAppliedFmt)
+                             .arg(dialog.result().kept.size())
+                             .arg(dialog.returnBefore().value_or(0), 0, 'f', 3)
+                             .arg(dialog.returnAfter().value_or(0), 0, 'f', 3);
+  form_->applyExtractedList(dialog.result().kept, status);
 }
 
 void MainWindow::onFairness() {

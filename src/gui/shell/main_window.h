@@ -53,6 +53,8 @@ enum class Command {
   PredictionExtraction,
   Backtest,
   Fairness,
+  Popularity,
+  AvoidPopular,
   Ledger,
   RecordPurchase,
   SealForecast,
@@ -126,6 +128,8 @@ class MainWindow : public QMainWindow {
   void onAnalysis();
   void onBacktest();
   void onFairness();
+  void onPopularity();
+  void onAvoidPopular();
   void onDownloadResult();
   void onDownloadSettings();
   void onAbout();

@@ -10,6 +10,7 @@
 #include "gui/database/database_texts.h"
 #include "gui/fairness/fairness_texts.h"
 #include "gui/ledger/ledger_texts.h"
+#include "gui/popularity/popularity_texts.h"
 #include "gui/prediction/prediction_texts.h"
 #include "gui/printing/printing_texts.h"
 
@@ -79,6 +80,12 @@ inline constexpr CommandText kBacktest = {
 inline constexpr CommandText kFairness = {
     "公平性の検定(&F)", "当選数字が公平な抽選と矛盾しないかを検定し、理論値と比べます",
     fairness::kCaption};
+inline constexpr CommandText kPopularity = {
+    "人気度(&Q)...", "各数字が買われる多さと、当選したときの賞金への影響を表示します",
+    popularity::kCaption};
+inline constexpr CommandText kAvoidPopular = {
+    "人気の番号を除く(&X)...", "買い目から人気の高い番号を除きます（当選確率は変わりません）",
+    popularity::kAvoidCaption};
 inline constexpr CommandText kLedger = {"購入記録(&L)...",
                                         "買った買い目と当選金、受取期限、封印した予想を表示します",
                                         ledger::kCaption};

@@ -569,6 +569,12 @@ void WorkbenchForm::applyPredictionExtraction(const std::string& drawNumber,
   showAppliedPrediction(QString::asprintf(plimora::msg::kStatusExtractedFmt, extracted));
 }
 
+void WorkbenchForm::applyExtractedList(const plimora::PatternList3& kept, const QString& status) {
+  if (isBusy()) return;
+  plimora::ApplyExtraction(doc_, kept);
+  showAppliedPrediction(status);
+}
+
 void WorkbenchForm::showAppliedPrediction(const QString& status) {
   setText(ui_->drawNumber, Q(doc_.m_strDrawNumber));
   showSelection(doc_.m_nSelect);

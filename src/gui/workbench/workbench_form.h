@@ -67,6 +67,9 @@ class WorkbenchForm : public QWidget {
   void applyPatternPrediction(const std::string& drawNumber, const plimora::PatternList3& patterns,
                               int32_t betType);
   /// The extracted list as the 3-digit list, the judgement reset, "%d口抽出完了".
+  /// An extraction made in a dialog (人気の番号を除く): the list replaced as an extraction
+  /// replaces it, `status` shown.
+  void applyExtractedList(const plimora::PatternList3& kept, const QString& status);
   void applyPredictionExtraction(const std::string& drawNumber,
                                  const plimora::PatternList3& patterns, int32_t betType);
 

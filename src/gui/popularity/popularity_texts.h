@@ -1,0 +1,57 @@
+#pragma once
+// The texts only the popularity windows show: 人気度 and 人気の番号を除く.
+
+#include "gui/common/texts.h"
+
+namespace plimora::gui::text::popularity {
+
+inline constexpr const char* kCaption = "人気度";
+inline constexpr const char* kAvoidCaption = "人気の番号を除く";
+/// What popularity is and is not, under the map.
+inline constexpr const char* kWhatItIs =
+    "人気度は当選の確率を変えません。どの数字も当選確率は 1/1000 です。多くの人が買う数字は、"
+    "当選したときに賞金を多くの人で分けるため少なくなり、買う人の少ない数字は多くなります。";
+/// %1 draws used, %2 first draw, %3 last draw, %4 mean return per yen.
+inline constexpr const char* kSourceFmt =
+    "第%2回から第%3回までの当選口数のわかる %1 回から推定しました。ストレート 1 枚の平均的な払戻し"
+    "は 1 円あたり %4 円です。";
+/// %1-%2 the earlier half, %3-%4 the later half, %5 rank correlation, %6 / %7 prize ratios.
+inline constexpr const char* kValidationFmt =
+    "確かめ方：第%1～%2回だけで推定し、推定に使っていない第%3～%4回で採点しました。"
+    "人気度と実際の当選口数の順位相関は %5 でした（0 なら無関係、1 なら完全に一致）。"
+    "人気が低いとされた 30 % の数字が出た回のストレート賞金は平均の %6 倍、"
+    "人気が高いとされた 30 % では %7 倍でした。";
+inline constexpr const char* kNoValidation =
+    "当選口数のわかる回が少ないため、推定を確かめられません。数字は目安にとどめてください。";
+/// The tooltip of one number: number, index, draws seen, straight and box return per yen.
+inline constexpr const char* kTipFmt =
+    "%1\n人気度 %2（1.0 が平均）\n当選口数のわかる回で出た回数 %3%4\n"
+    "1 円あたりの期待払戻し：ストレート %5 円、ボックス %6 円";
+inline constexpr const char* kFromModel = "（特徴のモデルによる推定）";
+inline constexpr const char* kNotSold = "―";
+/// Above each map: its hundreds digit.
+inline constexpr const char* kBlockFmt = "百の位 %1";
+inline constexpr const char* kLegendLow = "人気が低い（当選時の賞金が多い）";
+inline constexpr const char* kLegendHigh = "人気が高い（賞金が少ない）";
+inline constexpr const char* kMostHeader = "人気の高い数字";
+inline constexpr const char* kLeastHeader = "人気の低い数字";
+/// One line of the top lists: number, index.
+inline constexpr const char* kTopLineFmt = "%1　%2";
+inline constexpr const char* kClose = "閉じる";
+inline constexpr const char* kNoStore =
+    "賞金と当選口数が登録されていません。データベースの「CSV取込」または "
+    "plimora-cli db import で賞金ファイル（data/numbers3-payouts.csv など）を取り込んでください。";
+
+// 人気の番号を除く.
+inline constexpr const char* kKeepLeast = "人気の低いパターンだけを残す";
+inline constexpr const char* kKeepCount = "残す数";
+inline constexpr const char* kDropAbove = "人気度がこの値を超えるパターンを除く";
+inline constexpr const char* kMaxIndex = "人気度の上限";
+/// %1 patterns now, %2 kept, %3 return now, %4 return after.
+inline constexpr const char* kPreviewFmt =
+    "%1 パターン → %2 パターン　1 円あたりの期待払戻し %3 円 → %4 円（当選の確率は変わりません）";
+/// The workbench's status after applying: %1 kept, %2 / %3 return before / after.
+inline constexpr const char* kAppliedFmt =
+    "人気の番号を除きました：%1 パターン（払戻し %2 → %3 円/円）";
+
+}  // namespace plimora::gui::text::popularity
