@@ -45,7 +45,7 @@ constexpr const char* kTopHelp =
     "  -V, --version      print the version and exit\n"
     "\n"
     "The full reference with examples: docs/cli.md in the Plimora sources\n"
-    "(installed as share/doc/Plimora/cli.md).\n"
+    "(installed as share/doc/plimora/cli.md).\n"
     "\n"
     "Commands:\n";
 

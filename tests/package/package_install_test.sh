@@ -1,0 +1,59 @@
+#!/bin/sh
+# Installs the build under /usr into a temporary root (as the Debian package lays it out), then
+# runs the installed plimora-cli from outside the build: its version, and an import of the
+# installed history into a fresh database.
+# Usage: package_install_test.sh CMAKE BUILD_DIR VERSION
+set -u
+cmake=$1 build=$2 version=$3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+check() {  # what, expected, actual
+  if [ "$2" != "$3" ]; then
+    echo "FAIL $1: expected '$2', got '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+if ! DESTDIR="$tmp/root" "$cmake" --install "$build" --prefix /usr > "$tmp/install.log" 2>&1; then
+  cat "$tmp/install.log"
+  echo "FAIL install"
+  exit 1
+fi
+usr="$tmp/root/usr"
+
+for f in bin/plimora bin/plimora-cli bin/plimora-desktop \
+         share/applications/plimora.desktop share/mime/packages/plimora.xml \
+         share/icons/hicolor/scalable/apps/plimora.svg \
+         share/icons/hicolor/16x16/apps/plimora.png share/icons/hicolor/256x256/apps/plimora.png \
+         share/plimora/numbers3-history.csv share/plimora/numbers3-payouts.csv \
+         share/doc/plimora/cli.md share/doc/plimora/copyright \
+         share/doc/plimora/changelog.Debian.gz share/metainfo/example.plimora.Plimora.metainfo.xml; do
+  check "installed $f" "yes" "$([ -s "$usr/$f" ] && echo yes)"
+done
+
+# The desktop entry and the software centre's entry as the desktops read them.
+if ! desktop-file-validate "$usr/share/applications/plimora.desktop"; then
+  echo "FAIL desktop-file-validate"
+  failures=$((failures + 1))
+fi
+if ! appstreamcli validate --no-net "$usr/share/metainfo/example.plimora.Plimora.metainfo.xml"; then
+  echo "FAIL appstreamcli validate"
+  failures=$((failures + 1))
+fi
+
+# Nothing under the build folder may be needed: run from an empty folder, the build moved aside
+# from the program's view by a clean environment.
+mkdir "$tmp/work"
+cd "$tmp/work" || exit 1
+cli="$usr/bin/plimora-cli"
+check "--version" "plimora-cli $version" "$(env -i PATH=/usr/bin:/bin HOME="$tmp/work" "$cli" --version)"
+out=$(env -i PATH=/usr/bin:/bin HOME="$tmp/work" \
+  "$cli" db import "$usr/share/plimora/numbers3-history.csv" --json)
+check "db import status" "0" "$?"
+check "db import" '"added":7113' "$(printf '%s' "$out" | grep -o '"added":[0-9]*')"
+check "last draw" "7113 " "$(env -i PATH=/usr/bin:/bin HOME="$tmp/work" "$cli" db list --last 1 | cut -c1-5)"
+check "database created" "yes" "$([ -f "$tmp/work/Numbers3DB.dat" ] && echo yes)"
+
+[ "$failures" -eq 0 ] && echo "package install: all checks passed"
+exit "$failures"
