@@ -14,6 +14,20 @@ inline constexpr const char* kSpecifyAxis = "軸数字を指定してくださ�
 inline constexpr const char* kAxisNotUsed =
     "パターン作成に使用していない数字は軸数字に指定できません。";
 
+// "条件で絞り込み": the refusals, and what each condition option takes.
+inline constexpr const char* kFilterNotForMini =
+    "申込タイプがミニのときは条件で絞り込みはできません。";
+inline constexpr const char* kNoPatternMeets = "条件に合うパターンがありません。";
+inline constexpr const char* kConditionInvalid = "条件の指定が正しくありません。";
+inline constexpr const char* kSumAllowed = "0から27までの範囲（例：10-17）";
+inline constexpr const char* kRootSumAllowed = "0から9までの数字をカンマで区切って（例：1,5,9）";
+inline constexpr const char* kOddEvenAllowed =
+    "O（奇数）とE（偶数）の3文字をカンマで区切って（例：OOE,EEE）";
+inline constexpr const char* kHighLowAllowed =
+    "H（5から9）とL（0から4）の3文字をカンマで区切って（例：HLL）";
+inline constexpr const char* kSpreadAllowed = "0から9までの範囲（例：3-9）";
+inline constexpr const char* kKindAllowed = "single、double、tripleをカンマで区切って";
+
 /// Bet type labels in the order of BetType.
 inline constexpr const char* kBetLabels[4] = {"ストレート", "ボックス", "セット", "ミニ"};
 
