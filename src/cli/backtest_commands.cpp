@@ -16,15 +16,15 @@
 #include "core/store/store.h"
 
 namespace plimora::cli {
-namespace {
 
-/// "A-B" (or "A" for one draw) → the draw values.
 std::array<int, 2> ParseTargets(const std::string& text) {
   const size_t dash = text.find('-');
   const int low = ParseInt32(text.substr(0, dash), "--targets");
   const int high = dash == std::string::npos ? low : ParseInt32(text.substr(dash + 1), "--targets");
   return {low, high};
 }
+
+namespace {
 
 /// The prizes `db import` kept in the store, when there is one holding any; a missing store is
 /// not created.

@@ -17,6 +17,7 @@
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
 #include "core/prediction/digit_prediction.h"
+#include "core/workbench/conditions.h"
 #include "core/workbench/document.h"
 
 namespace plimora::cli {
@@ -71,6 +72,28 @@ int32_t ParseBetType(const std::string& name);
 std::array<int32_t, 3> ParseTriple(const std::string& text, const char* option);
 /// --exclude-previous, --exclude-frequent H,T,O and --exclude-rare H,T,O.
 ExclusionOptions ParseExclusions(const ParsedArgs& args);
+
+/// The CONDITIONS options, for the option lists of the commands that take them.
+#define PLIMORA_CONDITION_OPTIONS                                                    \
+  {"--sum", true}, {"--root-sum", true}, {"--odd-even", true}, {"--high-low", true}, \
+      {"--spread", true}, {                                                          \
+    "--kind", true                                                                   \
+  }
+/// The CONDITIONS paragraph of the help texts.
+#define PLIMORA_CONDITIONS_HELP                                                    \
+  "CONDITIONS, each optional, all must hold (the digits hundreds first):\n"        \
+  "  --sum A-B          digit sum from A to B (0-27)\n"                            \
+  "  --root-sum LIST    digits summed to one digit, e.g. 1,5,9 (0 only for 000)\n" \
+  "  --odd-even LIST    O odd, E even per position, e.g. OOE,EEE (0 is even)\n"    \
+  "  --high-low LIST    H for 5-9, L for 0-4 per position, e.g. HLL\n"             \
+  "  --spread A-B       largest digit minus smallest, from A to B (0-9)\n"         \
+  "  --kind LIST        single (all different), double, triple\n"
+/// The CONDITIONS options given; a bad value is refused naming its option and what it takes.
+Conditions ParseConditions(const ParsedArgs& args);
+/// True when any CONDITIONS option was given.
+bool HasConditions(const ParsedArgs& args);
+/// --targets "A-B" (or "A" for one draw) → the draw values.
+std::array<int, 2> ParseTargets(const std::string& text);
 
 }  // namespace plimora::cli
 

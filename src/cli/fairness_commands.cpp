@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "core/fairness/audit.h"
 #include "core/fairness/fairness.h"
 #include "core/fairness/theory.h"
 
@@ -166,6 +167,45 @@ void Theory(const ParsedArgs& args, const Context& context) {
   PrintText(text);
 }
 
+constexpr OptionDef kAuditOptions[] = {
+    {"--targets", true}, {"--json", false}, PLIMORA_CONDITION_OPTIONS};
+
+/// Would the conditions have kept the winners more often than chance keeps them?
+void Audit(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  const Conditions conditions = ParseConditions(args);
+  std::optional<int> from;
+  std::optional<int> to;
+  if (const auto targets = args.Get("--targets")) {
+    const std::array<int, 2> range = ParseTargets(*targets);
+    from = range[0];
+    to = range[1];
+  }
+  WinningRunSelection selection =
+      SelectWinningRun(DrawHistory(LoadDrawDatabase(context)), from, to);
+  RefuseNamingTheFill(selection.error);
+  const WinningRun& run = selection.run;
+  const ConditionAudit audit = AuditConditions(conditions, run.numbers);
+  // With nothing kept nothing is expected, and a ratio has no value.
+  const bool hasRatio = audit.expected > 0.0;
+  if (args.Has("--json")) {
+    PrintJson({{"targets", audit.targets},
+               {"kept", audit.kept},
+               {"share", audit.share},
+               {"winnersKept", audit.winnersKept},
+               {"expectedWinnersKept", audit.expected},
+               {"ratio", hasRatio ? Json(audit.ratio) : Json()},
+               {"pValue", audit.pValue}});
+    return;
+  }
+  PrintText("targets         " + RangeText(run) + "\nkept numbers    " +
+            std::to_string(audit.kept) + " / 1000 (" + Fixed(audit.share * 100, 1) +
+            "%)\nwinners kept    " + std::to_string(audit.winnersKept) + " (chance keeps " +
+            Fixed(audit.expected, 1) + ")\nratio           " +
+            (hasRatio ? Fixed(audit.ratio, 3) : std::string("-")) + "\np-value         " +
+            PValueText(audit.pValue) + " (P of keeping as many or more by chance)\n");
+}
+
 constexpr Command kCommands[] = {
     {"fairness", "randomness tests of the winning numbers against a fair draw",
      "usage: plimora-cli fairness [--from A] [--to B] [--json] [--db FILE]\n"
@@ -184,6 +224,15 @@ constexpr Command kCommands[] = {
      "draws A to B (default all), the central 95% of the count a fair draw gives, and a\n"
      "chi-square per feature. The database is only read.\n",
      kOptions, Theory},
+    {"audit", "would the conditions have kept the winners more often than chance?",
+     "usage: plimora-cli audit [CONDITIONS] [--targets A-B] [--json] [--db FILE]\n"
+     "\n"
+     "How many of the 1,000 numbers the conditions keep (their share), how many winning\n"
+     "numbers of draws A to B (default all) they kept, how many chance keeps with that share,\n"
+     "the ratio and the exact one-sided binomial p-value P(X >= kept winners). The database is\n"
+     "only read. JSON {\"targets\",\"kept\",\"share\",\"winnersKept\",\n"
+     "\"expectedWinnersKept\",\"ratio\",\"pValue\"}.\n" PLIMORA_CONDITIONS_HELP,
+     kAuditOptions, Audit},
 };
 
 }  // namespace

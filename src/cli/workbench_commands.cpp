@@ -13,6 +13,7 @@
 #include "core/common/csv_reader.h"
 #include "core/common/draw_value.h"
 #include "core/database/messages.h"
+#include "core/workbench/conditions.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
 #include "core/workbench/workbench_actions.h"
@@ -58,7 +59,8 @@ constexpr OptionDef kGenerateOptions[] = {{"-o", true},
                                           {"--exclude-double", false},
                                           {"--exclude-single", false},
                                           {"--add-to", true},
-                                          {"--json", false}};
+                                          {"--json", false},
+                                          PLIMORA_CONDITION_OPTIONS};
 
 void Generate(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
@@ -84,12 +86,20 @@ void Generate(const ParsedArgs& args, const Context& context) {
   } else {
     doc.OnNewDocument(context.Settings().print);
   }
+  const Conditions conditions = ParseConditions(args);
+  const bool cut = HasConditions(args);
+  if (cut && ticked.betType == BET_MINI) throw Refusal(msg::kFilterNotForMini);
   GenerationStart start = BeginGeneration(doc, selection, ticked, doc.m_nCountBefore);
   Refuse(start.error);
   RandomEngine random = context.MakeRandom();
   Progress progress;
   StopFlag stop;
-  const GenerationResult result = GeneratePatterns(start.input, random, progress, stop);
+  GenerationResult result = GeneratePatterns(start.input, random, progress, stop);
+  // Only the new patterns are cut; in add mode the list they join stays as it was.
+  if (cut) {
+    result.patterns = KeepMeeting(result.patterns, conditions);
+    if (result.patterns.empty()) throw Refusal(msg::kNoPatternMeets);
+  }
   ApplyGeneration(doc, start.input, result);
   doc.SaveFile(out);
   PrintList(doc, args);
@@ -163,6 +173,19 @@ void Extract(const ParsedArgs& args, const Context& context) {
   RandomEngine random = context.MakeRandom();
   Progress progress;
   ApplyExtraction(doc, ExtractPatterns(start.input, random, progress));
+  SaveDocument(doc, args, args.positionals[0]);
+  PrintList(doc, args);
+}
+
+// ---- filter ----
+
+constexpr OptionDef kFilterOptions[] = {{"-o", true}, {"--json", false}, PLIMORA_CONDITION_OPTIONS};
+
+void Filter(const ParsedArgs& args, const Context&) {
+  args.ExpectPositionals(1, "FILE.plm");
+  const Conditions conditions = ParseConditions(args);
+  Document doc = LoadDocument(args.positionals[0]);
+  Refuse(FilterDocument(doc, conditions));
   SaveDocument(doc, args, args.positionals[0]);
   PrintList(doc, args);
 }
@@ -358,13 +381,15 @@ constexpr Command kCommands[] = {
     {"generate", "create a document with generated patterns",
      "usage: plimora-cli generate -o OUT.plm --hundreds D --tens D --ones D\n"
      "         [--bet straight|box|set|mini] [--k-reduce] [--exclude-all] [--exclude-double]\n"
-     "         [--exclude-single] [--add-to IN.plm] [--seed N] [--settings FILE] [--json]\n"
+     "         [--exclude-single] [--add-to IN.plm] [CONDITIONS] [--seed N] [--settings FILE]\n"
+     "         [--json]\n"
      "\n"
      "Ticks the digits D of each position (e.g. 0123456789, 135, or \"\" for none), generates the\n"
      "patterns of the bet and writes a new document to OUT.plm (print settings from the settings\n"
      "file). --k-reduce is the K reduction of the bet (off where the bet forces it off).\n"
      "--add-to continues IN.plm in add mode: its lists and count before reduction are kept and\n"
-     "the new patterns appended. Prints the numbered pattern lines, or with --json\n"
+     "the new patterns appended. CONDITIONS (as filter's) keep only the new patterns that meet\n"
+     "them. Prints the numbered pattern lines, or with --json\n"
      "{\"betType\":…,\"patterns\":[\"012\",…],\"countBefore\":n,\"countAfter\":n}.\n",
      kGenerateOptions, Generate},
     {"show", "print a document",
@@ -381,6 +406,14 @@ constexpr Command kCommands[] = {
      "digits (the three texts of the axis dialog, one digit for each position, e.g. 1,2,3).\n"
      "Prints the numbered pattern lines (--json: as generate's).\n",
      kExtractOptions, Extract},
+    {"filter", "keep the patterns that meet every condition",
+     "usage: plimora-cli filter FILE.plm [CONDITIONS] [-o OUT.plm] [--json]\n"
+     "\n"
+     "Keeps the patterns of the 3-digit list that meet every condition, in their order; the\n"
+     "judgement is cleared as an extraction clears it (refused under the mini bet, and when no\n"
+     "pattern would remain).\n" PLIMORA_CONDITIONS_HELP
+     "Prints the numbered pattern lines (--json: as generate's).\n",
+     kFilterOptions, Filter},
     {"delete", "delete pattern number M",
      "usage: plimora-cli delete FILE.plm --number M [-o OUT.plm] [--json]\n", kDeleteOptions,
      Delete},
@@ -409,6 +442,26 @@ constexpr Command kCommands[] = {
 };
 
 }  // namespace
+
+Conditions ParseConditions(const ParsedArgs& args) {
+  Conditions conditions;
+  for (const ConditionOption option : kConditionOptions) {
+    const char* name = ConditionOptionName(option);
+    if (const auto text = args.Get(name)) {
+      if (const auto error = SetCondition(conditions, option, *text)) {
+        RefuseOption(*error, name, *text, ConditionOptionAllowed(option));
+      }
+    }
+  }
+  return conditions;
+}
+
+bool HasConditions(const ParsedArgs& args) {
+  for (const ConditionOption option : kConditionOptions) {
+    if (args.Has(ConditionOptionName(option))) return true;
+  }
+  return false;
+}
 
 int32_t ParseBetType(const std::string& name) {
   for (int32_t bet = BET_STRAIGHT; bet <= BET_MINI; ++bet) {

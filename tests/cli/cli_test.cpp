@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -37,6 +38,7 @@
 #include "core/database/result_download.h"
 #include "core/workbench/document.h"
 #include "core/workbench/lottery.h"
+#include "core/workbench/messages.h"
 
 extern char** environ;
 
@@ -1334,6 +1336,7 @@ TEST_F(CliTest, ReadingCommandsNeverCreateTheDatabase) {
       {{"predict", "digits", "--from", "1", "--draw", "2", "--counts", "1,1,1"}, 1},
       {{"predict", "patterns", "--from", "1", "--draw", "2", "--count", "5"}, 1},
       {{"backtest", "digits", "--counts", "1,1,1"}, 1},
+      {{"audit", "--sum", "10-17"}, 1},
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.args);
@@ -1818,6 +1821,110 @@ TEST_F(CliTest, FairnessRefusesWhatItCannotTestAndCreatesNothing) {
   EXPECT_EQ(few.status, 1);
   EXPECT_THAT(few.err, HasSubstr("指定した範囲の当選数字は 6 回分です。"));
   EXPECT_EQ(Run({"fairness", "--to", "x"}).status, 2);
+}
+
+// The done criterion, counted by hand: the CSV read line by line, each draw's digit sum tested
+// directly, and the binomial tail summed term by term.
+TEST_F(CliTest, AuditOfSumsMatchesAHandCountOfTheShippedHistory) {
+  const std::string csv = std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv";
+  Ok({"db", "import", csv});
+  const Json audit =
+      Json::parse(Ok({"audit", "--sum", "10-17", "--targets", "6001-7113", "--json"}));
+  std::ifstream in(csv);
+  std::string line;
+  std::getline(in, line);  // header
+  int targets = 0;
+  int winnersKept = 0;
+  while (std::getline(in, line)) {
+    const int draw = std::stoi(line.substr(0, line.find(',')));
+    const std::string number = line.substr(line.rfind(',') + 1, 3);
+    if (draw < 6001 || draw > 7113) continue;
+    ++targets;
+    const int sum = (number[0] - '0') + (number[1] - '0') + (number[2] - '0');
+    winnersKept += sum >= 10 && sum <= 17 ? 1 : 0;
+  }
+  int kept = 0;
+  for (int n = 0; n < 1000; ++n) {
+    const int sum = n / 100 + n / 10 % 10 + n % 10;
+    kept += sum >= 10 && sum <= 17 ? 1 : 0;
+  }
+  const double share = kept / 1000.0;
+  double pValue = 0.0;
+  for (int k = winnersKept; k <= targets; ++k) {
+    pValue += std::exp(std::lgamma(targets + 1.0) - std::lgamma(k + 1.0) -
+                       std::lgamma(targets - k + 1.0) + k * std::log(share) +
+                       (targets - k) * std::log1p(-share));
+  }
+  EXPECT_EQ(targets, 1113);
+  EXPECT_EQ(audit["targets"], targets);
+  EXPECT_EQ(audit["kept"], kept);
+  EXPECT_DOUBLE_EQ(audit["share"].get<double>(), share);
+  EXPECT_EQ(audit["winnersKept"], winnersKept);
+  EXPECT_DOUBLE_EQ(audit["expectedWinnersKept"].get<double>(), targets * share);
+  EXPECT_DOUBLE_EQ(audit["ratio"].get<double>(), winnersKept / (targets * share));
+  EXPECT_NEAR(audit["pValue"].get<double>(), pValue, 1e-9);
+  EXPECT_THAT(Ok({"audit", "--sum", "10-17", "--targets", "6001-7113"}),
+              HasSubstr("winners kept    " + std::to_string(winnersKept)));
+  // Every number kept: chance keeps every winner, with certainty.
+  const Json all = Json::parse(Ok({"audit", "--json"}));
+  EXPECT_EQ(all["winnersKept"], all["targets"]);
+  EXPECT_EQ(all["pValue"], 1.0);
+}
+
+TEST_F(CliTest, FilterAndGenerateCutByConditions) {
+  Ok({"generate", "-o", "a.plm", "--hundreds", kAll, "--tens", kAll, "--ones", kAll});
+  Ok({"judge", "a.plm", "--winning", "123"});
+  const Json cut = Json::parse(Ok({"filter", "a.plm", "--spread", "0", "--json"}));
+  EXPECT_EQ(cut["patterns"],
+            Json({"000", "111", "222", "333", "444", "555", "666", "777", "888", "999"}));
+  EXPECT_EQ(cut["countAfter"], 10);
+  EXPECT_EQ(cut["countBefore"], 1000);
+  const Document doc = LoadDoc("a.plm");
+  EXPECT_TRUE(doc.m_hitList.empty());
+  EXPECT_TRUE(doc.m_strWinNumber.empty());
+  EXPECT_EQ(Ok({"filter", "a.plm", "--sum", "0-6", "--odd-even", "eee", "-o", "b.plm"}),
+            "00001:   [ 000 ]\n00002:   [ 222 ]\n");
+  EXPECT_EQ(LoadDoc("a.plm").m_patterns.size(), 10u) << "-o leaves the input as it was";
+
+  // Generation keeps only the new patterns that meet the conditions.
+  const Json generated =
+      Json::parse(Ok({"generate", "-o", "g.plm", "--hundreds", "13579", "--tens", kAll, "--ones",
+                      kAll, "--kind", "triple", "--high-low", "HHH", "--json"}));
+  EXPECT_EQ(generated["patterns"], Json({"555", "777", "999"}));
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+    const char* named;  // the option named in the refusal, if any
+  } cases[] = {
+      {{"filter", "a.plm", "--sum", "28"}, msg::kConditionInvalid, "--sum"},
+      {{"filter", "a.plm", "--odd-even", "OOX"}, msg::kConditionInvalid, "--odd-even"},
+      {{"filter", "a.plm", "--kind", "quad"}, msg::kConditionInvalid, "--kind"},
+      {{"audit", "--spread", "5-3"}, msg::kConditionInvalid, "--spread"},
+      {{"generate", "-o", "c.plm", "--hundreds", "1", "--tens", "2", "--ones", "3", "--root-sum",
+        "x"},
+       msg::kConditionInvalid,
+       "--root-sum"},
+      {{"filter", "a.plm", "--sum", "27", "--kind", "single"}, msg::kNoPatternMeets, nullptr},
+      {{"generate", "-o", "c.plm", "--bet", "mini", "--tens", "1", "--ones", "2", "--sum", "3"},
+       msg::kFilterNotForMini,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args);
+    const std::string what = ::testing::PrintToString(c.args);
+    EXPECT_EQ(r.status, 1) << what;
+    EXPECT_TRUE(r.err.starts_with(c.message)) << what << "\n" << r.err;
+    if (c.named != nullptr) {
+      EXPECT_THAT(r.err, HasSubstr(c.named)) << what;
+    }
+  }
+  EXPECT_EQ(LoadDoc("a.plm").m_patterns.size(), 10u);
+  EXPECT_FALSE(fs::exists(Path("c.plm")));
+  Ok({"bet", "a.plm", "mini"});
+  const RunResult mini = Run({"filter", "a.plm", "--sum", "0-9"});
+  EXPECT_EQ(mini.status, 1);
+  EXPECT_THAT(mini.err, HasSubstr(msg::kFilterNotForMini));
 }
 
 TEST_F(CliTest, BacktestRefusals) {
