@@ -53,9 +53,6 @@ inline constexpr const char* kWroteSettings = "保存しました：%1（新し�
 inline constexpr const char* kSettingsFolderMissing = "%1: 設定ファイルのフォルダがありません。";
 
 /// A refused db import: how to take the readable rows anyway.
-/// After an import that brought dates or prizes: %1 the store, %2 dates, %3 draws' prizes.
-inline constexpr const char* kStoredExtrasFmt =
-    "記録ファイル %1 に保存：抽選日 %2 件、賞金 %3 回分";
 inline constexpr const char* kImportValidRowsOnly =
     "plimora-cli: 読める行だけを取り込むには --valid-rows-only を付けてください。";
 

@@ -15,6 +15,8 @@
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
+#include "core/store/import_extras.h"
+#include "core/store/messages.h"
 #include "core/store/store.h"
 
 namespace plimora::cli {
@@ -147,39 +149,6 @@ void Update(const ParsedArgs& args, const Context& context) {
 constexpr OptionDef kImportOptions[] = {
     {"--replace-conflicts", false}, {"--valid-rows-only", false}, {"--json", false}};
 
-/// What an import keeps in the store beside the draws: the dates of a date column and the
-/// prizes (and winner counts) of a payouts file.
-struct StoreExtras {
-  std::vector<std::pair<int, std::string>> dates;
-  std::vector<StoredPayout> payouts;
-  bool empty() const { return dates.empty() && payouts.empty(); }
-};
-
-StoreExtras ExtrasOf(const DrawCsv& csv, const std::optional<PayoutTable>& payouts) {
-  StoreExtras extras;
-  for (const CsvDraw& draw : csv.draws) {
-    if (draw.date != 0) extras.dates.emplace_back(draw.value, CalendarDateText(draw.date));
-  }
-  if (payouts) {
-    for (const auto& [draw, payout] : *payouts) {
-      extras.payouts.push_back({draw, payout.winningNumber, payout.prizes, payout.winners});
-    }
-  }
-  return extras;
-}
-
-/// Saves the extras in the store: nullopt, or why the store could not take them.
-std::optional<std::string> SaveExtras(const Context& context, const StoreExtras& extras) {
-  try {
-    Store store(context.storePath);
-    store.SaveDrawDates(extras.dates);
-    store.SavePayouts(extras.payouts);
-  } catch (const StoreError& e) {
-    return e.what();
-  }
-  return std::nullopt;
-}
-
 void Import(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.csv");
   const ImportOptions options{.replaceConflicts = args.Has("--replace-conflicts"),
@@ -194,7 +163,7 @@ void Import(const ParsedArgs& args, const Context& context) {
   } catch (const CsvError& e) {
     throw Refusal(e.what());
   }
-  const StoreExtras extras = ExtrasOf(csv, payouts);
+  const ImportExtras extras = ExtrasOf(csv, payouts);
   // Planned and applied under the database lock against the file as it is now; an import that
   // changes nothing (or is refused) leaves the file alone.
   DrawImport import;
@@ -214,7 +183,7 @@ void Import(const ParsedArgs& args, const Context& context) {
   // The store takes the dates and prizes only with the draws they belong to. The draws are
   // saved already: a store that fails is said after their counts, with exit 3.
   std::optional<std::string> storeError;
-  if (!tooLarge && !blocked && !extras.empty()) storeError = SaveExtras(context, extras);
+  if (!tooLarge && !blocked && !extras.empty()) storeError = SaveExtras(context.storePath, extras);
   const bool stored = !tooLarge && !blocked && !extras.empty() && !storeError;
   if (args.Has("--json")) {
     Json json = ImportJson(import);
@@ -224,7 +193,7 @@ void Import(const ParsedArgs& args, const Context& context) {
   } else if (!tooLarge && !blocked) {
     PrintText(ImportSummary(import));
     if (stored) {
-      PrintText(FillMessage(text::kStoredExtrasFmt,
+      PrintText(FillMessage(msg::store::kStoredExtrasFmt,
                             {context.storePath, std::to_string(extras.dates.size()),
                              std::to_string(extras.payouts.size())}) +
                 "\n");

@@ -24,6 +24,7 @@
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
+#include "core/store/store.h"
 #include "gui/common/common_texts.h"
 #include "gui/database/database_texts.h"
 #include "gui/database/draw_csv_actions.h"
@@ -702,9 +703,12 @@ class DatabaseDialogTest : public QObject {
     const QString history = QString::fromUtf8(PLIMORA_DATA_DIR "/numbers3-history.csv");
     importCsv(*dlg, history, {Answer::Yes});
     QCOMPARE(files_.openOffered, QStringList{dir_->path()});
-    QCOMPARE(boxes_.shown.size(), size_t{1});
+    QCOMPARE(boxes_.shown.size(), size_t{2});
     QCOMPARE(boxes_.shown[0].kind, QString("question"));
-    QVERIFY(boxes_.last().startsWith(Q("追加：7113 件\n登録済み（スキップ）：0 件")));
+    QVERIFY(boxes_.shown[0].text.startsWith(Q("追加：7113 件\n登録済み（スキップ）：0 件")));
+    // The dates of the file go to the store beside the database.
+    QVERIFY2(boxes_.last().endsWith(Q("に保存：抽選日 7113 件、賞金 0 回分")),
+             qPrintable(boxes_.last()));
     QCOMPARE(listed(*dlg).size(), size_t{7113});
     QVERIFY(listed(*dlg).back() == (std::pair<std::string, std::string>{"7113", "283"}));
     QCOMPARE(fileDraws().size(), size_t{7113});
@@ -717,6 +721,25 @@ class DatabaseDialogTest : public QObject {
     QCOMPARE(boxes_.shown.size(), size_t{1});
     QCOMPARE(boxes_.shown[0].kind, QString("information"));
     QVERIFY(boxes_.last().endsWith(Q(dbtext::kNothingToImport)));
+
+    // The payouts file adds no draw, but its prizes and winner counts are kept once agreed.
+    const QString payouts = QString::fromUtf8(PLIMORA_DATA_DIR "/numbers3-payouts.csv");
+    boxes_.clear();
+    importCsv(*dlg, payouts, {Answer::No});
+    QCOMPARE(boxes_.shown.size(), size_t{1});
+    const std::string storePath = plimora::StorePath(dir_->path().toStdString());
+    QVERIFY(plimora::Store(storePath).Payouts().empty());
+    boxes_.clear();
+    importCsv(*dlg, payouts, {Answer::Yes});
+    QVERIFY2(boxes_.last().endsWith(Q("に保存：抽選日 6873 件、賞金 6873 回分")),
+             qPrintable(boxes_.last()));
+    QVERIFY(dlg->storeChanged());
+    const plimora::Store store(storePath);
+    const std::vector<plimora::StoredPayout> stored = store.Payouts();
+    QCOMPARE(stored.size(), size_t{6873});
+    QVERIFY(stored.back().winners.has_value());
+    QCOMPARE(store.DrawDate(7113), std::optional<std::string>("2026-11-12"));
+    QCOMPARE(fileDraws().size(), size_t{7113});
   }
 
   void csvImportAsksBeforeChanging_data() {

@@ -37,7 +37,8 @@ const std::map<std::string, Folders>& CoreLayers() {
        {"core/common", "core/database", "core/analysis", "core/workbench", "core/prediction"}},
       // The store keeps what the draw file cannot (dates, prizes, the ledger); it knows draws
       // and documents, nothing of the analysis above them.
-      {"core/store", {"core/common", "core/database", "core/workbench"}},
+      // What an import stores beside the draws includes a payouts file's prizes.
+      {"core/store", {"core/common", "core/database", "core/workbench", "core/backtest"}},
       // The fairness tests read the draws as the analysis parses them, and the features of a
       // number as the workbench's conditions count them.
       {"core/fairness", {"core/common", "core/database", "core/analysis", "core/workbench"}},

@@ -18,6 +18,10 @@ inline constexpr const char* kNewerSchemaFmt =
     "記録ファイル %1 は新しいバージョンの Plimora で作られています（形式 %2、このプログラムは "
     "%3 まで）。ファイルは変更していません。";
 
+/// After an import that brought dates or prizes: %1 the store, %2 dates, %3 draws' prizes.
+inline constexpr const char* kStoredExtrasFmt =
+    "記録ファイル %1 に保存：抽選日 %2 件、賞金 %3 回分";
+
 /// What Write() was saving, for kCannotWriteFmt.
 inline constexpr const char* kWhatSchema = "形式の更新";
 inline constexpr const char* kWhatDrawDates = "抽選日";

@@ -12,9 +12,12 @@
 #include <exception>
 
 #include "core/common/file_io.h"
+#include "core/common/message_format.h"
 #include "core/common/messages.h"
 #include "core/database/auto_update.h"
 #include "core/database/messages.h"
+#include "core/store/import_extras.h"
+#include "core/store/messages.h"
 #include "gui/common/dialog_units.h"
 #include "gui/common/download_settings_dialog.h"
 #include "gui/common/job_runner.h"
@@ -428,17 +431,31 @@ void DatabaseDialog::onAutoUpdate() {
 
 void DatabaseDialog::onCsvImportConfirmed() {
   const std::shared_ptr<const DrawCsvActions::ConfirmedImport> import = csv_->takeConfirmed();
-  if (!import || !import->applyTo(database_)) return;
-  databaseChanged_ = true;
-  // Planned again against the file as it is when saving; this import's own file and answers,
-  // whatever is imported after it.
-  pending_.emplace_back([import](DrawDatabase& db) -> std::optional<std::string> {
-    import->applyTo(db);
-    return std::nullopt;
-  });
-  fillDrawList();
-  save();
-  list_->scrollToBottom();
+  if (!import) return;
+  if (import->applyTo(database_)) {
+    databaseChanged_ = true;
+    // Planned again against the file as it is when saving; this import's own file and answers,
+    // whatever is imported after it.
+    pending_.emplace_back([import](DrawDatabase& db) -> std::optional<std::string> {
+      import->applyTo(db);
+      return std::nullopt;
+    });
+    fillDrawList();
+    save();
+    list_->scrollToBottom();
+  }
+  if (import->extras.empty()) return;
+  // The store beside the database takes the file's dates and prizes.
+  const std::string store = StorePath(nativePath(databaseDir_));
+  if (const std::optional<std::string> error = SaveExtras(store, import->extras)) {
+    boxes_.warning(this, QString::fromStdString(*error));
+    return;
+  }
+  storeChanged_ = true;
+  boxes_.information(
+      this, QString::fromStdString(FillMessage(plimora::msg::store::kStoredExtrasFmt,
+                                               {store, std::to_string(import->extras.dates.size()),
+                                                std::to_string(import->extras.payouts.size())})));
 }
 
 void DatabaseDialog::setCommandsEnabled(bool enabled) {

@@ -39,6 +39,8 @@ class DatabaseDialog : public QDialog {
 
   /// True once the database was changed (by hand or by the automatic update).
   bool databaseChanged() const { return databaseChanged_; }
+  /// Dates or prizes went into the store beside the database (CSV取込 of a dated or payouts file).
+  bool storeChanged() const { return storeChanged_; }
   /// Replaces the clock that gives "today" to the month walk of the downloads.
   void setClock(std::function<plimora::LocalDate()> today);
 
@@ -94,6 +96,7 @@ class DatabaseDialog : public QDialog {
   std::string resultsHost_;
   std::function<plimora::LocalDate()> today_;
   bool databaseChanged_ = false;
+  bool storeChanged_ = false;
   // Changes made here that have not reached the file yet. Each is applied again to the file as
   // it is when saving, so draws another program saved meanwhile are kept.
   std::vector<DatabaseChange> pending_;

@@ -44,6 +44,8 @@ inline constexpr const char* kAskReplaceConflicts =
     "（「いいえ」：登録済みの当選数字のまま、新しい開催回だけを追加します）";
 inline constexpr const char* kAskSave = "取り込んでデータベースに保存しますか？";
 inline constexpr const char* kNothingToImport = "取り込む新しい当選データはありません。";
+inline constexpr const char* kAskSaveExtras =
+    "取り込む新しい当選データはありません。ファイルの抽選日と賞金を記録ファイルに保存しますか？";
 /// "%1" is how many draws were written.
 inline constexpr const char* kExportedFmt = "%1 件の当選データを書き出しました。";
 

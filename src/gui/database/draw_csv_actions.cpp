@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <exception>
 
+#include "core/backtest/payouts.h"
+#include "core/common/csv_reader.h"
 #include "gui/common/file_dialogs.h"
 #include "gui/common/job_runner.h"
 #include "gui/common/message_box.h"
@@ -53,7 +55,13 @@ void DrawCsvActions::startImport(const DrawDatabase& current, const QString& dir
         ReadResult result;
         try {
           result.csv = ReadDrawCsvFile(file, progress, stop);
-          if (!result.csv.stopped) result.plan = PlanDrawImport(db, result.csv);
+          if (!result.csv.stopped) {
+            // A payouts file is checked whole before anything is stored anywhere.
+            const std::optional<PayoutTable> payouts =
+                ParsePayoutsIfPresent(CsvBytesView(ReadCsvFileBytes(file)));
+            result.extras = ExtrasOf(result.csv, payouts);
+            result.plan = PlanDrawImport(db, result.csv);
+          }
         } catch (const std::exception& e) {
           result.error = e.what();
         }
@@ -72,18 +80,19 @@ void DrawCsvActions::closeProgress() {
 void DrawCsvActions::onReadFinished(ReadResult result) {
   closeProgress();
   std::optional<ImportOptions> options;
-  if (result.error.empty()) options = confirm(result.plan);
+  if (result.error.empty()) options = confirm(result.plan, result.extras);
   if (!result.error.empty()) boxes_.warning(window_, qText(result.error));
   const bool confirmed = options.has_value();
   if (confirmed) {
-    confirmed_ =
-        std::make_shared<const ConfirmedImport>(ConfirmedImport{std::move(result.csv), *options});
+    confirmed_ = std::make_shared<const ConfirmedImport>(
+        ConfirmedImport{std::move(result.csv), *options, std::move(result.extras)});
   }
   emit busyChanged(false);
   if (confirmed) emit importConfirmed();
 }
 
-std::optional<ImportOptions> DrawCsvActions::confirm(const DrawImport& plan) {
+std::optional<ImportOptions> DrawCsvActions::confirm(const DrawImport& plan,
+                                                     const ImportExtras& extras) {
   using Answer = MessageBoxes::Answer;
   ImportOptions options;
   const QString summary = qText(ImportSummary(plan)) + QLatin1Char('\n');
@@ -94,8 +103,15 @@ std::optional<ImportOptions> DrawCsvActions::confirm(const DrawImport& plan) {
     options.validRowsOnly = true;
   }
   if (plan.added() == 0 && plan.conflicts.empty()) {
-    boxes_.information(window_, summary + qText(t::kNothingToImport));
-    return std::nullopt;
+    if (extras.payouts.empty()) {
+      boxes_.information(window_, summary + qText(t::kNothingToImport));
+      return std::nullopt;
+    }
+    // Draws held already (a payouts file after the history): its prizes still count.
+    if (boxes_.question(window_, summary + qText(t::kAskSaveExtras)) != Answer::Yes) {
+      return std::nullopt;
+    }
+    return options;
   }
   if (!plan.conflicts.empty()) {
     const Answer answer = boxes_.question(window_, summary + qText(t::kAskReplaceConflicts));

@@ -12,6 +12,7 @@
 
 #include "core/common/worker.h"
 #include "core/database/draw_csv.h"
+#include "core/store/import_extras.h"
 
 class QProgressDialog;
 class QWidget;
@@ -37,6 +38,8 @@ class DrawCsvActions : public QObject {
   struct ConfirmedImport {
     DrawCsv csv;
     ImportOptions options;
+    /// The dates and prizes the file holds, for the store beside the database.
+    ImportExtras extras;
     /// Applies it to `db`, planned again, so a database reloaded in the meantime gets the
     /// same rows. Returns whether `db` changed.
     bool applyTo(DrawDatabase& db) const;
@@ -62,13 +65,14 @@ class DrawCsvActions : public QObject {
   struct ReadResult {
     DrawCsv csv;
     DrawImport plan;
+    ImportExtras extras;
     std::string error;  // the file was refused or unreadable
   };
 
   void onReadFinished(ReadResult result);
   void closeProgress();
   /// The user's answers, or none when the import was declined.
-  std::optional<ImportOptions> confirm(const DrawImport& plan);
+  std::optional<ImportOptions> confirm(const DrawImport& plan, const ImportExtras& extras);
 
   QWidget* window_;
   MessageBoxes& boxes_;

@@ -477,11 +477,9 @@ void MainWindow::onDatabaseManage() {
   // The window writes each change as it is made: closing it with Esc or its frame's button
   // keeps what was changed, so the change counts whichever way it closed.
   dialog.exec();
-  if (dialog.databaseChanged()) {
-    analysis_->invalidate();
-    // New draws may settle purchases that were waiting for them.
-    ledger_->judgeAfterDatabaseChange();
-  }
+  if (dialog.databaseChanged()) analysis_->invalidate();
+  // New draws, or prizes newly stored, may settle purchases that were waiting for them.
+  if (dialog.databaseChanged() || dialog.storeChanged()) ledger_->judgeAfterDatabaseChange();
 }
 
 void MainWindow::onAnalysis() { analysisDialog_->openWindow(startupDirectory_); }
