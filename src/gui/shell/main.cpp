@@ -14,6 +14,7 @@
 #include "gui/common/dialog_units.h"
 #include "gui/common/file_dialogs.h"
 #include "gui/common/message_box.h"
+#include "gui/shell/first_start.h"
 #include "gui/shell/icons.h"
 #include "gui/shell/main_window.h"
 #include "gui/shell/shell_texts.h"
@@ -75,6 +76,9 @@ int main(int argc, char* argv[]) {
   plimora::gui::MainWindow frame(settings, boxes, dialogs);
   // Shown first, so a file that cannot be opened is reported over the window.
   frame.show();
+  plimora::gui::offerShippedHistory(
+      &frame, boxes, settings.startupDirectory(),
+      plimora::gui::shippedHistoryFile(QCoreApplication::applicationDirPath()));
   frame.processCommandLine(parser.positionalArguments());
   return QCoreApplication::exec();
 }

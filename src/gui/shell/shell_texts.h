@@ -120,4 +120,8 @@ inline constexpr const char* kAboutCaption = "バージョン情報 Plimora";
 /// "%1" is the project version.
 inline constexpr const char* kAboutVersionFmt = "Plimora Version %1";
 
+/// The first start of an installed application with no draw database; "%1" the shipped history.
+inline constexpr const char* kAskImportShippedHistoryFmt =
+    "抽選データベースがまだありません。\n同梱の抽選履歴（%1）を取り込みますか？";
+
 }  // namespace plimora::gui::text::shell
