@@ -8,8 +8,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Plimora generates, reduces, judges and prints purchase patterns for the\n\
 Japanese three-digit lottery Numbers 3, keeps and analyses the draw history,\n\
 and replays its predictions over past draws against chance. The package holds\n\
-the Qt desktop application, the command-line program plimora-cli\n\
-and the shipped draw history.")
+the Qt desktop application, the command-line program plimora-cli, the shipped\n\
+draw history and a systemd user timer for a daily update.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -7,13 +7,7 @@ set -u
 cmake=$1 build=$2 version=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-failures=0
-check() {  # what, expected, actual
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1: expected '$2', got '$3'"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/check.sh"
 
 if ! DESTDIR="$tmp/root" "$cmake" --install "$build" --prefix /usr > "$tmp/install.log" 2>&1; then
   cat "$tmp/install.log"
@@ -28,7 +22,11 @@ for f in bin/plimora bin/plimora-cli bin/plimora-desktop \
          share/icons/hicolor/16x16/apps/plimora.png share/icons/hicolor/256x256/apps/plimora.png \
          share/plimora/numbers3-history.csv share/plimora/numbers3-payouts.csv \
          share/doc/plimora/cli.md share/doc/plimora/copyright \
-         share/doc/plimora/changelog.Debian.gz share/metainfo/example.plimora.Plimora.metainfo.xml; do
+         share/doc/plimora/changelog.Debian.gz share/metainfo/example.plimora.Plimora.metainfo.xml \
+         share/man/man1/plimora-cli.1.gz share/man/man1/plimora.1.gz \
+         share/man/man1/plimora-desktop.1.gz share/bash-completion/completions/plimora-cli \
+         libexec/plimora/plimora-update lib/systemd/user/plimora-update.timer \
+         lib/systemd/user/plimora-update.service; do
   check "installed $f" "yes" "$([ -s "$usr/$f" ] && echo yes)"
 done
 
@@ -41,6 +39,18 @@ if ! appstreamcli validate --no-net "$usr/share/metainfo/example.plimora.Plimora
   echo "FAIL appstreamcli validate"
   failures=$((failures + 1))
 fi
+
+# The timer's service runs the update script where the package puts it.
+check "service ExecStart" "ExecStart=/usr/libexec/plimora/plimora-update" \
+  "$(grep '^ExecStart=' "$usr/lib/systemd/user/plimora-update.service")"
+
+# The manual holds the help of every command and subcommand, as the program prints it.
+manual=$(gzip -dc "$usr/share/man/man1/plimora-cli.1.gz")
+for command in "ledger judge" "db import" "generate"; do
+  line=$("$usr/bin/plimora-cli" help $command | head -n 1)
+  check "manual holds 'help $command'" "yes" \
+    "$(printf '%s\n' "$manual" | grep -qxF -e "$line" && echo yes)"
+done
 
 # Nothing under the build folder may be needed: run from an empty folder, the build moved aside
 # from the program's view by a clean environment.
