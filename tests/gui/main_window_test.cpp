@@ -212,8 +212,8 @@ void MainWindowTest::menusHoldEveryCommand() {
       {"textExportMenu", {"購入パターンリスト(&B)", "結果(&R)"}},
       {"databaseMenu",
        {"管理(&E)", "データ分析(&A)", "数字予想(&N)", "パターン予想(&P)",
-        "予想データによる抽出(&S)", "人気の番号を除く(&X)...", "-", "予想の検証(&V)",
-        "公平性の検定(&F)", "人気度(&Q)..."}},
+        "予想データによる抽出(&S)", "人気の番号を除く(&X)...", "条件で絞り込み(&C)...", "-",
+        "予想の検証(&V)", "公平性の検定(&F)", "人気度(&Q)..."}},
       {"ledgerMenu", {"購入記録(&L)...", "-", "この買い目を記録(&R)...", "予想として封印(&S)..."}},
       {"downloadMenu", {"抽選結果のダウンロード(&R)"}},
       {"settingsMenu", {"印刷設定(&P)", "ダウンロード設定(&D)..."}},
@@ -314,9 +314,10 @@ void MainWindowTest::commandRulesFollowTheDocument() {
   using plimora::Document;
   using plimora::gui::WorkbenchForm;
   using C = plimora::gui::Command;
-  const std::vector<C> ruled = {C::MarkSheetPrint,    C::PatternListPrint,    C::ResultPrint,
-                                C::PatternListText,   C::ResultText,          C::DigitPrediction,
-                                C::PatternPrediction, C::PredictionExtraction};
+  const std::vector<C> ruled = {
+      C::MarkSheetPrint,    C::PatternListPrint,     C::ResultPrint,
+      C::PatternListText,   C::ResultText,           C::DigitPrediction,
+      C::PatternPrediction, C::PredictionExtraction, C::FilterByConditions};
   const auto list = [](Document& doc, int bet, plimora::PatternList3 patterns,
                        plimora::PatternList2 mini) {
     doc.m_nBetType = bet;
@@ -341,7 +342,7 @@ void MainWindowTest::commandRulesFollowTheDocument() {
          list(doc, plimora::BET_STRAIGHT, {{1, 2, 3}}, {});
        },
        false,
-       {C::MarkSheetPrint, C::PatternListPrint, C::PatternListText}},
+       {C::MarkSheetPrint, C::PatternListPrint, C::PatternListText, C::FilterByConditions}},
       {"mini bet with only a 3-digit list",
        [list](Document& doc, AnalysisSession&) {
          list(doc, plimora::BET_MINI, {{1, 2, 3}}, {});

@@ -28,6 +28,7 @@
 #include "gui/common/download_settings_dialog.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
+#include "gui/conditions/conditions_dialog.h"
 #include "gui/database/database_dialog.h"
 #include "gui/fairness/fairness_dialog.h"
 #include "gui/ledger/ledger_commands.h"
@@ -116,6 +117,7 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   });
   connect(form_, &WorkbenchForm::activeListSwitched, this, &MainWindow::updateCommands);
   connect(form_, &WorkbenchForm::busyChanged, this, &MainWindow::onBusyChanged);
+  connect(form_, &WorkbenchForm::conditionsRequested, this, &MainWindow::onFilterByConditions);
 
   for (QWidget* child : form_->findChildren<QWidget*>()) {
     if (child->acceptDrops()) child->installEventFilter(this);
@@ -157,6 +159,10 @@ void MainWindow::createCommands() {
   auto analysed = [this] { return analysis_ != nullptr && analysis_->available(); };
   auto analysedIdle = [analysed, this] { return !busy_ && analysed(); };
   auto always = [] { return true; };
+  auto threeDigitList = [this] {
+    const Document& doc = controller_->document();
+    return !busy_ && !doc.IsMiniActive() && !doc.m_patterns.empty();
+  };
   auto print = [this](void (PrintCommands::*run)()) {
     return [this, run] { (printCommands_->*run)(); };
   };
@@ -210,6 +216,8 @@ void MainWindow::createCommands() {
       {Command::PredictionExtraction, "predictionExtractionAction", t::kPredictionExtraction,
        kNoKey, ToolIcon::PredictionExtraction, analysedIdle,
        predict(&PredictionCommands::predictionExtraction)},
+      {Command::FilterByConditions, "filterByConditionsAction", t::kFilterByConditions, kNoKey,
+       kNoIcon, threeDigitList, [this] { onFilterByConditions(); }},
       {Command::Backtest, "backtestAction", t::kBacktest, kNoKey, kNoIcon, analysed,
        [this] { onBacktest(); }},
       {Command::Fairness, "fairnessAction", t::kFairness, kNoKey, kNoIcon, always,
@@ -308,8 +316,8 @@ void MainWindow::createMenus() {
 
   buildMenu(nullptr, "databaseMenu", t::kMenuDatabase,
             {C::DatabaseManage, C::Analysis, C::DigitPrediction, C::PatternPrediction,
-             C::PredictionExtraction, C::AvoidPopular, kSeparator, C::Backtest, C::Fairness,
-             C::Popularity});
+             C::PredictionExtraction, C::AvoidPopular, C::FilterByConditions, kSeparator,
+             C::Backtest, C::Fairness, C::Popularity});
   buildMenu(nullptr, "ledgerMenu", t::kMenuLedger,
             {C::Ledger, kSeparator, C::RecordPurchase, C::SealForecast});
   buildMenu(nullptr, "downloadMenu", t::kMenuDownload, {C::DownloadResult});
@@ -530,6 +538,21 @@ void MainWindow::onFairness() {
       new FairnessDialog(FairnessDialog::ReadDraws(startupDirectory_, boxes_, this), boxes_, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
+}
+
+void MainWindow::onFilterByConditions() {
+  if (!commandRuleHolds(Command::FilterByConditions)) return;
+  const plimora::DrawHistory draws = FairnessDialog::ReadDraws(startupDirectory_, boxes_, this);
+  std::vector<plimora::NumberDigits> winners;
+  if (!draws.empty()) winners = plimora::SelectWinningRun(draws, {}, {}).run.numbers;
+  const auto& chosen = form_->generationConditions();
+  ConditionsDialog dialog(controller_->document(), std::move(winners),
+                          chosen.value_or(plimora::Conditions{}), chosen.has_value(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const plimora::Conditions conditions = dialog.conditions();
+  form_->setGenerationConditions(dialog.useForGeneration() ? std::optional(conditions)
+                                                           : std::nullopt);
+  form_->applyConditions(conditions);
 }
 
 void MainWindow::onDownloadResult() { form_->downloadResult(); }

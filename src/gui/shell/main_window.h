@@ -51,6 +51,7 @@ enum class Command {
   DigitPrediction,
   PatternPrediction,
   PredictionExtraction,
+  FilterByConditions,
   Backtest,
   Fairness,
   Popularity,
@@ -130,6 +131,7 @@ class MainWindow : public QMainWindow {
   void onFairness();
   void onPopularity();
   void onAvoidPopular();
+  void onFilterByConditions();
   void onDownloadResult();
   void onDownloadSettings();
   void onAbout();

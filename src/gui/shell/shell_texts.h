@@ -75,6 +75,9 @@ inline constexpr CommandText kPatternPrediction = {"パターン予想(&P)",
 inline constexpr CommandText kPredictionExtraction = {"予想データによる抽出(&S)",
                                                       prediction::kPredictionExtractionCaption,
                                                       prediction::kPredictionExtractionCaption};
+inline constexpr CommandText kFilterByConditions = {
+    "条件で絞り込み(&C)...", "合計や奇数・偶数などの条件に合うパターンだけを残します",
+    "条件で絞り込み"};
 inline constexpr CommandText kBacktest = {
     "予想の検証(&V)", "予想を過去の抽選で検証し、偶然と比べます", backtest::kCaption};
 inline constexpr CommandText kFairness = {

@@ -262,15 +262,24 @@ void WorkbenchForm::onStop() { workers_->requestStop(); }
 void WorkbenchForm::onGenerationFinished(const plimora::GenerationInput& input,
                                          const plimora::GenerationResult& result) {
   auto& ui = *ui_;
+  // The conditions of the dialog cut the new patterns only, 3-digit lists only.
+  const bool cut = generationConditions_ && input.options.betType != plimora::BET_MINI;
   if (!result.stopped) {
     // The list is ready: store it and show it with its counts.
-    plimora::ApplyGeneration(doc_, input, result);
+    if (cut) {
+      plimora::GenerationResult kept = result;
+      kept.patterns = plimora::KeepMeeting(result.patterns, *generationConditions_);
+      plimora::ApplyGeneration(doc_, input, kept);
+    } else {
+      plimora::ApplyGeneration(doc_, input, result);
+    }
     countBeforeReduction_ = result.countBefore;
     showCounts();
     showDisplayChoice(kShowPatterns);
   }
   // The end, reached whether the run finished or was stopped.
-  setStatus(QString::fromUtf8(plimora::msg::kStatusGenerated));
+  const QString generated = QString::fromUtf8(plimora::msg::kStatusGenerated);
+  setStatus(cut ? QString::fromUtf8(t::kGeneratedWithConditionsFmt).arg(generated) : generated);
   showDisplayChoice(kShowPatterns);
   animationTimer_->stop();
   ui.progress->setValue(0);
@@ -360,6 +369,24 @@ void WorkbenchForm::onExtractionFinished(const plimora::PatternList3& extracted)
   ui_->progress->setValue(0);
   animationTimer_->stop();  // the last picture stays
   markModified();
+}
+
+bool WorkbenchForm::applyConditions(const plimora::Conditions& conditions) {
+  if (isBusy()) return false;
+  if (auto error = plimora::FilterDocument(doc_, conditions)) {
+    warn(*error);
+    return false;
+  }
+  showJudgementFields();
+  showCounts();
+  showDisplayChoice(kShowPatterns);
+  setStatus(QString::fromUtf8(t::kFilteredFmt).arg(doc_.m_patterns.size()));
+  markModified();
+  return true;
+}
+
+void WorkbenchForm::setGenerationConditions(std::optional<plimora::Conditions> conditions) {
+  generationConditions_ = std::move(conditions);
 }
 
 void WorkbenchForm::onDelete() {
@@ -617,6 +644,11 @@ QMenu* WorkbenchForm::createContextMenu(const QPoint& globalPos) {
   selectAll->setObjectName(QStringLiteral("selectAllAction"));
   const QRect textRect(text->mapToGlobal(QPoint(0, 0)), text->size());
   selectAll->setEnabled(textRect.contains(globalPos));
+  menu->addSeparator();
+  QAction* filter = menu->addAction(QString::fromUtf8(t::kMenuFilterByConditions), this,
+                                    &WorkbenchForm::conditionsRequested);
+  filter->setObjectName(QStringLiteral("filterByConditionsAction"));
+  filter->setEnabled(!isBusy() && !doc_.IsMiniActive() && !doc_.m_patterns.empty());
   return menu;
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/common/worker.h"
 #include "core/database/result_download.h"
+#include "core/workbench/conditions.h"
 #include "core/workbench/extraction.h"
 #include "core/workbench/generation.h"
 #include "core/workbench/judgement.h"
@@ -73,6 +74,17 @@ class WorkbenchForm : public QWidget {
   void applyPredictionExtraction(const std::string& drawNumber,
                                  const plimora::PatternList3& patterns, int32_t betType);
 
+  // ---- "条件で絞り込み…" ----
+  /// Cuts the 3-digit list by the conditions as an extraction does; a refusal is shown and
+  /// changes nothing. Returns whether the list was cut.
+  bool applyConditions(const plimora::Conditions& conditions);
+  /// Conditions that also cut every list generated from now on (none: generation as drawn);
+  /// the status after a generation says so.
+  void setGenerationConditions(std::optional<plimora::Conditions> conditions);
+  const std::optional<plimora::Conditions>& generationConditions() const {
+    return generationConditions_;
+  }
+
   /// Menu "抽選結果のダウンロード": fetch the draw typed in the draw-number edit.
   void downloadResult();
 
@@ -84,8 +96,8 @@ class WorkbenchForm : public QWidget {
   /// Runs on the worker thread before each worker's computation; tests use it to hold a worker
   /// until they have pressed a button.
   void setWorkerGate(std::function<void()> gate);
-  /// The text box's context menu ("コピー", "すべて選択") as it would open at `globalPos`;
-  /// the caller owns it.
+  /// The text box's context menu ("コピー", "すべて選択", "条件で絞り込み...") as it would open at
+  /// `globalPos`; the caller owns it.
   QMenu* createContextMenu(const QPoint& globalPos);
 
  signals:
@@ -95,6 +107,8 @@ class WorkbenchForm : public QWidget {
   void busyChanged(bool busy);
   /// A bet radio switched the list shown, which does not mark the document modified.
   void activeListSwitched();
+  /// "条件で絞り込み..." of the context menu: the window opens the dialog.
+  void conditionsRequested();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -157,6 +171,7 @@ class WorkbenchForm : public QWidget {
   void showAppliedPrediction(const QString& status);
 
   plimora::Document& doc_;
+  std::optional<plimora::Conditions> generationConditions_;
   MessageBoxes& boxes_;
   AppSettings& settings_;
   std::unique_ptr<WorkbenchUi> ui_;

@@ -52,4 +52,12 @@ inline constexpr const char* kAxisPrompt = "軸数字を入力してください
 inline constexpr const char* kAxisHint = "それぞれの桁ごとに1個ずつ指定してください。";
 inline constexpr const char* kAxisStart = "抽出開始";
 
+// "条件で絞り込み…" (the dialog lives in gui/conditions).
+inline constexpr const char* kFilterByConditions = "条件で絞り込み";
+inline constexpr const char* kMenuFilterByConditions = "条件で絞り込み...";
+/// The generation status when the dialog's conditions cut new lists: %1 the status.
+inline constexpr const char* kGeneratedWithConditionsFmt = "%1（条件で絞り込み）";
+/// The status after OK: %1 patterns left.
+inline constexpr const char* kFilteredFmt = "条件で%1口に絞り込みました";
+
 }  // namespace plimora::gui::text::workbench

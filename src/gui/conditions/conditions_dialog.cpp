@@ -1,0 +1,226 @@
+#include "gui/conditions/conditions_dialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "core/fairness/audit.h"
+#include "gui/conditions/conditions_texts.h"
+
+namespace plimora::gui {
+namespace {
+
+namespace t = text::conditions;
+
+QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Percent(double share) { return QString::number(share * 100.0, 'f', 1); }
+
+/// Each side at 2.5 %: "more" or "fewer" is said only when chance would rarely give the count.
+constexpr double kSideLevel = 0.025;
+
+QSpinBox* Spin(QWidget* parent, const char* name, int max, int value) {
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(QString::fromUtf8(name));
+  spin->setRange(0, max);
+  spin->setValue(value);
+  return spin;
+}
+
+/// One row of tick boxes, one per category, named `<prefix><category>`.
+template <size_t N>
+QHBoxLayout* Ticks(QWidget* parent, std::array<QCheckBox*, N>& boxes, const char* prefix,
+                   const std::vector<QString>& labels, uint32_t mask) {
+  auto* row = new QHBoxLayout;
+  for (size_t i = 0; i < N; ++i) {
+    boxes[i] = new QCheckBox(labels[i], parent);
+    boxes[i]->setObjectName(QString::fromUtf8(prefix) + QString::number(i));
+    boxes[i]->setChecked((mask >> i & 1U) != 0);
+    row->addWidget(boxes[i]);
+  }
+  row->addStretch();
+  return row;
+}
+
+template <size_t N>
+uint32_t Mask(const std::array<QCheckBox*, N>& boxes) {
+  uint32_t mask = 0;
+  for (size_t i = 0; i < N; ++i) {
+    if (boxes[i]->isChecked()) mask |= 1U << i;
+  }
+  return mask;
+}
+
+std::vector<QString> Categories(plimora::NumberFeature feature) {
+  std::vector<QString> labels;
+  for (const std::string& c : plimora::FeatureCategories(feature)) {
+    labels.push_back(QString::fromStdString(c));
+  }
+  return labels;
+}
+
+}  // namespace
+
+ConditionsDialog::ConditionsDialog(const plimora::Document& doc,
+                                   std::vector<plimora::NumberDigits> winners,
+                                   const plimora::Conditions& initial, bool forGeneration,
+                                   QWidget* parent)
+    : QDialog(parent), doc_(doc), winners_(std::move(winners)) {
+  setWindowTitle(T(t::kCaption));
+  buildUi(initial, forGeneration);
+  refresh();
+}
+
+void ConditionsDialog::buildUi(const plimora::Conditions& initial, bool forGeneration) {
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  int row = 0;
+  auto range = [&](const char* label, QSpinBox*& low, QSpinBox*& high, const char* name, int max,
+                   const plimora::DigitRange& value) {
+    auto* cells = new QHBoxLayout;
+    low = Spin(this, (std::string(name) + "Low").c_str(), max, value.low);
+    high = Spin(this, (std::string(name) + "High").c_str(), max, value.high);
+    cells->addWidget(low);
+    cells->addWidget(new QLabel(T(t::kRangeTilde), this));
+    cells->addWidget(high);
+    cells->addStretch();
+    grid->addWidget(new QLabel(T(label), this), row, 0);
+    grid->addLayout(cells, row++, 1);
+  };
+  auto ticks = [&](const char* label, QHBoxLayout* cells) {
+    grid->addWidget(new QLabel(T(label), this), row, 0);
+    grid->addLayout(cells, row++, 1);
+  };
+  range(t::kSumLabel, sumLow_, sumHigh_, "sum", 27, initial.sum);
+  ticks(t::kRootSumLabel, Ticks(this, rootSums_, "rootSum",
+                                Categories(plimora::NumberFeature::RootSum), initial.rootSums));
+  ticks(t::kOddEvenLabel, Ticks(this, oddEven_, "oddEven",
+                                Categories(plimora::NumberFeature::OddEven), initial.oddEven));
+  ticks(t::kHighLowLabel, Ticks(this, highLow_, "highLow",
+                                Categories(plimora::NumberFeature::HighLow), initial.highLow));
+  range(t::kSpreadLabel, spreadLow_, spreadHigh_, "spread", 9, initial.spread);
+  ticks(t::kKindLabel,
+        Ticks(this, kinds_, "kind",
+              {T(t::kKindLabels[0]), T(t::kKindLabels[1]), T(t::kKindLabels[2])}, initial.kinds));
+  layout->addLayout(grid);
+
+  keptLabel_ = new QLabel(this);
+  keptLabel_->setObjectName(QStringLiteral("keptLabel"));
+  patternsLabel_ = new QLabel(this);
+  patternsLabel_->setObjectName(QStringLiteral("patternsLabel"));
+  layout->addWidget(keptLabel_);
+  layout->addWidget(patternsLabel_);
+
+  auto* auditRow = new QHBoxLayout;
+  auditDraws_ = new QSpinBox(this);
+  auditDraws_->setObjectName(QStringLiteral("auditDraws"));
+  const int available = static_cast<int>(winners_.size());
+  auditDraws_->setRange(std::min(1, available), available);
+  auditDraws_->setValue(std::min(1000, available));
+  auditDraws_->setGroupSeparatorShown(true);
+  auditDraws_->setEnabled(available > 0);
+  auditRow->addWidget(new QLabel(T(t::kAuditLabel), this));
+  auditRow->addWidget(auditDraws_);
+  auditRow->addWidget(new QLabel(T(t::kAuditDraws), this));
+  auditRow->addStretch();
+  layout->addLayout(auditRow);
+  auditLabel_ = new QLabel(this);
+  auditLabel_->setObjectName(QStringLiteral("auditLabel"));
+  auditLabel_->setWordWrap(true);
+  auditDetail_ = new QLabel(this);
+  auditDetail_->setObjectName(QStringLiteral("auditDetail"));
+  auditDetail_->setWordWrap(true);
+  auto* noChance = new QLabel(T(t::kNoChance), this);
+  noChance->setWordWrap(true);
+  layout->addWidget(auditLabel_);
+  layout->addWidget(auditDetail_);
+  layout->addWidget(noChance);
+
+  forGeneration_ = new QCheckBox(T(t::kUseForGeneration), this);
+  forGeneration_->setObjectName(QStringLiteral("useForGeneration"));
+  forGeneration_->setChecked(forGeneration);
+  layout->addWidget(forGeneration_);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(T(text::kOk));
+  buttons->button(QDialogButtonBox::Cancel)->setText(T(text::kCancel));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+
+  for (QSpinBox* spin : {sumLow_, sumHigh_, spreadLow_, spreadHigh_, auditDraws_}) {
+    connect(spin, &QSpinBox::valueChanged, this, &ConditionsDialog::refresh);
+  }
+  auto connectTicks = [this](auto& boxes) {
+    for (QCheckBox* box : boxes)
+      connect(box, &QCheckBox::toggled, this, &ConditionsDialog::refresh);
+  };
+  connectTicks(rootSums_);
+  connectTicks(oddEven_);
+  connectTicks(highLow_);
+  connectTicks(kinds_);
+}
+
+plimora::Conditions ConditionsDialog::conditions() const {
+  plimora::Conditions c;
+  // A range typed the wrong way round means the same numbers as the right way round.
+  c.sum = {std::min(sumLow_->value(), sumHigh_->value()),
+           std::max(sumLow_->value(), sumHigh_->value())};
+  c.spread = {std::min(spreadLow_->value(), spreadHigh_->value()),
+              std::max(spreadLow_->value(), spreadHigh_->value())};
+  c.rootSums = Mask(rootSums_);
+  c.oddEven = Mask(oddEven_);
+  c.highLow = Mask(highLow_);
+  c.kinds = Mask(kinds_);
+  return c;
+}
+
+bool ConditionsDialog::useForGeneration() const { return forGeneration_->isChecked(); }
+
+void ConditionsDialog::refresh() {
+  const plimora::Conditions c = conditions();
+  const plimora::KeptTable table = plimora::KeptNumbers(c);
+  const int kept = plimora::KeptCount(table);
+  keptLabel_->setText(T(t::kKeptNumbersFmt).arg(kept).arg(Percent(kept / 1000.0)));
+  const size_t remaining = static_cast<size_t>(std::count_if(
+      doc_.m_patterns.begin(), doc_.m_patterns.end(), [&table](const plimora::Pattern3& p) {
+        return table[static_cast<size_t>(p.hundreds * 100 + p.tens * 10 + p.ones)];
+      }));
+  patternsLabel_->setText(T(t::kKeptPatternsFmt).arg(remaining).arg(doc_.m_patterns.size()));
+
+  if (winners_.empty()) {
+    auditLabel_->setText(T(t::kAuditNoDraws));
+    auditDetail_->clear();
+    return;
+  }
+  const size_t draws = static_cast<size_t>(auditDraws_->value());
+  const std::span<const plimora::NumberDigits> last(winners_.data() + (winners_.size() - draws),
+                                                    draws);
+  const plimora::ConditionAudit audit = plimora::AuditConditions(c, last);
+  const double lowerTail =
+      1.0 - plimora::BinomialUpperTail(audit.targets, audit.share, audit.winnersKept + 1);
+  const char* verdict = audit.pValue < kSideLevel ? t::kAuditMoreFmt
+                        : lowerTail < kSideLevel  ? t::kAuditLessFmt
+                                                  : t::kAuditSameFmt;
+  const QLocale english(QLocale::English);
+  auditLabel_->setText(
+      T(verdict)
+          .arg(english.toString(static_cast<qulonglong>(draws)))
+          .arg(Percent(static_cast<double>(audit.winnersKept) / static_cast<double>(draws)))
+          .arg(Percent(audit.share)));
+  auditDetail_->setText(T(t::kAuditDetailFmt)
+                            .arg(audit.winnersKept)
+                            .arg(QString::number(audit.expected, 'f', 1))
+                            .arg(QString::number(audit.pValue, 'g', 3)));
+}
+
+}  // namespace plimora::gui

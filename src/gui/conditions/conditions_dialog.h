@@ -1,0 +1,55 @@
+#pragma once
+// "条件で絞り込み": the conditions of a 3-digit list, with what they keep counted as they
+// change, and the audit of the set over the last draws of the database, in plain words.
+
+#include <QDialog>
+#include <array>
+#include <vector>
+
+#include "core/workbench/conditions.h"
+#include "core/workbench/document.h"
+#include "core/workbench/number_features.h"
+
+class QCheckBox;
+class QLabel;
+class QSpinBox;
+
+namespace plimora::gui {
+
+class ConditionsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  /// `winners`: the database's winning numbers in draw order (may be empty); `initial`: the
+  /// conditions to start from; `forGeneration`: whether they already cut generated lists.
+  ConditionsDialog(const plimora::Document& doc, std::vector<plimora::NumberDigits> winners,
+                   const plimora::Conditions& initial, bool forGeneration,
+                   QWidget* parent = nullptr);
+
+  /// The conditions as the controls set them.
+  plimora::Conditions conditions() const;
+  /// "パターン作成にもこの条件を使う" is ticked.
+  bool useForGeneration() const;
+
+ private:
+  void buildUi(const plimora::Conditions& initial, bool forGeneration);
+  void refresh();
+
+  const plimora::Document& doc_;
+  std::vector<plimora::NumberDigits> winners_;
+  QSpinBox* sumLow_ = nullptr;
+  QSpinBox* sumHigh_ = nullptr;
+  QSpinBox* spreadLow_ = nullptr;
+  QSpinBox* spreadHigh_ = nullptr;
+  std::array<QCheckBox*, 10> rootSums_{};
+  std::array<QCheckBox*, 8> oddEven_{};
+  std::array<QCheckBox*, 8> highLow_{};
+  std::array<QCheckBox*, 3> kinds_{};
+  QLabel* keptLabel_ = nullptr;
+  QLabel* patternsLabel_ = nullptr;
+  QSpinBox* auditDraws_ = nullptr;
+  QLabel* auditLabel_ = nullptr;
+  QLabel* auditDetail_ = nullptr;
+  QCheckBox* forGeneration_ = nullptr;
+};
+
+}  // namespace plimora::gui
