@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "core/backtest/messages.h"
 #include "core/common/file_io.h"
 #include "core/database/draw_csv.h"
+#include "core/popularity/messages.h"
+#include "core/popularity/popularity.h"
 #include "core/store/store.h"
 
 namespace plimora::cli {
@@ -72,34 +75,46 @@ BacktestRequest CommonRequest(const ParsedArgs& args, const Context& context) {
   return request;
 }
 
+inline constexpr const char* kBadAvoidIndex =
+    "人気度の上限は 0.05 から 20 までの数にしてください。";
+
 std::string Percent(double value) { return std::isnan(value) ? "-" : Fixed(value, 1) + "%"; }
 
 Json Number(double value) { return std::isnan(value) ? Json(nullptr) : Json(value); }
 
-void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed) {
+void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed, double avoidIndex) {
   const BacktestSummary& s = report.summary;
   const auto money = [&](int64_t yen) { return priced ? Json(yen) : Json(nullptr); };
   const auto pricedDraw = [&](const std::string& draw) {
     return priced && !draw.empty() ? Json(draw) : Json(nullptr);
   };
   if (json) {
-    PrintJson({{"targets", s.targets},
-               {"hits", s.hits},
-               {"expectedHits", s.expectedHits},
-               {"ratio", Number(s.ratio)},
-               {"pValue", s.pValue},
-               {"cost", money(s.cost)},
-               {"won", money(s.won)},
-               {"net", money(s.net)},
-               {"returnRate", priced ? Number(s.returnRate) : Json(nullptr)},
-               {"randomWon", money(s.randomWon)},
-               {"randomHits", s.randomHits},
-               {"pricedTargets", s.pricedTargets},
-               {"firstPricedTarget", pricedDraw(s.firstPricedDraw)},
-               {"lastPricedTarget", pricedDraw(s.lastPricedDraw)},
-               {"firstTarget", report.targets.empty() ? "" : report.targets.front().drawNumber},
-               {"lastTarget", report.targets.empty() ? "" : report.targets.back().drawNumber},
-               {"seed", seed}});
+    Json out({{"targets", s.targets},
+              {"hits", s.hits},
+              {"expectedHits", s.expectedHits},
+              {"ratio", Number(s.ratio)},
+              {"pValue", s.pValue},
+              {"cost", money(s.cost)},
+              {"won", money(s.won)},
+              {"net", money(s.net)},
+              {"returnRate", priced ? Number(s.returnRate) : Json(nullptr)},
+              {"randomWon", money(s.randomWon)},
+              {"randomHits", s.randomHits},
+              {"pricedTargets", s.pricedTargets},
+              {"firstPricedTarget", pricedDraw(s.firstPricedDraw)},
+              {"lastPricedTarget", pricedDraw(s.lastPricedDraw)},
+              {"firstTarget", report.targets.empty() ? "" : report.targets.front().drawNumber},
+              {"lastTarget", report.targets.empty() ? "" : report.targets.back().drawNumber},
+              {"seed", seed}});
+    if (s.narrowed) {
+      out["avoidPopular"] = {{"maxIndex", avoidIndex},
+                             {"hits", s.narrowedHits},
+                             {"expectedHits", s.narrowedExpectedHits},
+                             {"cost", money(s.narrowedCost)},
+                             {"won", money(s.narrowedWon)},
+                             {"returnRate", priced ? Number(s.narrowedReturnRate) : Json(nullptr)}};
+    }
+    PrintJson(out);
     return;
   }
   std::string text = "targets         " + std::to_string(s.targets);
@@ -121,10 +136,24 @@ void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed) 
             " yen\nreturn rate     " + Percent(s.returnRate) + "\nrandom won      " +
             FormatAmount(s.randomWon) + " yen (" + FormatAmount(s.cost) + " yen spent)\n";
   }
+  if (s.narrowed) {
+    // The same proposals with their popular numbers dropped, popularity known from the draws
+    // before each target only: the chance to win shrinks with the units, the prize per win may
+    // grow.
+    text += "avoid popular   index above " + Fixed(avoidIndex, 2) + " dropped\n  hits          " +
+            std::to_string(s.narrowedHits) + " (expected " + Fixed(s.narrowedExpectedHits, 4) +
+            ")\n";
+    if (priced) {
+      text += "  spent         " + FormatAmount(s.narrowedCost) + " yen\n  won           " +
+              FormatAmount(s.narrowedWon) + " yen\n  return rate   " +
+              Percent(s.narrowedReturnRate) + "\n";
+    }
+  }
   PrintText(text);
 }
 
-void Run(const ParsedArgs& args, const Context& context, BacktestRequest request) {
+void Run(const ParsedArgs& args, const Context& context, BacktestRequest request,
+         double avoidIndex = 0) {
   const bool priced = request.payouts.has_value();
   const BacktestPlan plan =
       PlanBacktest(DrawHistory(LoadDrawDatabase(context)), std::move(request));
@@ -136,7 +165,7 @@ void Run(const ParsedArgs& args, const Context& context, BacktestRequest request
     // Our own file: UTF-8 with LF, as db export writes.
     WriteFileAtomic(*csv, BacktestCsvText(report));
   }
-  Print(report, args.Has("--json"), priced, plan.request.seed);
+  Print(report, args.Has("--json"), priced, plan.request.seed, avoidIndex);
 }
 
 constexpr OptionDef kDigitsOptions[] = {{"--counts", true},
@@ -167,6 +196,7 @@ constexpr OptionDef kPatternsOptions[] = {{"--count", true, false, ValueType::In
                                           {"--window", true, false, ValueType::Int32},
                                           {"--payouts", true},
                                           {"--threads", true, false, ValueType::Int32},
+                                          {"--avoid-popular", true},
                                           {"--json", false},
                                           {"--csv", true}};
 
@@ -176,7 +206,19 @@ void Patterns(const ParsedArgs& args, const Context& context) {
   request.kind = BacktestKind::Patterns;
   request.patternCount = ParseInt32(args.Required("--count"), "--count");
   request.betType = ParseBetType(args.Get("--bet").value_or("straight"));
-  Run(args, context, std::move(request));
+  double avoidIndex = 0;
+  if (const auto text = args.Get("--avoid-popular")) {
+    char* end = nullptr;
+    avoidIndex = std::strtod(text->c_str(), &end);
+    if (text->empty() || *end != '\0' || !(avoidIndex >= 0.05 && avoidIndex <= 20.0)) {
+      RefuseOption(kBadAvoidIndex, "--avoid-popular", *text, "0.05-20");
+    }
+    if (request.betType == BET_MINI) {
+      RefuseOption(msg::popularity::kNotForMini, "--avoid-popular", *text, "straight, box, set");
+    }
+    request.narrowing = AvoidPopularNarrowing(ReadPopularityDraws(args, context), avoidIndex);
+  }
+  Run(args, context, std::move(request), avoidIndex);
 }
 
 #define PLIMORA_BACKTEST_COMMON                                                                \
@@ -210,7 +252,12 @@ constexpr Command kCommands[] = {
      "For each target draw, proposes K patterns (1-100) under bet B (straight, box, set, mini;\n"
      "default straight) from the earlier draws only; a target is hit when the proposal wins any\n"
      "prize. The chance is that of K distinct random bets of the same type.\n"
-     "\n" PLIMORA_BACKTEST_COMMON,
+     "\n"
+     "  --avoid-popular X  beside each proposal, the same with every pattern whose popularity\n"
+     "                    index is above X dropped (popularity fitted on the winner counts of\n"
+     "                    the draws before the target only; from --payouts or the store):\n"
+     "                    its hits and money are printed beside the plain "
+     "proposal's\n" PLIMORA_BACKTEST_COMMON,
      kPatternsOptions, Patterns},
 };
 

@@ -16,6 +16,7 @@
 #include "core/common/worker.h"
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
+#include "core/popularity/popularity.h"
 #include "core/prediction/digit_prediction.h"
 #include "core/workbench/conditions.h"
 #include "core/workbench/document.h"
@@ -59,6 +60,9 @@ std::span<const Command> PredictionCommands();
 std::span<const Command> BacktestCommands();
 std::span<const Command> FairnessCommands();
 std::span<const Command> PopularityCommands();
+/// The draws with winner counts popularity reads: --payouts FILE.csv (its date column giving
+/// the weekdays), else the store, never created here (refused when there is none).
+std::vector<PopularityDraw> ReadPopularityDraws(const ParsedArgs& args, const Context& context);
 std::span<const Command> LedgerCommands();
 
 /// --encoding of the exports the application defines: true for utf-8 (UTF-8 with LF), false for

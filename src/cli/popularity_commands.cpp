@@ -36,8 +36,9 @@ std::string Fixed(double value, int decimals) {
   return buffer;
 }
 
-/// The draws the estimate reads: the payouts file given, else the store (never created here).
-std::vector<PopularityDraw> ReadDraws(const ParsedArgs& args, const Context& context) {
+}  // namespace
+
+std::vector<PopularityDraw> ReadPopularityDraws(const ParsedArgs& args, const Context& context) {
   if (const auto path = args.Get("--payouts")) {
     PayoutTable payouts;
     try {
@@ -65,6 +66,8 @@ std::vector<PopularityDraw> ReadDraws(const ParsedArgs& args, const Context& con
     throw FileError(e.what());
   }
 }
+
+namespace {
 
 Json NumberJson(const NumberPopularity& p) {
   return Json{{"number", Number3(p.number)},
@@ -118,7 +121,7 @@ void Popularity(const ParsedArgs& args, const Context& context) {
   }
   PopularityReport report;
   try {
-    report = EstimatePopularity(ReadDraws(args, context));
+    report = EstimatePopularity(ReadPopularityDraws(args, context));
   } catch (const PopularityError& e) {
     throw Refusal(e.what());
   }

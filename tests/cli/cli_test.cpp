@@ -2045,6 +2045,33 @@ TEST_F(CliTest, PredictionRefusals) {
   EXPECT_EQ(ReadAll(Path("a.plm")), before);
 }
 
+TEST_F(CliTest, BacktestAvoidingPopularNumbersBesideThePlainProposal) {
+  const std::string payouts = std::string(PLIMORA_DATA_DIR) + "/numbers3-payouts.csv";
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  std::vector<std::string> run = {"backtest",  "patterns",  "--count", "20",
+                                  "--targets", "6774-6873", "--seed",  "1",
+                                  "--payouts", payouts,     "--json"};
+  const Json plain = Json::parse(Ok(run));
+  EXPECT_FALSE(plain.contains("avoidPopular"));
+  run.insert(run.end(), {"--avoid-popular", "1.0"});
+  const Json avoided = Json::parse(Ok(run));
+  // The plain proposal's figures are unchanged; the narrowed one buys fewer units.
+  for (const char* key : {"hits", "expectedHits", "cost", "won"})
+    EXPECT_EQ(avoided[key], plain[key]);
+  const Json& a = avoided["avoidPopular"];
+  EXPECT_EQ(a["maxIndex"], 1.0);
+  EXPECT_LT(a["cost"].get<int64_t>(), plain["cost"].get<int64_t>());
+  EXPECT_LT(a["expectedHits"].get<double>(), plain["expectedHits"].get<double>());
+  EXPECT_GE(a["cost"].get<int64_t>(), 0);
+  for (const char* key : {"hits", "won", "returnRate"}) EXPECT_TRUE(a.contains(key)) << key;
+
+  const RunResult mini = Run({"backtest", "patterns", "--count", "5", "--bet", "mini", "--payouts",
+                              payouts, "--avoid-popular", "1"});
+  EXPECT_EQ(mini.status, 1);
+  EXPECT_THAT(mini.err, HasSubstr("--avoid-popular"));
+  EXPECT_EQ(Run({"backtest", "patterns", "--count", "5", "--avoid-popular", "x"}).status, 1);
+}
+
 TEST_F(CliTest, PopularityFromTheStoreOrAPayoutsFile) {
   const std::string payouts = std::string(PLIMORA_DATA_DIR) + "/numbers3-payouts.csv";
   // Nothing to estimate from: refused, and no store is made for it.

@@ -367,3 +367,59 @@ TEST(BacktestTest, CsvHasOneRowPerTargetWithRunningTotals) {
 
 }  // namespace
 }  // namespace plimora
+
+namespace plimora {
+namespace {
+
+// A narrowing is judged beside each proposal with its own units, hits and money; the proposal's
+// own figures stay what they were without it.
+TEST(BacktestTest, NarrowedPurchaseIsJudgedBesideTheProposal) {
+  const DrawHistory db = RealPrefix(400);
+  BacktestRequest plain = Patterns(30, BET_STRAIGHT, 301, 400);
+  PayoutTable payouts;
+  for (size_t i = 0; i < db.size(); ++i) {
+    payouts[static_cast<int>(i + 1)] = {
+        db.winningNumbers()[i], {90000, 15000, 45000, 7500, 9000}, std::nullopt};
+  }
+  plain.payouts = payouts;
+  BacktestRequest narrowed = plain;
+  // Keep the patterns of the proposal whose digits sum to an even number, and record the calls.
+  std::atomic<int> calls{0};
+  narrowed.narrowing = [&calls](int, int32_t, const PatternList3& proposal) {
+    ++calls;
+    PatternList3 kept;
+    for (const Pattern3& p : proposal) {
+      if ((p.hundreds + p.tens + p.ones) % 2 == 0) kept.push_back(p);
+    }
+    return kept;
+  };
+  const BacktestReport a = RunPlan(db, plain);
+  const BacktestReport b = RunPlan(db, narrowed);
+  EXPECT_EQ(calls.load(), 100);
+  EXPECT_FALSE(a.summary.narrowed);
+  ASSERT_TRUE(b.summary.narrowed);
+  EXPECT_EQ(a.summary.hits, b.summary.hits);
+  EXPECT_EQ(a.summary.cost, b.summary.cost);
+  size_t hits = 0;
+  int64_t cost = 0;
+  for (size_t i = 0; i < b.targets.size(); ++i) {
+    const BacktestTarget& t = b.targets[i];
+    ASSERT_TRUE(t.narrowed);
+    EXPECT_LE(t.narrowedUnits, t.units);
+    // Its hit: the winning number among the kept (even-sum) patterns of the proposal.
+    const int sum =
+        (t.winningNumber[0] - '0') + (t.winningNumber[1] - '0') + (t.winningNumber[2] - '0');
+    const bool inProposal = t.proposal.find(t.winningNumber) != std::string::npos;
+    EXPECT_EQ(t.narrowedHit, inProposal && sum % 2 == 0) << t.drawNumber;
+    EXPECT_NEAR(t.narrowedChance, t.narrowedUnits / 1000.0, 1e-12);
+    EXPECT_EQ(t.narrowedWon, t.narrowedHit ? 90000 : 0);
+    hits += t.narrowedHit ? 1 : 0;
+    cost += t.narrowedUnits * kUnitPrice;
+  }
+  EXPECT_EQ(b.summary.narrowedHits, hits);
+  EXPECT_EQ(b.summary.narrowedCost, cost);
+  EXPECT_LT(cost, b.summary.cost);
+}
+
+}  // namespace
+}  // namespace plimora

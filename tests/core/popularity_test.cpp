@@ -148,6 +148,28 @@ TEST(Popularity, AvoidingPopularPatternsKeepsTheLeastPopularInOrder) {
   EXPECT_FALSE(ListReturn(report, BET_MINI, list));
 }
 
+TEST(Popularity, TheBacktestsNarrowingReadsOnlyTheDrawsBeforeItsTarget) {
+  std::array<double, 1000> planted{};
+  for (int n = 0; n < 1000; ++n)
+    planted[static_cast<size_t>(n)] = NumberFeatureValues(n)[0] ? 5 : 1;
+  std::vector<PopularityDraw> draws = Simulated(planted, 1500, 21);
+  const PatternList3 proposal = {{7, 7, 7}, {5, 3, 8}, {2, 4, 0}};
+  const auto narrow = AvoidPopularNarrowing(draws, 2.0);
+  // All alike numbers are five times as popular: dropped above index 2.
+  EXPECT_EQ(narrow(1200, BET_STRAIGHT, proposal), (PatternList3{{5, 3, 8}, {2, 4, 0}}));
+  // Whatever the draws from the target on say, the answer for it stays the same.
+  std::vector<PopularityDraw> changed = draws;
+  for (PopularityDraw& d : changed) {
+    if (d.draw >= 1200) d.straightWinners *= 50;
+  }
+  for (int target : {1200, 900}) {
+    EXPECT_EQ(AvoidPopularNarrowing(changed, 1.1)(target, BET_STRAIGHT, proposal),
+              AvoidPopularNarrowing(draws, 1.1)(target, BET_STRAIGHT, proposal));
+  }
+  // Too few earlier draws with counts: the proposal as it was.
+  EXPECT_EQ(narrow(50, BET_STRAIGHT, proposal), proposal);
+}
+
 TEST(Popularity, ShippedPayouts) {
   const PayoutTable payouts = ReadPayoutsCsvFile(PLIMORA_DATA_DIR "/numbers3-payouts.csv");
   std::map<int, int> dates;

@@ -153,6 +153,7 @@ struct Purchase {
   PatternList2 minis;
   PatternList3 randomPatterns;
   PatternList2 randomMinis;
+  std::optional<PatternList3> narrowed;
 };
 
 /// How far a target's proposal got.
@@ -246,6 +247,11 @@ Proposed ProposePatterns(const AnalysedHistory& analysed, const std::string& dra
   }
   t.chance = PatternChance(bet, static_cast<int>(units), winning);
   t.proposal = Keys(purchase.patterns, purchase.minis);
+  if (r.narrowing && bet != BET_MINI) {
+    purchase.narrowed = r.narrowing(t.drawValue, bet, purchase.patterns);
+    t.narrowed = true;
+    t.narrowedChance = PatternChance(bet, static_cast<int>(purchase.narrowed->size()), winning);
+  }
   return Proposed::Bought;
 }
 
@@ -265,6 +271,12 @@ void JudgePurchase(const Purchase& purchase, const DrawPayout* payout, BacktestT
       Judge(purchase.bet, purchase.randomPatterns, purchase.randomMinis, t.winningNumber, payout);
   t.hit = mine.hit;
   t.randomHit = chance.hit;
+  if (purchase.narrowed) {
+    const Outcome narrowed = Judge(purchase.bet, *purchase.narrowed, {}, t.winningNumber, payout);
+    t.narrowedUnits = static_cast<int32_t>(purchase.narrowed->size());
+    t.narrowedHit = narrowed.hit;
+    t.narrowedWon = narrowed.won;
+  }
   if (payout) {
     t.priced = true;
     t.cost = t.units * kUnitPrice;
@@ -400,14 +412,26 @@ BacktestSummary SummarizeBacktest(const std::vector<BacktestTarget>& targets) {
     s.hits += t.hit ? 1 : 0;
     s.randomHits += t.randomHit ? 1 : 0;
     chances.push_back(t.chance);
+    if (t.narrowed) {
+      s.narrowed = true;
+      s.narrowedHits += t.narrowedHit ? 1 : 0;
+      s.narrowedExpectedHits += t.narrowedChance;
+    }
     if (t.priced) {
       if (s.pricedTargets++ == 0) s.firstPricedDraw = t.drawNumber;
       s.lastPricedDraw = t.drawNumber;
       s.cost += t.cost;
       s.won += t.won;
       s.randomWon += t.randomWon;
+      if (t.narrowed) {
+        s.narrowedCost += t.narrowedUnits * kUnitPrice;
+        s.narrowedWon += t.narrowedWon;
+      }
     }
   }
+  s.narrowedReturnRate = s.narrowedCost > 0 ? static_cast<double>(s.narrowedWon) /
+                                                  static_cast<double>(s.narrowedCost) * 100.0
+                                            : std::nan("");
   s.net = s.won - s.cost;
   s.returnRate =
       s.cost > 0 ? static_cast<double>(s.won) / static_cast<double>(s.cost) * 100.0 : std::nan("");

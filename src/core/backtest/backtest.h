@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,13 @@ struct BacktestRequest {
   std::optional<PayoutTable> payouts;
   /// Worker threads; 0: one per hardware thread, never more. The report does not depend on it.
   unsigned threads = 0;
+  /// Patterns only, not mini: a second purchase judged beside each proposal, made from it for
+  /// the target's draw value (e.g. its popular numbers dropped, with popularity known from the
+  /// draws before the target only). Called from the worker threads: it must be safe to call
+  /// at once and read nothing that changes.
+  using Narrowing =
+      std::function<PatternList3(int drawValue, int32_t betType, const PatternList3& proposal)>;
+  Narrowing narrowing;
 };
 
 /// A request checked against the draws: the draws and the indexes of the targets, or why it
@@ -80,6 +88,12 @@ struct BacktestTarget {
   int64_t cost = 0;
   int64_t won = 0;
   int64_t randomWon = 0;
+  /// With a narrowing: the narrowed purchase, judged and priced as the proposal is.
+  bool narrowed = false;
+  int32_t narrowedUnits = 0;
+  bool narrowedHit = false;
+  double narrowedChance = 0.0;
+  int64_t narrowedWon = 0;
 
   bool operator==(const BacktestTarget&) const = default;
 };
@@ -104,6 +118,14 @@ struct BacktestSummary {
   /// won / cost x 100 (percent); NaN when nothing was spent.
   double returnRate = 0.0;
   int64_t randomWon = 0;
+  /// With a narrowing: its hits, what chance gives for its sizes, and its money over the same
+  /// priced targets (cost and won; the return rate in percent, NaN when nothing was spent).
+  bool narrowed = false;
+  size_t narrowedHits = 0;
+  double narrowedExpectedHits = 0.0;
+  int64_t narrowedCost = 0;
+  int64_t narrowedWon = 0;
+  double narrowedReturnRate = 0.0;
 };
 
 struct BacktestReport {

@@ -339,7 +339,7 @@ std::vector<PopularityDraw> PopularityDraws(const std::vector<StoredPayout>& pay
   return draws;
 }
 
-PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws) {
+PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws, bool validate) {
   std::vector<size_t> usable;
   for (size_t i = 0; i < draws.size(); ++i) {
     if (draws[i].straightWinners > 0 && draws[i].prizes[PRIZE_STRAIGHT] > 0) usable.push_back(i);
@@ -405,7 +405,7 @@ PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws) {
       p.boxReturn = scale / boxIndex[i] * orderings / 1000.0 / static_cast<double>(kUnitPrice);
     }
   }
-  if (usable.size() >= 2 * static_cast<size_t>(kMinimumPopularityDraws)) {
+  if (validate && usable.size() >= 2 * static_cast<size_t>(kMinimumPopularityDraws)) {
     report.validation = Validate(draws, usable);
   }
   return report;
@@ -481,6 +481,28 @@ AvoidPopularResult AvoidPopular(const PopularityReport& report, int32_t betType,
   if (result.kept.empty()) result.error = m::kNothingLeft;
   if (result.error) result.kept.clear();
   return result;
+}
+
+std::function<PatternList3(int, int32_t, const PatternList3&)> AvoidPopularNarrowing(
+    std::vector<PopularityDraw> draws, double maxIndex) {
+  std::sort(draws.begin(), draws.end(),
+            [](const PopularityDraw& a, const PopularityDraw& b) { return a.draw < b.draw; });
+  auto shared = std::make_shared<const std::vector<PopularityDraw>>(std::move(draws));
+  return [shared, maxIndex](int drawValue, int32_t betType, const PatternList3& proposal) {
+    const auto end =
+        std::lower_bound(shared->begin(), shared->end(), drawValue,
+                         [](const PopularityDraw& d, int value) { return d.draw < value; });
+    const std::vector<PopularityDraw> before(shared->begin(), end);
+    PopularityReport report;
+    try {
+      report = EstimatePopularity(before, false);
+    } catch (const PopularityError&) {
+      return proposal;  // too few earlier draws with counts to say anything
+    }
+    // Nothing left is a purchase of nothing that draw, not a refusal.
+    return AvoidPopular(report, betType, proposal, AvoidPopularMode::DropAboveIndex, 0, maxIndex)
+        .kept;
+  };
 }
 
 std::vector<int> NumbersByPopularity(const PopularityReport& report) {

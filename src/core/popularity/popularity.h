@@ -18,7 +18,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -95,7 +97,14 @@ inline constexpr int kNeighbours = 10;
 
 /// Estimates every number's popularity, with the validation on the earlier and later halves.
 /// Throws PopularityError when fewer than kMinimumPopularityDraws draws carry winner counts.
-PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws);
+/// `validate` false leaves the validation out (a caller refitting for every draw).
+PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws, bool validate = true);
+
+/// The backtest's narrowing for --avoid-popular: for a target, popularity fitted on the draws
+/// of `draws` before it only, then every proposed pattern above `maxIndex` dropped; the proposal
+/// unchanged while fewer than kMinimumPopularityDraws earlier draws carry counts.
+std::function<PatternList3(int, int32_t, const PatternList3&)> AvoidPopularNarrowing(
+    std::vector<PopularityDraw> draws, double maxIndex);
 
 /// The numbers by index, most popular first (ties by number).
 std::vector<int> NumbersByPopularity(const PopularityReport& report);
