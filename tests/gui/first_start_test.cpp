@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "core/database/draw_database.h"
+#include "core/store/store.h"
 #include "gui/common/native_path.h"
 #include "helpers/recording_message_boxes.h"
 
@@ -25,6 +26,15 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 const QByteArray kHistory = "No,抽選日,当選数字\n1,1994/10/07,191\n2,1994/10/14,988\n";
+
+/// The header and the first two draws of the shipped payouts file (the draws of kHistory).
+QByteArray ShippedPayoutsHead() {
+  QFile file(PLIMORA_DATA_DIR "/numbers3-payouts.csv");
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray head;
+  for (int line = 0; line < 3; ++line) head += file.readLine();
+  return head;
+}
 
 }  // namespace
 
@@ -51,28 +61,40 @@ void FirstStartTest::shippedHistoryOnlyBesideAnInstalledProgram() {
 void FirstStartTest::offer_data() {
   QTest::addColumn<bool>("databaseExists");
   QTest::addColumn<QByteArray>("history");  // empty: nothing shipped
+  QTest::addColumn<QByteArray>("payouts");  // shipped beside the history; empty: none
   QTest::addColumn<int>("answer");
   QTest::addColumn<int>("questions");
   QTest::addColumn<int>("warnings");
-  QTest::addColumn<int>("draws");  // in the database afterwards; -1: no file
+  QTest::addColumn<int>("draws");   // in the database afterwards; -1: no file
+  QTest::addColumn<int>("prizes");  // draws with prizes in the store; -1: no store
 
   const int yes = static_cast<int>(MessageBoxes::Answer::Yes);
   const int no = static_cast<int>(MessageBoxes::Answer::No);
-  QTest::newRow("first start, yes") << false << kHistory << yes << 1 << 0 << 2;
-  QTest::newRow("first start, no") << false << kHistory << no << 1 << 0 << -1;
-  QTest::newRow("database already there") << true << kHistory << yes << 0 << 0 << 1;
-  QTest::newRow("nothing shipped") << false << QByteArray() << yes << 0 << 0 << -1;
+  const QByteArray payouts = ShippedPayoutsHead();
+  QVERIFY(payouts.count('\n') == 3);
+  const QByteArray none;
+  QTest::newRow("first start, yes") << false << kHistory << payouts << yes << 1 << 0 << 2 << 2;
+  QTest::newRow("no payouts shipped") << false << kHistory << none << yes << 1 << 0 << 2 << 0;
+  QTest::newRow("first start, no") << false << kHistory << payouts << no << 1 << 0 << -1 << -1;
+  QTest::newRow("database already there")
+      << true << kHistory << payouts << yes << 0 << 0 << 1 << -1;
+  QTest::newRow("nothing shipped") << false << none << none << yes << 0 << 0 << -1 << -1;
   QTest::newRow("unreadable history")
-      << false << QByteArray("No,当選数字\n1,7\n") << yes << 1 << 1 << -1;
+      << false << QByteArray("No,当選数字\n1,7\n") << payouts << yes << 1 << 1 << -1 << -1;
+  // The draws are kept; the prizes that could not be read are said.
+  QTest::newRow("unreadable payouts")
+      << false << kHistory << QByteArray(payouts).replace("191", "19") << yes << 1 << 1 << 2 << 0;
 }
 
 void FirstStartTest::offer() {
   QFETCH(bool, databaseExists);
   QFETCH(QByteArray, history);
+  QFETCH(QByteArray, payouts);
   QFETCH(int, answer);
   QFETCH(int, questions);
   QFETCH(int, warnings);
   QFETCH(int, draws);
+  QFETCH(int, prizes);
 
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -90,6 +112,7 @@ void FirstStartTest::offer() {
     historyFile = dir.filePath("numbers3-history.csv");
     WriteFile(historyFile, history);
   }
+  if (!payouts.isEmpty()) WriteFile(dir.filePath("numbers3-payouts.csv"), payouts);
 
   RecordingMessageBoxes boxes;
   boxes.answers.push_back(static_cast<MessageBoxes::Answer>(answer));
@@ -110,6 +133,14 @@ void FirstStartTest::offer() {
     plimora::DrawDatabase db;
     plimora::LoadDatabase(db, database);
     QCOMPARE(static_cast<int>(db.size()), draws);
+  }
+  const std::string store = plimora::StorePath(plimora::gui::nativePath(home));
+  if (prizes < 0) {
+    QVERIFY(!QFile::exists(QString::fromStdString(store)));
+  } else {
+    QCOMPARE(static_cast<int>(plimora::Store(store).Payouts().size()), prizes);
+    // The history's dates went to the store with its draws.
+    QCOMPARE(static_cast<int>(plimora::Store(store).DrawDates().size()), draws);
   }
 }
 

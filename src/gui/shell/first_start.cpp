@@ -4,9 +4,12 @@
 #include <QFileInfo>
 #include <exception>
 
+#include "core/backtest/payouts.h"
+#include "core/common/csv_reader.h"
 #include "core/common/message_format.h"
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
+#include "core/store/import_extras.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
 #include "gui/shell/shell_texts.h"
@@ -14,6 +17,30 @@
 namespace plimora::gui {
 
 namespace t = text::shell;
+
+namespace {
+
+/// Imports one shipped CSV into the database of `databaseDir` (through its lock, as every change:
+/// another program may start too) and keeps its dates and prizes in the store beside it. Returns
+/// nullopt, or why it could not; throws what reading the file throws.
+std::optional<std::string> importShipped(const std::string& databaseDir, const QString& file) {
+  const std::vector<uint8_t> bytes = ReadCsvFileBytes(nativePath(file));
+  const DrawCsv csv = ParseDrawCsv(CsvBytesView(bytes));
+  const ImportExtras extras = ExtrasOf(csv, ParsePayoutsIfPresent(CsvBytesView(bytes)));
+  DrawImport import;
+  const DatabaseCommit commit = CommitDatabaseChange(
+      DatabasePath(databaseDir), [&](DrawDatabase& db) -> std::optional<std::string> {
+        import = PlanDrawImport(db, csv);
+        if (ApplyDrawImport(db, csv, import, {})) return std::nullopt;
+        return std::string();  // nothing new (the payouts' draws are in the history)
+      });
+  if (commit.refusal && !commit.refusal->empty()) return commit.refusal;
+  if (import.Blocked({})) return ImportRefusedMessage(import);
+  if (extras.empty()) return std::nullopt;
+  return SaveExtras(StorePath(databaseDir), extras);
+}
+
+}  // namespace
 
 QString shippedHistoryFile(const QString& applicationDir) {
   const QString file =
@@ -29,23 +56,23 @@ bool offerShippedHistory(QWidget* parent, MessageBoxes& boxes, const QString& da
   const QString question = QString::fromStdString(
       FillMessage(t::kAskImportShippedHistoryFmt, {historyFile.toStdString()}));
   if (boxes.question(parent, question) != MessageBoxes::Answer::Yes) return false;
-  try {
-    // Through the lock, as every change of the database: another program may start it too.
-    const DatabaseCommit commit =
-        CommitDatabaseChange(database, [&](DrawDatabase& db) -> std::optional<std::string> {
-          const DrawImport import = ImportDrawsCsvFile(db, nativePath(historyFile));
-          if (import.applied) return std::nullopt;
-          return ImportRefusedMessage(import);
-        });
-    if (commit.refusal) {
-      boxes.warning(parent, QString::fromStdString(*commit.refusal));
-      return false;
+  const std::string directory = nativePath(databaseDir);
+  const QString payoutsFile =
+      QFileInfo(historyFile).dir().filePath(QStringLiteral("numbers3-payouts.csv"));
+  for (const QString& file : {historyFile, payoutsFile}) {
+    if (file == payoutsFile && !QFileInfo(file).isFile()) break;
+    std::optional<std::string> failure;
+    try {
+      failure = importShipped(directory, file);
+    } catch (const std::exception& e) {
+      failure = e.what();
     }
-  } catch (const std::exception& e) {
-    boxes.warning(parent, QString::fromStdString(e.what()));
-    return false;
+    if (failure) {
+      boxes.warning(parent, QString::fromStdString(*failure));
+      break;
+    }
   }
-  return true;
+  return QFileInfo::exists(QString::fromStdString(database));
 }
 
 }  // namespace plimora::gui

@@ -15,8 +15,10 @@ class MessageBoxes;
 QString shippedHistoryFile(const QString& applicationDir);
 
 /// With no Numbers3DB.dat in `databaseDir` and a `historyFile`, asks one question and on "はい"
-/// imports the history into a new database there; a failure is reported and leaves no file.
-/// Returns whether the database was created.
+/// imports the history into a new database there, with its dates and the prizes of the payouts
+/// file shipped beside it (numbers3-payouts.csv) in the store, as `db import` of both does. A
+/// history that cannot be read is reported and leaves no database. Returns whether the database
+/// was created.
 bool offerShippedHistory(QWidget* parent, MessageBoxes& boxes, const QString& databaseDir,
                          const QString& historyFile);
 
