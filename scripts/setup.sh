@@ -14,7 +14,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format clang-tidy
   libcairo2-dev fonts-liberation2
   fonts-noto-cjk xvfb xauth imagemagick poppler-utils
-  dpkg-dev appstream desktop-file-utils help2man
+  dpkg-dev file appstream desktop-file-utils help2man
 )
 
 missing=()
