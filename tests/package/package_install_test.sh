@@ -1,19 +1,25 @@
 #!/bin/sh
-# Installs the build under /usr into a temporary root (as the Debian package lays it out), then
-# runs the installed plimora-cli from outside the build: its version, and an import of the
-# installed history into a fresh database.
-# Usage: package_install_test.sh CMAKE BUILD_DIR VERSION
+# Builds the Debian package as `cpack -G DEB` does, unpacks it into a temporary root (dpkg -x),
+# then checks what it holds and runs the installed plimora-cli from outside the build: its
+# version, and an import of the installed history into a fresh database.
+# Usage: package_install_test.sh CPACK BUILD_DIR VERSION
 set -u
-cmake=$1 build=$2 version=$3
+cpack=$1 build=$2 version=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 . "$(dirname "$0")/check.sh"
 
-if ! DESTDIR="$tmp/root" "$cmake" --install "$build" --prefix /usr > "$tmp/install.log" 2>&1; then
-  cat "$tmp/install.log"
-  echo "FAIL install"
+if ! "$cpack" -G DEB -B "$tmp/pkg" --config "$build/CPackConfig.cmake" > "$tmp/cpack.log" 2>&1; then
+  cat "$tmp/cpack.log"
+  echo "FAIL cpack -G DEB"
   exit 1
 fi
+deb=$(ls "$tmp/pkg"/plimora_*.deb)
+dpkg-deb -x "$deb" "$tmp/root" || exit 1
+# dpkg-shlibdeps found the libraries the programs link.
+check "Depends on Qt Widgets" "yes" \
+  "$(dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' && echo yes)"
+check "package version" "$version-1" "$(dpkg-deb -f "$deb" Version)"
 usr="$tmp/root/usr"
 
 for f in bin/plimora bin/plimora-cli bin/plimora-desktop \
