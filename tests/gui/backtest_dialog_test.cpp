@@ -6,6 +6,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPointer>
@@ -25,6 +26,8 @@
 #include <mutex>
 
 #include "core/backtest/messages.h"
+#include "core/popularity/messages.h"
+#include "core/popularity/popularity.h"
 #include "core/prediction/messages.h"
 #include "gui/backtest/backtest_texts.h"
 #include "gui/common/app_settings.h"
@@ -112,6 +115,7 @@ class BacktestDialogTest : public QObject {
   void moneyNamesItsDrawsAndANewRunClearsTheLast();
   void stopEndsTheRunEarly();
   void closingWhileRunningIsSafe();
+  void avoidingPopularNumbersIsShownBesideTheProposal();
   void panelColourAndChoicesKeptBetweenOpenings();
 };
 
@@ -186,6 +190,58 @@ void BacktestDialogTest::runShowsTheCoreFiguresAndTheChart() {
   QCOMPARE(hits->count(), 50);
   QCOMPARE(hits->at(49), QPointF(6050, static_cast<double>(expected.summary.hits)));
   QVERIFY(qAbs(line->at(49).y() - expected.summary.expectedHits) < 1e-9);
+}
+
+// With 「人気の番号を除いた予想も比べる」 the run is the core's with the popularity narrowing, its
+// rows beside the plain proposal's; without counts to estimate from, or under mini, nothing runs.
+void BacktestDialogTest::avoidingPopularNumbersIsShownBesideTheProposal() {
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs files;
+  BacktestDialog dialog(History(), boxes, files);
+  dialog.setSeed(7);
+  Find<QSpinBox>(dialog, "patternCountSpin")->setValue(20);
+  Find<QComboBox>(dialog, "betTypeCombo")->setCurrentIndex(plimora::BET_STRAIGHT);
+  SetTargets(dialog, 6801, 6850);
+  auto* avoid = Find<QCheckBox>(dialog, "avoidPopularCheck");
+  QVERIFY(!Find<QDoubleSpinBox>(dialog, "avoidIndexSpin")->isEnabled());
+  avoid->setChecked(true);
+  Find<QDoubleSpinBox>(dialog, "avoidIndexSpin")->setValue(1.0);
+  // No payouts file and no store: nothing to estimate popularity from.
+  Find<QPushButton>(dialog, "startButton")->click();
+  QVERIFY(!dialog.running());
+  QCOMPARE(boxes.last(), U(tb::kAvoidNoCounts));
+
+  Find<QLineEdit>(dialog, "payoutsEdit")->setText(U(PLIMORA_DATA_DIR "/numbers3-payouts.csv"));
+  QSignalSpy finished(&dialog, &BacktestDialog::runFinished);
+  Find<QPushButton>(dialog, "startButton")->click();
+  QVERIFY(finished.wait(60000));
+
+  plimora::BacktestRequest request;
+  request.kind = plimora::BacktestKind::Patterns;
+  request.patternCount = 20;
+  request.targetRange = std::array{6801, 6850};
+  request.seed = 7;
+  request.payouts = plimora::ReadPayoutsCsvFile(PLIMORA_DATA_DIR "/numbers3-payouts.csv");
+  request.narrowing =
+      plimora::AvoidPopularNarrowing(plimora::PopularityDraws(*request.payouts), 1.0);
+  plimora::Progress progress;
+  plimora::StopFlag stop;
+  const plimora::BacktestSummary expected =
+      plimora::RunBacktest(plimora::PlanBacktest(History(), request), progress, stop).summary;
+  QVERIFY(expected.narrowedCost < expected.cost);
+  QCOMPARE(SummaryValue(dialog, tb::kAvoidedHits), QString::number(expected.narrowedHits));
+  QCOMPARE(SummaryValue(dialog, tb::kAvoidedCost),
+           QString::fromStdString(plimora::FormatAmount(expected.narrowedCost)) + U("円"));
+  QCOMPARE(SummaryValue(dialog, tb::kAvoidedWon),
+           QString::fromStdString(plimora::FormatAmount(expected.narrowedWon)) + U("円"));
+  QCOMPARE(SummaryValue(dialog, tb::kCost),
+           QString::fromStdString(plimora::FormatAmount(expected.cost)) + U("円"));
+
+  // The mini prize is not estimated: refused.
+  Find<QComboBox>(dialog, "betTypeCombo")->setCurrentIndex(plimora::BET_MINI);
+  Find<QPushButton>(dialog, "startButton")->click();
+  QVERIFY(!dialog.running());
+  QCOMPARE(boxes.last(), U(plimora::msg::popularity::kNotForMini));
 }
 
 void BacktestDialogTest::refusalsStartNothing() {

@@ -3,8 +3,11 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,6 +26,9 @@
 
 #include "core/backtest/messages.h"
 #include "core/database/draw_csv.h"
+#include "core/popularity/messages.h"
+#include "core/popularity/popularity.h"
+#include "core/store/store.h"
 #include "core/workbench/messages.h"
 #include "gui/backtest/backtest_texts.h"
 #include "gui/common/file_dialogs.h"
@@ -187,6 +193,21 @@ QWidget* BacktestDialog::buildSettings() {
   connect(browse_, &QPushButton::clicked, this, &BacktestDialog::onBrowse);
   payouts->addWidget(browse_);
   rows->addLayout(payouts);
+  // The same proposals with their popular numbers dropped, judged beside them.
+  auto* avoid = new QHBoxLayout;
+  avoidPopular_ = new QCheckBox(T(t::kAvoidPopular), range);
+  avoidPopular_->setObjectName(QStringLiteral("avoidPopularCheck"));
+  avoidPopular_->setToolTip(T(t::kAvoidPopularTip));
+  avoid->addWidget(avoidPopular_);
+  avoidIndex_ = new QDoubleSpinBox(range);
+  avoidIndex_->setObjectName(QStringLiteral("avoidIndexSpin"));
+  avoidIndex_->setRange(0.05, 20.0);
+  avoidIndex_->setSingleStep(0.05);
+  avoidIndex_->setValue(1.0);
+  avoid->addWidget(avoidIndex_);
+  avoid->addStretch();
+  rows->addLayout(avoid);
+  connect(avoidPopular_, &QCheckBox::toggled, this, &BacktestDialog::updateKind);
   column->addWidget(range);
 
   progressBar_ = new QProgressBar(panel);
@@ -246,6 +267,8 @@ void BacktestDialog::updateKind() {
   for (QSpinBox* spin : digitCounts_) spin->setEnabled(digits && !running());
   patternCount_->setEnabled(!digits && !running());
   betType_->setEnabled(!digits && !running());
+  avoidPopular_->setEnabled(!digits && !running());
+  avoidIndex_->setEnabled(!digits && !running() && avoidPopular_->isChecked());
 }
 
 void BacktestDialog::setRunning(bool running) {
@@ -282,6 +305,30 @@ std::optional<plimora::BacktestRequest> BacktestDialog::readRequest() {
       boxes_.warning(this, QString::fromStdString(e.what()));
       return std::nullopt;
     }
+  }
+  if (request.kind == BacktestKind::Patterns && avoidPopular_->isChecked()) {
+    if (request.betType == plimora::BET_MINI) {
+      boxes_.warning(this, QString::fromUtf8(plimora::msg::popularity::kNotForMini));
+      return std::nullopt;
+    }
+    // Popularity from the payouts file's winner counts, else from the store's.
+    std::vector<plimora::PopularityDraw> counted;
+    if (request.payouts) {
+      counted = plimora::PopularityDraws(*request.payouts);
+    } else if (!storePath_.empty() && QFileInfo::exists(fromNativePath(storePath_))) {
+      try {
+        const plimora::Store store(storePath_);
+        counted = plimora::PopularityDraws(store.Payouts(), store.DrawDates());
+      } catch (const std::exception& e) {
+        boxes_.warning(this, QString::fromUtf8(e.what()));
+        return std::nullopt;
+      }
+    }
+    if (counted.empty()) {
+      boxes_.warning(this, T(t::kAvoidNoCounts));
+      return std::nullopt;
+    }
+    request.narrowing = plimora::AvoidPopularNarrowing(std::move(counted), avoidIndex_->value());
   }
   return request;
 }
@@ -370,6 +417,18 @@ void BacktestDialog::showReport(const plimora::BacktestReport& report, uint64_t 
                           ? QStringLiteral("-")
                           : QString::number(s.returnRate, 'f', 1) + QLatin1Char('%'));
     rows.emplace_back(t::kRandomWon, Yen(s.randomWon));
+  }
+  if (s.narrowed) {
+    rows.emplace_back(t::kAvoidedHits, QString::number(s.narrowedHits));
+    rows.emplace_back(t::kAvoidedExpected, QString::number(s.narrowedExpectedHits, 'f', 2));
+    if (priced) {
+      rows.emplace_back(t::kAvoidedCost, Yen(s.narrowedCost));
+      rows.emplace_back(t::kAvoidedWon, Yen(s.narrowedWon));
+      rows.emplace_back(t::kAvoidedReturnRate,
+                        std::isnan(s.narrowedReturnRate)
+                            ? QStringLiteral("-")
+                            : QString::number(s.narrowedReturnRate, 'f', 1) + QLatin1Char('%'));
+    }
   }
   rows.emplace_back(t::kSeed, QString::number(seed));
   // The figures a newcomer cannot read without a word: explained on the whole row.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/analysis/draw_history.h"
 #include "core/backtest/backtest.h"
@@ -17,6 +18,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -61,6 +63,9 @@ class BacktestDialog : public QDialog {
   // ---- test hooks ----
   /// Seeds the run with `seed` instead of the clock.
   void setSeed(uint64_t seed) { seed_ = seed; }
+  /// The store whose winner counts the popularity of 「人気の番号を除いた予想も比べる」 reads when
+  /// no payouts file is given.
+  void setStorePath(std::string path) { storePath_ = std::move(path); }
   /// Runs on the worker thread before the backtest starts, with the run's stop flag.
   void setWorkerGate(std::function<void(const plimora::StopFlag&)> gate);
 
@@ -113,6 +118,9 @@ class BacktestDialog : public QDialog {
   QSpinBox* window_ = nullptr;
   QLineEdit* payouts_ = nullptr;
   QPushButton* browse_ = nullptr;
+  QCheckBox* avoidPopular_ = nullptr;
+  QDoubleSpinBox* avoidIndex_ = nullptr;
+  std::string storePath_;
   QProgressBar* progressBar_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* stop_ = nullptr;

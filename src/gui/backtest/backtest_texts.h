@@ -22,6 +22,14 @@ inline constexpr const char* kWindow = "毎回、直前の";
 inline constexpr const char* kWindowEnd = "回だけを分析する";
 inline constexpr const char* kPayouts = "賞金ファイル（任意）";
 inline constexpr const char* kBrowse = "参照...";
+inline constexpr const char* kAvoidPopular = "人気の番号を除いた予想も比べる　人気度の上限";
+inline constexpr const char* kAvoidNoCounts =
+    "人気度の推定に使う当選口数がありません。当選口数を含む賞金ファイルを指定するか、"
+    "データベースの「CSV取込」で取り込んでください。";
+inline constexpr const char* kAvoidPopularTip =
+    "各回の予想から、その回より前の当選口数で推定した人気度が上限を超えるパターンを除き、\n"
+    "除く前の予想と並べて的中と金額を集計します。当選の確率は上がりません。\n"
+    "当選したときの賞金が増えるかどうかを、過去の抽選で確かめます。";
 inline constexpr const char* kPayoutsFilter = "CSV ファイル (*.csv);;すべてのファイル (*)";
 inline constexpr const char* kStart = "検証開始";
 inline constexpr const char* kClose = "閉じる";
@@ -43,6 +51,11 @@ inline constexpr const char* kNet = "収支";
 inline constexpr const char* kReturnRate = "回収率";
 inline constexpr const char* kRandomWon = "ランダム予想の当せん金額";
 inline constexpr const char* kSeed = "乱数の種";
+inline constexpr const char* kAvoidedHits = "人気の番号を除いた予想の的中回数";
+inline constexpr const char* kAvoidedExpected = "　同じ口数で偶然に期待される的中回数";
+inline constexpr const char* kAvoidedCost = "　購入金額";
+inline constexpr const char* kAvoidedWon = "　当せん金額";
+inline constexpr const char* kAvoidedReturnRate = "　回収率";
 // Tooltips of the summary rows that need a word of explanation.
 inline constexpr const char* kRatioTip =
     "的中回数を、偶然で期待される的中回数で割った値です。\n"

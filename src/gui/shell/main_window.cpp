@@ -500,6 +500,7 @@ void MainWindow::onBacktest() {
   auto* dialog = new BacktestDialog(analysed->draws, boxes_, fileDialogs_, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->rememberChoicesIn(settings_);
+  dialog->setStorePath(plimora::StorePath(nativePath(startupDirectory_)));
   dialog->show();
 }
 
