@@ -26,6 +26,8 @@
 #include <mutex>
 
 #include "core/backtest/messages.h"
+#include "core/fairness/audit.h"
+#include "core/fairness/fairness.h"
 #include "core/popularity/messages.h"
 #include "core/popularity/popularity.h"
 #include "core/prediction/messages.h"
@@ -236,6 +238,22 @@ void BacktestDialogTest::avoidingPopularNumbersIsShownBesideTheProposal() {
            QString::fromStdString(plimora::FormatAmount(expected.narrowedWon)) + U("円"));
   QCOMPARE(SummaryValue(dialog, tb::kCost),
            QString::fromStdString(plimora::FormatAmount(expected.cost)) + U("円"));
+
+  // The conditions last chosen, audited over the same targets as a strategy.
+  QVERIFY(!Find<QCheckBox>(dialog, "auditConditionsCheck")->isEnabled());
+  plimora::Conditions sums;
+  sums.sum = {10, 17};
+  dialog.setConditions(sums);
+  QVERIFY(Find<QCheckBox>(dialog, "auditConditionsCheck")->isChecked());
+  Find<QPushButton>(dialog, "startButton")->click();
+  QVERIFY(finished.wait(60000));
+  const plimora::ConditionAudit audit =
+      plimora::AuditConditions(sums, plimora::SelectWinningRun(History(), 6801, 6850).run.numbers);
+  QCOMPARE(audit.targets, size_t{50});
+  QCOMPARE(SummaryValue(dialog, tb::kConditionsKept), U("560 / 1000（56.0 %）"));
+  QCOMPARE(SummaryValue(dialog, tb::kConditionsWinners),
+           QStringLiteral("%1 / 50").arg(audit.winnersKept));
+  QCOMPARE(SummaryValue(dialog, tb::kConditionsPValue), QString::number(audit.pValue, 'f', 4));
 
   // The mini prize is not estimated: refused.
   Find<QComboBox>(dialog, "betTypeCombo")->setCurrentIndex(plimora::BET_MINI);

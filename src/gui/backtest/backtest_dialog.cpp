@@ -26,6 +26,8 @@
 
 #include "core/backtest/messages.h"
 #include "core/database/draw_csv.h"
+#include "core/fairness/audit.h"
+#include "core/fairness/fairness.h"
 #include "core/popularity/messages.h"
 #include "core/popularity/popularity.h"
 #include "core/store/store.h"
@@ -207,6 +209,11 @@ QWidget* BacktestDialog::buildSettings() {
   avoid->addWidget(avoidIndex_);
   avoid->addStretch();
   rows->addLayout(avoid);
+  auditConditions_ = new QCheckBox(T(t::kAuditConditions), range);
+  auditConditions_->setObjectName(QStringLiteral("auditConditionsCheck"));
+  auditConditions_->setToolTip(T(t::kNoConditionsTip));
+  auditConditions_->setEnabled(false);
+  rows->addWidget(auditConditions_);
   connect(avoidPopular_, &QCheckBox::toggled, this, &BacktestDialog::updateKind);
   column->addWidget(range);
 
@@ -260,6 +267,14 @@ QWidget* BacktestDialog::buildResults() {
   chart_->setMinimumSize(520, 320);
   column->addWidget(chart_, 1);
   return panel;
+}
+
+void BacktestDialog::setConditions(std::optional<plimora::Conditions> conditions) {
+  conditions_ = std::move(conditions);
+  const bool usable = conditions_ && !conditions_->KeepsEverything();
+  auditConditions_->setEnabled(usable);
+  auditConditions_->setChecked(usable);
+  auditConditions_->setToolTip(usable ? T(t::kAuditConditionsTip) : T(t::kNoConditionsTip));
 }
 
 void BacktestDialog::updateKind() {
@@ -429,6 +444,24 @@ void BacktestDialog::showReport(const plimora::BacktestReport& report, uint64_t 
                             ? QStringLiteral("-")
                             : QString::number(s.narrowedReturnRate, 'f', 1) + QLatin1Char('%'));
     }
+  }
+  if (auditConditions_->isChecked() && conditions_ && !report.targets.empty()) {
+    // The conditions as a strategy over the same draws: the winners they kept against the share
+    // of all numbers they keep.
+    const plimora::WinningRunSelection run = plimora::SelectWinningRun(
+        draws_, report.targets.front().drawValue, report.targets.back().drawValue);
+    const plimora::ConditionAudit audit = plimora::AuditConditions(*conditions_, run.run.numbers);
+    rows.emplace_back(t::kConditionsKept,
+                      T(t::kConditionsKeptFmt).arg(audit.kept).arg(audit.share * 100.0, 0, 'f', 1));
+    rows.emplace_back(t::kConditionsWinners,
+                      T(t::kConditionsWinnersFmt).arg(audit.winnersKept).arg(audit.targets));
+    rows.emplace_back(t::kConditionsExpected, QString::number(audit.expected, 'f', 2));
+    rows.emplace_back(t::kConditionsRatio, std::isnan(audit.ratio)
+                                               ? QStringLiteral("-")
+                                               : QString::number(audit.ratio, 'f', 3));
+    rows.emplace_back(t::kConditionsPValue, audit.pValue < 1e-4
+                                                ? QString::number(audit.pValue, 'g', 3)
+                                                : QString::number(audit.pValue, 'f', 4));
   }
   rows.emplace_back(t::kSeed, QString::number(seed));
   // The figures a newcomer cannot read without a word: explained on the whole row.

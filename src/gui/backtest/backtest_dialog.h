@@ -13,6 +13,7 @@
 
 #include "core/analysis/draw_history.h"
 #include "core/backtest/backtest.h"
+#include "core/workbench/conditions.h"
 #include "gui/common/app_settings.h"
 
 class QButtonGroup;
@@ -66,6 +67,9 @@ class BacktestDialog : public QDialog {
   /// The store whose winner counts the popularity of 「人気の番号を除いた予想も比べる」 reads when
   /// no payouts file is given.
   void setStorePath(std::string path) { storePath_ = std::move(path); }
+  /// The conditions last chosen in 条件で絞り込み, which 「条件も同じ回で検証する」 audits over the
+  /// run's targets as a strategy; none leaves that choice off.
+  void setConditions(std::optional<plimora::Conditions> conditions);
   /// Runs on the worker thread before the backtest starts, with the run's stop flag.
   void setWorkerGate(std::function<void(const plimora::StopFlag&)> gate);
 
@@ -119,6 +123,8 @@ class BacktestDialog : public QDialog {
   QLineEdit* payouts_ = nullptr;
   QPushButton* browse_ = nullptr;
   QCheckBox* avoidPopular_ = nullptr;
+  QCheckBox* auditConditions_ = nullptr;
+  std::optional<plimora::Conditions> conditions_;
   QDoubleSpinBox* avoidIndex_ = nullptr;
   std::string storePath_;
   QProgressBar* progressBar_ = nullptr;

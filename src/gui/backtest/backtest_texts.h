@@ -23,6 +23,21 @@ inline constexpr const char* kWindowEnd = "回だけを分析する";
 inline constexpr const char* kPayouts = "賞金ファイル（任意）";
 inline constexpr const char* kBrowse = "参照...";
 inline constexpr const char* kAvoidPopular = "人気の番号を除いた予想も比べる　人気度の上限";
+inline constexpr const char* kAuditConditions = "条件で絞り込みの条件も同じ回で検証する";
+inline constexpr const char* kAuditConditionsTip =
+    "「条件で絞り込み」で最後に選んだ条件が、検証する回の当せん数字をどれだけ残したかを、\n"
+    "条件が残す数字の割合から偶然に期待される数と比べます。";
+inline constexpr const char* kNoConditionsTip =
+    "「条件で絞り込み」で条件を選ぶと、その条件を同じ回で検証できます。";
+inline constexpr const char* kConditionsKept = "条件が残す数字";
+/// %1 of the 1,000 numbers, %2 percent.
+inline constexpr const char* kConditionsKeptFmt = "%1 / 1000（%2 %）";
+inline constexpr const char* kConditionsWinners = "条件が残した当せん数字";
+/// %1 kept of %2 winning numbers.
+inline constexpr const char* kConditionsWinnersFmt = "%1 / %2";
+inline constexpr const char* kConditionsExpected = "　偶然で期待される数";
+inline constexpr const char* kConditionsRatio = "　期待値との比（条件）";
+inline constexpr const char* kConditionsPValue = "　p値（条件）";
 inline constexpr const char* kAvoidNoCounts =
     "人気度の推定に使う当選口数がありません。当選口数を含む賞金ファイルを指定するか、"
     "データベースの「CSV取込」で取り込んでください。";

@@ -501,6 +501,7 @@ void MainWindow::onBacktest() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->rememberChoicesIn(settings_);
   dialog->setStorePath(plimora::StorePath(nativePath(startupDirectory_)));
+  dialog->setConditions(lastConditions_ ? lastConditions_ : form_->generationConditions());
   dialog->show();
 }
 
@@ -551,6 +552,7 @@ void MainWindow::onFilterByConditions() {
                           chosen.value_or(plimora::Conditions{}), chosen.has_value(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   const plimora::Conditions conditions = dialog.conditions();
+  lastConditions_ = conditions;
   form_->setGenerationConditions(dialog.useForGeneration() ? std::optional(conditions)
                                                            : std::nullopt);
   form_->applyConditions(conditions);

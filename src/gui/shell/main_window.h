@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/workbench/conditions.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -147,6 +149,8 @@ class MainWindow : public QMainWindow {
   AnalysisDialog* analysisDialog_ = nullptr;
   PrintCommands* printCommands_ = nullptr;
   LedgerCommands* ledger_ = nullptr;
+  /// The conditions last chosen in 条件で絞り込み (the backtest window can audit them).
+  std::optional<plimora::Conditions> lastConditions_;
   bool busy_ = false;
 
   // Each command's action and when it may run, by Command; the rules are evaluated again
