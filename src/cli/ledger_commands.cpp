@@ -62,16 +62,6 @@ std::string NowUtc() {
   return text;
 }
 
-/// Draw value → winning number of every draw the database holds.
-std::map<int, std::string> WinningNumbers(const DrawDatabase& db) {
-  std::map<int, std::string> winning;
-  for (size_t i = 0; i < db.size(); ++i) {
-    const int draw = DrawValue(db.drawNumbers[i]);
-    if (draw > 0 && IsWinningNumber(db.winningNumbers[i])) winning[draw] = db.winningNumbers[i];
-  }
-  return winning;
-}
-
 int64_t ParseId(const ParsedArgs& args) {
   args.ExpectPositionals(1, "ID");
   const uint64_t id = ParseUInt64(args.positionals[0], "ID");
@@ -196,8 +186,8 @@ void Judge(const ParsedArgs& args, const Context& context) {
   if (StoreExists(context)) {  // without a store there is nothing to judge
     Store store(context.storePath);
     Ledger ledger(store);
-    report =
-        payouts ? ledger.Judge(WinningNumbers(db), *payouts) : ledger.Judge(WinningNumbers(db));
+    report = payouts ? ledger.Judge(WinningNumbersByDraw(db), *payouts)
+                     : ledger.Judge(WinningNumbersByDraw(db));
   }
   if (args.Has("--json")) {
     Json judged = Json::array();

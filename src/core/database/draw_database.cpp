@@ -269,4 +269,13 @@ DatabaseCommit CommitDatabaseChange(const std::string& path, const DatabaseChang
   return commit;
 }
 
+std::map<int, std::string> WinningNumbersByDraw(const DrawDatabase& db) {
+  std::map<int, std::string> winning;
+  for (size_t i = 0; i < db.size(); ++i) {
+    const int draw = DrawValue(db.drawNumbers[i]);
+    if (draw > 0 && IsWinningNumber(db.winningNumbers[i])) winning[draw] = db.winningNumbers[i];
+  }
+  return winning;
+}
+
 }  // namespace plimora

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +48,10 @@ class DrawDatabase {
   /// The file bytes: count + draw strings, count + winning strings.
   std::vector<uint8_t> Serialize() const;
 };
+
+/// Draw value → winning number of every draw whose number reads as a draw (above 0) and whose
+/// winning number is three digits: what the ledger judges purchases against.
+std::map<int, std::string> WinningNumbersByDraw(const DrawDatabase& db);
 
 /// How a database file was read.
 struct DatabaseParse {

@@ -43,12 +43,9 @@ std::map<int, std::string> ReadWinningNumbers(const std::string& databasePath) {
   std::map<int, std::string> winning;
   if (!QFileInfo::exists(fromNativePath(databasePath))) return winning;
   try {
-    const plimora::DatabaseParse parsed =
-        plimora::ParseDatabase(plimora::ReadFileBytes(databasePath, plimora::kMaxDatabaseBytes));
-    const plimora::DrawDatabase& db = parsed.database;
-    for (size_t i = 0; i < db.size(); ++i) {
-      winning.emplace(plimora::DrawValue(db.drawNumbers[i]), db.winningNumbers[i]);
-    }
+    winning = plimora::WinningNumbersByDraw(
+        plimora::ParseDatabase(plimora::ReadFileBytes(databasePath, plimora::kMaxDatabaseBytes))
+            .database);
   } catch (const std::exception&) {
     // An unreadable draw file judges nothing; the database window reports it when opened.
   }
