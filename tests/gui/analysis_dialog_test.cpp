@@ -28,6 +28,7 @@
 #include "gui/analysis/table_models.h"
 #include "gui/common/analysis_session.h"
 #include "gui/common/dialog_units.h"
+#include "helpers/held_job.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/scripted_file_dialogs.h"
 
@@ -215,8 +216,27 @@ class AnalysisDialogTest : public QObject {
       }
       QVERIFY(qAbs(sum - 100.0) < 1e-9);
     }
-    // The lists keep their rates of the whole database.
+    // The lists keep their rates of the whole database, and their header's tip says so; every
+    // header and every transition text fits its column.
     QCOMPARE(s.occurrenceRates[3], s.occurrenceCounts[3] * 100.0 / 250);
+    for (const char* name : {"hundredsList", "miniList"}) {
+      QTableView* view = List(dlg, name);
+      QVERIFY(view->model()
+                  ->headerData(2, Qt::Horizontal, Qt::ToolTipRole)
+                  .toString()
+                  .contains(Q("データベースの全ての回")));
+      for (int c = 0; c < view->model()->columnCount(); ++c) {
+        const QString title = view->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(view->columnWidth(c) >=
+                     view->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 8,
+                 qPrintable(title));
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+          const QString cell = Cell(view, r, c);
+          QVERIFY2(view->columnWidth(c) >= view->fontMetrics().horizontalAdvance(cell) + 4,
+                   qPrintable(cell));
+        }
+      }
+    }
     const auto* band = chart->findChild<QAreaSeries*>(QStringLiteral("chanceBand"));
     QVERIFY(band);
     const plimora::DigitCountChance chance = plimora::DigitChance(50);
@@ -233,21 +253,71 @@ class AnalysisDialogTest : public QObject {
     QCOMPARE(heat->item(4, 2)->text(), QString::number(s.miniCounts[42] * 100.0 / 50, 'f', 2));
   }
 
-  void startDrawNotFoundIsRefused() {
+  // A refused start changes nothing: the results shown, the statistics the predictions and the
+  // charts read, and whether the predictions may use them.
+  void startDrawNotFoundIsRefusedAndChangesNothing() {
     writeDatabase(30, 101);
     AnalysisDialog dlg(*session_, boxes_, dialogs_);
     dlg.openWindow(dir_->path());
-    for (int draw : {100, 131, 0}) {
+    analyse(dlg, 101);
+    Button(dlg, "closeButton")->click();
+    QVERIFY(session_->available());
+    dlg.openWindow(dir_->path());
+    const auto before = session_->analysis();
+    const QString shownBefore = Cell(List(dlg, "hundredsList"), 3, 1);
+    QVERIFY(!shownBefore.isEmpty());
+    for (int draw : {100, 131, 0, 99999}) {
       boxes_.clear();
       dlg.findChild<QSpinBox*>("startDrawSpin")->setValue(draw);
       Button(dlg, "analyseButton")->click();
       QCOMPARE(boxes_.texts(), QStringList{Q(plimora::msg::analysis::kStartDrawNotFound)});
       QVERIFY(!dlg.running());
       QVERIFY(Button(dlg, "closeButton")->isEnabled());
+      QVERIFY(Button(dlg, "graphButton")->isEnabled());
     }
-    // The statistics are reset; the flag keeps its value.
-    QCOMPARE(session_->analysis()->statistics.occurrenceCounts, std::vector<int>(30, 0));
+    QCOMPARE(session_->analysis(), before);
+    QVERIFY(session_->analysis()->statistics.occurrenceCounts != std::vector<int>(30, 0));
+    QCOMPARE(Cell(List(dlg, "hundredsList"), 3, 1), shownBefore);
+    QVERIFY(dlg.analysisDone());
+    QVERIFY(session_->available());
+    Button(dlg, "graphButton")->click();
+    const auto* bars = dlg.chartsWindow()
+                           ->findChild<QChartView*>("occurrenceChart")
+                           ->chart()
+                           ->findChild<QBarSet*>(QStringLiteral("positionBars0"));
+    double sum = 0.0;
+    for (int d = 0; d < 10; ++d) sum += bars->at(d);
+    QVERIFY(qAbs(sum - 100.0) < 1e-9);
+    dlg.reject();
+    QVERIFY(session_->available());
+  }
+
+  // While an analysis runs the predictions are unavailable; a window closed before any run
+  // finished hands over nothing usable.
+  void predictionsWaitForTheRunningAnalysis() {
+    writeDatabase(30, 101);
+    AnalysisDialog dlg(*session_, boxes_, dialogs_);
+    dlg.openWindow(dir_->path());
+    analyse(dlg, 101);
+    dlg.reject();
+    QVERIFY(session_->available());
+    dlg.openWindow(dir_->path());
+    auto held = std::make_shared<plimora::gui::test::HeldJob>();
+    dlg.setWorkerGate([held](const plimora::StopFlag& stop) { held->hold(&stop); });
+    QSignalSpy finished(&dlg, &AnalysisDialog::analysisFinished);
+    dlg.findChild<QSpinBox*>("startDrawSpin")->setValue(105);
+    Button(dlg, "analyseButton")->click();
+    QVERIFY(dlg.running());
+    QVERIFY(!session_->available());
     QVERIFY(!dlg.analysisDone());
+    QVERIFY(!Button(dlg, "graphButton")->isEnabled());
+    QVERIFY(!Button(dlg, "textExportButton")->isEnabled());
+    held->release.release();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(session_->analysis()->start, size_t(4));
+    dlg.reject();
+    QVERIFY(session_->available());
+    dlg.setWorkerGate(nullptr);
   }
 
   void emptyDatabaseSaysHowToFillIt() {

@@ -97,6 +97,10 @@ AnalysisDialog::~AnalysisDialog() = default;
 
 bool AnalysisDialog::running() const { return runner_->running(); }
 
+void AnalysisDialog::setWorkerGate(std::function<void(const plimora::StopFlag&)> gate) {
+  runner_->setGate(std::move(gate));
+}
+
 void AnalysisDialog::buildWidgets() {
   setPanelBackground(this);
 
@@ -113,6 +117,11 @@ void AnalysisDialog::buildWidgets() {
     }
     headers << U(t::kDigitHeaders[i]);
     listModels_[i] = new ListRowsModel(headers, this);
+    QStringList tips;
+    for (const QString& header : headers) {
+      tips << (header == U(t::kRate) ? U(t::kRateTip) : QString());
+    }
+    listModels_[i]->setHeaderTips(tips);
     listModels_[i]->setRows(i < 3 ? &shown_.positions[i] : &shown_.mini);
     lists_[i] = i < 3 ? MakeList(this, listNames[i], listModels_[i], t::kPositionWidths, 15)
                       : MakeList(this, listNames[i], listModels_[i], t::kMiniWidths, 6);
@@ -245,6 +254,23 @@ void AnalysisDialog::loadDatabase(const QString& databaseDir) {
 void AnalysisDialog::showLists() {
   for (int i = 0; i < 3; ++i) listModels_[i]->setRows(&shown_.positions[i]);
   listModels_[3]->setRows(&shown_.mini);
+  fitColumns();
+}
+
+void AnalysisDialog::fitColumns() {
+  // Each column at least as wide as its header and its texts (the transitions run long); the
+  // lists scroll sideways, so widening never moves the window's layout.
+  for (QTableView* view : lists_) {
+    QHeaderView* header = view->horizontalHeader();
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+      const QString title = view->model()->headerData(c, Qt::Horizontal).toString();
+      const int titleWidth = header->fontMetrics().horizontalAdvance(title) + 16;
+      const int before = view->columnWidth(c);
+      view->resizeColumnToContents(c);
+      const int wanted = std::max({before, titleWidth, view->columnWidth(c)});
+      view->setColumnWidth(c, wanted);
+    }
+  }
 }
 
 void AnalysisDialog::updateSpinRange() {
@@ -256,22 +282,23 @@ void AnalysisDialog::updateSpinRange() {
 
 void AnalysisDialog::onAnalyse() {
   startDrawSpin_->interpretText();
-  startDrawNumber_ = startDrawSpin_->value();
-  // Every start clears the statistics, even one refused below: until an analysis ends, the
-  // predictions see zeros (the charts keep the last range).
-  auto cleared = std::make_shared<AnalysedHistory>();
-  cleared->draws = draws_;
-  if (const auto last = session_.analysis()) cleared->range = last->range;
-  ResetStatistics(cleared->statistics);
-  session_.setAnalysis(std::move(cleared));
-  const AnalysisStart start = FindAnalysisStart(draws_, startDrawNumber_);
+  const int requested = startDrawSpin_->value();
+  // A refused start changes nothing: the shown results, the session's statistics and whether
+  // the predictions may use them stay as they were.
+  const AnalysisStart start = FindAnalysisStart(draws_, requested);
   if (start.error) {
     boxes_.warning(this, QString::fromStdString(*start.error));
     return;
   }
+  startDrawNumber_ = requested;
+  // From here until the run ends, no complete statistics are held for this window's range: the
+  // predictions are unavailable rather than fed the last run's (or half a run's) figures.
+  analysisDone_ = false;
+  session_.setAvailable(false);
   analyseButton_->setEnabled(false);
   closeButton_->setEnabled(false);
-  // The statistics were just cleared for the run: nothing to draw until it ends.
+  textButton_->setEnabled(false);
+  csvButton_->setEnabled(false);
   graphButton_->setEnabled(false);
   runner_->start(
       [draws = draws_, index = start.index](Progress& progress, StopFlag& stop) {

@@ -6,11 +6,13 @@
 // the predictions and the backtest; closing the window hands over whether it is complete.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "core/analysis/analysed_history.h"
 #include "core/analysis/analysis_export.h"
 #include "core/analysis/draw_history.h"
+#include "core/common/worker.h"
 
 class QProgressBar;
 class QPushButton;
@@ -53,6 +55,9 @@ class AnalysisDialog : public QDialog {
   /// The charts window, once "グラフ" has opened it.
   AnalysisChartsDialog* chartsWindow() const { return charts_; }
 
+  /// Test hook: runs on the worker thread before each analysis (see JobRunner::setGate).
+  void setWorkerGate(std::function<void(const plimora::StopFlag&)> gate);
+
   /// Escape, Enter, the close box and "終了" all end here; refused while the worker runs.
   void reject() override;
 
@@ -66,6 +71,7 @@ class AnalysisDialog : public QDialog {
   void buildWidgets();
   void loadDatabase(const QString& databaseDir);
   void showLists();
+  void fitColumns();
   void updateSpinRange();
   void onAnalyse();
   void onAnalysisFinished(AnalysedHistory analysed);

@@ -32,6 +32,11 @@ inline constexpr const char* kPositionHeaders[13] = {
     "シングル率(%)", kLastSeen,     "移行数字ベスト3"};
 inline constexpr int kPositionWidths[15] = {70, 80, 80, 80, 80,  80,  80, 80,
                                             80, 80, 80, 80, 130, 100, 70};
+/// The tip of the 出現率 column: the lists count every draw of the database, the chart only the
+/// analysed ones.
+inline constexpr const char* kRateTip =
+    "出現回数を、データベースの全ての回（第1回から最新の回まで）の数で割った割合です。\n"
+    "グラフの出現率は、分析した範囲の回の数で割った割合です。";
 /// Columns 1 to 4 of the mini list.
 inline constexpr const char* kMiniHeaders[4] = {kCount, kRate, kPeriod, kLastSeen};
 inline constexpr int kMiniWidths[6] = {70, 80, 80, 80, 130, 70};

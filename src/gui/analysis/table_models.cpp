@@ -54,6 +54,9 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
 QVariant ListRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= headers_.size()) return {};
   if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+  if (role == Qt::ToolTipRole && section < tips_.size() && !tips_[section].isEmpty()) {
+    return tips_[section];
+  }
   if (role != Qt::DisplayRole) return {};
   return headers_[section];
 }

@@ -28,6 +28,8 @@ class ListRowsModel : public QAbstractTableModel {
  public:
   ListRowsModel(QStringList headers, QObject* parent = nullptr);
   void setRows(const ListRows* rows);  // not owned; null for none
+  /// A column header's tip (what its figures are shares of); empty for none.
+  void setHeaderTips(QStringList tips) { tips_ = std::move(tips); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +38,7 @@ class ListRowsModel : public QAbstractTableModel {
 
  private:
   QStringList headers_;
+  QStringList tips_;
   const ListRows* rows_ = nullptr;
 };
 
