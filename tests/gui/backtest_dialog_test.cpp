@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPointer>
@@ -32,8 +33,11 @@
 #include "core/popularity/popularity.h"
 #include "core/prediction/messages.h"
 #include "gui/backtest/backtest_texts.h"
+#include "gui/common/analysis_session.h"
 #include "gui/common/app_settings.h"
+#include "gui/common/job_runner.h"
 #include "gui/common/panel_colour.h"
+#include "helpers/held_job.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/scripted_file_dialogs.h"
 #include "helpers/shipped_history.h"
@@ -117,6 +121,8 @@ class BacktestDialogTest : public QObject {
   void moneyNamesItsDrawsAndANewRunClearsTheLast();
   void stopEndsTheRunEarly();
   void closingWhileRunningIsSafe();
+  void twoLongRunsLeaveTheWindowsPainting();
+  void aDatabaseChangeMarksTheWindowOutOfDate();
   void avoidingPopularNumbersIsShownBesideTheProposal();
   void panelColourAndChoicesKeptBetweenOpenings();
 };
@@ -200,6 +206,9 @@ void BacktestDialogTest::avoidingPopularNumbersIsShownBesideTheProposal() {
   RecordingMessageBoxes boxes;
   ScriptedFileDialogs files;
   BacktestDialog dialog(History(), boxes, files);
+  // A window with room for every row of the summary.
+  dialog.resize(1040, 1200);
+  dialog.show();
   dialog.setSeed(7);
   Find<QSpinBox>(dialog, "patternCountSpin")->setValue(20);
   Find<QComboBox>(dialog, "betTypeCombo")->setCurrentIndex(plimora::BET_STRAIGHT);
@@ -217,6 +226,13 @@ void BacktestDialogTest::avoidingPopularNumbersIsShownBesideTheProposal() {
   QSignalSpy finished(&dialog, &BacktestDialog::runFinished);
   Find<QPushButton>(dialog, "startButton")->click();
   QVERIFY(finished.wait(60000));
+  // The summary grew past the rows a fixed table used to show: all of them are in view.
+  auto* summary = Find<QTableWidget>(dialog, "summaryTable");
+  QCoreApplication::processEvents();
+  QVERIFY(summary->rowCount() > 16);
+  const QTableWidgetItem* lastRow = summary->item(summary->rowCount() - 1, 1);
+  QVERIFY(summary->visualItemRect(lastRow).bottom() <= summary->viewport()->height());
+  QVERIFY(summary->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
 
   plimora::BacktestRequest request;
   request.kind = plimora::BacktestKind::Patterns;
@@ -374,9 +390,67 @@ void BacktestDialogTest::closingWhileRunningIsSafe() {
   QVERIFY(dialog.isNull());
   // The job outlives its window, was told to stop, and ends without touching it.
   gate.open();
-  QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+  QVERIFY(plimora::gui::JobRunner::pool().waitForDone(60000));
   QVERIFY(gate.sawStop());
   QVERIFY(boxes.shown.empty());
+}
+
+// Qt draws some images on its global thread pool and waits for it on the GUI thread: two long
+// runs (here held on their threads) must not take that pool, or every window stops painting.
+void BacktestDialogTest::twoLongRunsLeaveTheWindowsPainting() {
+  QThreadPool* global = QThreadPool::globalInstance();
+  const int threads = global->maxThreadCount();
+  global->setMaxThreadCount(2);
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs files;
+  auto held = std::make_shared<plimora::gui::test::HeldJob>();
+  auto entered = std::make_shared<std::atomic<int>>(0);
+  BacktestDialog first(History(), boxes, files);
+  BacktestDialog second(History(), boxes, files);
+  for (BacktestDialog* dialog : {&first, &second}) {
+    dialog->show();
+    dialog->setWorkerGate([held, entered](const plimora::StopFlag& stop) {
+      ++*entered;
+      held->hold(&stop);
+    });
+    Find<QPushButton>(*dialog, "startButton")->click();
+    QVERIFY(dialog->running());
+  }
+  QTRY_COMPARE(entered->load(), 2);
+  // A smooth scale of a large image is one of the drawings Qt spreads over its pool.
+  QImage big(2048, 2048, QImage::Format_ARGB32_Premultiplied);
+  big.fill(Qt::darkGreen);
+  const QImage scaled = big.scaled(1600, 1600, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QPixmap shot = first.grab();
+  const bool paintedWhileHeld = !held->ended;
+  global->setMaxThreadCount(threads);
+  for (BacktestDialog* dialog : {&first, &second}) {
+    Find<QPushButton>(*dialog, "stopButton")->click();
+  }
+  held->release.release(2);
+  QVERIFY(paintedWhileHeld);
+  QCOMPARE(scaled.size(), QSize(1600, 1600));
+  QVERIFY(!shot.isNull());
+  QTRY_VERIFY_WITH_TIMEOUT(!first.running() && !second.running(), 60000);
+}
+
+// The window holds the draws it opened with; when the database changes it says so, naming the
+// last draw it still uses, rather than passing old draws off as the database's.
+void BacktestDialogTest::aDatabaseChangeMarksTheWindowOutOfDate() {
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs files;
+  plimora::gui::AnalysisSession session;
+  BacktestDialog dialog(History(), boxes, files);
+  QObject::connect(&session, &plimora::gui::AnalysisSession::drawsChanged, &dialog,
+                   &BacktestDialog::markOutOfDate);
+  dialog.show();
+  auto* notice = Find<QLabel>(dialog, "outOfDateLabel");
+  QVERIFY(!notice->isVisible());
+  session.setAvailable(false);  // a new analysis starting is no change of the draws
+  QVERIFY(!notice->isVisible());
+  session.invalidate();
+  QVERIFY(notice->isVisible());
+  QVERIFY(notice->text().contains(QStringLiteral("第7113回")));
 }
 
 void BacktestDialogTest::panelColourAndChoicesKeptBetweenOpenings() {

@@ -139,7 +139,7 @@ void JobRunnerTest::ownerGoneWhileTheJobRunsIsNotWaitedFor() {
   // The owner went while its job was still held: nothing waited for the job.
   QVERIFY(!held->ended);
   held->release.release();
-  QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+  QVERIFY(plimora::gui::JobRunner::pool().waitForDone(30000));
   QVERIFY(held->ended);
   QVERIFY(held->sawStop);
   QCoreApplication::processEvents();
@@ -162,7 +162,7 @@ void JobRunnerTest::abandonedJobIsForgotten() {
   QVERIFY(!runner->running());
   QVERIFY(!held->ended);
   held->release.release();
-  QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+  QVERIFY(plimora::gui::JobRunner::pool().waitForDone(30000));
   QVERIFY(held->sawStop);
   QCoreApplication::processEvents();
   QVERIFY(!done);

@@ -23,6 +23,7 @@
 #include "core/workbench/messages.h"
 #include "gui/common/analysis_session.h"
 #include "gui/common/app_settings.h"
+#include "gui/common/job_runner.h"
 #include "gui/prediction/digit_prediction_dialog.h"
 #include "gui/prediction/pattern_prediction_dialog.h"
 #include "gui/prediction/prediction_commands.h"
@@ -119,6 +120,7 @@ class PredictionDialogsTest : public QObject {
   void countBoxesRefuseTypedCountsAndStepWithinRange();
   void patternPredictionShowsItsAnimation();
   void proposalLinesSayWhatIsReallyBought();
+  void applyingAsksFirstAndPresetsADrawStillToCome();
 };
 
 void PredictionDialogsTest::digitPredictionMarksAreKeptAndApplied() {
@@ -424,11 +426,43 @@ void PredictionDialogsTest::aWindowGoneWhileItsJobRunsDoesNotWaitForIt() {
     (b.commands.*c.command)();
     QVERIFY2(!held->ended, c.what);
     held->release.release();
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QVERIFY(plimora::gui::JobRunner::pool().waitForDone(30000));
     QVERIFY2(held->ended, c.what);
     QCoreApplication::processEvents();
     QVERIFY2(b.boxes.shown.empty(), c.what);
   }
+}
+
+void PredictionDialogsTest::applyingAsksFirstAndPresetsADrawStillToCome() {
+  Bench b;
+  b.doc.m_nBetType = plimora::BET_BOX;
+  b.doc.m_patterns = {{1, 2, 3}, {4, 5, 6}};
+  b.form.initialUpdate();
+  // A draw already in the database is not offered; a draw still to come is kept.
+  QStringList preset;
+  b.drive = [&](PredictionDialog& d) {
+    preset << QString::fromStdString(d.drawNumberText());
+    SetSpin(d, "patternCountSpin", 5);
+    return RunToEnd(d) ? int(QDialog::Accepted) : -1;
+  };
+  int asked = 0;
+  bool answer = false;
+  b.commands.setConfirmReplace([&] {
+    ++asked;
+    return answer;
+  });
+  for (const char* typed : {"7000", "7200"}) {
+    Find<QLineEdit>(b.form, "drawNumberEdit")->setText(QString::fromLatin1(typed));
+    b.commands.patternPrediction();
+  }
+  QCOMPARE(preset, (QStringList{"7114", "7200"}));
+  // Asked each time, and refused: the list stays as it was.
+  QCOMPARE(asked, 2);
+  QCOMPARE(b.doc.m_patterns, (plimora::PatternList3{{1, 2, 3}, {4, 5, 6}}));
+  answer = true;
+  b.commands.patternPrediction();
+  QCOMPARE(asked, 3);
+  QCOMPARE(b.doc.m_patterns.size(), size_t{5});
 }
 
 QTEST_MAIN(PredictionDialogsTest)

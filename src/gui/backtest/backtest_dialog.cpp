@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -111,6 +112,12 @@ BacktestDialog::~BacktestDialog() = default;
 
 bool BacktestDialog::running() const { return runner_->running(); }
 
+void BacktestDialog::markOutOfDate() {
+  const QString last = draws_.empty() ? QStringLiteral("0") : QString::number(draws_.latest().draw);
+  outOfDate_->setText(T(t::kOutOfDateFmt).arg(last));
+  outOfDate_->show();
+}
+
 void BacktestDialog::setWorkerGate(std::function<void(const plimora::StopFlag&)> gate) {
   runner_->setGate(std::move(gate));
 }
@@ -119,6 +126,16 @@ QWidget* BacktestDialog::buildSettings() {
   auto* panel = new QWidget(this);
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
+
+  outOfDate_ = new QLabel(panel);
+  outOfDate_->setObjectName(QStringLiteral("outOfDateLabel"));
+  outOfDate_->setWordWrap(true);
+  outOfDate_->setFrameShape(QFrame::StyledPanel);
+  QFont bold = outOfDate_->font();
+  bold.setBold(true);
+  outOfDate_->setFont(bold);
+  outOfDate_->hide();
+  column->addWidget(outOfDate_);
 
   auto* kind = new QGroupBox(T(t::kKindGroup), panel);
   auto* grid = new QGridLayout(kind);
@@ -253,19 +270,25 @@ QWidget* BacktestDialog::buildResults() {
   summary_->horizontalHeader()->setStretchLastSection(true);
   summary_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   summary_->setSelectionMode(QAbstractItemView::NoSelection);
-  // Every row of a full summary stays in view without scrolling.
-  constexpr int kMostRows = 16;
+  // The summary and the chart share the height through a splitter the player can move; the
+  // summary asks for room for all its rows and scrolls when the window is smaller than that.
   const int row = fontMetrics().height() + 8;
   summary_->verticalHeader()->setDefaultSectionSize(row);
-  summary_->setMinimumHeight(summary_->horizontalHeader()->sizeHint().height() + kMostRows * row +
+  summary_->setMinimumHeight(summary_->horizontalHeader()->sizeHint().height() + 6 * row +
                              2 * summary_->frameWidth());
-  summary_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  column->addWidget(summary_);
+  summary_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   chart_ = new QChartView(panel);
   chart_->setObjectName(QStringLiteral("hitChart"));
   chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumSize(520, 320);
-  column->addWidget(chart_, 1);
+  chart_->setMinimumSize(520, 240);
+  auto* split = new QSplitter(Qt::Vertical, panel);
+  split->setObjectName(QStringLiteral("resultsSplitter"));
+  split->setChildrenCollapsible(false);
+  split->addWidget(summary_);
+  split->addWidget(chart_);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 1);
+  column->addWidget(split, 1);
   return panel;
 }
 
@@ -479,6 +502,14 @@ void BacktestDialog::showReport(const plimora::BacktestReport& report, uint64_t 
     }
     summary_->setItem(r, 0, label);
     summary_->setItem(r, 1, value);
+  }
+  // Give the summary the height of all its rows when the window has it; the chart keeps the rest.
+  if (auto* split = qobject_cast<QSplitter*>(summary_->parentWidget())) {
+    const int total = split->height();
+    const int wanted = summary_->horizontalHeader()->height() + 2 * summary_->frameWidth() +
+                       summary_->verticalHeader()->length();
+    const int chart = std::max(chart_->minimumHeight(), total - wanted);
+    split->setSizes({std::max(0, total - chart), chart});
   }
 }
 

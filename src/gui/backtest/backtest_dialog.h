@@ -20,6 +20,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -58,6 +59,8 @@ class BacktestDialog : public QDialog {
   BacktestChoices choices() const;
 
   bool running() const;
+  /// The database changed since the window opened: says so, naming the last draw it still uses.
+  void markOutOfDate();
   /// The report of the last finished run; none while a run is going.
   const std::optional<plimora::BacktestReport>& report() const { return report_; }
 
@@ -109,6 +112,7 @@ class BacktestDialog : public QDialog {
   bool runPriced_ = false;
   std::optional<plimora::BacktestReport> report_;
 
+  QLabel* outOfDate_ = nullptr;
   QRadioButton* digitsKind_ = nullptr;
   QRadioButton* patternsKind_ = nullptr;
   std::array<QSpinBox*, 3> digitCounts_{};

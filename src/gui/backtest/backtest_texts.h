@@ -8,6 +8,10 @@ namespace plimora::gui::text::backtest {
 
 inline constexpr const char* kCaption = "予想の検証";
 inline constexpr const char* kKindGroup = "検証する予想";
+/// The database changed while the window was open; %1 the last draw the window holds.
+inline constexpr const char* kOutOfDateFmt =
+    "データベースが変わりました。この画面は開いたときの抽せん結果（第%1回まで）で検証します。"
+    "新しい結果で検証するには、データ分析をやり直してから開き直してください。";
 inline constexpr const char* kDigitsKind = prediction::kDigitPredictionCaption;
 inline constexpr const char* kPatternsKind = prediction::kPatternPredictionCaption;
 inline constexpr const char* kDigitCounts = "予想数字数";

@@ -16,6 +16,7 @@ void AnalysisSession::setAvailable(bool available) {
 void AnalysisSession::invalidate() {
   lastPrediction_.reset();
   setAvailable(false);
+  emit drawsChanged();
 }
 
 }  // namespace plimora::gui

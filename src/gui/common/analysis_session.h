@@ -45,6 +45,8 @@ class AnalysisSession : public QObject {
  signals:
   /// available() or the analysis behind it changed.
   void changed();
+  /// The database changed: windows still holding the analysed draws are out of date.
+  void drawsChanged();
 
  private:
   std::shared_ptr<const plimora::AnalysedHistory> analysis_;

@@ -1,8 +1,21 @@
 #include "gui/common/job_runner.h"
 
+#include <QThreadPool>
 #include <QTimer>
 
 namespace plimora::gui {
+
+QThreadPool& JobRunner::pool() {
+  // One thread per job: each window runs at most one, and a job queued behind another window's
+  // long job would look as frozen as the window did. Waits for the jobs at exit, as Qt's does.
+  static QThreadPool jobs;
+  static const bool sized = [] {
+    jobs.setMaxThreadCount(64);
+    return true;
+  }();
+  (void)sized;
+  return jobs;
+}
 
 JobRunner::JobRunner(QObject* owner) : QObject(owner) {
   poll_ = new QTimer(this);

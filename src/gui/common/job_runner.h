@@ -20,6 +20,7 @@
 
 #include "core/common/worker.h"
 
+class QThreadPool;
 class QTimer;
 
 namespace plimora::gui {
@@ -31,12 +32,16 @@ class JobRunner : public QObject {
   /// How often the running job's progress is read.
   static constexpr int kProgressPeriodMs = 100;
 
+  /// The threads every runner's jobs run on. Not Qt's global pool: Qt draws some images with
+  /// that pool and waits for it on the GUI thread, so long jobs there would freeze the windows.
+  static QThreadPool& pool();
+
   /// The runner lives and dies with `owner`: no result reaches an owner that is gone.
   explicit JobRunner(QObject* owner);
   /// Requests the running job to stop and lets it go, without waiting for it.
   ~JobRunner() override;
 
-  /// Starts `work(progress, stop)` on the thread pool; `done(result)` runs on the GUI thread
+  /// Starts `work(progress, stop)` on pool(); `done(result)` runs on the GUI thread
   /// once it returns, unless the runner was destroyed or abandon() was called first. The job
   /// starts at `initialPercent`. One job at a time: the caller checks running() first. `done`
   /// may start the next job.
@@ -110,14 +115,15 @@ void JobRunner::start(Work work, Done done, int initialPercent) {
             settle();
           });
   // The job holds the shared state and its own inputs, never the runner or the window.
-  watcher->setFuture(QtConcurrent::run([state, gate = gate_, work = std::move(work)]() mutable {
-    try {
-      if (gate) gate(state->stop);
-      state->result.emplace(work(state->progress, state->stop));
-    } catch (...) {
-      state->error = std::current_exception();
-    }
-  }));
+  watcher->setFuture(
+      QtConcurrent::run(&pool(), [state, gate = gate_, work = std::move(work)]() mutable {
+        try {
+          if (gate) gate(state->stop);
+          state->result.emplace(work(state->progress, state->stop));
+        } catch (...) {
+          state->error = std::current_exception();
+        }
+      }));
 }
 
 }  // namespace plimora::gui

@@ -36,9 +36,15 @@ bool PredictionCommands::formIsFree() {
 
 QString PredictionCommands::presetDrawNumber(const plimora::AnalysedHistory& history) const {
   QString typed = form_.drawNumberText();
-  if (!typed.isEmpty() || history.draws.empty()) return typed;
+  if (history.draws.empty()) return typed;
+  // A draw whose result is already in the database is no draw to predict: offer the next one.
+  bool number = false;
+  const int value = typed.toInt(&number);
+  if (!typed.isEmpty() && !(number && history.draws.FindValue(value))) return typed;
   return QString::fromStdString(history.draws.NextDrawNumber());
 }
+
+bool PredictionCommands::mayReplaceList() { return !confirmReplace_ || confirmReplace_(); }
 
 void PredictionCommands::digitPrediction() {
   std::shared_ptr<const plimora::AnalysedHistory> history = session_.usableAnalysis();
@@ -49,7 +55,7 @@ void PredictionCommands::digitPrediction() {
   const int code = exec_(dialog);
   // A result made and then cancelled is still shown the next time.
   if (dialog.hasPrediction()) session_.setLastPrediction(dialog.predictedDigits());
-  if (code == QDialog::Accepted && formIsFree()) {
+  if (code == QDialog::Accepted && formIsFree() && mayReplaceList()) {
     form_.applyDigitPrediction(dialog.drawNumberText(), dialog.predictedDigits());
   }
 }
@@ -59,7 +65,7 @@ void PredictionCommands::patternPrediction() {
   if (!history) return;
   const QString draw = presetDrawNumber(*history);
   PatternPredictionDialog dialog(std::move(history), draw, doc_.m_nBetType, boxes_, parent_);
-  if (exec_(dialog) == QDialog::Accepted && formIsFree()) {
+  if (exec_(dialog) == QDialog::Accepted && formIsFree() && mayReplaceList()) {
     form_.applyPatternPrediction(dialog.drawNumberText(), dialog.predictedPatterns(),
                                  dialog.betType());
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The three prediction commands of the main window: each opens its window modally on the
-// session's analysis (shared read-only) and, on OK, applies the result to the workbench form.
+// session's analysis (shared read-only) and, on OK, applies the result to the workbench form
+// (after asking about unsaved work when the result replaces the list).
 
 #include <QObject>
 #include <functional>
@@ -33,6 +34,10 @@ class PredictionCommands : public QObject {
   /// Runs a window modally and returns its result code; tests replace it to drive the window.
   void setExec(std::function<int(QDialog&)> exec) { exec_ = std::move(exec); }
 
+  /// Asked before a prediction replaces the workbench's list: false keeps the list (the user
+  /// cancelled saving the unsaved work). Without one, the list is replaced.
+  void setConfirmReplace(std::function<bool()> confirm) { confirmReplace_ = std::move(confirm); }
+
   /// "数字予想(&N)".
   void digitPrediction();
   /// "パターン予想(&P)".
@@ -44,7 +49,9 @@ class PredictionCommands : public QObject {
   /// False, with a warning, while a job of the form runs: its result is about to replace the
   /// lists, so the prediction is not applied.
   bool formIsFree();
-  /// The form's draw number, else the draw after the latest one.
+  /// The digit and pattern predictions reset the workbench: unsaved work is offered for saving.
+  bool mayReplaceList();
+  /// The form's draw number when its result is still to come, else the draw after the latest.
   QString presetDrawNumber(const plimora::AnalysedHistory& history) const;
 
   WorkbenchForm& form_;
@@ -53,6 +60,7 @@ class PredictionCommands : public QObject {
   AnalysisSession& session_;
   QWidget* parent_;
   std::function<int(QDialog&)> exec_;
+  std::function<bool()> confirmReplace_;
 };
 
 }  // namespace plimora::gui

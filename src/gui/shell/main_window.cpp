@@ -271,6 +271,7 @@ void MainWindow::createPredictionCommands() {
   // The commands read the session's analysis, usable once the analysis window closed after a
   // finished analysis.
   predictions_ = new PredictionCommands(*form_, controller_->document(), boxes_, *analysis_, this);
+  predictions_->setConfirmReplace([this] { return controller_->maybeSave(); });
 }
 
 namespace {
@@ -502,6 +503,7 @@ void MainWindow::onBacktest() {
   dialog->rememberChoicesIn(settings_);
   dialog->setStorePath(plimora::StorePath(nativePath(startupDirectory_)));
   dialog->setConditions(lastConditions_ ? lastConditions_ : form_->generationConditions());
+  connect(analysis_, &AnalysisSession::drawsChanged, dialog, &BacktestDialog::markOutOfDate);
   dialog->show();
 }
 
