@@ -187,8 +187,17 @@ TEST(BetTypeActionTest, SwitchesKeepTheJudgementAndJudgeAnotherShownListAgain) {
   const JudgementFields straight = FieldsOf(doc);
   ASSERT_EQ(straight.total, "90,000");
 
-  // The same list shown: the judgement still fits it and stays as it is.
-  EXPECT_FALSE(SwitchBetType(doc, BET_BOX));
+  // The same list under another bet pays by that bet's rules: judged again (135 is a box hit),
+  // then back under the straight the judgement is what it was.
+  EXPECT_TRUE(SwitchBetType(doc, BET_BOX));
+  EXPECT_EQ(doc.m_nHit[PRIZE_STRAIGHT], 0);
+  EXPECT_EQ(doc.m_nHit[PRIZE_BOX], 1);
+  EXPECT_EQ(doc.m_strTotal, "37,800");
+  EXPECT_EQ(doc.m_strPrize, straight.prizes);
+  EXPECT_TRUE(SwitchBetType(doc, BET_STRAIGHT));
+  EXPECT_EQ(FieldsOf(doc), straight);
+  // A switch to the bet already shown changes nothing.
+  EXPECT_FALSE(SwitchBetType(doc, BET_STRAIGHT));
   EXPECT_EQ(FieldsOf(doc), straight);
 
   // The mini list 34 35 is judged by 35; prizes, winning and draw number stay.
@@ -312,6 +321,13 @@ TEST(JudgementActionTest, DownloadedPrizesAreKeptAsTexts) {
   EXPECT_EQ(doc.m_strPrize[PRIZE_BOX], "該当なし");
   EXPECT_EQ(doc.m_strWinNumber, "135");
   EXPECT_EQ(doc.m_strTotal, "94,100");
+
+  // A download that found nothing takes the winning number, and the hits judged by it, away.
+  ApplyDownloadedResult(doc, "", {});
+  EXPECT_EQ(doc.m_nHit, (std::array<int32_t, kPrizeKinds>{}));
+  EXPECT_TRUE(doc.m_hitList.empty());
+  EXPECT_TRUE(doc.m_strResultText.empty());
+  EXPECT_EQ(doc.m_strTotal, "0");
 }
 
 TEST(JudgementActionTest, DownloadThenJudgeKeepsTheDrawOfTheStart) {

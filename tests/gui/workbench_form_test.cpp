@@ -37,6 +37,7 @@
 #include "gui/common/app_settings.h"
 #include "gui/common/common_texts.h"
 #include "gui/common/dialog_units.h"
+#include "gui/common/job_runner.h"
 #include "gui/workbench/axis_digits_dialog.h"
 #include "gui/workbench/status_animation.h"
 #include "helpers/held_job.h"
@@ -162,6 +163,7 @@ class WorkbenchFormTest : public QObject {
   void contextMenuFollowsSelectionAndPointer();
   void judgeDownloadsFirstWhenOnlyTheDrawIsKnown();
   void failedDownloadKeepsTheLastPrizes();
+  void stopEndsASlowDownload();
   void destroyingTheFormDropsARunningResult();
   void focusStaysOnTheCommandAndTabSkipsReadOnlyFields();
   void disabledHundredsStillShowTheirTicks();
@@ -286,6 +288,13 @@ void WorkbenchFormTest::randomButtonsTickExactlyTheCount() {
     for (int d = 0; d < 10; ++d) {
       QVERIFY(!b.digit(0, d)->isChecked() && !b.digit(2, d)->isChecked());
     }
+    // A second press finds the count met: nothing changes, and the status line says why.
+    b.click("randomButton1");
+    QCOMPARE(
+        b.text("statusEdit"),
+        QString::fromUtf8(
+            "十の位はすでに %1 個選ばれています。選び直すときは、数字を外してから押してください。")
+            .arg(c.count));
   }
 }
 
@@ -651,6 +660,15 @@ void WorkbenchFormTest::betSwitchKeepsTheTypedJudgement() {
   QCOMPARE(b.text("prizeEdit4"), QStringLiteral("9,000"));
   b.click("showResultRadio");
   QCOMPARE(b.lines(), straightResult);
+
+  // Under ボックス the same list pays by the box rules (135 is a box hit), never the straight's
+  // figures under the other bet's name; back to ストレート, the straight judgement returns.
+  b.click("betBoxRadio");
+  QCOMPARE(b.text("hitCountEdit0"), QStringLiteral("0"));
+  QCOMPARE(b.text("hitCountEdit1"), QStringLiteral("1"));
+  QCOMPARE(b.text("totalEdit"), QStringLiteral("37,800"));
+  b.click("betStraightRadio");
+  QCOMPARE(b.text("totalEdit"), QStringLiteral("90,000"));
   QCOMPARE(modified.size(), 0);
 }
 
@@ -816,6 +834,39 @@ void WorkbenchFormTest::failedDownloadKeepsTheLastPrizes() {
   QCOMPARE(b.text("winningNumberEdit"), QString());
   QCOMPARE(b.text("prizeEdit1"), QStringLiteral("10,000"));
   QVERIFY(b.boxes.shown.empty());
+}
+
+// A results host that never answers: "中止" ends the download at once, says so without a
+// message box, and the hits of the earlier judgement go with the winning number.
+void WorkbenchFormTest::stopEndsASlowDownload() {
+  ResultServer server({});
+  server.hangFrom = 1;
+  Bench b;
+  b.settings.setResultsHost(server.host());
+  b.form.setClock([] { return plimora::LocalDate{2004, 1, 20}; });
+  b.setList(plimora::BET_BOX, {{1, 2, 3}, {4, 5, 6}});
+  b.type("prizeEdit1", QStringLiteral("37,800"));
+  b.type("winningNumberEdit", QStringLiteral("321"));
+  b.click("judgeButton");
+  QVERIFY(b.waitIdle());
+  QCOMPARE(b.text("hitCountEdit1"), QStringLiteral("1"));
+
+  b.find<QLineEdit>("winningNumberEdit")->clear();
+  b.type("drawNumberEdit", QStringLiteral("1747"));
+  b.click("judgeButton");
+  QVERIFY(b.form.isBusy());
+  QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusConnecting));
+  QVERIFY(b.enabled("stopButton"));
+  QTRY_COMPARE(server.requests(), 1);
+  b.click("stopButton");
+  // Well before the page's own time-out.
+  QVERIFY(QTest::qWaitFor([&b] { return !b.form.isBusy(); }, 10000));
+  QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusDownloadStopped));
+  QVERIFY2(b.boxes.shown.empty(), qPrintable(b.boxes.last()));
+  QCOMPARE(b.text("winningNumberEdit"), QString());
+  QCOMPARE(b.text("hitCountEdit1"), QStringLiteral("0"));
+  QCOMPARE(b.text("totalEdit"), QStringLiteral("0"));
+  QVERIFY(b.enabled("judgeButton"));
 }
 
 void WorkbenchFormTest::destroyingTheFormDropsARunningResult() {
@@ -1000,7 +1051,7 @@ void WorkbenchFormTest::aFormGoneWhileItsJobRunsDoesNotWaitForIt() {
   // The form went while its generation was still held: nothing waited for it.
   QVERIFY(!held->ended);
   held->release.release();
-  QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+  QVERIFY(plimora::gui::JobRunner::pool().waitForDone(30000));
   QVERIFY(held->ended);
 }
 

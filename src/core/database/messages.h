@@ -29,6 +29,7 @@ inline constexpr const char* kRowChangedElsewhere =
 inline constexpr const char* kStatusConnecting = "接続中";
 inline constexpr const char* kStatusDownloaded = "ダウンロード完了";
 inline constexpr const char* kStatusDownloadFailed = "ダウンロード失敗";
+inline constexpr const char* kStatusDownloadStopped = "ダウンロード中止";
 
 // Download errors.
 inline constexpr const char* kNoResultsHost =

@@ -47,12 +47,16 @@ bool HasPatterns(const Document& doc) {
 // Hits index the list they were judged on, so another shown list needs hits of its own. The
 // prizes and the winning number are the user's and stay; without a winning number to judge by,
 // only the hits go.
+void ClearHits(Document& doc) {
+  doc.m_hitList.clear();
+  doc.m_strResultText.clear();
+  doc.m_nHit.fill(0);
+  doc.RecalcAmounts();
+}
+
 void JudgeShownListAgain(Document& doc) {
   if (CheckWinningNumber(doc.m_strWinNumber)) {
-    doc.m_hitList.clear();
-    doc.m_strResultText.clear();
-    doc.m_nHit.fill(0);
-    doc.RecalcAmounts();
+    ClearHits(doc);
     return;
   }
   ApplyJudgement(doc, doc.m_strWinNumber, doc.m_strDrawNumber,
@@ -160,6 +164,8 @@ std::optional<std::string> DeleteByNumber(Document& doc, int32_t number) {
 
 bool SwitchBetType(Document& doc, int32_t bet) {
   const bool wasMini = doc.IsMiniActive();
+  // The same list pays by other rules under another bet (a box hit is no set hit).
+  const bool betChanged = doc.m_nBetType != bet;
   doc.m_nBetType = bet;
   bool activeListChanged = wasMini != doc.IsMiniActive();
   if (bet == BET_MINI && !doc.m_patterns.empty()) {
@@ -168,7 +174,8 @@ bool SwitchBetType(Document& doc, int32_t bet) {
     doc.m_miniPatterns = std::move(derived);
   }
   doc.RefreshPatternText();
-  const bool rejudged = activeListChanged && !doc.m_hitList.empty();
+  const bool judged = !doc.m_hitList.empty() || !doc.m_strResultText.empty();
+  const bool rejudged = (activeListChanged || betChanged) && judged;
   if (rejudged) JudgeShownListAgain(doc);
   return rejudged;
 }
@@ -253,6 +260,8 @@ void ApplyDownloadedResult(Document& doc, const std::string& winning,
                            const std::array<std::string, kPrizeKinds>& prizes) {
   doc.m_strWinNumber = winning;
   doc.m_strPrize = prizes;
+  // Hits judged by a winning number that is now gone would stand beside the wrong draw.
+  if (winning.empty()) ClearHits(doc);
   doc.RecalcAmounts();
 }
 

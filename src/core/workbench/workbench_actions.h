@@ -78,7 +78,7 @@ std::optional<std::string> DeleteByNumber(Document& doc, int32_t number);
 /// A bet-type radio: stores the bet type; switching to mini derives the mini list from the
 /// 3-digit list (an existing mini list is kept while the 3-digit list is empty, e.g. after a
 /// mini generation); rebuilds the pattern text. The judgement is not reset: when the switch
-/// changes which list is shown and that list was judged, the shown list is judged again against
+/// changes the bet or which list is shown and the list was judged, it is judged again against
 /// the stored winning number (hits, counts, result text and amounts; the hits are only cleared
 /// when the winning number is not three digits), the prizes and the winning number stay. Returns
 /// true then, so the caller can refresh its judgement fields; the document is not marked
@@ -122,7 +122,8 @@ std::optional<std::string> SetPrize(Document& doc, PrizeKind kind, const std::st
 std::optional<std::string> SetWinningNumberText(Document& doc, const std::string& text);
 
 /// The end of a result download for the workbench: the winning number and the five prize texts
-/// as downloaded (kept as texts, e.g. "該当なし"), then the amounts.
+/// as downloaded (kept as texts, e.g. "該当なし"), then the amounts. Without a winning number (a
+/// failed or stopped download) the hits of an earlier judgement go too.
 void ApplyDownloadedResult(Document& doc, const std::string& winning,
                            const std::array<std::string, kPrizeKinds>& prizes);
 

@@ -289,8 +289,16 @@ void WorkbenchForm::onGenerationFinished(const plimora::GenerationInput& input,
 
 void WorkbenchForm::onRandomDigits(int position) {
   plimora::DigitSelection selection = readSelection();
-  plimora::RandomDigitSelection(selection, position, ui_->randomCounts[position]->value(), random_);
+  const int wanted = ui_->randomCounts[position]->value();
+  const plimora::DigitSelection before = selection;
+  plimora::RandomDigitSelection(selection, position, wanted, random_);
   showSelection(selection);
+  // A press that changes nothing (the count is already met) says why.
+  if (selection == before) {
+    setStatus(QString::fromUtf8(t::kRandomCountMetFmt)
+                  .arg(QString::fromUtf8(text::kPositionNames[position]))
+                  .arg(wanted));
+  }
 }
 
 void WorkbenchForm::onBetType(int bet) {
@@ -530,8 +538,9 @@ void WorkbenchForm::onDownloadFinished(const plimora::ResultRequest& request) {
                                  lastDownloadedPrizes_);
   showJudgementFields();
   markModified();
-  setStatus(QString::fromUtf8(request.succeeded ? plimora::msg::db::kStatusDownloaded
-                                                : plimora::msg::db::kStatusDownloadFailed));
+  setStatus(QString::fromUtf8(request.succeeded   ? plimora::msg::db::kStatusDownloaded
+                              : request.cancelled ? plimora::msg::db::kStatusDownloadStopped
+                                                  : plimora::msg::db::kStatusDownloadFailed));
 }
 
 void WorkbenchForm::onDownloadJudgeFinished(

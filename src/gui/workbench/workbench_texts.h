@@ -19,6 +19,9 @@ inline constexpr const char* kExcludeDouble = "ダブルは除外";
 inline constexpr const char* kExcludeSingle = "シングルは除外";
 
 inline constexpr const char* kRandom = "ランダム";
+/// ランダム when the position already holds the wanted count: %1 the position, %2 the count.
+inline constexpr const char* kRandomCountMetFmt =
+    "%1はすでに %2 個選ばれています。選び直すときは、数字を外してから押してください。";
 
 inline constexpr const char* kGenerate = "パターン作成";
 inline constexpr const char* kReset = "リセット";

@@ -20,7 +20,7 @@ WorkbenchWorkers::WorkbenchWorkers(QObject* parent) : QObject(parent) {
 bool WorkbenchWorkers::busy() const { return runner_->running(); }
 
 void WorkbenchWorkers::requestStop() {
-  if (generating_) runner_->requestStop();
+  if (stoppable_) runner_->requestStop();
 }
 
 void WorkbenchWorkers::setGate(std::function<void()> gate) {
@@ -33,7 +33,7 @@ void WorkbenchWorkers::start(Work work, std::function<void(const Result&)> done,
   runner_->start(
       std::move(work),
       [this, done = std::move(done)](const Result& result) {
-        generating_ = false;
+        stoppable_ = false;
         done(result);
       },
       initialPercent);
@@ -47,7 +47,7 @@ void WorkbenchWorkers::runGeneration(plimora::GenerationInput input, uint64_t se
         return plimora::GeneratePatterns(input, random, progress, stop);
       },
       std::move(done), kGenerationStartPercent);
-  generating_ = true;
+  stoppable_ = true;
 }
 
 void WorkbenchWorkers::runExtraction(plimora::ExtractionInput input, uint64_t seed,
@@ -70,7 +70,6 @@ void WorkbenchWorkers::runJudgement(plimora::JudgementInput input,
 void WorkbenchWorkers::runDownload(std::string drawNumber, plimora::DownloadSettings settings,
                                    plimora::LocalDate today,
                                    std::function<void(const plimora::ResultRequest&)> done) {
-  // The stop flag is set only when the form goes away: the "中止" button leaves a download be.
   start(
       [drawNumber = std::move(drawNumber), settings = std::move(settings), today](
           plimora::Progress&, plimora::StopFlag& cancel) {
@@ -78,6 +77,7 @@ void WorkbenchWorkers::runDownload(std::string drawNumber, plimora::DownloadSett
                                            settings, today, cancel);
       },
       std::move(done));
+  stoppable_ = true;
 }
 
 void WorkbenchWorkers::runDownloadJudge(
@@ -92,6 +92,7 @@ void WorkbenchWorkers::runDownloadJudge(
         });
       },
       std::move(done));
+  stoppable_ = true;
 }
 
 }  // namespace plimora::gui

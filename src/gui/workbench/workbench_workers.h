@@ -26,7 +26,8 @@ class WorkbenchWorkers : public QObject {
   explicit WorkbenchWorkers(QObject* parent = nullptr);
 
   bool busy() const;
-  /// The generation's stop button: a running generation stops, any other job runs on.
+  /// The "中止" button: a running generation or download stops; the short jobs (extraction,
+  /// judgement) run on to their end.
   void requestStop();
   /// Runs on the worker thread before each job (test hook).
   void setGate(std::function<void()> gate);
@@ -56,7 +57,7 @@ class WorkbenchWorkers : public QObject {
   void start(Work work, std::function<void(const Result&)> done, int initialPercent = 0);
 
   JobRunner* runner_ = nullptr;
-  bool generating_ = false;  // only a generation heeds the "中止" button
+  bool stoppable_ = false;  // the running job heeds the "中止" button
 };
 
 }  // namespace plimora::gui
