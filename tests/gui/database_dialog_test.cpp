@@ -384,6 +384,32 @@ class DatabaseDialogTest : public QObject {
     QVERIFY(dlg->databaseChanged());
   }
 
+  // 削除 asks first; only a yes deletes, in the list and in the file.
+  void deleteAsksAndRemovesTheSelectedDraw() {
+    writeDatabase({{"1745", "123"}, {"1746", "908"}, {"1760", "555"}});
+    auto dlg = open();
+    button(*dlg, "deleteButton")->click();
+    QCOMPARE(boxes_.texts(), QStringList{QString::fromUtf8("削除するデータを選択してください。")});
+    QVERIFY(!dlg->databaseChanged());
+
+    list(*dlg)->selectRow(1);
+    for (const Answer answer : {Answer::No, Answer::Cancel}) {
+      boxes_.clear();
+      boxes_.answers = {answer};
+      button(*dlg, "deleteButton")->click();
+      QCOMPARE(boxes_.shown.size(), size_t{1});
+      QVERIFY(boxes_.last().contains(QStringLiteral("1746")));
+      QCOMPARE(listed(*dlg).size(), size_t{3});
+    }
+    QVERIFY(!dlg->databaseChanged());
+    boxes_.answers = {Answer::Yes};
+    button(*dlg, "deleteButton")->click();
+    const Draws expected = {{"1745", "123"}, {"1760", "555"}};
+    QVERIFY(listed(*dlg) == expected);
+    QVERIFY(fileDraws() == expected);
+    QVERIFY(dlg->databaseChanged());
+  }
+
   void refusalsChangeNothing_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("selectRow");

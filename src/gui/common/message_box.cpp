@@ -64,4 +64,10 @@ MessageBoxes::Answer QtMessageBoxes::question(QWidget* parent, const QString& te
   return Answer::Cancel;
 }
 
+bool QtMessageBoxes::confirm(QWidget* parent, const QString& text) {
+  // A change that cannot be undone: the safe answer is the default.
+  return show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+              QMessageBox::No) == QMessageBox::Yes;
+}
+
 }  // namespace plimora::gui

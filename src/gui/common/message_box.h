@@ -20,6 +20,8 @@ class MessageBoxes {
   virtual void critical(QWidget* parent, const QString& text) = 0;
   /// Yes / No / Cancel question (the unsaved-changes question).
   virtual Answer question(QWidget* parent, const QString& text) = 0;
+  /// Yes / No question (はい / いいえ, いいえ the default): true for はい.
+  virtual bool confirm(QWidget* parent, const QString& text) = 0;
 };
 
 /// The real boxes (QMessageBox), titled "Plimora".
@@ -29,6 +31,7 @@ class QtMessageBoxes : public MessageBoxes {
   void information(QWidget* parent, const QString& text) override;
   void critical(QWidget* parent, const QString& text) override;
   Answer question(QWidget* parent, const QString& text) override;
+  bool confirm(QWidget* parent, const QString& text) override;
 };
 
 }  // namespace plimora::gui

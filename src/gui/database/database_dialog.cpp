@@ -229,6 +229,8 @@ void DatabaseDialog::buildWidgets() {
   addButton_ = placeButton(this, t::kButtonAdd, "addButton", dlu(12, 198, 30, 14));
   changeButton_ = placeButton(this, t::kButtonChange, "changeButton", dlu(48, 198, 30, 14));
   downloadButton_ = placeButton(this, t::kButtonDownload, "downloadButton", dlu(84, 198, 30, 14));
+  // Beside the list's foot, in the free room right of it.
+  deleteButton_ = placeButton(this, t::kButtonDelete, "deleteButton", dlu(136, 148, 30, 14));
   autoUpdateButton_ =
       placeButton(this, t::kButtonAutoUpdate, "autoUpdateButton", dlu(120, 198, 50, 14));
   closeButton_ = placeButton(this, text::kQuit, "closeButton", dlu(120, 216, 50, 14));
@@ -241,6 +243,7 @@ void DatabaseDialog::buildWidgets() {
 
   connect(addButton_, &QPushButton::clicked, this, &DatabaseDialog::onAdd);
   connect(changeButton_, &QPushButton::clicked, this, &DatabaseDialog::onChange);
+  connect(deleteButton_, &QPushButton::clicked, this, &DatabaseDialog::onDelete);
   connect(downloadButton_, &QPushButton::clicked, this, &DatabaseDialog::onDownload);
   connect(autoUpdateButton_, &QPushButton::clicked, this, &DatabaseDialog::onAutoUpdate);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
@@ -412,6 +415,30 @@ void DatabaseDialog::onChange() {
       draw, winning);
 }
 
+void DatabaseDialog::onDelete() {
+  const int selected = firstSelectedRow();
+  if (selected < 0 || static_cast<size_t>(selected) >= database_.size()) {
+    boxes_.warning(this, qText(t::kSelectDataToDelete));
+    return;
+  }
+  const auto index = static_cast<size_t>(selected);
+  const std::string draw = database_.drawNumbers[index];
+  const std::string winning = database_.winningNumbers[index];
+  const QString question =
+      qText(t::kAskDeleteFmt).arg(QString::fromStdString(draw), QString::fromStdString(winning));
+  if (!boxes_.confirm(this, question)) return;
+  database_.drawNumbers.erase(database_.drawNumbers.begin() + selected);
+  database_.winningNumbers.erase(database_.winningNumbers.begin() + selected);
+  // In the file the row is found again by its content: only the draw the user saw goes.
+  commitChange(
+      [draw, winning](DrawDatabase& db) -> std::optional<std::string> {
+        const auto row = db.FindDraw(draw);
+        if (!row || db.winningNumbers[*row] != winning) return std::string(m::kRowChangedElsewhere);
+        return DeleteDraw(db, draw);
+      },
+      draw, winning);
+}
+
 void DatabaseDialog::onDownload() {
   const QString draw = drawNumberEdit_->text();
   if (draw.isEmpty()) {
@@ -459,8 +486,8 @@ void DatabaseDialog::onCsvImportConfirmed() {
 }
 
 void DatabaseDialog::setCommandsEnabled(bool enabled) {
-  for (QPushButton* button : {addButton_, changeButton_, downloadButton_, autoUpdateButton_,
-                              csvImportButton_, csvExportButton_}) {
+  for (QPushButton* button : {addButton_, changeButton_, deleteButton_, downloadButton_,
+                              autoUpdateButton_, csvImportButton_, csvExportButton_}) {
     button->setEnabled(enabled);
   }
 }

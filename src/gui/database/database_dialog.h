@@ -65,6 +65,7 @@ class DatabaseDialog : public QDialog {
   void onSelectionChanged();
   void onAdd();
   void onChange();
+  void onDelete();
   void onDownload();
   void onAutoUpdate();
   void setCommandsEnabled(bool enabled);
@@ -120,6 +121,7 @@ class DatabaseDialog : public QDialog {
   QLineEdit* winningNumberEdit_ = nullptr;
   QPushButton* addButton_ = nullptr;
   QPushButton* changeButton_ = nullptr;
+  QPushButton* deleteButton_ = nullptr;
   QPushButton* downloadButton_ = nullptr;
   QPushButton* autoUpdateButton_ = nullptr;
   QPushButton* closeButton_ = nullptr;

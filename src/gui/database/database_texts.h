@@ -9,6 +9,11 @@ namespace plimora::gui::text::database {
 inline constexpr const char* kCaption = "データベースの管理";
 inline constexpr const char* kButtonAdd = "追加";
 inline constexpr const char* kButtonChange = "変更";
+inline constexpr const char* kButtonDelete = "削除";
+inline constexpr const char* kSelectDataToDelete = "削除するデータを選択してください。";
+/// %1 the draw number, %2 its winning number.
+inline constexpr const char* kAskDeleteFmt =
+    "第%1回（当選数字 %2）をデータベースから削除しますか？\n削除した回は元に戻せません。";
 inline constexpr const char* kButtonDownload = "DL";
 inline constexpr const char* kButtonAutoUpdate = "自動更新";
 inline constexpr const char* kLabelDatabaseFile = "使用中のデータベースファイル：";

@@ -324,7 +324,7 @@ void LedgerDialog::claimSelected() {
 void LedgerDialog::removeSelected() {
   const std::optional<int64_t> id = selectedId();
   if (!id) return;
-  if (boxes_.question(this, T(t::kRemoveQuestionFmt).arg(*id)) != MessageBoxes::Answer::Yes) {
+  if (!boxes_.confirm(this, T(t::kRemoveQuestionFmt).arg(*id))) {
     return;
   }
   if (WithLedger(paths_, boxes_, this,

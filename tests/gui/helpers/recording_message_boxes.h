@@ -12,7 +12,7 @@ namespace plimora::gui::test {
 class RecordingMessageBoxes : public MessageBoxes {
  public:
   struct Shown {
-    QString kind;  // "warning", "information", "critical", "question"
+    QString kind;  // "warning", "information", "critical", "question", "confirm"
     QString text;
   };
 
@@ -27,6 +27,15 @@ class RecordingMessageBoxes : public MessageBoxes {
     const Answer a = answers.front();
     answers.pop_front();
     return a;
+  }
+
+  /// Answered from the same queue: only Yes confirms; an empty queue answers No.
+  bool confirm(QWidget*, const QString& text) override {
+    shown.push_back({"confirm", text});
+    if (answers.empty()) return false;
+    const Answer a = answers.front();
+    answers.pop_front();
+    return a == Answer::Yes;
   }
 
   /// Texts of every box shown so far, in order.
