@@ -133,6 +133,9 @@ void LedgerWindowTest::windowShowsEntriesTotalsHighlightsAndChart() {
   dialog.reload(QDate(2026, 6, 1));
   const QColor unclaimed = RowBrush(model, 0).color();
   QVERIFY(warning.isValid() && unclaimed.isValid() && warning != unclaimed);
+  // A highlighted row brings its own dark text: a dark desktop theme's white is unreadable on it.
+  QCOMPARE(model.data(model.index(0, 0), Qt::ForegroundRole).value<QBrush>().color(),
+           QColor(Qt::black));
 
   // Spent counts both entries; the return rate only the judged one.
   const plimora::LedgerSummary& summary = dialog.summary();

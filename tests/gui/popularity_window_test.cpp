@@ -102,8 +102,11 @@ void PopularityWindowTest::windowShowsMapsListsAndValidation() {
   }
   QVERIFY(!found.isNull());
   const QString tip = map.tipFor(777);
-  QVERIFY2(tip.startsWith(QStringLiteral("777\n")) && tip.contains(U("ボックス ―")),
+  // A number not sold as a box says so in words, never "― 円".
+  QVERIFY2(tip.startsWith(QStringLiteral("777\n")) && tip.contains(U("ボックスは発売なし")) &&
+               !tip.contains(U("― 円")),
            qPrintable(tip));
+  QVERIFY(map.tipFor(123).contains(U("ボックス 0.")));
   QVERIFY(plimora::gui::PopularityMap::colourOf(4.0) != plimora::gui::PopularityMap::colourOf(0.5));
 }
 

@@ -26,6 +26,7 @@
 #include "core/database/draw_database.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
+#include "gui/common/panel_colour.h"
 #include "gui/fairness/fairness_texts.h"
 
 namespace plimora::gui {
@@ -291,7 +292,7 @@ void FairnessDialog::showTests(const plimora::WinningRun& run) {
     const bool found = test.adjustedPValue < report.alpha;
     SetCell(testTable_, r, 5, T(found ? t::kBiasFound : t::kNoBiasFound));
     if (found) {
-      testTable_->item(r, 5)->setForeground(QColor(190, 30, 30));
+      testTable_->item(r, 5)->setForeground(alertText(testTable_->palette().color(QPalette::Base)));
       testTable_->item(r, 5)->setToolTip(T(t::kBiasFoundTip));
     }
     SetCell(testTable_, r, 6, BiasText(test.bias));

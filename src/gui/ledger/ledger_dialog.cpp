@@ -28,6 +28,7 @@
 #include "gui/common/file_dialogs.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
+#include "gui/common/panel_colour.h"
 #include "gui/ledger/ledger_models.h"
 #include "gui/ledger/ledger_texts.h"
 
@@ -209,7 +210,8 @@ void LedgerDialog::showTotals() {
                            .arg(QString::fromStdString(plimora::FormatAmount(budget_)),
                                 QString::fromStdString(plimora::FormatAmount(spent))));
   // A warning only: the ledger never refuses a purchase over the budget.
-  budgetLine_->setStyleSheet(over ? QStringLiteral("color: #b03000;") : QString());
+  const QColor alert = alertText(budgetLine_->palette().color(QPalette::Window));
+  budgetLine_->setStyleSheet(over ? QStringLiteral("color: %1;").arg(alert.name()) : QString());
 }
 
 void LedgerDialog::showChart(const std::vector<plimora::LedgerEntry>& entries,
@@ -336,7 +338,7 @@ void LedgerDialog::removeSelected() {
 
 void LedgerDialog::editBudget() {
   bool ok = false;
-  const int yen = QInputDialog::getInt(this, T(t::kCaption), T(t::kBudgetPrompt),
+  const int yen = QInputDialog::getInt(this, T(t::kBudgetTitle), T(t::kBudgetPrompt),
                                        static_cast<int>(std::min<int64_t>(budget_, INT32_MAX)), 0,
                                        std::numeric_limits<int>::max(), 1000, &ok);
   if (!ok) return;

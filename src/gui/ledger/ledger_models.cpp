@@ -4,6 +4,7 @@
 #include <QColor>
 #include <algorithm>
 
+#include "gui/common/panel_colour.h"
 #include "gui/ledger/ledger_texts.h"
 
 namespace plimora::gui {
@@ -80,6 +81,9 @@ QVariant LedgerEntriesModel::data(const QModelIndex& index, int role) const {
       return display(*entry, index.column());
     case Qt::BackgroundRole:
       return background(*entry);
+    case Qt::ForegroundRole:
+      // A highlighted row keeps dark text on its light colour under any desktop theme.
+      return background(*entry).isValid() ? QVariant(QBrush(kPanelText)) : QVariant();
     case Qt::ToolTipRole:
       return toolTip(*entry);
     case Qt::TextAlignmentRole: {

@@ -58,6 +58,7 @@ inline constexpr const char* kExportFilter = "CSV ファイル (*.csv);;Excel �
 inline constexpr const char* kExportName = "購入記録.csv";
 inline constexpr const char* kExported = "書き出しました。";
 inline constexpr const char* kBudgetPrompt = "月の予算（円、0 でなし）：";
+inline constexpr const char* kBudgetTitle = "月の予算";
 inline constexpr const char* kRemoveQuestionFmt = "記録 %1 を削除しますか？";
 inline constexpr const char* kNothingJudged = "新しく判定できる記録はありません。";
 inline constexpr const char* kJudgedFmt = "%1 件の抽選を判定しました。";

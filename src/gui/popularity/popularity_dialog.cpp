@@ -69,7 +69,6 @@ PopularityDialog::PopularityDialog(plimora::PopularityReport report, QWidget* pa
   auto* row = new QHBoxLayout;
   map_ = new PopularityMap(this);
   map_->setReport(&report_);
-  map_->setMinimumSize(map_->sizeHint());
   row->addWidget(map_);
   auto* lists = new QVBoxLayout;
   const std::vector<int> order = plimora::NumbersByPopularity(report_);

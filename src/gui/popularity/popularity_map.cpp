@@ -19,7 +19,7 @@ QString T(const char* utf8) { return QString::fromUtf8(utf8); }
 constexpr int kBlocksPerRow = 5;
 constexpr int kGap = 14;     // between the maps
 constexpr int kAxis = 12;    // the digits along each map's edges
-constexpr int kLegend = 50;  // the colour bar and its ticks under the maps
+constexpr int kLegend = 70;  // the colour bar, its ticks and the axes' note under the maps
 
 QString Number3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
@@ -36,37 +36,54 @@ void PopularityMap::setReport(const plimora::PopularityReport* report) {
   update();
 }
 
-QSize PopularityMap::sizeHint() const {
-  const int blockWidth = kAxis + 10 * cell_;
-  const int blockHeight = titleHeight_ + kAxis + 10 * cell_;
+QSize PopularityMap::sizeFor(int cell) const {
+  const int blockWidth = kAxis + 10 * cell;
+  const int blockHeight = titleHeight_ + kAxis + 10 * cell;
   return {kBlocksPerRow * blockWidth + (kBlocksPerRow - 1) * kGap + 2,
           2 * blockHeight + kGap + kLegend};
 }
 
+QSize PopularityMap::sizeHint() const { return sizeFor(kLargestCell); }
+
+QSize PopularityMap::minimumSizeHint() const { return sizeFor(kSmallestCell); }
+
+int PopularityMap::cell() const {
+  // The largest cells that fit, so that the window fits a small screen and uses a large one.
+  int cell = kLargestCell;
+  while (cell > kSmallestCell &&
+         (sizeFor(cell).width() > width() || sizeFor(cell).height() > height())) {
+    --cell;
+  }
+  return cell;
+}
+
 QRect PopularityMap::blockRect(int hundreds) const {
-  const int blockWidth = kAxis + 10 * cell_;
-  const int blockHeight = titleHeight_ + kAxis + 10 * cell_;
+  const int cellSize = cell();
+  const int blockWidth = kAxis + 10 * cellSize;
+  const int blockHeight = titleHeight_ + kAxis + 10 * cellSize;
   const int column = hundreds % kBlocksPerRow;
   const int row = hundreds / kBlocksPerRow;
   return {column * (blockWidth + kGap), row * (blockHeight + kGap), blockWidth, blockHeight};
 }
 
 QRect PopularityMap::cellRect(int number) const {
+  const int cellSize = cell();
   const QRect block = blockRect(number / 100);
   const int tens = number / 10 % 10;
   const int ones = number % 10;
-  return {block.left() + kAxis + ones * cell_, block.top() + titleHeight_ + kAxis + tens * cell_,
-          cell_, cell_};
+  return {block.left() + kAxis + ones * cellSize,
+          block.top() + titleHeight_ + kAxis + tens * cellSize, cellSize, cellSize};
 }
 
 std::optional<int> PopularityMap::numberAt(const QPoint& point) const {
+  const int cellSize = cell();
   for (int hundreds = 0; hundreds < 10; ++hundreds) {
     const QRect block = blockRect(hundreds);
-    const QRect cells(block.left() + kAxis, block.top() + titleHeight_ + kAxis, 10 * cell_,
-                      10 * cell_);
+    const QRect cells(block.left() + kAxis, block.top() + titleHeight_ + kAxis, 10 * cellSize,
+                      10 * cellSize);
     if (!cells.contains(point)) continue;
-    const int ones = (point.x() - cells.left()) / cell_;
-    const int tens = (point.y() - cells.top()) / cell_;
+    const int ones = (point.x() - cells.left()) / cellSize;
+    const int tens = (point.y() - cells.top()) / cellSize;
     return hundreds * 100 + tens * 10 + ones;
   }
   return std::nullopt;
@@ -94,7 +111,7 @@ QString PopularityMap::tipFor(int number) const {
       .arg(p.draws)
       .arg(p.fromModel ? T(t::kFromModel) : QString())
       .arg(p.straightReturn, 0, 'f', 3)
-      .arg(p.boxReturn ? QString::number(*p.boxReturn, 'f', 3) : T(t::kNotSold));
+      .arg(p.boxReturn ? T(t::kTipBoxFmt).arg(*p.boxReturn, 0, 'f', 3) : T(t::kTipBoxNotSold));
 }
 
 bool PopularityMap::event(QEvent* event) {
@@ -112,6 +129,7 @@ bool PopularityMap::event(QEvent* event) {
 }
 
 void PopularityMap::paintEvent(QPaintEvent*) {
+  const int cellSize = cell();
   QPainter painter(this);
   QFont small = font();
   small.setPointSizeF(std::max(6.0, font().pointSizeF() * 0.75));
@@ -125,10 +143,10 @@ void PopularityMap::paintEvent(QPaintEvent*) {
     for (int d = 0; d < 10; ++d) {
       // Ones across the top, tens down the left.
       painter.drawText(
-          QRect(block.left() + kAxis + d * cell_, block.top() + titleHeight_, cell_, kAxis),
+          QRect(block.left() + kAxis + d * cellSize, block.top() + titleHeight_, cellSize, kAxis),
           Qt::AlignCenter, QString::number(d));
       painter.drawText(
-          QRect(block.left(), block.top() + titleHeight_ + kAxis + d * cell_, kAxis, cell_),
+          QRect(block.left(), block.top() + titleHeight_ + kAxis + d * cellSize, kAxis, cellSize),
           Qt::AlignCenter, QString::number(d));
     }
     for (int rest = 0; rest < 100; ++rest) {
@@ -162,6 +180,8 @@ void PopularityMap::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(x - 30, top + 11, 60, metrics.height() + 2), Qt::AlignHCenter,
                      QString::fromUtf8(ticks[i]));
   }
+  painter.drawText(QRect(0, top + 14 + metrics.height(), this->width(), metrics.height() + 2),
+                   Qt::AlignHCenter, T(t::kAxesNote));
 }
 
 }  // namespace plimora::gui

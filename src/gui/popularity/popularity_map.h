@@ -23,7 +23,9 @@ class PopularityMap : public QWidget {
   /// The colour of an index (log scale, 1.0 white).
   static QColor colourOf(double index);
 
+  /// At the cells' largest size; the map shrinks its cells down to minimumSizeHint() to fit.
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -32,9 +34,14 @@ class PopularityMap : public QWidget {
  private:
   QRect cellRect(int number) const;
   QRect blockRect(int hundreds) const;
+  /// The cells' size in pixels: the largest that lets the map fit its widget.
+  int cell() const;
+  /// The whole map's size with cells of `cell` pixels.
+  QSize sizeFor(int cell) const;
 
   const plimora::PopularityReport* report_ = nullptr;
-  int cell_ = 18;
+  static constexpr int kLargestCell = 18;
+  static constexpr int kSmallestCell = 11;
   int titleHeight_ = 0;
 };
 

@@ -26,9 +26,15 @@ inline constexpr const char* kNoValidation =
 /// The tooltip of one number: number, index, draws seen, straight and box return per yen.
 inline constexpr const char* kTipFmt =
     "%1\n人気度 %2（1.0 が平均）\n当選口数のわかる回で出た回数 %3%4\n"
-    "1 円あたりの期待払戻し：ストレート %5 円、ボックス %6 円";
+    "1 円あたりの期待払戻し：ストレート %5 円、%6";
+/// The box part of the tooltip, %1 its return per yen; or the words for a number not sold so.
+inline constexpr const char* kTipBoxFmt = "ボックス %1 円";
+inline constexpr const char* kTipBoxNotSold = "ボックスは発売なし（3 つとも同じ数字）";
 inline constexpr const char* kFromModel = "（特徴のモデルによる推定）";
 inline constexpr const char* kNotSold = "―";
+/// Under the maps: what a map's rows and columns are.
+inline constexpr const char* kAxesNote =
+    "各マップの行は十の位（上から 0〜9）、列は一の位（左から 0〜9）";
 /// Above each map: its hundreds digit.
 inline constexpr const char* kBlockFmt = "百の位 %1";
 inline constexpr const char* kLegendLow = "人気が低い（当選時の賞金が多い）";

@@ -34,11 +34,11 @@ namespace {
 
 // Ticked digits must stand out at a glance; the platform's pressed look is too faint.
 constexpr const char* kDigitStyle =
-    "QPushButton { background-color: rgb(245, 245, 245); border: 1px solid rgb(128, 128, 128);"
-    " border-radius: 3px; }"
+    "QPushButton { background-color: rgb(245, 245, 245); color: black;"
+    " border: 1px solid rgb(128, 128, 128); border-radius: 3px; }"
     "QPushButton:checked { background-color: rgb(230, 90, 40); color: white; font-weight: bold;"
     " border: 1px solid rgb(140, 50, 20); }"
-    "QPushButton:disabled { background-color: rgb(220, 220, 220); color: rgb(150, 150, 150); }"
+    "QPushButton:disabled { background-color: rgb(220, 220, 220); color: rgb(100, 100, 100); }"
     // Under the mini bet the hundreds stay ticked but cannot be changed: paler, still ticked.
     "QPushButton:checked:disabled { background-color: rgb(238, 170, 140); color: white;"
     " font-weight: bold; border: 1px solid rgb(190, 120, 90); }";
@@ -124,6 +124,7 @@ class Builder {
       edit->setFocusPolicy(Qt::ClickFocus);  // Tab skips it; a click still selects for copying
       QPalette palette = edit->palette();
       palette.setColor(QPalette::Base, kPanelColour);
+      setDarkText(palette, QPalette::Text);
       edit->setPalette(palette);
     }
     if (digitsOnly) {
