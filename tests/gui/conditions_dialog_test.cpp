@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,9 +105,19 @@ void ConditionsDialogTest::countsFollowTheConditions() {
   QCOMPARE(chosen.kinds, 0x3u);
   QCOMPARE(chosen.oddEven, 0xFEu);
   QCOMPARE(Label(dialog, "patternsLabel"), U("今のリストで残るパターン：1 / 5 口"));
-  // A range set the wrong way round keeps the same numbers.
+  // A range set the wrong way round keeps the same numbers, and the dialog says so.
+  auto* notice = Find<QLabel>(dialog, "noticeLabel");
+  QVERIFY(notice->isHidden());
   SetSum(dialog, 17, 10);
   QCOMPARE(dialog.conditions().sum, (plimora::DigitRange{10, 17}));
+  QVERIFY(!notice->isHidden());
+  QCOMPARE(notice->text(), U("合計は 10〜17 として使います（範囲が逆でした）。"));
+  // Conditions that keep no number cannot be confirmed: OK would empty the list.
+  QVERIFY(Find<QPushButton>(dialog, "okButton")->isEnabled());
+  SetSum(dialog, 27, 27);  // only 999, and オール is out
+  QCOMPARE(Label(dialog, "keptLabel"), U("残る数字：0 / 1000（0.0 %）"));
+  QVERIFY(!Find<QPushButton>(dialog, "okButton")->isEnabled());
+  QVERIFY(notice->text().contains(U("条件に合う数字がありません")));
 }
 
 void ConditionsDialogTest::auditSaysMoreFewerOrTheSame() {
@@ -184,7 +193,7 @@ void ConditionsDialogTest::okFromTheMenuCutsTheListAsAnExtraction() {
   QCOMPARE(doc.m_nCountBefore, 40);
   QVERIFY(doc.m_hitList.empty() && doc.m_strWinNumber.empty());
   QVERIFY(frame.controller().isModified());
-  QCOMPARE(Find<QLineEdit>(frame, "statusEdit")->text(),
+  QCOMPARE(Find<QLineEdit>(frame, "statusEdit")->toolTip(),
            U(plimora::gui::text::workbench::kFilteredFmt).arg(3));
   QCOMPARE(Find<QLineEdit>(frame, "countAfterEdit")->text(), QStringLiteral("3"));
 
@@ -243,7 +252,7 @@ void ConditionsDialogTest::contextMenuOpensItAndGenerationUsesTheChosenCondition
   QVERIFY(QTest::qWaitFor([form] { return !form->isBusy(); }, 20000));
   QCOMPARE(doc.m_patterns.size(), size_t{10});
   QCOMPARE(doc.m_nCountBefore, 1000);
-  QCOMPARE(Find<QLineEdit>(frame, "statusEdit")->text(),
+  QCOMPARE(Find<QLineEdit>(frame, "statusEdit")->toolTip(),
            U(plimora::gui::text::workbench::kGeneratedWithConditionsFmt)
                .arg(U(plimora::msg::kStatusGenerated)));
 

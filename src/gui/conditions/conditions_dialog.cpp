@@ -150,8 +150,18 @@ void ConditionsDialog::buildUi(const plimora::Conditions& initial, bool forGener
   forGeneration_->setChecked(forGeneration);
   layout->addWidget(forGeneration_);
 
+  notice_ = new QLabel(this);
+  notice_->setObjectName(QStringLiteral("noticeLabel"));
+  notice_->setWordWrap(true);
+  QFont bold = notice_->font();
+  bold.setBold(true);
+  notice_->setFont(bold);
+  layout->addWidget(notice_);
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(T(text::kOk));
+  okButton_ = buttons->button(QDialogButtonBox::Ok);
+  okButton_->setObjectName(QStringLiteral("okButton"));
+  okButton_->setText(T(text::kOk));
   buttons->button(QDialogButtonBox::Cancel)->setText(T(text::kCancel));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -196,6 +206,21 @@ void ConditionsDialog::refresh() {
         return table[static_cast<size_t>(p.hundreds * 100 + p.tens * 10 + p.ones)];
       }));
   patternsLabel_->setText(T(t::kKeptPatternsFmt).arg(remaining).arg(doc_.m_patterns.size()));
+  // Said, never silent: a range used the other way round, and conditions that keep nothing (OK
+  // would empty the list, so it waits until they keep something).
+  QStringList notes;
+  const auto swapped = [&](const char* name, const QSpinBox* low, const QSpinBox* high,
+                           const plimora::DigitRange& used) {
+    if (low->value() > high->value()) {
+      notes << T(t::kRangeSwappedFmt).arg(T(name)).arg(used.low).arg(used.high);
+    }
+  };
+  swapped(t::kSumName, sumLow_, sumHigh_, c.sum);
+  swapped(t::kSpreadName, spreadLow_, spreadHigh_, c.spread);
+  if (kept == 0) notes << T(t::kNothingKept);
+  notice_->setText(notes.join(QLatin1Char('\n')));
+  notice_->setVisible(!notes.isEmpty());
+  if (okButton_ != nullptr) okButton_->setEnabled(kept > 0);
 
   if (winners_.empty()) {
     auditLabel_->setText(T(t::kAuditNoDraws));

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 
 namespace plimora::gui {
@@ -50,6 +51,8 @@ class ConditionsDialog : public QDialog {
   QLabel* auditLabel_ = nullptr;
   QLabel* auditDetail_ = nullptr;
   QCheckBox* forGeneration_ = nullptr;
+  QLabel* notice_ = nullptr;  // what the conditions do that the player may not have meant
+  QPushButton* okButton_ = nullptr;
 };
 
 }  // namespace plimora::gui

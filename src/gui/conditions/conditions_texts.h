@@ -16,6 +16,13 @@ inline constexpr const char* kKindLabels[3] = {"シングル", "ダブル", "オ
 inline constexpr const char* kRangeTilde = "〜";
 inline constexpr const char* kUseForGeneration = "パターン作成にもこの条件を使う";
 
+/// A range typed the wrong way round: %1 the range's name, %2 low, %3 high as used.
+inline constexpr const char* kRangeSwappedFmt = "%1は %2〜%3 として使います（範囲が逆でした）。";
+inline constexpr const char* kSumName = "合計";
+inline constexpr const char* kSpreadName = "最大と最小の差";
+/// No number meets the conditions: OK would cut the list to nothing.
+inline constexpr const char* kNothingKept =
+    "条件に合う数字がありません。OK を押す前に条件をゆるめてください。";
 /// %1 kept, %2 its percentage.
 inline constexpr const char* kKeptNumbersFmt = "残る数字：%1 / 1000（%2 %）";
 /// %1 patterns of the current list that remain, %2 the list's length.
