@@ -233,7 +233,7 @@ void PredictionDialogsTest::extractionShortensTheListAndApplies() {
            QStringList({U(pm::kInvalidData), U(pm::kExtractionDone), U(pm::kExtractionDone)}));
   QCOMPARE(b.doc.m_patterns.size(), size_t{4});
   QVERIFY(b.doc.m_strWinNumber.empty());
-  QCOMPARE(Find<QLineEdit>(b.form, "statusEdit")->text(), QStringLiteral("4口抽出完了"));
+  QCOMPARE(b.form.statusText(), QStringLiteral("4口抽出完了"));
   QCOMPARE(Find<QLineEdit>(b.form, "countAfterEdit")->text(), QStringLiteral("4"));
 }
 

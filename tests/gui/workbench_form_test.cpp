@@ -291,7 +291,7 @@ void WorkbenchFormTest::randomButtonsTickExactlyTheCount() {
     // A second press finds the count met: nothing changes, and the status line says why.
     b.click("randomButton1");
     QCOMPARE(
-        b.text("statusEdit"),
+        b.form.statusText(),
         QString::fromUtf8(
             "十の位はすでに %1 個選ばれています。選び直すときは、数字を外してから押してください。")
             .arg(c.count));
@@ -1036,6 +1036,15 @@ void WorkbenchFormTest::textsStayClearOfFramesAndNeighbours() {
   const int spare = status->contentsRect().width() -
                     status->fontMetrics().horizontalAdvance(U(msg::kStatusSelectDigits));
   if (spare < 4 * kGap) faults << QStringLiteral("status text spare %1").arg(spare);
+  // A status longer than the box keeps its start and its end in view, the whole as the tooltip.
+  b.click("randomButton0");
+  const QString whole = b.form.statusText();
+  const QString shown = status->text();
+  if (shown == whole || !shown.startsWith(whole.left(2)) || !shown.endsWith(whole.right(2)) ||
+      status->toolTip() != whole ||
+      status->fontMetrics().horizontalAdvance(shown) > status->contentsRect().width()) {
+    faults << QStringLiteral("long status shown as \"%1\"").arg(shown);
+  }
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

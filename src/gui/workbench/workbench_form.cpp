@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 
 #include "core/database/messages.h"
@@ -63,6 +64,8 @@ WorkbenchForm::WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSet
   setFixedSize(kFormWidth, kFormHeight);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kFormBackground);
+  // The labels stand on the fixed light panels: dark texts under any desktop theme.
+  setDarkText(palette, QPalette::WindowText);
   setPalette(palette);
   setAutoFillBackground(true);
 
@@ -205,7 +208,17 @@ void WorkbenchForm::showDisplayChoice(int choice) {
   if (ui.text->toPlainText() != shown) ui.text->setPlainText(shown);
 }
 
-void WorkbenchForm::setStatus(const QString& text) { setText(ui_->status, text); }
+void WorkbenchForm::setStatus(const QString& text) {
+  // The box is narrow: a longer text is shortened in the middle, so that both its start and its
+  // figures at the end stay in view, and the whole text is the box's tooltip.
+  QLineEdit* status = ui_->status;
+  status->setToolTip(text);
+  const int room =
+      status->width() - 2 * status->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 6;
+  setText(status, status->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+}
+
+QString WorkbenchForm::statusText() const { return ui_->status->toolTip(); }
 
 void WorkbenchForm::updateButtons() {
   auto& ui = *ui_;

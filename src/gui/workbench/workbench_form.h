@@ -88,6 +88,9 @@ class WorkbenchForm : public QWidget {
   /// Menu "抽選結果のダウンロード": fetch the draw typed in the draw-number edit.
   void downloadResult();
 
+  /// The status line's whole text (the box may show it shortened in the middle).
+  QString statusText() const;
+
   // ---- test hooks ----
   /// Reseeds the form's random engine (the form seeds it from the clock).
   void setRandomSeed(uint64_t seed);
