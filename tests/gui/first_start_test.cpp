@@ -121,12 +121,18 @@ void FirstStartTest::offer() {
   QCOMPARE(created, !databaseExists && draws > 0);
   int asked = 0;
   int warned = 0;
+  QStringList told;
   for (const auto& shown : boxes.shown) {
     asked += shown.kind == "question" ? 1 : 0;
     warned += shown.kind == "warning" ? 1 : 0;
+    if (shown.kind == "information") told << shown.text;
   }
   QCOMPARE(asked, questions);
   QCOMPARE(warned, warnings);
+  // An import that stored draws says how many, and nothing is said when none were stored.
+  QCOMPARE(told.size(), created ? 1 : 0);
+  if (created)
+    QVERIFY2(told[0].contains(QStringLiteral(" %1 回分").arg(draws)), qPrintable(told[0]));
   if (draws < 0) {
     QVERIFY(!QFile::exists(QString::fromStdString(database)));
   } else {

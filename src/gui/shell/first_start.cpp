@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <exception>
 
 #include "core/backtest/payouts.h"
@@ -72,7 +73,21 @@ bool offerShippedHistory(QWidget* parent, MessageBoxes& boxes, const QString& da
       break;
     }
   }
-  return QFileInfo::exists(QString::fromStdString(database));
+  if (!QFileInfo::exists(QString::fromStdString(database))) return false;
+  // Said, so the player knows the history is there and how far it reaches.
+  DrawDatabase db;
+  try {
+    LoadDatabase(db, database);
+  } catch (const std::exception&) {
+    return true;  // stored all the same; the windows that read it report what is wrong
+  }
+  if (db.size() > 0) {
+    boxes.information(parent, QString::fromUtf8(t::kShippedHistoryImportedFmt)
+                                  .arg(QLocale(QLocale::English).toString(qulonglong(db.size())))
+                                  .arg(QString::fromStdString(db.drawNumbers.front()))
+                                  .arg(QString::fromStdString(db.drawNumbers.back())));
+  }
+  return true;
 }
 
 }  // namespace plimora::gui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <cstring>
 #include <memory>
@@ -74,11 +75,16 @@ int main(int argc, char* argv[]) {
   plimora::gui::QtMessageBoxes boxes;
   plimora::gui::QtFileDialogs dialogs;
   plimora::gui::MainWindow frame(settings, boxes, dialogs);
-  // Shown first, so a file that cannot be opened is reported over the window.
+  // Shown first, so a file that cannot be opened is reported over the window; the questions wait
+  // for the event loop, by when the window stands where the desktop placed it and the boxes
+  // open over it rather than in a corner of the screen.
   frame.show();
-  plimora::gui::offerShippedHistory(
-      &frame, boxes, settings.startupDirectory(),
-      plimora::gui::shippedHistoryFile(QCoreApplication::applicationDirPath()));
-  frame.processCommandLine(parser.positionalArguments());
+  const QStringList arguments = parser.positionalArguments();
+  QTimer::singleShot(0, &frame, [&frame, &boxes, &settings, arguments] {
+    plimora::gui::offerShippedHistory(
+        &frame, boxes, settings.startupDirectory(),
+        plimora::gui::shippedHistoryFile(QCoreApplication::applicationDirPath()));
+    frame.processCommandLine(arguments);
+  });
   return QCoreApplication::exec();
 }

@@ -124,6 +124,9 @@ inline constexpr const char* kAboutCaption = "バージョン情報 Plimora";
 inline constexpr const char* kAboutVersionFmt = "Plimora Version %1";
 
 /// The first start of an installed application with no draw database; "%1" the shipped history.
+/// After the first-start import: %1 draws, from draw %2 to draw %3.
+inline constexpr const char* kShippedHistoryImportedFmt =
+    "同梱の抽選履歴から %1 回分（第%2回～第%3回）を取り込みました。";
 inline constexpr const char* kAskImportShippedHistoryFmt =
     "抽選データベースがまだありません。\n同梱の抽選履歴（%1）を取り込みますか？";
 
