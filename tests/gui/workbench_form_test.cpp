@@ -850,6 +850,8 @@ void WorkbenchFormTest::stopEndsASlowDownload() {
   b.click("judgeButton");
   QVERIFY(b.waitIdle());
   QCOMPARE(b.text("hitCountEdit1"), QStringLiteral("1"));
+  b.click("showResultRadio");
+  QVERIFY(!b.lines().isEmpty());
 
   b.find<QLineEdit>("winningNumberEdit")->clear();
   b.type("drawNumberEdit", QStringLiteral("1747"));
@@ -866,6 +868,7 @@ void WorkbenchFormTest::stopEndsASlowDownload() {
   QCOMPARE(b.text("winningNumberEdit"), QString());
   QCOMPARE(b.text("hitCountEdit1"), QStringLiteral("0"));
   QCOMPARE(b.text("totalEdit"), QStringLiteral("0"));
+  QVERIFY(b.lines().isEmpty());
   QVERIFY(b.enabled("judgeButton"));
 }
 

@@ -550,6 +550,8 @@ void WorkbenchForm::onDownloadFinished(const plimora::ResultRequest& request) {
   plimora::ApplyDownloadedResult(doc_, request.succeeded ? request.winningNumber : std::string(),
                                  lastDownloadedPrizes_);
   showJudgementFields();
+  // The result text too: without a winning number the last judgement's text is gone.
+  showDisplayChoice(ui_->displayGroup->checkedId());
   markModified();
   setStatus(QString::fromUtf8(request.succeeded   ? plimora::msg::db::kStatusDownloaded
                               : request.cancelled ? plimora::msg::db::kStatusDownloadStopped
