@@ -36,7 +36,7 @@ std::optional<PayoutTable> StoredPrizes(const Context& context) {
   if (!std::filesystem::is_regular_file(context.storePath, ec)) return std::nullopt;
   std::vector<StoredPayout> stored;
   try {
-    stored = Store(context.storePath).Payouts();
+    stored = Store(context.storePath, StoreAccess::ReadOnly).Payouts();
   } catch (const StoreError& e) {
     throw FileError(e.what());
   }

@@ -36,15 +36,18 @@ void Guarded(const ParsedArgs& args, const Context& context) {
   }
 }
 
+/// Whether there is a store to read: a missing file (or a link to nothing) is none, never
+/// created by a reading command; anything else there is opened, and what is no store (a
+/// folder, a device) is refused by Store.
 bool StoreExists(const Context& context) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(context.storePath, ec);
+  return std::filesystem::exists(context.storePath, ec);
 }
 
 /// The entries, or none when there is no store yet (which is then not created).
 std::vector<LedgerEntry> ReadEntries(const Context& context) {
   if (!StoreExists(context)) return {};
-  Store store(context.storePath);
+  Store store(context.storePath, StoreAccess::ReadOnly);
   return Ledger(store).Entries();
 }
 
@@ -86,9 +89,10 @@ std::string Padded(std::string text, size_t width) {
 }
 
 std::string DrawRange(const LedgerEntry& e) {
-  return e.draws == 1
-             ? std::to_string(e.firstDraw)
-             : std::to_string(e.firstDraw) + "-" + std::to_string(e.firstDraw + e.draws - 1);
+  // Wide: an entry built elsewhere may reach the int's end.
+  return e.draws == 1 ? std::to_string(e.firstDraw)
+                      : std::to_string(e.firstDraw) + "-" +
+                            std::to_string(int64_t{e.firstDraw} + e.draws - 1);
 }
 
 constexpr OptionDef kAddOptions[] = {{"--draw", true, false, ValueType::Int32},
@@ -106,17 +110,26 @@ void Add(const ParsedArgs& args, const Context& context) {
   Store store(context.storePath);
   Ledger ledger(store);
   const int64_t id = ledger.Add(list, draw, draws, day, args.Get("--note").value_or(""));
-  const std::vector<LedgerEntry> entries = ledger.Entries();
+  // Recorded: from here on nothing may make the command look failed, or a retry records the
+  // purchase twice. The receipt is the entry just written, priced from what was written.
+  LedgerEntry written;
+  written.list = list;
+  written.draws = draws;
+  const int64_t cost = written.Cost();
   // Warned, never refused: the player decides what to spend.
-  if (const int64_t budget = ledger.MonthlyBudget(); budget > 0) {
-    const int64_t spent = SpentInMonth(entries, day);
-    if (spent > budget) {
-      PrintError("plimora-cli: " +
-                 FillMessage(m::kOverBudgetFmt,
-                             {day.substr(0, 7), FormatAmount(spent), FormatAmount(budget)}));
+  try {
+    if (const int64_t budget = ledger.MonthlyBudget(); budget > 0) {
+      const int64_t spent = SpentInMonth(ledger.Entries(), day);
+      if (spent > budget) {
+        PrintError("plimora-cli: " +
+                   FillMessage(m::kOverBudgetFmt,
+                               {day.substr(0, 7), FormatAmount(spent), FormatAmount(budget)}));
+      }
     }
+  } catch (const std::exception& e) {
+    PrintError("plimora-cli: " + FillMessage(m::kBudgetNotCheckedFmt, {std::to_string(id)}) +
+               "\n" + e.what());
   }
-  const int64_t cost = entries.back().id == id ? entries.back().Cost() : 0;
   if (args.Has("--json")) {
     PrintJson({{"id", id}, {"cost", cost}});
   } else {
@@ -291,7 +304,7 @@ void Budget(const ParsedArgs& args, const Context& context) {
     Store store(context.storePath);
     Ledger(store).SetMonthlyBudget(budget);
   } else if (StoreExists(context)) {
-    Store store(context.storePath);
+    Store store(context.storePath, StoreAccess::ReadOnly);
     budget = Ledger(store).MonthlyBudget();
   }
   if (args.Has("--json")) {
@@ -307,15 +320,23 @@ void Seal(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
   const LedgerList list = ActiveLedgerList(LoadDocument(args.positionals[0]));
   const int draw = ParseInt32(args.Required("--draw"), "--draw");
-  // A forecast is worth something only when written down before the draw.
-  if (LoadDrawDatabase(context).FindDrawByValue(draw)) {
+  // A forecast is worth something only when written down before the draw: without draws to
+  // look at, that cannot be known.
+  const DrawDatabase db = LoadDrawDatabase(context);
+  if (db.empty()) {
+    throw LedgerError(FillMessage(m::kNoDrawsToSealFmt, {std::to_string(draw), context.databasePath}));
+  }
+  if (db.FindDrawByValue(draw)) {
     throw LedgerError(FillMessage(m::kDrawAlreadyKnownFmt, {std::to_string(draw)}));
   }
   Store store(context.storePath);
   Ledger ledger(store);
   const int64_t id = ledger.Seal(list, draw, NowUtc());
-  const std::vector<LedgerEntry> entries = ledger.Entries();
-  const LedgerEntry& e = entries.back();
+  // The receipt is this entry, whatever another program sealed meanwhile.
+  LedgerEntry e;
+  for (LedgerEntry& entry : ledger.Entries()) {
+    if (entry.id == id) e = std::move(entry);
+  }
   if (args.Has("--json")) {
     PrintJson({{"id", id},
                {"draw", std::to_string(draw)},
@@ -332,19 +353,27 @@ void Verify(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
   ChainCheck check;
   if (StoreExists(context)) {
-    Store store(context.storePath);
-    check = Ledger(store).Verify();
+    Store store(context.storePath, StoreAccess::ReadOnly);
+    check = Ledger(store).Verify(WinningNumbersByDraw(LoadDrawDatabase(context)));
   }
+  const std::optional<ResultMismatch>& mismatch = check.firstMismatch;
   if (args.Has("--json")) {
     PrintJson({{"intact", check.intact},
                {"forecasts", check.forecasts},
-               {"firstBroken", check.firstBroken ? Json(*check.firstBroken) : Json(nullptr)}});
-  } else if (check.intact) {
+               {"firstBroken", check.firstBroken ? Json(*check.firstBroken) : Json(nullptr)},
+               {"firstMismatch", mismatch ? Json(mismatch->id) : Json(nullptr)}});
+  } else if (check.intact && !mismatch) {
     PrintText("intact  " + std::to_string(check.forecasts) + " sealed forecasts\n");
   }
-  if (!check.intact) {
-    throw Refusal(FillMessage(m::kChainBrokenFmt, {std::to_string(*check.firstBroken)}));
+  std::string refusal;
+  if (!check.intact) refusal = FillMessage(m::kChainBrokenFmt, {std::to_string(*check.firstBroken)});
+  if (mismatch) {
+    if (!refusal.empty()) refusal += "\n";
+    refusal += FillMessage(m::kResultMismatchFmt, {std::to_string(mismatch->id),
+                                                   std::to_string(mismatch->draw),
+                                                   mismatch->winningNumber});
   }
+  if (!refusal.empty()) throw Refusal(refusal);
 }
 
 void Forecasts(const ParsedArgs& args, const Context& context) {

@@ -60,7 +60,7 @@ std::vector<PopularityDraw> ReadPopularityDraws(const ParsedArgs& args, const Co
   std::error_code ec;
   if (!std::filesystem::is_regular_file(context.storePath, ec)) throw Refusal(kNoStoredCounts);
   try {
-    const Store store(context.storePath);
+    const Store store(context.storePath, StoreAccess::ReadOnly);
     return PopularityDraws(store.Payouts(), store.DrawDates());
   } catch (const StoreError& e) {
     throw FileError(e.what());

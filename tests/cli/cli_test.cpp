@@ -2232,7 +2232,7 @@ TEST_F(CliTest, SealedForecastsAreRefusedForKnownDrawsAndVerified) {
   const RunResult broken = Run({"ledger", "verify", "--json"});
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(Json::parse(broken.out),
-            Json::parse(R"({"intact":false,"forecasts":2,"firstBroken":2})"));
+            Json::parse(R"({"intact":false,"forecasts":2,"firstBroken":2,"firstMismatch":null})"));
   EXPECT_THAT(broken.err, HasSubstr("封印した予想（記録 2）が封印したときと違います。"));
 }
 

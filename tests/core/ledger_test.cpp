@@ -165,7 +165,7 @@ TEST_F(LedgerTest, SummaryCountsSpendingWinsReturnAndUnclaimedWinsUntilClaimed) 
   const int64_t b = ledger.Add(List3(BET_BOX, {{2, 1, 1}}), 101, 1, "2024-03-01", "");
   // Pending: cost 3 units × 200 × 1 pattern × 2 draws = 1200, won 0 so far.
   ledger.Add(List3(BET_STRAIGHT, {{7, 7, 7}}, 3), 101, 2, "2024-03-02", "");
-  ledger.Seal(List3(BET_STRAIGHT, {{1, 2, 3}}), 100, "2024-02-28T10:00:00Z");  // not counted
+  ledger.Seal(List3(BET_STRAIGHT, {{1, 2, 3}}), 102, "2024-02-28T10:00:00Z");  // not counted
   ledger.Judge({{100, "123"}, {101, "112"}});
 
   LedgerSummary s = Summarise(ledger.Entries(), SummaryPeriod::Month);
@@ -253,6 +253,10 @@ TEST_F(LedgerTest, BadEntriesAreRefusedAndNothingIsStored) {
       {"0 units", List3(BET_STRAIGHT, {{1, 2, 3}}, 0), 1, 1, "2026-12-15"},
       {"11 units", List3(BET_STRAIGHT, {{1, 2, 3}}, 11), 1, 1, "2026-12-15"},
       {"draw 0", ok, 0, 1, "2026-12-15"},
+      {"draw past the bound", ok, kMaxLedgerDraw + 1, 1, "2026-12-15"},
+      {"last draw past the bound", ok, kMaxLedgerDraw - 18, 20, "2026-12-15"},
+      {"a mistyped draw", ok, 1000000000, 1, "2026-12-15"},
+      {"the int's end", ok, 2147483647, 20, "2026-12-15"},
       {"no such day", ok, 1, 1, "2026-02-30"},
       {"slashes", ok, 1, 1, "2026/12/15"},
       {"bet type 4", List3(4, {{1, 2, 3}}), 1, 1, "2026-12-15"},
@@ -539,6 +543,134 @@ TEST_F(LedgerTest, AKillDuringWritesLeavesAReadableStoreWithWholeEntries) {
   // And it takes the next entry as usual.
   ledger.Add(List3(BET_BOX, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, 2), 1, 5, "2026-12-15", "note x");
   EXPECT_EQ(ledger.Entries().size(), entries.size() + 1);
+}
+
+
+// A mistyped draw number is refused naming the bound, nothing is stored, and entries far apart
+// (the bound's two ends) are listed without a slot per draw between them.
+TEST_F(LedgerTest, DrawNumbersAreBoundedAndTheBoundIsNamed) {
+  Store store(path_);
+  Ledger ledger(store);
+  const LedgerList ok = List3(BET_STRAIGHT, {{1, 2, 3}});
+  for (const int draw : {1000000000, 2147483647, kMaxLedgerDraw + 1}) {
+    EXPECT_THAT([&] { ledger.Add(ok, draw, 1, "2026-12-15", ""); },
+                ::testing::ThrowsMessage<LedgerError>(HasSubstr("1〜99999")))
+        << draw;
+    EXPECT_THAT([&] { ledger.Seal(ok, draw, "2026-12-15T10:00:00Z"); },
+                ::testing::ThrowsMessage<LedgerError>(HasSubstr("1〜99999")))
+        << draw;
+  }
+  EXPECT_TRUE(ledger.Entries().empty());
+  ledger.Add(ok, 1, 1, "2026-12-15", "");
+  ledger.Add(ok, kMaxLedgerDraw - 19, 20, "2026-12-15", "");
+  store.SaveDrawDates({{1, "1994-10-07"}, {kMaxLedgerDraw, "2400-01-01"}});
+  const std::vector<LedgerEntry> entries = ledger.Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].results[0].date, "1994-10-07");
+  EXPECT_EQ(entries[1].results[19].draw, kMaxLedgerDraw);
+  EXPECT_EQ(entries[1].results[19].date, "2400-01-01");
+  EXPECT_EQ(entries[1].results[18].date, std::nullopt);
+}
+
+// Each stored value is checked where it is read: a row written past the rules is refused,
+// naming the table and the row, by every reader (never read out of bounds or sized by).
+TEST_F(LedgerTest, ADamagedRowIsRefusedNamingTheTableAndItsId) {
+  const struct {
+    const char* sql;
+    const char* where;
+  } cases[] = {
+      {"UPDATE ledger_entries SET patterns = '1' WHERE id = 2", "ledger_entries の行 2"},
+      {"UPDATE ledger_entries SET patterns = '123  456' WHERE id = 2", "ledger_entries の行 2"},
+      {"UPDATE ledger_entries SET patterns = '12' WHERE id = 2", "ledger_entries の行 2"},
+      {"UPDATE ledger_entries SET bet_type = 7 WHERE id = 2", "ledger_entries の行 2"},
+      {"UPDATE ledger_entries SET units = 'x' WHERE id = 2", "ledger_entries の行 2"},
+      {"UPDATE ledger_entries SET kind = 2 WHERE id = 2", "ledger_entries の行 2"},
+      {"UPDATE ledger_entries SET first_draw = 1000000000 WHERE id = 2", "ledger_entries の行 2"},
+      {"UPDATE ledger_entries SET first_draw = 2147483647, draws = 20 WHERE id = 2",
+       "ledger_entries の行 2"},
+      {"UPDATE ledger_entries SET bought = '2026-13-01' WHERE id = 2", "ledger_entries の行 2"},
+      {"UPDATE ledger_results SET hits_box = -1 WHERE entry = 1", "ledger_results の行 1 / 100"},
+      {"UPDATE ledger_results SET won = 9000000000000000000 WHERE entry = 1",
+       "ledger_results の行 1 / 100"},
+      {"UPDATE ledger_results SET winning_number = '12' WHERE entry = 1",
+       "ledger_results の行 1 / 100"},
+      {"INSERT INTO prizes VALUES (100, 100000, 1, 777)", "prizes の行 100"},
+      {"UPDATE prizes SET prize = 1900000000000000000 WHERE draw = 100", "prizes の行 100"},
+      {"UPDATE draw_dates SET date = 'soon' WHERE draw = 100", "draw_dates の行 100"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(path_);
+    Store store(path_);
+    store.SavePayouts({PayoutAt(100, "123")});
+    store.SaveDrawDates({{100, "2024-02-29"}});
+    Ledger ledger(store);
+    ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 100, 1, "2024-02-20", "");
+    ledger.Add(List3(BET_BOX, {{3, 2, 1}}), 101, 1, "2024-02-20", "");
+    ledger.Judge({{100, "123"}});
+    {
+      SQLite::Database raw(path_, SQLite::OPEN_READWRITE);
+      raw.exec("PRAGMA ignore_check_constraints = ON");
+      raw.exec(c.sql);
+    }
+    try {
+      ledger.Entries();
+      ledger.Judge({{100, "123"}, {101, "123"}});
+      store.Payouts();
+      FAIL() << "read without a word: " << c.sql;
+    } catch (const StoreError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(std::string("表 ") + c.where)) << c.sql;
+    }
+  }
+}
+
+// Money is summed with a checked add: totals too large to hold are refused, never wrapped.
+TEST_F(LedgerTest, TotalsTooLargeToHoldAreRefusedNotWrapped) {
+  LedgerEntry big;
+  big.bought = "2026-12-15";
+  big.list = List3(BET_STRAIGHT, {{1, 2, 3}});
+  big.results.push_back({1, "123", {1, 0, 0, 0, 0}, INT64_MAX / 2 + 1, std::nullopt, false});
+  const std::vector<LedgerEntry> entries = {big, big};
+  EXPECT_THROW(Summarise(entries, SummaryPeriod::Month), LedgerError);
+  EXPECT_THROW(CumulativeByDay(entries), LedgerError);
+  big.results.push_back(big.results[0]);
+  EXPECT_THROW(big.Won(), LedgerError);
+  EXPECT_THROW(big.Unclaimed(), LedgerError);
+}
+
+// A forecast is sealed only for a draw still to come: one whose date or prizes the store holds
+// has been drawn. And a stored judgement changed afterwards (a miss made a hit) is found by
+// judging the forecast again, though the chain itself is intact.
+TEST_F(LedgerTest, SealingADrawnDrawIsRefusedAndAChangedResultIsFound) {
+  Store store(path_);
+  store.SavePayouts({PayoutAt(100, "123")});
+  store.SaveDrawDates({{101, "2024-03-01"}});
+  Ledger ledger(store);
+  const LedgerList list = List3(BET_STRAIGHT, {{1, 2, 3}});
+  for (const int draw : {100, 101}) {
+    EXPECT_THAT([&] { ledger.Seal(list, draw, "2024-02-28T10:00:00Z"); },
+                ::testing::ThrowsMessage<LedgerError>(HasSubstr("抽選済み")))
+        << draw;
+  }
+  EXPECT_TRUE(ledger.Entries().empty());
+
+  const int64_t id = ledger.Seal(list, 102, "2024-02-28T10:00:00Z");
+  ledger.Seal(list, 103, "2024-02-28T10:00:01Z");
+  const std::map<int, std::string> drawn = {{102, "456"}, {103, "123"}};
+  ledger.Judge(drawn);
+  const ChainCheck honest = ledger.Verify(drawn);
+  EXPECT_TRUE(honest.intact);
+  EXPECT_EQ(honest.firstMismatch, std::nullopt);
+  {
+    SQLite::Database raw(path_, SQLite::OPEN_READWRITE);
+    raw.exec("UPDATE ledger_results SET winning_number = '123', hits_straight = 1 WHERE entry = " +
+             std::to_string(id));
+  }
+  const ChainCheck check = ledger.Verify(drawn);
+  EXPECT_TRUE(check.intact);
+  ASSERT_TRUE(check.firstMismatch);
+  EXPECT_EQ(check.firstMismatch->id, id);
+  EXPECT_EQ(check.firstMismatch->draw, 102);
+  EXPECT_EQ(check.firstMismatch->winningNumber, "456");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "core/backtest/chance.h"
 #include "core/backtest/proposal_summary.h"
@@ -23,6 +24,8 @@ namespace m = msg::ledger;
 
 constexpr const char* kBudgetKey = "monthly_budget";
 constexpr int kMaxUnits = 10;
+// The schema whose migration brought the ledger's tables.
+constexpr int kLedgerSchema = 2;
 
 bool IsDay(const std::string& text) {
   const std::optional<int> date = ReadCalendarDate(text);
@@ -63,21 +66,148 @@ void CheckList(const LedgerList& list) {
   if (list.units < 1 || list.units > kMaxUnits) throw LedgerError(m::kUnitsOutOfRange);
 }
 
-void ReadPatternKeys(const char* keys, LedgerList& list) {
-  const bool mini = list.betType == BET_MINI;
-  for (const char* p = keys; *p != '\0';) {
-    if (*p == ' ') {
-      ++p;
-      continue;
+// The keys as PatternKeysText writes them: groups of 3 digits (2 under mini) separated by
+// one space. False for anything else (the text comes back from a file).
+bool ReadPatternKeys(std::string_view keys, LedgerList& list) {
+  const size_t width = list.betType == BET_MINI ? 2 : 3;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t at = 0;; ++at) {
+    if (keys.size() - at < width || !std::all_of(keys.begin() + static_cast<ptrdiff_t>(at),
+                                                 keys.begin() + static_cast<ptrdiff_t>(at + width),
+                                                 digit)) {
+      return false;
     }
-    if (mini) {
+    const char* p = keys.data() + at;
+    if (width == 2) {
       list.miniPatterns.push_back({p[0] - '0', p[1] - '0'});
-      p += 2;
     } else {
       list.patterns.push_back({p[0] - '0', p[1] - '0', p[2] - '0'});
-      p += 3;
     }
+    at += width;
+    if (at == keys.size()) return true;
+    if (keys[at] != ' ') return false;
   }
+}
+
+// Money arithmetic over stored values: an overflow is refused, never wrapped into nonsense.
+int64_t AddYen(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) throw LedgerError(m::kAmountTooLarge);
+  return sum;
+}
+int64_t MulYen(int64_t a, int64_t b) {
+  int64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) throw LedgerError(m::kAmountTooLarge);
+  return product;
+}
+
+// The draws firstDraw .. firstDraw + draws - 1 within 1 .. kMaxLedgerDraw (draws checked first).
+bool DrawsInRange(int64_t firstDraw, int64_t draws) {
+  return firstDraw >= 1 && firstDraw <= kMaxLedgerDraw && firstDraw + draws - 1 <= kMaxLedgerDraw;
+}
+
+void CheckDraws(int64_t firstDraw, int64_t draws) {
+  if (!DrawsInRange(firstDraw, draws)) {
+    throw LedgerError(FillMessage(m::kDrawOutOfRangeFmt, {std::to_string(kMaxLedgerDraw)}));
+  }
+}
+
+// The columns ReadEntryRow reads, in its order.
+constexpr const char* kEntryColumns =
+    "id, kind, bought, first_draw, draws, bet_type, units, patterns, note, sealed_at, "
+    "previous_hash, hash";
+
+// One row of ledger_entries, each value checked as Add and Seal check what they store: another
+// program may have written it. A row that breaks them is refused, naming it.
+LedgerEntry ReadEntryRow(const Store& store, const SQLite::Statement& q) {
+  constexpr const char* kTable = "ledger_entries";
+  LedgerEntry e;
+  const std::optional<int64_t> id = StoredInteger(q.getColumn(0), 1, INT64_MAX);
+  if (!id) store.Damaged(kTable, q.getColumn(0).getString(), m::kStoredBadId);
+  e.id = *id;
+  const std::string row = std::to_string(e.id);
+  const std::optional<int64_t> kind = StoredInteger(q.getColumn(1), 0, 1);
+  if (!kind) store.Damaged(kTable, row, m::kStoredBadKind);
+  e.kind = *kind == 1 ? EntryKind::Forecast : EntryKind::Purchase;
+  for (const int column : {2, 7, 8, 9, 10, 11}) {
+    if (!q.getColumn(column).isText()) store.Damaged(kTable, row, m::kStoredBadText);
+  }
+  e.bought = q.getColumn(2).getString();
+  if (!IsDay(e.bought)) store.Damaged(kTable, row, m::kStoredBadDay);
+  const std::optional<int64_t> draws = StoredInteger(q.getColumn(4), 1, kMaxEntryDraws);
+  const std::optional<int64_t> first = StoredInteger(q.getColumn(3), 1, kMaxLedgerDraw);
+  if (!draws || !first || !DrawsInRange(*first, *draws)) {
+    store.Damaged(kTable, row, m::kStoredBadDraws);
+  }
+  e.firstDraw = static_cast<int>(*first);
+  e.draws = static_cast<int>(*draws);
+  const std::optional<int64_t> bet = StoredInteger(q.getColumn(5), BET_STRAIGHT, BET_MINI);
+  if (!bet) store.Damaged(kTable, row, m::kStoredBadBet);
+  e.list.betType = static_cast<int32_t>(*bet);
+  const std::optional<int64_t> units = StoredInteger(q.getColumn(6), 1, kMaxUnits);
+  if (!units) store.Damaged(kTable, row, m::kStoredBadUnits);
+  e.list.units = static_cast<int>(*units);
+  if (!ReadPatternKeys(q.getColumn(7).getString(), e.list)) {
+    store.Damaged(kTable, row, m::kStoredBadPatterns);
+  }
+  e.note = q.getColumn(8).getString();
+  e.sealedAt = q.getColumn(9).getString();
+  e.previousHash = q.getColumn(10).getString();
+  e.hash = q.getColumn(11).getString();
+  if (e.kind == EntryKind::Forecast && !IsSealTime(e.sealedAt)) {
+    store.Damaged(kTable, row, m::kStoredBadSealTime);
+  }
+  e.results.resize(static_cast<size_t>(e.draws));
+  for (int i = 0; i < e.draws; ++i) e.results[static_cast<size_t>(i)].draw = e.firstDraw + i;
+  return e;
+}
+
+// The most patterns a list holds (every straight number) and the most one draw can win.
+constexpr int64_t kMaxHits = 1000000;
+constexpr int64_t kMaxWon = int64_t{1} << 56;
+
+// The columns ReadResultRow reads, in its order.
+constexpr const char* kResultColumns =
+    "entry, draw, winning_number, hits_straight, hits_box, hits_set_straight, hits_set_box, "
+    "hits_mini, won, claimed";
+
+struct ResultRow {
+  int64_t entry = 0;
+  int draw = 0;
+  EntryDraw judged;
+};
+
+// One row of ledger_results, checked as ReadEntryRow checks an entry.
+ResultRow ReadResultRow(const Store& store, const SQLite::Statement& q) {
+  ResultRow r;
+  const std::optional<int64_t> entry = StoredInteger(q.getColumn(0), 1, INT64_MAX);
+  const std::optional<int64_t> draw = StoredInteger(q.getColumn(1), 1, kMaxLedgerDraw);
+  if (!entry || !draw) {
+    store.Damaged("ledger_results",
+                  q.getColumn(0).getString() + " / " + q.getColumn(1).getString(),
+                  m::kStoredBadDraws);
+  }
+  r.entry = *entry;
+  r.draw = static_cast<int>(*draw);
+  r.judged.draw = r.draw;
+  const std::string row = std::to_string(r.entry) + " / " + std::to_string(r.draw);
+  const std::optional<std::string> winning = StoredText(q.getColumn(2));
+  bool ok = winning && winning->size() == 3 &&
+            std::all_of(winning->begin(), winning->end(), [](char c) { return c >= '0' && c <= '9'; });
+  for (int kind = 0; kind < kPrizeKinds && ok; ++kind) {
+    const std::optional<int64_t> hits = StoredInteger(q.getColumn(3 + kind), 0, kMaxHits);
+    ok = hits.has_value();
+    if (ok) r.judged.hits[static_cast<size_t>(kind)] = static_cast<int32_t>(*hits);
+  }
+  if (ok && !q.getColumn(8).isNull()) {
+    r.judged.won = StoredInteger(q.getColumn(8), 0, kMaxWon);
+    ok = r.judged.won.has_value();
+  }
+  const std::optional<int64_t> claimed = StoredInteger(q.getColumn(9), 0, 1);
+  if (!ok || !claimed) store.Damaged("ledger_results", row, m::kStoredBadResult);
+  r.judged.winningNumber = winning;
+  r.judged.claimed = *claimed == 1;
+  return r;
 }
 
 std::string Hex(const unsigned char* bytes, unsigned length) {
@@ -121,21 +251,16 @@ std::optional<int64_t> Price(const std::array<int32_t, kPrizeKinds>& hits, int u
   for (int kind = 0; kind < kPrizeKinds; ++kind) {
     if (hits[static_cast<size_t>(kind)] == 0) continue;
     if (priced == nullptr || priced->winningNumber != winningNumber) return std::nullopt;
-    won += static_cast<int64_t>(hits[static_cast<size_t>(kind)]) * units *
-           priced->prizes[static_cast<size_t>(kind)];
+    won = AddYen(won, MulYen(int64_t{hits[static_cast<size_t>(kind)]} * units,
+                             priced->prizes[static_cast<size_t>(kind)]));
   }
   return won;
 }
 
-std::map<int, PricedDraw> StoredPrizes(const SQLite::Database& db) {
+std::map<int, PricedDraw> StoredPrizes(const Store& store, const SQLite::Database& db) {
   std::map<int, PricedDraw> prizes;
-  SQLite::Statement query(db,
-                          "SELECT p.draw, p.winning_number, z.kind, z.prize FROM payouts p "
-                          "JOIN prizes z ON z.draw = p.draw");
-  while (query.executeStep()) {
-    PricedDraw& priced = prizes[query.getColumn(0).getInt()];
-    priced.winningNumber = query.getColumn(1).getString();
-    priced.prizes[static_cast<size_t>(query.getColumn(2).getInt())] = query.getColumn(3).getInt64();
+  for (StoredPayout& p : ReadStoredPayouts(store, db)) {
+    prizes[p.draw] = {std::move(p.winningNumber), p.prizes};
   }
   return prizes;
 }
@@ -144,7 +269,8 @@ LedgerJudgeReport JudgeWith(Store& store, const std::map<int, std::string>& winn
                             const std::map<int, PricedDraw>* given) {
   LedgerJudgeReport report;
   store.Change(m::kWhatJudgement, [&](SQLite::Database& db) {
-    const std::map<int, PricedDraw> stored = given ? std::map<int, PricedDraw>{} : StoredPrizes(db);
+    const std::map<int, PricedDraw> stored =
+        given ? std::map<int, PricedDraw>{} : StoredPrizes(store, db);
     const std::map<int, PricedDraw>& prizes = given ? *given : stored;
     const auto pricedAt = [&prizes](int draw) -> const PricedDraw* {
       const auto it = prizes.find(draw);
@@ -158,16 +284,11 @@ LedgerJudgeReport JudgeWith(Store& store, const std::map<int, std::string>& winn
       bool priced = false;
     };
     std::map<std::pair<int64_t, int>, Known> known;
-    SQLite::Statement results(db,
-                              "SELECT entry, draw, winning_number, hits_straight, hits_box, "
-                              "hits_set_straight, hits_set_box, hits_mini, won IS NOT NULL "
-                              "FROM ledger_results");
+    SQLite::Statement results(db, std::string("SELECT ") + kResultColumns + " FROM ledger_results");
     while (results.executeStep()) {
-      Known k{results.getColumn(2).getString(), {}, results.getColumn(8).getInt() != 0};
-      for (int kind = 0; kind < kPrizeKinds; ++kind) {
-        k.hits[static_cast<size_t>(kind)] = results.getColumn(3 + kind).getInt();
-      }
-      known[{results.getColumn(0).getInt64(), results.getColumn(1).getInt()}] = std::move(k);
+      ResultRow r = ReadResultRow(store, results);
+      known[{r.entry, r.draw}] = {std::move(*r.judged.winningNumber), r.judged.hits,
+                                  r.judged.won.has_value()};
     }
 
     SQLite::Statement insert(db,
@@ -175,18 +296,13 @@ LedgerJudgeReport JudgeWith(Store& store, const std::map<int, std::string>& winn
                              "hits_straight, hits_box, hits_set_straight, hits_set_box, "
                              "hits_mini, won) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     SQLite::Statement price(db, "UPDATE ledger_results SET won = ? WHERE entry = ? AND draw = ?");
-    SQLite::Statement entries(db,
-                              "SELECT id, first_draw, draws, bet_type, units, patterns "
-                              "FROM ledger_entries ORDER BY id");
+    SQLite::Statement entries(
+        db, std::string("SELECT ") + kEntryColumns + " FROM ledger_entries ORDER BY id");
     while (entries.executeStep()) {
-      const int64_t id = entries.getColumn(0).getInt64();
-      const int first = entries.getColumn(1).getInt();
-      const int draws = entries.getColumn(2).getInt();
-      LedgerList list;
-      list.betType = entries.getColumn(3).getInt();
-      list.units = entries.getColumn(4).getInt();
-      bool listRead = false;
-      for (int draw = first; draw < first + draws; ++draw) {
+      const LedgerEntry entry = ReadEntryRow(store, entries);
+      const int64_t id = entry.id;
+      const LedgerList& list = entry.list;
+      for (int draw = entry.firstDraw; draw < entry.firstDraw + entry.draws; ++draw) {
         const auto judged = known.find({id, draw});
         if (judged != known.end()) {
           if (judged->second.priced) continue;
@@ -203,10 +319,6 @@ LedgerJudgeReport JudgeWith(Store& store, const std::map<int, std::string>& winn
         }
         const auto winning = winningNumbers.find(draw);
         if (winning == winningNumbers.end()) continue;
-        if (!listRead) {
-          ReadPatternKeys(entries.getColumn(5).getText(), list);
-          listRead = true;
-        }
         const JudgementResult result =
             JudgePatterns({list.betType, list.patterns, list.miniPatterns, winning->second});
         const std::optional<int64_t> won =
@@ -292,12 +404,12 @@ const char* EntryStateLabel(EntryState state) {
 
 int64_t LedgerEntry::Cost() const {
   if (kind == EntryKind::Forecast) return 0;
-  return kUnitPrice * list.units * static_cast<int64_t>(list.Length()) * draws;
+  return MulYen(MulYen(kUnitPrice * list.units, static_cast<int64_t>(list.Length())), draws);
 }
 
 int64_t LedgerEntry::Won() const {
   int64_t total = 0;
-  for (const EntryDraw& d : results) total += d.won.value_or(0);
+  for (const EntryDraw& d : results) total = AddYen(total, d.won.value_or(0));
   return total;
 }
 
@@ -324,7 +436,7 @@ int64_t LedgerEntry::Unclaimed() const {
   if (kind != EntryKind::Purchase) return 0;
   int64_t total = 0;
   for (const EntryDraw& d : results) {
-    if (!d.claimed) total += d.won.value_or(0);
+    if (!d.claimed) total = AddYen(total, d.won.value_or(0));
   }
   return total;
 }
@@ -344,7 +456,7 @@ int64_t Ledger::Add(const LedgerList& list, int firstDraw, int draws, const std:
   if (draws < 1 || draws > kMaxEntryDraws) {
     throw LedgerError(FillMessage(m::kDrawsOutOfRangeFmt, {std::to_string(kMaxEntryDraws)}));
   }
-  if (firstDraw < 1) throw LedgerError(m::kBadFirstDraw);
+  CheckDraws(firstDraw, draws);
   if (!IsDay(bought)) throw LedgerError(FillMessage(m::kBadDayFmt, {bought}));
   int64_t id = 0;
   store_.Change(m::kWhatEntry, [&](SQLite::Database& db) {
@@ -366,10 +478,18 @@ int64_t Ledger::Add(const LedgerList& list, int firstDraw, int draws, const std:
 
 int64_t Ledger::Seal(const LedgerList& list, int draw, const std::string& sealedAt) {
   CheckList(list);
-  if (draw < 1) throw LedgerError(m::kBadFirstDraw);
+  CheckDraws(draw, 1);
   if (!IsSealTime(sealedAt)) throw LedgerError(FillMessage(m::kBadSealTimeFmt, {sealedAt}));
   int64_t id = 0;
   store_.Change(m::kWhatForecast, [&](SQLite::Database& db) {
+    // A draw whose date or prizes are held has been drawn, whatever the draw database says.
+    SQLite::Statement held(db,
+                           "SELECT 1 FROM draw_dates WHERE draw = ?1 "
+                           "UNION ALL SELECT 1 FROM payouts WHERE draw = ?1");
+    held.bind(1, draw);
+    if (held.executeStep()) {
+      throw LedgerError(FillMessage(m::kDrawHeldInStoreFmt, {std::to_string(draw)}));
+    }
     // The chain's last link, read inside the write lock so two sealing programs make a chain.
     SQLite::Statement last(db, "SELECT hash FROM ledger_entries WHERE kind = 1 ORDER BY id DESC");
     const std::string previous = last.executeStep() ? last.getColumn(0).getString() : "";
@@ -393,71 +513,49 @@ int64_t Ledger::Seal(const LedgerList& list, int draw, const std::string& sealed
 
 std::vector<LedgerEntry> Ledger::Entries() const {
   std::vector<LedgerEntry> entries;
+  if (store_.SchemaVersion() < kLedgerSchema) return entries;  // an older file holds none
   store_.Read([&](const SQLite::Database& db) {
-    // The dates of the draws the entries span, by draw − first.
-    int first = 0;
-    std::vector<std::string> dates;
-    SQLite::Statement span(db,
-                           "SELECT min(first_draw), max(first_draw + draws - 1) "
-                           "FROM ledger_entries");
-    if (span.executeStep() && !span.getColumn(0).isNull()) {
-      first = span.getColumn(0).getInt();
-      dates.resize(static_cast<size_t>(span.getColumn(1).getInt() - first + 1));
-      SQLite::Statement dateQuery(db,
-                                  "SELECT draw, date FROM draw_dates WHERE draw BETWEEN ? AND ?");
-      dateQuery.bind(1, first);
-      dateQuery.bind(2, span.getColumn(1).getInt());
-      while (dateQuery.executeStep()) {
-        dates[static_cast<size_t>(dateQuery.getColumn(0).getInt() - first)] =
-            dateQuery.getColumn(1).getString();
-      }
-    }
-
-    SQLite::Statement query(db,
-                            "SELECT id, kind, bought, first_draw, draws, bet_type, units, "
-                            "patterns, note, sealed_at, previous_hash, hash "
-                            "FROM ledger_entries ORDER BY id");
+    SQLite::Statement query(
+        db, std::string("SELECT ") + kEntryColumns + " FROM ledger_entries ORDER BY id");
+    int low = kMaxLedgerDraw, high = 0;
     while (query.executeStep()) {
-      LedgerEntry& e = entries.emplace_back();
-      e.id = query.getColumn(0).getInt64();
-      e.kind = query.getColumn(1).getInt() == 1 ? EntryKind::Forecast : EntryKind::Purchase;
-      e.bought = query.getColumn(2).getString();
-      e.firstDraw = query.getColumn(3).getInt();
-      e.draws = query.getColumn(4).getInt();
-      e.list.betType = query.getColumn(5).getInt();
-      e.list.units = query.getColumn(6).getInt();
-      ReadPatternKeys(query.getColumn(7).getText(), e.list);
-      e.note = query.getColumn(8).getString();
-      e.sealedAt = query.getColumn(9).getString();
-      e.previousHash = query.getColumn(10).getString();
-      e.hash = query.getColumn(11).getString();
-      e.results.resize(static_cast<size_t>(e.draws));
-      for (int i = 0; i < e.draws; ++i) {
-        EntryDraw& d = e.results[static_cast<size_t>(i)];
-        d.draw = e.firstDraw + i;
-        const std::string& date = dates[static_cast<size_t>(d.draw - first)];
-        if (!date.empty()) d.date = date;
+      const LedgerEntry& e = entries.emplace_back(ReadEntryRow(store_, query));
+      low = std::min(low, e.firstDraw);
+      high = std::max(high, e.firstDraw + e.draws - 1);
+    }
+
+    // The dates of the draws the entries cover: only the dates held, never a slot per draw.
+    std::map<int, std::string> dates;
+    SQLite::Statement dateQuery(db, "SELECT draw, date FROM draw_dates WHERE draw BETWEEN ? AND ?");
+    dateQuery.bind(1, low);
+    dateQuery.bind(2, high);
+    while (dateQuery.executeStep()) {
+      const std::optional<std::string> date = StoredText(dateQuery.getColumn(1));
+      if (!date || !IsDay(*date)) {
+        store_.Damaged("draw_dates", dateQuery.getColumn(0).getString(), m::kStoredBadDay);
+      }
+      dates.emplace(dateQuery.getColumn(0).getInt(), *date);
+    }
+    if (!dates.empty()) {
+      for (LedgerEntry& e : entries) {
+        for (EntryDraw& d : e.results) {
+          if (const auto it = dates.find(d.draw); it != dates.end()) d.date = it->second;
+        }
       }
     }
 
-    SQLite::Statement results(db,
-                              "SELECT entry, draw, winning_number, hits_straight, hits_box, "
-                              "hits_set_straight, hits_set_box, hits_mini, won, claimed "
-                              "FROM ledger_results ORDER BY entry, draw");
+    SQLite::Statement results(
+        db, std::string("SELECT ") + kResultColumns + " FROM ledger_results ORDER BY entry, draw");
     auto entry = entries.begin();
     while (results.executeStep()) {
-      const int64_t id = results.getColumn(0).getInt64();
-      while (entry != entries.end() && entry->id < id) ++entry;
+      ResultRow r = ReadResultRow(store_, results);
+      while (entry != entries.end() && entry->id < r.entry) ++entry;
       if (entry == entries.end()) break;
-      const int offset = results.getColumn(1).getInt() - entry->firstDraw;
-      if (entry->id != id || offset < 0 || offset >= entry->draws) continue;
+      const int offset = r.draw - entry->firstDraw;
+      if (entry->id != r.entry || offset < 0 || offset >= entry->draws) continue;
       EntryDraw& d = entry->results[static_cast<size_t>(offset)];
-      d.winningNumber = results.getColumn(2).getString();
-      for (int kind = 0; kind < kPrizeKinds; ++kind) {
-        d.hits[static_cast<size_t>(kind)] = results.getColumn(3 + kind).getInt();
-      }
-      if (!results.getColumn(8).isNull()) d.won = results.getColumn(8).getInt64();
-      d.claimed = results.getColumn(9).getInt() != 0;
+      r.judged.date = std::move(d.date);
+      d = std::move(r.judged);
     }
   });
   return entries;
@@ -505,6 +603,7 @@ void Ledger::Remove(int64_t id) {
 
 int64_t Ledger::MonthlyBudget() const {
   int64_t budget = 0;
+  if (store_.SchemaVersion() < kLedgerSchema) return budget;
   store_.Read([&](const SQLite::Database& db) {
     SQLite::Statement query(db, "SELECT value FROM settings WHERE key = ?");
     query.bind(1, kBudgetKey);
@@ -523,7 +622,7 @@ void Ledger::SetMonthlyBudget(int64_t yen) {
   });
 }
 
-ChainCheck Ledger::Verify() const {
+ChainCheck Ledger::Verify(const std::map<int, std::string>& winningNumbers) const {
   ChainCheck check;
   std::string previous;
   for (const LedgerEntry& e : Entries()) {
@@ -535,6 +634,16 @@ ChainCheck Ledger::Verify() const {
       check.firstBroken = e.id;
     }
     previous = e.hash;
+    // The stored judgement is not under the hash: judged again, it must say the same.
+    for (const EntryDraw& d : e.results) {
+      const auto winning = winningNumbers.find(d.draw);
+      if (check.firstMismatch || !d.winningNumber || winning == winningNumbers.end()) continue;
+      const JudgementResult again =
+          JudgePatterns({e.list.betType, e.list.patterns, e.list.miniPatterns, winning->second});
+      if (*d.winningNumber != winning->second || d.hits != again.hits) {
+        check.firstMismatch = ResultMismatch{e.id, d.draw, winning->second};
+      }
+    }
   }
   return check;
 }
@@ -548,12 +657,12 @@ LedgerSummary Summarise(const std::vector<LedgerEntry>& entries, SummaryPeriod b
     ++summary.entries;
     const int64_t cost = e.Cost();
     const int64_t won = e.Won();
-    summary.spent += cost;
-    summary.won += won;
+    summary.spent = AddYen(summary.spent, cost);
+    summary.won = AddYen(summary.won, won);
     const EntryState state = e.State();
     if (state == EntryState::Judged) {
-      judgedSpent += cost;
-      judgedWon += won;
+      judgedSpent = AddYen(judgedSpent, cost);
+      judgedWon = AddYen(judgedWon, won);
     } else if (state == EntryState::Pending) {
       ++summary.pending;
     }
@@ -565,10 +674,10 @@ LedgerSummary Summarise(const std::vector<LedgerEntry>& entries, SummaryPeriod b
     const std::string period = PeriodOf(e.bought, by);
     PeriodTotals& totals = periods[period];
     totals.period = period;
-    totals.spent += cost;
-    totals.won += won;
+    totals.spent = AddYen(totals.spent, cost);
+    totals.won = AddYen(totals.won, won);
   }
-  summary.net = summary.won - summary.spent;
+  summary.net = AddYen(summary.won, -summary.spent);
   if (judgedSpent > 0) {
     summary.returnRate = static_cast<double>(judgedWon) / static_cast<double>(judgedSpent);
   }
@@ -582,7 +691,7 @@ int64_t SpentInMonth(const std::vector<LedgerEntry>& entries, const std::string&
   int64_t spent = 0;
   for (const LedgerEntry& e : entries) {
     if (e.kind == EntryKind::Purchase && PeriodOf(e.bought, SummaryPeriod::Month) == month) {
-      spent += e.Cost();
+      spent = AddYen(spent, e.Cost());
     }
   }
   return spent;
@@ -635,17 +744,21 @@ std::vector<LedgerPoint> CumulativeByDay(const std::vector<LedgerEntry>& entries
   std::map<std::string, LedgerPoint> days;
   for (const LedgerEntry& e : entries) {
     if (e.kind != EntryKind::Purchase) continue;
-    days[e.bought].spent += e.Cost();
+    LedgerPoint& bought = days[e.bought];
+    bought.spent = AddYen(bought.spent, e.Cost());
     for (const EntryDraw& d : e.results) {
-      if (d.won.value_or(0) > 0) days[d.date.value_or(e.bought)].won += *d.won;
+      if (d.won.value_or(0) > 0) {
+        LedgerPoint& day = days[d.date.value_or(e.bought)];
+        day.won = AddYen(day.won, *d.won);
+      }
     }
   }
   std::vector<LedgerPoint> points;
   points.reserve(days.size());
   int64_t spent = 0, won = 0;
   for (const auto& [day, change] : days) {
-    spent += change.spent;
-    won += change.won;
+    spent = AddYen(spent, change.spent);
+    won = AddYen(won, change.won);
     points.push_back({day, spent, won});
   }
   return points;

@@ -30,6 +30,9 @@ struct StoredPayout;
 
 /// The most consecutive draws one entry may cover.
 inline constexpr int kMaxEntryDraws = 20;
+/// The highest draw an entry may cover: centuries of draws ahead, and a mistyped number (an
+/// extra digit or two) is refused rather than kept.
+inline constexpr int kMaxLedgerDraw = 99999;
 
 /// The list an entry holds: the document's active list, its bet type and units per pattern.
 struct LedgerList {
@@ -118,11 +121,20 @@ class LedgerError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A sealed forecast's stored result that the draw database contradicts.
+struct ResultMismatch {
+  int64_t id = 0;
+  int draw = 0;
+  std::string winningNumber;  // the database's
+};
+
 /// The first sealed forecast whose content or place in the chain changed.
 struct ChainCheck {
   bool intact = true;
   std::optional<int64_t> firstBroken;  // the entry's id
   int forecasts = 0;                   // how many were checked
+  /// The first forecast whose stored judgement differs from judging it again.
+  std::optional<ResultMismatch> firstMismatch;
 };
 
 class Ledger {
@@ -130,11 +142,13 @@ class Ledger {
   explicit Ledger(Store& store);
 
   /// Records a purchase; returns its id. Throws LedgerError on an empty list, draws outside
-  /// 1-kMaxEntryDraws, units outside 1-10, a first draw below 1 or a date that is not a date.
+  /// 1-kMaxEntryDraws, units outside 1-10, draws outside 1-kMaxLedgerDraw or a date that is
+  /// not a date; nothing is stored then.
   int64_t Add(const LedgerList& list, int firstDraw, int draws, const std::string& bought,
               const std::string& note);
   /// Seals the list as a forecast for `draw` at `sealedAt` (UTC, "YYYY-MM-DDTHH:MM:SSZ");
-  /// the caller refuses a draw already in the database. Returns the id.
+  /// the caller refuses a draw already in the database, this refuses a draw whose date or
+  /// prizes the store holds (it has been drawn). Returns the id.
   int64_t Seal(const LedgerList& list, int draw, const std::string& sealedAt);
 
   /// Every entry, by id, with the results judged so far.
@@ -157,8 +171,9 @@ class Ledger {
   int64_t MonthlyBudget() const;
   void SetMonthlyBudget(int64_t yen);
 
-  /// Recomputes the chain of sealed forecasts.
-  ChainCheck Verify() const;
+  /// Recomputes the chain of sealed forecasts, and judges again each judged forecast whose draw
+  /// is in `winningNumbers` (draw → 3 digits).
+  ChainCheck Verify(const std::map<int, std::string>& winningNumbers = {}) const;
 
  private:
   Store& store_;

@@ -9,7 +9,9 @@ inline constexpr const char* kDrawsOutOfRangeFmt = "継続回数は 1〜%1 回�
 inline constexpr const char* kUnitsOutOfRange = "口数は 1〜10 で指定してください。";
 inline constexpr const char* kBadBetType = "申込タイプが正しくありません。";
 inline constexpr const char* kBadPattern = "買い目に 0〜9 以外の数字があります。";
-inline constexpr const char* kBadFirstDraw = "回号は 1 以上で指定してください。";
+/// %1 the highest draw.
+inline constexpr const char* kDrawOutOfRangeFmt =
+    "回号は 1〜%1 で指定してください（続けて買う最後の回も %1 までです）。何も記録していません。";
 /// %1 the text given.
 inline constexpr const char* kBadDayFmt = "購入日 %1 は日付ではありません（YYYY-MM-DD）。";
 /// %1 the text given.
@@ -26,12 +28,41 @@ inline constexpr const char* kBadBudget = "月の予算は 0 以上の金額（�
 /// %1 the draw.
 inline constexpr const char* kDrawAlreadyKnownFmt =
     "第 %1 回の抽選結果はすでにデータベースにあるため、予想として封印できません。";
+/// %1 the draw.
+inline constexpr const char* kDrawHeldInStoreFmt =
+    "第 %1 回の抽選日か賞金が記録ファイルにあり、抽選済みのため、予想として封印できません。";
+inline constexpr const char* kAmountTooLarge =
+    "金額の合計が大きすぎて計算できません。記録ファイルの金額が壊れている可能性があります。";
+/// %1 the draw, %2 the draw database's file.
+inline constexpr const char* kNoDrawsToSealFmt =
+    "データベース %2 に抽選結果がないため、第 %1 回がまだ抽選前か確かめられません。"
+    "抽選結果を取り込んだデータベースを指定してから封印してください。";
+/// %1 the entry's id (recorded).
+inline constexpr const char* kBudgetNotCheckedFmt =
+    "記録 %1 は保存しました。月の予算を超えていないかは確かめられませんでした。";
 /// %1 the month ("2026-12"), %2 spent in it, %3 the budget.
 inline constexpr const char* kOverBudgetFmt = "%1 の購入額 %2 円が月の予算 %3 円を超えました。";
 
 /// %1 the first forecast's id.
 inline constexpr const char* kChainBrokenFmt =
     "封印した予想（記録 %1）が封印したときと違います。内容か順序が変更されています。";
+
+/// %1 the forecast's id, %2 the draw, %3 the database's winning number.
+inline constexpr const char* kResultMismatchFmt =
+    "封印した予想（記録 %1）の判定結果が第 %2 回の当せん番号 %3 と合いません。"
+    "判定結果が変更されています。";
+
+/// What is wrong with a damaged row of the ledger's tables.
+inline constexpr const char* kStoredBadId = "番号が正しくありません";
+inline constexpr const char* kStoredBadKind = "種類が 0（購入）か 1（予想）ではありません";
+inline constexpr const char* kStoredBadDay = "購入日が日付ではありません";
+inline constexpr const char* kStoredBadDraws = "回号か継続回数が範囲外です";
+inline constexpr const char* kStoredBadBet = "申込タイプが 0〜3 ではありません";
+inline constexpr const char* kStoredBadUnits = "口数が 1〜10 ではありません";
+inline constexpr const char* kStoredBadPatterns = "買い目が正しくありません";
+inline constexpr const char* kStoredBadText = "文字列の列に文字列以外の値があります";
+inline constexpr const char* kStoredBadSealTime = "封印日時が日時ではありません";
+inline constexpr const char* kStoredBadResult = "当せん番号・当たり数・当せん額のいずれかが範囲外です";
 
 /// What Store::Change was saving, for its error message.
 inline constexpr const char* kWhatEntry = "購入記録";

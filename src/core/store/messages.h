@@ -3,12 +3,43 @@
 
 namespace plimora::msg::store {
 
-/// %1 the store's file, %2 SQLite's own words.
-inline constexpr const char* kCannotOpenFmt = "記録ファイル %1 を開けません（%2）。";
+// SQLite's own words come last, after what happened and what to do in Japanese.
+/// %1 the store's file, %2 SQLite's (or the system's) own words.
+inline constexpr const char* kCannotOpenFmt =
+    "記録ファイル %1 を開けません。ファイルとそのフォルダーの場所と権限を確かめてください（%2）。";
 /// %1 the store's file, %2 what was being done, %3 SQLite's own words.
-inline constexpr const char* kCannotWriteFmt = "記録ファイル %1 に%2を保存できません（%3）。";
+inline constexpr const char* kCannotWriteFmt =
+    "記録ファイル %1 に%2を保存できません。変更は保存されていません。空き容量とファイル（-wal、"
+    "-shm を含む）の書き込み権限を確かめてください（%3）。";
 /// %1 the store's file, %2 SQLite's own words.
-inline constexpr const char* kCannotReadFmt = "記録ファイル %1 を読めません（%2）。";
+inline constexpr const char* kCannotReadFmt =
+    "記録ファイル %1 を読めません。ファイルが壊れていないか確かめてください（%2）。";
+/// %1 the path given.
+inline constexpr const char* kNotAFileFmt =
+    "%1 は通常のファイルではない（フォルダーやデバイス）ため、記録ファイルとして使えません。"
+    "何も変更していません。";
+/// %1 the path given.
+inline constexpr const char* kDanglingLinkFmt =
+    "記録ファイル %1 はリンクですが、リンク先がありません。リンク先を作らずに中止しました。";
+/// %1 the store's file, %2 its schema version.
+inline constexpr const char* kUnknownSchemaFmt =
+    "記録ファイル %1 の形式番号 %2 は Plimora の記録ファイルのものではありません。"
+    "ファイルは変更していません。";
+/// %1 the store's file, %2 the table, %3 the row (its id or draw), %4 what is wrong.
+inline constexpr const char* kDamagedRowFmt =
+    "記録ファイル %1 の表 %2 の行 %3 が壊れています（%4）。ほかのプログラムで変更された可能性が"
+    "あります。ファイルは変更していません。バックアップから戻してください。";
+/// %1 the store's file, %2 the copy, %3 the reason.
+inline constexpr const char* kCannotBackUpFmt =
+    "記録ファイル %1 を %2 にバックアップできません。元のファイルは変更していません（%3）。";
+
+/// What is wrong with a damaged row, for kDamagedRowFmt.
+inline constexpr const char* kBadDraw = "回号が範囲外です";
+inline constexpr const char* kBadDate = "抽選日が日付ではありません";
+inline constexpr const char* kBadWinningNumber = "当せん番号が 3 桁の数字ではありません";
+inline constexpr const char* kBadPrizeKind = "賞の種類が 0〜4 ではありません";
+inline constexpr const char* kBadPrize = "賞金が範囲外です";
+inline constexpr const char* kBadWinners = "当せん口数が範囲外です";
 /// %1 the store's file, %2 the seconds waited.
 inline constexpr const char* kBusyFmt =
     "記録ファイル %1 はほかのプログラムが書き込み中のため、%2 秒待っても保存できませんでした。"

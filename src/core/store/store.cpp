@@ -3,9 +3,17 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <algorithm>
 #include <string_view>
 
 #include "core/common/calendar_date.h"
+#include "core/common/file_io.h"
 #include "core/common/message_format.h"
 #include "core/store/messages.h"
 
@@ -71,16 +79,87 @@ bool IsBusy(const SQLite::Exception& e) {
   return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
-}  // namespace
 
-std::string StorePath(const std::string& databaseFolder) {
-  return (databaseFolder.empty() ? std::string(".") : databaseFolder) + "/plimora.sqlite";
+// Refuses what cannot be a store before SQLite touches it: a folder (SQLite would read it as
+// an empty database), a device (writing /dev/null would create /dev/null-journal) and a link
+// whose target is missing (opening it would create the target somewhere else).
+void CheckStoreFile(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0) return;  // missing: created (or refused) by the caller
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) {
+    if (S_ISLNK(link.st_mode)) throw StoreError(FillMessage(m::kDanglingLinkFmt, {path}));
+    return;
+  }
+  if (!S_ISREG(target.st_mode)) throw StoreError(FillMessage(m::kNotAFileFmt, {path}));
 }
 
-Store::Store(const std::string& path, int busyTimeoutMs) : path_(path) {
+// A player's purchases are their own: the file is made readable by its owner only, whatever
+// the umask; SQLite gives its -wal and -shm files the same permissions.
+void CreateOwnerOnly(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return;
+    throw StoreError(FillMessage(m::kCannotOpenFmt, {path, SystemErrorText(errno)}));
+  }
+  const bool ok = ::fchmod(fd, 0600) == 0;
+  const int err = errno;
+  ::close(fd);
+  if (!ok) throw StoreError(FillMessage(m::kCannotOpenFmt, {path, SystemErrorText(err)}));
+}
+
+// A URI naming the file as immutable: what a reader uses when the folder lets it create no
+// -shm file (SQLite then reads the file as it is, which nobody can change there either).
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20 || c == 0x7F) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+}  // namespace
+
+Store::Store(const std::string& path, int busyTimeoutMs, StoreAccess access)
+    : path_(path), busyTimeoutMs_(busyTimeoutMs), access_(access) {
+  CheckStoreFile(path_);
+  const bool readOnly = access == StoreAccess::ReadOnly;
+  if (!readOnly) CreateOwnerOnly(path_);
+  int version = 0;
   try {
-    db_ = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                             busyTimeoutMs);
+    db_ = std::make_unique<SQLite::Database>(
+        path, readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE, busyTimeoutMs);
+    try {
+      version = db_->execAndGet("PRAGMA user_version").getInt();
+    } catch (const SQLite::Exception& e) {
+      // A WAL file in a folder this user may not write: read it as it stands.
+      if (!readOnly || (e.getErrorCode() & 0xFF) != SQLITE_CANTOPEN) throw;
+      db_ = std::make_unique<SQLite::Database>(
+          ImmutableUri(path), SQLite::OPEN_READONLY | SQLite::OPEN_URI, busyTimeoutMs);
+      version = db_->execAndGet("PRAGMA user_version").getInt();
+    }
+  } catch (const SQLite::Exception& e) {
+    if (IsBusy(e)) {
+      throw StoreBusy(FillMessage(m::kBusyFmt, {path_, std::to_string(busyTimeoutMs / 1000)}));
+    }
+    throw StoreError(FillMessage(m::kCannotOpenFmt, {path_, e.what()}));
+  }
+  // Refused before anything is written, the journal mode included.
+  if (version < 0) {
+    throw StoreError(FillMessage(m::kUnknownSchemaFmt, {path_, std::to_string(version)}));
+  }
+  if (version > kSchemaVersion) {
+    throw StoreError(FillMessage(m::kNewerSchemaFmt,
+                                 {path_, std::to_string(version), std::to_string(kSchemaVersion)}));
+  }
+  if (readOnly) return;
+  try {
     db_->exec("PRAGMA foreign_keys = ON");
     // A reader never blocks the writer, and a kill during a write leaves the last commit whole.
     db_->exec("PRAGMA journal_mode = WAL");
@@ -90,11 +169,14 @@ Store::Store(const std::string& path, int busyTimeoutMs) : path_(path) {
     }
     throw StoreError(FillMessage(m::kCannotOpenFmt, {path_, e.what()}));
   }
-  busyTimeoutMs_ = busyTimeoutMs;
   Migrate();
 }
 
 Store::~Store() = default;
+
+std::string StorePath(const std::string& databaseFolder) {
+  return (databaseFolder.empty() ? std::string(".") : databaseFolder) + "/plimora.sqlite";
+}
 
 int Store::SchemaVersion() const {
   try {
@@ -121,6 +203,9 @@ void Store::Write(const char* what, Body change) {
 
 void Store::Migrate() {
   const int version = SchemaVersion();
+  if (version < 0) {
+    throw StoreError(FillMessage(m::kUnknownSchemaFmt, {path_, std::to_string(version)}));
+  }
   if (version > kSchemaVersion) {
     throw StoreError(FillMessage(m::kNewerSchemaFmt,
                                  {path_, std::to_string(version), std::to_string(kSchemaVersion)}));
@@ -148,29 +233,36 @@ void Store::SaveDrawDates(const std::vector<std::pair<int, std::string>>& dates)
 }
 
 std::optional<std::string> Store::DrawDate(int draw) const {
-  try {
-    SQLite::Statement query(*db_, "SELECT date FROM draw_dates WHERE draw = ?");
+  if (SchemaVersion() < 1) return std::nullopt;
+  std::optional<std::string> date;
+  Read([&](const SQLite::Database& db) {
+    SQLite::Statement query(db, "SELECT date FROM draw_dates WHERE draw = ?");
     query.bind(1, draw);
-    if (!query.executeStep()) return std::nullopt;
-    return query.getColumn(0).getString();
-  } catch (const SQLite::Exception& e) {
-    throw StoreError(FillMessage(m::kCannotReadFmt, {path_, e.what()}));
-  }
+    if (!query.executeStep()) return;
+    date = StoredText(query.getColumn(0));
+    if (!date || !ReadCalendarDate(*date) || CalendarDateText(*ReadCalendarDate(*date)) != *date) {
+      Damaged("draw_dates", std::to_string(draw), m::kBadDate);
+    }
+  });
+  return date;
 }
 
 std::map<int, int> Store::DrawDates() const {
   std::map<int, int> dates;
-  try {
-    SQLite::Statement query(*db_, "SELECT draw, date FROM draw_dates");
+  if (SchemaVersion() < 1) return dates;
+  Read([&](const SQLite::Database& db) {
+    SQLite::Statement query(db, "SELECT rowid, draw, date FROM draw_dates");
     while (query.executeStep()) {
-      // The column's CHECK keeps the form YYYY-MM-DD.
-      if (const std::optional<int> date = ReadCalendarDate(query.getColumn(1).getString())) {
-        dates.emplace(query.getColumn(0).getInt(), *date);
+      const std::optional<int64_t> draw = StoredInteger(query.getColumn(1), 1, kMaxStoredDraw);
+      if (!draw) Damaged("draw_dates", query.getColumn(0).getString(), m::kBadDraw);
+      const std::optional<std::string> text = StoredText(query.getColumn(2));
+      const std::optional<int> date = text ? ReadCalendarDate(*text) : std::nullopt;
+      if (!date || CalendarDateText(*date) != *text) {
+        Damaged("draw_dates", std::to_string(*draw), m::kBadDate);
       }
+      dates.emplace(static_cast<int>(*draw), *date);
     }
-  } catch (const SQLite::Exception& e) {
-    throw StoreError(FillMessage(m::kCannotReadFmt, {path_, e.what()}));
-  }
+  });
   return dates;
 }
 
@@ -203,39 +295,58 @@ void Store::SavePayouts(const std::vector<StoredPayout>& payouts) {
   });
 }
 
+std::vector<StoredPayout> ReadStoredPayouts(const Store& store, const SQLite::Database& db) {
+  std::vector<StoredPayout> payouts;
+  SQLite::Statement query(db,
+                          "SELECT p.draw, p.winning_number, z.kind, z.winners, z.prize "
+                          "FROM payouts p JOIN prizes z ON z.draw = p.draw "
+                          "ORDER BY p.draw, z.kind");
+  // The counts of a draw are given only when each of its five kinds has one (a file another
+  // program edited may lack some).
+  int counted = 0;  // kinds of the current draw with a count
+  const auto settle = [&payouts, &counted] {
+    if (!payouts.empty() && counted < kPrizeKinds) payouts.back().winners.reset();
+    counted = 0;
+  };
+  while (query.executeStep()) {
+    const std::optional<int64_t> draw = StoredInteger(query.getColumn(0), 1, kMaxStoredDraw);
+    if (!draw) store.Damaged("payouts", query.getColumn(0).getString(), m::kBadDraw);
+    const std::string row = std::to_string(*draw);
+    const std::optional<std::string> winning = StoredText(query.getColumn(1));
+    if (!winning || winning->size() != 3 ||
+        !std::all_of(winning->begin(), winning->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      store.Damaged("payouts", row, m::kBadWinningNumber);
+    }
+    const std::optional<int64_t> kind = StoredInteger(query.getColumn(2), 0, kPrizeKinds - 1);
+    if (!kind) store.Damaged("prizes", row, m::kBadPrizeKind);
+    const std::optional<int64_t> prize =
+        StoredInteger(query.getColumn(4), 0, PrizeLimit(static_cast<PrizeKind>(*kind)));
+    if (!prize) store.Damaged("prizes", row, m::kBadPrize);
+    std::optional<int64_t> winners;
+    if (!query.getColumn(3).isNull()) {
+      winners = StoredInteger(query.getColumn(3), 0, kMaxStoredWinners);
+      if (!winners) store.Damaged("prizes", row, m::kBadWinners);
+    }
+    if (payouts.empty() || payouts.back().draw != *draw) {
+      settle();
+      payouts.push_back(
+          {static_cast<int>(*draw), *winning, {}, std::array<int64_t, kPrizeKinds>{}});
+    }
+    StoredPayout& payout = payouts.back();
+    payout.prizes[static_cast<size_t>(*kind)] = *prize;
+    if (winners) {
+      (*payout.winners)[static_cast<size_t>(*kind)] = *winners;
+      ++counted;
+    }
+  }
+  settle();
+  return payouts;
+}
+
 std::vector<StoredPayout> Store::Payouts() const {
   std::vector<StoredPayout> payouts;
-  try {
-    SQLite::Statement query(*db_,
-                            "SELECT p.draw, p.winning_number, z.kind, z.winners, z.prize "
-                            "FROM payouts p JOIN prizes z ON z.draw = p.draw "
-                            "ORDER BY p.draw, z.kind");
-    // The counts of a draw are given only when each of its five kinds has one (a file another
-    // program edited may lack some).
-    int counted = 0;  // kinds of the current draw with a count
-    const auto settle = [&payouts, &counted] {
-      if (!payouts.empty() && counted < kPrizeKinds) payouts.back().winners.reset();
-      counted = 0;
-    };
-    while (query.executeStep()) {
-      const int draw = query.getColumn(0).getInt();
-      if (payouts.empty() || payouts.back().draw != draw) {
-        settle();
-        payouts.push_back(
-            {draw, query.getColumn(1).getString(), {}, std::array<int64_t, kPrizeKinds>{}});
-      }
-      StoredPayout& payout = payouts.back();
-      const int kind = query.getColumn(2).getInt();
-      payout.prizes[kind] = query.getColumn(4).getInt64();
-      if (!query.getColumn(3).isNull()) {
-        (*payout.winners)[kind] = query.getColumn(3).getInt64();
-        ++counted;
-      }
-    }
-    settle();
-  } catch (const SQLite::Exception& e) {
-    throw StoreError(FillMessage(m::kCannotReadFmt, {path_, e.what()}));
-  }
+  if (SchemaVersion() < 1) return payouts;
+  Read([&](const SQLite::Database& db) { payouts = ReadStoredPayouts(*this, db); });
   return payouts;
 }
 
@@ -254,6 +365,56 @@ void Store::Read(const std::function<void(const SQLite::Database&)>& read) const
     }
     throw StoreError(FillMessage(m::kCannotReadFmt, {path_, e.what()}));
   }
+}
+
+void Store::Damaged(const char* table, const std::string& row, const std::string& what) const {
+  throw StoreError(FillMessage(m::kDamagedRowFmt, {path_, table, row, what}));
+}
+
+void Store::Backup(const std::string& target) const {
+  // Written beside the target and renamed over it, so a failed copy leaves the old one whole.
+  const std::string partial = SiblingPath(target, ".partial");
+  std::remove(partial.c_str());
+  try {
+    CreateOwnerOnly(partial);
+    {
+      SQLite::Database copy(partial, SQLite::OPEN_READWRITE);
+      // The source is read through one snapshot, the write-ahead log's commits included.
+      sqlite3_backup* backup =
+          sqlite3_backup_init(copy.getHandle(), "main", db_->getHandle(), "main");
+      if (backup == nullptr) throw SQLite::Exception(copy.getHandle());
+      int rc = SQLITE_OK;
+      do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
+      } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+      sqlite3_backup_finish(backup);
+      if (rc != SQLITE_DONE) throw SQLite::Exception(sqlite3_errstr(rc), rc);
+      // One file that holds everything: no -wal to carry along.
+      copy.exec("PRAGMA journal_mode = DELETE");
+    }
+    if (std::rename(partial.c_str(), target.c_str()) != 0) {
+      throw StoreError(FillMessage(m::kCannotBackUpFmt, {path_, target, SystemErrorText(errno)}));
+    }
+  } catch (const SQLite::Exception& e) {
+    std::remove(partial.c_str());
+    throw StoreError(FillMessage(m::kCannotBackUpFmt, {path_, target, e.what()}));
+  } catch (...) {
+    std::remove(partial.c_str());
+    throw;
+  }
+}
+
+std::optional<int64_t> StoredInteger(const SQLite::Column& column, int64_t low, int64_t high) {
+  if (!column.isInteger()) return std::nullopt;
+  const int64_t value = column.getInt64();
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> StoredText(const SQLite::Column& column) {
+  if (!column.isText()) return std::nullopt;
+  return column.getString();
 }
 
 }  // namespace plimora

@@ -23,6 +23,7 @@
 #include "core/workbench/lottery.h"
 
 namespace SQLite {
+class Column;
 class Database;
 }
 
@@ -30,6 +31,12 @@ namespace plimora {
 
 /// The store's file in the folder of the draw database.
 std::string StorePath(const std::string& databaseFolder);
+
+/// The highest draw number the store keeps dates and prizes of (the draw database's own
+/// bound: nine digits).
+inline constexpr int kMaxStoredDraw = 999999999;
+/// The most winning units of one prize kind the store keeps (nine digits, as the payouts file).
+inline constexpr int64_t kMaxStoredWinners = 999999999;
 
 /// The store cannot be opened, read or written (the message names the file and the reason).
 class StoreError : public std::runtime_error {
@@ -52,6 +59,12 @@ struct StoredPayout {
   bool operator==(const StoredPayout&) const = default;
 };
 
+/// How a Store is opened.
+enum class StoreAccess {
+  ReadWrite,  // created (owner-only, 0600) when missing, migrated, in WAL mode
+  ReadOnly,   // never created, migrated or switched to another journal mode
+};
+
 class Store {
  public:
   /// The schema this program writes; a file of a later schema is refused, never changed.
@@ -59,8 +72,12 @@ class Store {
   /// How long a write waits for another program's transaction before StoreBusy.
   static constexpr int kBusyTimeoutMs = 5000;
 
-  /// Opens (creating it if missing) and migrates the store at `path`. Throws StoreError.
-  explicit Store(const std::string& path, int busyTimeoutMs = kBusyTimeoutMs);
+  /// Opens the store at `path`: for writing, creating it if missing and migrating it; for
+  /// reading, as it is (a file of an older schema reads as holding nothing of what came
+  /// later). A folder, a device or a link to nothing is refused. Throws StoreError.
+  explicit Store(const std::string& path, int busyTimeoutMs = kBusyTimeoutMs,
+                 StoreAccess access = StoreAccess::ReadWrite);
+  Store(const std::string& path, StoreAccess access) : Store(path, kBusyTimeoutMs, access) {}
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -88,6 +105,15 @@ class Store {
   void Change(const char* what, const std::function<void(SQLite::Database&)>& change);
   void Read(const std::function<void(const SQLite::Database&)>& read) const;
 
+  /// Refuses a stored row that breaks the store's own rules: throws StoreError naming the file,
+  /// `table`, the row (`row`, e.g. its id) and what is wrong with it.
+  [[noreturn]] void Damaged(const char* table, const std::string& row,
+                            const std::string& what) const;
+
+  /// Writes a consistent copy of the store, with what is still in its write-ahead log, to
+  /// `target` (replaced atomically, owner-only). Throws StoreError.
+  void Backup(const std::string& target) const;
+
  private:
   void Migrate();
   /// Runs `change` in one immediate transaction, turning SQLite's errors into ours.
@@ -97,6 +123,18 @@ class Store {
   std::string path_;
   int busyTimeoutMs_ = kBusyTimeoutMs;
   std::unique_ptr<SQLite::Database> db_;
+  StoreAccess access_ = StoreAccess::ReadWrite;
 };
+
+/// Every stored payout, by draw, each value checked as the payouts file's import checks it
+/// (draw, winning number, prize kind, prize within its limit, winner count); a row that breaks
+/// them is refused through store.Damaged. For readers that hold `db` in a transaction already.
+std::vector<StoredPayout> ReadStoredPayouts(const Store& store, const SQLite::Database& db);
+
+/// A stored integer column's value when it holds an integer (not text, a real or NULL) within
+/// [low, high].
+std::optional<int64_t> StoredInteger(const SQLite::Column& column, int64_t low, int64_t high);
+/// A stored text column's value when it holds text.
+std::optional<std::string> StoredText(const SQLite::Column& column);
 
 }  // namespace plimora
