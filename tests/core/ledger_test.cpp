@@ -609,6 +609,10 @@ TEST_F(LedgerTest, ADamagedRowIsRefusedNamingTheTableAndItsId) {
     ledger.Judge({{100, "123"}});
     {
       SQLite::Database raw(path_, SQLite::OPEN_READWRITE);
+      // A new store's own CHECKs refuse each of these but a day of the right shape.
+      if (std::string(c.sql).find("2026-13-01") == std::string::npos) {
+        EXPECT_THROW(raw.exec(c.sql), SQLite::Exception) << c.sql;
+      }
       raw.exec("PRAGMA ignore_check_constraints = ON");
       raw.exec(c.sql);
     }

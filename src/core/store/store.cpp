@@ -28,45 +28,56 @@ constexpr std::string_view kMigrations[] = {
     // 0 → 1: draw dates, and per draw its payout (winning number) with the five prize kinds.
     R"sql(
       CREATE TABLE draw_dates (
-        draw INTEGER PRIMARY KEY CHECK (draw >= 1),
+        draw INTEGER PRIMARY KEY CHECK (draw BETWEEN 1 AND 999999999),
         date TEXT NOT NULL CHECK (date GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'));
       CREATE TABLE payouts (
-        draw INTEGER PRIMARY KEY CHECK (draw >= 1),
+        draw INTEGER PRIMARY KEY CHECK (draw BETWEEN 1 AND 999999999),
         winning_number TEXT NOT NULL
           CHECK (length(winning_number) = 3 AND winning_number GLOB '[0-9][0-9][0-9]'));
       CREATE TABLE prizes (
         draw INTEGER NOT NULL REFERENCES payouts (draw) ON DELETE CASCADE,
-        kind INTEGER NOT NULL CHECK (kind BETWEEN 0 AND 4),
-        winners INTEGER CHECK (winners IS NULL OR winners >= 0),  -- NULL: not given
-        prize INTEGER NOT NULL CHECK (prize >= 0),
+        kind INTEGER NOT NULL CHECK (typeof(kind) = 'integer' AND kind BETWEEN 0 AND 4),
+        winners INTEGER CHECK (winners IS NULL OR  -- NULL: not given
+                               (typeof(winners) = 'integer' AND winners BETWEEN 0 AND 999999999)),
+        -- The import's limits: box 150,000,000, mini 4,000,000, the others 400,000,000 yen.
+        prize INTEGER NOT NULL CHECK (typeof(prize) = 'integer' AND prize BETWEEN 0 AND
+                                      CASE kind WHEN 1 THEN 150000000 WHEN 4 THEN 4000000
+                                      ELSE 400000000 END),
         PRIMARY KEY (draw, kind));
     )sql",
     // 1 → 2: the ledger (purchases and sealed forecasts, their per-draw results) and settings.
     R"sql(
       CREATE TABLE ledger_entries (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
-        kind INTEGER NOT NULL CHECK (kind IN (0, 1)),  -- 0 purchase, 1 sealed forecast
+        kind INTEGER NOT NULL CHECK (typeof(kind) = 'integer' AND kind IN (0, 1)),  -- 0 purchase, 1 sealed forecast
         bought TEXT NOT NULL CHECK (bought GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'),
-        first_draw INTEGER NOT NULL CHECK (first_draw >= 1),
-        draws INTEGER NOT NULL CHECK (draws BETWEEN 1 AND 20),
-        bet_type INTEGER NOT NULL CHECK (bet_type BETWEEN 0 AND 3),
-        units INTEGER NOT NULL CHECK (units BETWEEN 1 AND 10),
-        patterns TEXT NOT NULL CHECK (patterns <> ''),  -- the keys, space-separated, in order
+        first_draw INTEGER NOT NULL
+          CHECK (typeof(first_draw) = 'integer' AND first_draw BETWEEN 1 AND 99999),
+        draws INTEGER NOT NULL CHECK (typeof(draws) = 'integer' AND draws BETWEEN 1 AND 20),
+        bet_type INTEGER NOT NULL CHECK (typeof(bet_type) = 'integer' AND bet_type BETWEEN 0 AND 3),
+        units INTEGER NOT NULL CHECK (typeof(units) = 'integer' AND units BETWEEN 1 AND 10),
+        -- the keys, space-separated, in order
+        patterns TEXT NOT NULL CHECK (patterns GLOB '[0-9]*[0-9]' AND patterns NOT GLOB '*[^0-9 ]*'
+                                      AND patterns NOT GLOB '*  *'),
         note TEXT NOT NULL DEFAULT '',
         sealed_at TEXT NOT NULL DEFAULT '',
         previous_hash TEXT NOT NULL DEFAULT '',
-        hash TEXT NOT NULL DEFAULT '');
+        hash TEXT NOT NULL DEFAULT '',
+        CHECK (first_draw + draws - 1 <= 99999),
+        -- keys of 3 digits (2 under mini) and one space between them
+        CHECK ((length(patterns) + 1) % (CASE bet_type WHEN 3 THEN 3 ELSE 4 END) = 0));
       CREATE TABLE ledger_results (
         entry INTEGER NOT NULL REFERENCES ledger_entries (id) ON DELETE CASCADE,
-        draw INTEGER NOT NULL CHECK (draw >= 1),
+        draw INTEGER NOT NULL CHECK (typeof(draw) = 'integer' AND draw BETWEEN 1 AND 99999),
         winning_number TEXT NOT NULL
           CHECK (length(winning_number) = 3 AND winning_number GLOB '[0-9][0-9][0-9]'),
-        hits_straight INTEGER NOT NULL CHECK (hits_straight >= 0),
-        hits_box INTEGER NOT NULL CHECK (hits_box >= 0),
-        hits_set_straight INTEGER NOT NULL CHECK (hits_set_straight >= 0),
-        hits_set_box INTEGER NOT NULL CHECK (hits_set_box >= 0),
-        hits_mini INTEGER NOT NULL CHECK (hits_mini >= 0),
-        won INTEGER CHECK (won IS NULL OR won >= 0),  -- NULL: the prize is not stored yet
+        hits_straight INTEGER NOT NULL CHECK (hits_straight BETWEEN 0 AND 1000000),
+        hits_box INTEGER NOT NULL CHECK (hits_box BETWEEN 0 AND 1000000),
+        hits_set_straight INTEGER NOT NULL CHECK (hits_set_straight BETWEEN 0 AND 1000000),
+        hits_set_box INTEGER NOT NULL CHECK (hits_set_box BETWEEN 0 AND 1000000),
+        hits_mini INTEGER NOT NULL CHECK (hits_mini BETWEEN 0 AND 1000000),
+        -- NULL: the prize is not stored yet
+        won INTEGER CHECK (won IS NULL OR (typeof(won) = 'integer' AND won BETWEEN 0 AND 72057594037927936)),
         claimed INTEGER NOT NULL DEFAULT 0 CHECK (claimed IN (0, 1)),
         PRIMARY KEY (entry, draw)) WITHOUT ROWID;
       CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
