@@ -68,6 +68,7 @@ void ApplySort(const std::string& sortOption, ListRows& hundreds) {
 /// The window's exports: code page 932 with CR LF as the application saves them, or UTF-8 with
 /// LF under --encoding utf-8.
 void WriteExport(const std::string& path, const std::string& utf8, bool asUtf8) {
+  CheckOutput(path);
   WriteFileAtomic(path, asUtf8 ? utf8 : ExportFileBytes(utf8));
 }
 
@@ -109,7 +110,10 @@ void Frequency(const ParsedArgs& args, const Context& context) {
   const std::vector<FrequencyRow> rows = FrequencyRows(db.drawNumbers, db.winningNumbers);
   const std::string csv = FrequencyCsv(rows);
   // Our own file, not one of the window's: UTF-8 with LF, as db export writes.
-  if (const auto path = args.Get("--csv")) WriteFileAtomic(*path, csv);
+  if (const auto path = args.Get("--csv")) {
+    CheckOutput(*path);
+    WriteFileAtomic(*path, csv);
+  }
   if (args.Has("--json")) {
     Json array = Json::array();
     for (const FrequencyRow& r : rows) {

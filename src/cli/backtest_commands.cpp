@@ -163,6 +163,7 @@ void Run(const ParsedArgs& args, const Context& context, BacktestRequest request
   const BacktestReport report = RunBacktest(plan, progress, stop);
   if (const auto csv = args.Get("--csv")) {
     // Our own file: UTF-8 with LF, as db export writes.
+    CheckOutput(*csv);
     WriteFileAtomic(*csv, BacktestCsvText(report));
   }
   Print(report, args.Has("--json"), priced, plan.request.seed, avoidIndex);

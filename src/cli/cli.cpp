@@ -18,9 +18,15 @@
 #include "core/common/version.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
+#include "core/store/output_target.h"
 #include "core/store/store.h"
 
 namespace plimora::cli {
+
+namespace {
+// The files the running command uses (store, draw database, settings): no output lands on them.
+std::vector<std::string> filesInUse;
+}  // namespace
 namespace {
 
 namespace fs = std::filesystem;
@@ -395,7 +401,9 @@ int Run(std::span<const std::string> args) {
   Collect(globals, parsed);
   Collect(chosen->options, parsed);
   parsed.positionals = chosen->positionals;
-  chosen->command->run(parsed, Context::FromArgs(parsed));
+  const Context context = Context::FromArgs(parsed);
+  filesInUse = {context.storePath, context.databasePath, context.settingsPath};
+  chosen->command->run(parsed, context);
   return kExitOk;
 }
 
@@ -592,6 +600,15 @@ int RunCli(std::span<const std::string> args) {
     // File, archive, encoding and network errors alike.
     PrintError(e.what());
     return kExitFileOrNetwork;
+  }
+}
+
+void CheckOutput(const std::string& path, OutputKind writing,
+                 const std::vector<std::string>& documents) {
+  std::vector<std::string> inUse = filesInUse;
+  inUse.insert(inUse.end(), documents.begin(), documents.end());
+  if (const std::optional<std::string> refusal = OutputRefusal(path, writing, inUse)) {
+    throw Refusal(*refusal);
   }
 }
 

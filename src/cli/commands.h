@@ -18,6 +18,7 @@
 #include "core/database/result_download.h"
 #include "core/popularity/popularity.h"
 #include "core/prediction/digit_prediction.h"
+#include "core/store/output_target.h"
 #include "core/workbench/conditions.h"
 #include "core/workbench/document.h"
 
@@ -131,6 +132,11 @@ void NoteEmptyDatabase(const DrawDatabase& db);
 /// Loads a document; the print settings it held outside their ranges take their defaults and
 /// are named in one warning on standard error.
 Document LoadDocument(const std::string& path);
+/// Refuses (Refusal) an output path that is a file the command uses (the store, the draw
+/// database, the settings, `documents` it reads) or that holds one of our files of another kind
+/// than `writing`. Called by every writer before it writes.
+void CheckOutput(const std::string& path, OutputKind writing = OutputKind::Export,
+                 const std::vector<std::string>& documents = {});
 
 /// Refuses with `error` if there is one; the empty-database message also names the file that
 /// was read and the commands that fill it.

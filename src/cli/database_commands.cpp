@@ -24,7 +24,18 @@ namespace {
 
 /// Applies the change to the file as it is now, under the database lock, and saves it; another
 /// writer's draws saved meanwhile are kept.
+/// The draw database is written only over a draw database (or a new file): never over the store
+/// or another of our files.
+void CheckDatabaseTarget(const Context& context) {
+  if (const std::optional<std::string> refusal =
+          OutputRefusal(context.databasePath, OutputKind::DrawDatabase,
+                        {context.storePath, context.settingsPath})) {
+    throw Refusal(*refusal);
+  }
+}
+
 void CommitDb(const Context& context, const DatabaseChange& change) {
+  CheckDatabaseTarget(context);
   const DatabaseCommit commit = CommitDatabaseChange(context.databasePath, change);
   if (!commit.warning.empty()) PrintError(commit.warning);
   Refuse(commit.refusal);
@@ -167,6 +178,7 @@ void Import(const ParsedArgs& args, const Context& context) {
   // Planned and applied under the database lock against the file as it is now; an import that
   // changes nothing (or is refused) leaves the file alone.
   DrawImport import;
+  CheckDatabaseTarget(context);
   const DatabaseCommit commit = CommitDatabaseChange(
       context.databasePath, [&](DrawDatabase& db) -> std::optional<std::string> {
         import = PlanDrawImport(db, csv);
@@ -210,6 +222,7 @@ void Export(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.csv");
   const DrawDatabase db = LoadDrawDatabase(context);
   NoteEmptyDatabase(db);
+  CheckOutput(args.positionals[0]);
   ExportDrawsCsv(db, args.positionals[0]);
 }
 

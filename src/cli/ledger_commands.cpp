@@ -419,6 +419,7 @@ void Export(const ParsedArgs& args, const Context& context) {
   const SummaryPeriod by = ParsePeriod(args);
   const std::vector<LedgerEntry> entries = ReadEntries(context);
   const std::vector<PeriodTotals> periods = Summarise(entries, by).periods;
+  CheckOutput(path);
   const std::string extension = std::filesystem::path(path).extension().string();
   if (extension == ".xlsx" || extension == ".XLSX") {
     WriteFileAtomic(path, LedgerXlsx(entries, periods, by));
@@ -427,6 +428,18 @@ void Export(const ParsedArgs& args, const Context& context) {
   } else {
     WriteFileAtomic(path, LedgerEntriesCsv(entries));
   }
+}
+
+void Backup(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(1, "FILE");
+  const std::string& target = args.positionals[0];
+  if (target == "-") throw UsageError("ledger backup writes a file, not standard output");
+  if (!StoreExists(context)) {
+    throw Refusal(FillMessage(m::kNoStoreToBackUpFmt, {context.storePath}));
+  }
+  CheckOutput(target, OutputKind::Store);
+  Store(context.storePath, StoreAccess::ReadOnly).Backup(target);
+  PrintText("backed up " + context.storePath + " to " + target + "\n");
 }
 
 constexpr Command kCommands[] = {
@@ -504,6 +517,16 @@ constexpr Command kCommands[] = {
      "FILE.xlsx: a workbook with the entries and the totals per month (default) or year.\n"
      "FILE.csv: the entries, or with --by the totals per period (UTF-8, LF).\n",
      kExportOptions, Guarded<Export>},
+    {"backup",
+     "a consistent copy of the store",
+     "usage: plimora-cli ledger backup FILE [--store FILE]\n"
+     "\n"
+     "Copies the store with SQLite's online backup: one consistent copy, the commits still in\n"
+     "its write-ahead log included, as a single file readable by its owner only. Safe while\n"
+     "another program uses the store. FILE is replaced; it may not be the store, the draw\n"
+     "database or another of Plimora's files of another kind.\n",
+     {},
+     Guarded<Backup>},
 };
 
 }  // namespace

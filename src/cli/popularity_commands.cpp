@@ -125,7 +125,10 @@ void Popularity(const ParsedArgs& args, const Context& context) {
   } catch (const PopularityError& e) {
     throw Refusal(e.what());
   }
-  if (const auto path = args.Get("--csv")) WriteFileAtomic(*path, PopularityCsv(report));
+  if (const auto path = args.Get("--csv")) {
+    CheckOutput(*path);
+    WriteFileAtomic(*path, PopularityCsv(report));
+  }
   const std::vector<int> order = NumbersByPopularity(report);
   if (args.Has("--json")) {
     Json numbers = Json::array();

@@ -196,6 +196,7 @@ void Patterns(const ParsedArgs& args, const Context& context) {
     Document doc;
     doc.OnNewDocument(context.Settings().print);
     ApplyPatternPrediction(doc, draw, result.predicted.patterns, bet);
+    CheckOutput(*out, OutputKind::Document);
     doc.SaveFile(*out);
   }
   const ProposalSummary proposal = SummariseProposal(result.predicted.patterns, bet);
@@ -236,6 +237,7 @@ void Extract(const ParsedArgs& args, const Context& context) {
   const PredictionExtractionResult result =
       ExtractByPrediction(analysed, start.request, progress, stop);
   ApplyPredictionExtraction(doc, draw, result.kept.patterns, doc.m_nBetType);
+  CheckOutput(args.Get("-o").value_or(args.positionals[0]), OutputKind::Document);
   doc.SaveFile(args.Get("-o").value_or(args.positionals[0]));
   const ProposalSummary proposal = SummariseProposal(result.kept.patterns, doc.m_nBetType);
   if (args.Has("--json")) {

@@ -72,6 +72,7 @@ void Marks(const ParsedArgs& args, const Context&) {
       args.Has("--pages") ? ParsePageRange(*args.Get("--pages"), count) : PageRange{1, count};
   const std::vector<MarkSheetPage> pages = LayoutMarkSheets(job, range.first, range.last);
   if (const auto pdf = args.Get("--pdf")) {
+    CheckOutput(*pdf, OutputKind::Export, {args.positionals[0]});
     WriteFileAtomic(*pdf, MarkSheetPdf(pages));
   } else {
     PrintJson(MarksJson(pages));
@@ -92,6 +93,7 @@ void Report(const ParsedArgs& args, const Context&) {
   const std::string report = kind == "purchase" ? BuildPurchaseReport(doc) : BuildResultReport(doc);
   const bool asUtf8 = Utf8Requested(args);
   if (const auto out = args.Get("-o")) {
+    CheckOutput(*out, OutputKind::Export, {args.positionals[1]});
     if (asUtf8) {
       WriteFileAtomic(*out, ToLf(report));
     } else {
@@ -136,6 +138,7 @@ void PrintSettingsCommand(const ParsedArgs& args, const Context& context) {
   // only once the document is saved, so a failed save leaves the settings as they were.
   const SettingsReading& settings = context.Settings();
   const std::string documentPath = args.Get("-o").value_or(args.positionals[0]);
+  CheckOutput(documentPath, OutputKind::Document);
   doc.SaveFile(documentPath);
   std::string out;
   for (const PrintField* field : kPrintFields) {

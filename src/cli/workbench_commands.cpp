@@ -24,6 +24,7 @@ namespace {
 
 /// A command that changes a document writes it to -o, else back to the file it read.
 void SaveDocument(const Document& doc, const ParsedArgs& args, const std::string& inputPath) {
+  CheckOutput(args.Get("-o").value_or(inputPath), OutputKind::Document);
   doc.SaveFile(args.Get("-o").value_or(inputPath));
 }
 
@@ -101,6 +102,7 @@ void Generate(const ParsedArgs& args, const Context& context) {
     if (result.patterns.empty()) throw Refusal(msg::kNoPatternMeets);
   }
   ApplyGeneration(doc, start.input, result);
+  CheckOutput(out, OutputKind::Document);
   doc.SaveFile(out);
   PrintList(doc, args);
 }

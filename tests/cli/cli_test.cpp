@@ -2236,5 +2236,150 @@ TEST_F(CliTest, SealedForecastsAreRefusedForKnownDrawsAndVerified) {
   EXPECT_THAT(broken.err, HasSubstr("封印した予想（記録 2）が封印したときと違います。"));
 }
 
+
+// A mistyped draw number records nothing and says the bound; an add or a seal prints the entry
+// it wrote, even when another entry was written after it in the same moment (a trigger stands
+// in for another program here).
+TEST_F(CliTest, LedgerAddIsAllOrNothingAndReceiptsAreTheEntryWritten) {
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
+  for (const std::vector<std::string>& draw :
+       {std::vector<std::string>{"--draw", "1000000000"},
+        std::vector<std::string>{"--draw", "2147483647", "--draws", "20"},
+        std::vector<std::string>{"--draw", "99990", "--draws", "20"}}) {
+    std::vector<std::string> args = {"ledger", "add", "s.plm"};
+    args.insert(args.end(), draw.begin(), draw.end());
+    const RunResult refused = Run(args);
+    EXPECT_EQ(refused.status, 1) << draw[1];
+    EXPECT_THAT(refused.err, HasSubstr("1〜99999")) << draw[1];
+  }
+  EXPECT_EQ(Ok({"ledger", "list", "--json"}), "{\"entries\":[]}\n");
+  EXPECT_EQ(Run({"ledger", "seal", "s.plm", "--draw", "100000"}).status, 1);
+
+  Ok({"ledger", "add", "s.plm", "--draw", "7200"});
+  {
+    SQLite::Database raw(Path("plimora.sqlite").string(), SQLite::OPEN_READWRITE);
+    raw.exec(
+        "CREATE TRIGGER other AFTER INSERT ON ledger_entries WHEN NEW.note <> 'other' BEGIN "
+        "INSERT INTO ledger_entries (kind, bought, first_draw, draws, bet_type, units, patterns, "
+        "note) VALUES (0, '2026-12-01', 7300, 1, 0, 1, '999', 'other'); END");
+  }
+  EXPECT_EQ(Json::parse(Ok({"ledger", "add", "s.plm", "--draw", "7201", "--draws", "2",
+                            "--json"})),
+            Json::parse(R"({"id":2,"cost":1600})"));
+  const Json sealed = Json::parse(Ok({"ledger", "seal", "s.plm", "--draw", "9001", "--json"}));
+  EXPECT_EQ(sealed["id"], 4);
+  EXPECT_EQ(sealed["hash"].get<std::string>().size(), 64u);
+  EXPECT_THAT(Ok({"ledger", "verify"}), HasSubstr("intact  1 sealed forecasts"));
+}
+
+// No output replaces the store, the draw database, a document being read, or a file holding one
+// of ours of another kind; the refusal says why and the file keeps every byte.
+TEST_F(CliTest, NoOutputLandsOnTheStoreTheDatabaseOrAnotherOfOurFiles) {
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
+  Ok({"ledger", "add", "s.plm", "--draw", "7200"});
+  Ok({"ledger", "backup", "copy.sqlite"});
+  fs::copy_file(Path("Numbers3DB.dat"), Path("draws-copy.dat"));
+  const std::vector<std::vector<std::string>> writers = {
+      {"ledger", "export", "plimora.sqlite"},
+      {"ledger", "export", "Numbers3DB.dat"},
+      {"ledger", "export", "copy.sqlite"},
+      {"ledger", "export", "draws-copy.dat"},
+      {"ledger", "export", "s.plm"},
+      {"db", "export", "plimora.sqlite"},
+      {"frequency", "--csv", "Numbers3DB.dat"},
+      {"report", "purchase", "s.plm", "-o", "s.plm"},
+      {"report", "purchase", "s.plm", "-o", "copy.sqlite"},
+      {"generate", "-o", "plimora.sqlite", "--hundreds", "1", "--tens", "2", "--ones", "3"},
+      {"generate", "-o", "draws-copy.dat", "--hundreds", "1", "--tens", "2", "--ones", "3"},
+      {"ledger", "backup", "Numbers3DB.dat"},
+      {"ledger", "backup", "plimora.sqlite"},
+      {"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv", "--db",
+       "copy.sqlite"},
+  };
+  std::map<std::string, std::string> before;
+  for (const char* file : {"plimora.sqlite", "Numbers3DB.dat", "copy.sqlite", "draws-copy.dat",
+                           "s.plm"}) {
+    before[file] = ReadAll(Path(file));
+  }
+  for (const std::vector<std::string>& args : writers) {
+    const RunResult refused = Run(args);
+    EXPECT_EQ(refused.status, 1) << ::testing::PrintToString(args);
+    EXPECT_THAT(refused.err, HasSubstr("何も書き込んでいません")) << ::testing::PrintToString(args);
+  }
+  for (const auto& [file, bytes] : before) EXPECT_EQ(ReadAll(Path(file)), bytes) << file;
+  // What is ours of the same kind may be replaced: a document by a document, a copy by a copy.
+  Ok({"generate", "-o", "s.plm", "--hundreds", "4", "--tens", "5", "--ones", "6"});
+  Ok({"ledger", "backup", "copy.sqlite"});
+  Ok({"ledger", "export", "out.csv"});
+  Ok({"ledger", "export", "out.csv"});
+}
+
+// A forecast is sealed only when the draw is known to be still to come, and verify judges the
+// sealed forecasts again: a stored miss turned into a hit is named.
+TEST_F(CliTest, SealNeedsTheDrawsAndVerifyFindsAChangedResult) {
+  Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
+  const RunResult noDatabase = Run({"ledger", "seal", "s.plm", "--draw", "7100"});
+  EXPECT_EQ(noDatabase.status, 1);
+  EXPECT_THAT(noDatabase.err, HasSubstr("抽選結果がない"));
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-payouts.csv"});
+  // Drawn, as the store's prizes say, though an older draw file would not know it.
+  Ok({"db", "add", "1", "123", "--db", "older.dat"});
+  const RunResult stored = Run({"ledger", "seal", "s.plm", "--draw", "6870", "--db", "older.dat"});
+  EXPECT_EQ(stored.status, 1);
+  EXPECT_THAT(stored.err, HasSubstr("抽選済み"));
+  EXPECT_EQ(Ok({"ledger", "list", "--json"}), "{\"entries\":[]}\n");
+
+  const std::string last =
+      Json::parse(Ok({"db", "list", "--json", "--last", "1"}))["draws"][0][0].get<std::string>();
+  const int next = std::stoi(last) + 1;
+  Ok({"ledger", "seal", "s.plm", "--draw", std::to_string(next)});
+  {
+    SQLite::Database raw(Path("plimora.sqlite").string(), SQLite::OPEN_READWRITE);
+    raw.exec("INSERT INTO ledger_results (entry, draw, winning_number, hits_straight, hits_box, "
+             "hits_set_straight, hits_set_box, hits_mini) VALUES (1, " + std::to_string(next) +
+             ", '000', 0, 0, 0, 0, 0)");
+  }
+  Ok({"db", "add", std::to_string(next), "156"});
+  const RunResult changed = Run({"ledger", "verify", "--json"});
+  EXPECT_EQ(changed.status, 1);
+  EXPECT_EQ(Json::parse(changed.out)["firstMismatch"], 1);
+  EXPECT_THAT(changed.err, HasSubstr("当せん番号 156 と合いません"));
+}
+
+// Reading commands take the store as it is: an empty file stays empty, a folder or a device
+// is refused rather than read as an empty ledger, a later schema is not switched to WAL.
+TEST_F(CliTest, ReadingCommandsNeverChangeTheStore) {
+  std::ofstream(Path("plimora.sqlite")).close();
+  for (const char* command : {"list", "summary", "verify", "forecasts", "budget"}) {
+    Ok({"ledger", command});
+  }
+  EXPECT_EQ(fs::file_size(Path("plimora.sqlite")), 0u);
+  EXPECT_FALSE(fs::exists(Path("plimora.sqlite-wal")));
+
+  fs::remove(Path("plimora.sqlite"));
+  {
+    SQLite::Database raw(Path("plimora.sqlite").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    raw.exec("PRAGMA user_version = 99");
+  }
+  const std::string later = ReadAll(Path("plimora.sqlite"));
+  EXPECT_EQ(Run({"ledger", "list"}).status, 3);
+  EXPECT_EQ(Run({"ledger", "add", "x.plm", "--draw", "1"}).status, 3);
+  EXPECT_EQ(ReadAll(Path("plimora.sqlite")), later);
+
+  fs::remove(Path("plimora.sqlite"));
+  fs::create_directory(Path("plimora.sqlite"));
+  const RunResult folder = Run({"ledger", "list"});
+  EXPECT_EQ(folder.status, 3);
+  EXPECT_THAT(folder.err, HasSubstr("通常のファイルではない"));
+  EXPECT_EQ(Run({"ledger", "list", "--store", "/dev/null"}).status, 3);
+  fs::create_symlink(Path("nowhere/plimora.sqlite"), Path("link.sqlite"));
+  Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
+  EXPECT_EQ(Run({"ledger", "add", "s.plm", "--draw", "7200", "--store", "link.sqlite"}).status, 3);
+  EXPECT_FALSE(fs::exists(Path("nowhere")));
+}
+
 }  // namespace
 }  // namespace plimora

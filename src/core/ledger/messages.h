@@ -37,6 +37,9 @@ inline constexpr const char* kAmountTooLarge =
 inline constexpr const char* kNoDrawsToSealFmt =
     "データベース %2 に抽選結果がないため、第 %1 回がまだ抽選前か確かめられません。"
     "抽選結果を取り込んだデータベースを指定してから封印してください。";
+/// %1 the store's file.
+inline constexpr const char* kNoStoreToBackUpFmt =
+    "記録ファイル %1 がないため、バックアップするものがありません。";
 /// %1 the entry's id (recorded).
 inline constexpr const char* kBudgetNotCheckedFmt =
     "記録 %1 は保存しました。月の予算を超えていないかは確かめられませんでした。";

@@ -33,6 +33,18 @@ inline constexpr const char* kDamagedRowFmt =
 inline constexpr const char* kCannotBackUpFmt =
     "記録ファイル %1 を %2 にバックアップできません。元のファイルは変更していません（%3）。";
 
+/// %1 the output path, %2 the file in use it names.
+inline constexpr const char* kOutputInUseFmt =
+    "出力先 %1 は使用中のファイル %2 です。上書きすると失われるため、何も書き込んでいません。"
+    "別のファイル名を指定してください。";
+/// %1 the output path, %2 what the file holds (kKind…).
+inline constexpr const char* kOutputIsOursFmt =
+    "出力先 %1 には%2が入っています。上書きすると失われるため、何も書き込んでいません。"
+    "別のファイル名を指定してください。";
+inline constexpr const char* kKindSqlite = "SQLite データベース（記録ファイルかそのコピー）";
+inline constexpr const char* kKindDrawDatabase = "抽選データベース";
+inline constexpr const char* kKindDocument = ".plm 文書";
+
 /// What is wrong with a damaged row, for kDamagedRowFmt.
 inline constexpr const char* kBadDraw = "回号が範囲外です";
 inline constexpr const char* kBadDate = "抽選日が日付ではありません";
