@@ -422,7 +422,9 @@ void Export(const ParsedArgs& args, const Context& context) {
   CheckOutput(path);
   const std::string extension = std::filesystem::path(path).extension().string();
   if (extension == ".xlsx" || extension == ".XLSX") {
-    WriteFileAtomic(path, LedgerXlsx(entries, periods, by));
+    std::vector<std::string> shortened;
+    WriteFileAtomic(path, LedgerXlsx(entries, periods, by, &shortened));
+    for (const std::string& notice : shortened) PrintError("plimora-cli: " + notice);
   } else if (args.Has("--by")) {
     WriteFileAtomic(path, PeriodTotalsCsv(periods));
   } else {

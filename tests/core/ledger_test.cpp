@@ -4,6 +4,7 @@
 #include "core/ledger/ledger.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <zlib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <fstream>
 
 #include "core/common/count_distribution.h"
+#include "core/ledger/ledger_export.h"
 #include "core/store/store.h"
 #include "core/workbench/document.h"
 #include "store_folder.h"
@@ -24,6 +26,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Prizes that differ per draw and per kind, so a prize taken from the wrong draw or kind shows.
 StoredPayout PayoutAt(int draw, const std::string& winning) {
@@ -675,6 +678,62 @@ TEST_F(LedgerTest, SealingADrawnDrawIsRefusedAndAChangedResultIsFound) {
   EXPECT_EQ(check.firstMismatch->id, id);
   EXPECT_EQ(check.firstMismatch->draw, 102);
   EXPECT_EQ(check.firstMismatch->winningNumber, "456");
+}
+
+
+// One member of a zip archive, found through the central directory and inflated.
+std::string ZipMember(const std::vector<uint8_t>& zip, const std::string& name) {
+  const auto u16 = [&](size_t at) { return size_t{zip[at]} | size_t{zip[at + 1]} << 8; };
+  const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  for (size_t at = 0; at + 46 <= zip.size(); ++at) {
+    if (u32(at) != 0x02014b50 || at + 46 + u16(at + 28) > zip.size()) continue;
+    if (std::string(zip.begin() + static_cast<ptrdiff_t>(at + 46),
+                    zip.begin() + static_cast<ptrdiff_t>(at + 46 + u16(at + 28))) != name) {
+      continue;
+    }
+    const size_t local = u32(at + 42);
+    const size_t data = local + 30 + u16(local + 26) + u16(local + 28);
+    std::string out(u32(at + 24), '\0');
+    z_stream z{};
+    inflateInit2(&z, -MAX_WBITS);
+    z.next_in = const_cast<Bytef*>(zip.data() + data);
+    z.avail_in = static_cast<uInt>(u32(at + 20));
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    EXPECT_EQ(rc, Z_STREAM_END) << name;
+    return out;
+  }
+  ADD_FAILURE() << "no " << name;
+  return {};
+}
+
+// A note must be UTF-8 to be kept (a workbook's XML needs it); a cell longer than a spreadsheet
+// holds is shortened with a visible mark and the export says which, instead of dropping it.
+TEST_F(LedgerTest, NotesAreUtf8AndALongCellIsShortenedVisibly) {
+  Store store(path_);
+  Ledger ledger(store);
+  const LedgerList list = List3(BET_STRAIGHT, {{1, 2, 3}});
+  EXPECT_THAT([&] { ledger.Add(list, 100, 1, "2026-12-15", "\x93\xfa\x95\x74"); },  // Shift-JIS
+              ::testing::ThrowsMessage<LedgerError>(HasSubstr("UTF-8")));
+  EXPECT_TRUE(ledger.Entries().empty());
+
+  std::string note;
+  for (int i = 0; i < 11000; ++i) note += "誕";  // 11,000 characters of 3 bytes
+  note += std::string(22000, 'a');                // 33,000 characters in all
+  ledger.Add(list, 100, 1, "2026-12-15", note);
+  ledger.Add(list, 100, 1, "2026-12-15", "短いメモ");
+  std::vector<std::string> shortened;
+  const std::vector<uint8_t> xlsx =
+      LedgerXlsx(ledger.Entries(), {}, SummaryPeriod::Month, &shortened);
+  ASSERT_EQ(shortened.size(), 1u);
+  EXPECT_THAT(shortened[0], HasSubstr("2 行目「メモ」は 33000 文字"));
+  const std::string strings = ZipMember(xlsx, "xl/sharedStrings.xml");
+  EXPECT_THAT(strings, HasSubstr("短いメモ"));
+  const std::string kept = note.substr(0, 11000 * 3) + std::string(32767 - 11000 - 7, 'a');
+  EXPECT_THAT(strings, HasSubstr(kept + kCellCutMark + "<"));
+  EXPECT_THAT(strings, Not(HasSubstr(kept + "a")));
 }
 
 }  // namespace

@@ -9,10 +9,7 @@
 #include "core/common/messages.h"
 
 namespace plimora {
-namespace {
 
-// Offset of the first byte that does not start or continue a well-formed UTF-8 sequence
-// (overlong forms and surrogates included), or npos.
 size_t FirstInvalidUtf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const size_t n = s.size();
@@ -47,6 +44,8 @@ size_t FirstInvalidUtf8(std::string_view s) {
   }
   return std::string_view::npos;
 }
+
+namespace {
 
 size_t RowOfOffset(std::string_view s, size_t offset) {
   return 1 + static_cast<size_t>(std::count(s.begin(), s.begin() + offset, '\n'));

@@ -26,6 +26,10 @@ class CsvError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Offset of the first byte that does not start or continue a well-formed UTF-8 sequence
+/// (overlong forms and surrogates included), or npos.
+size_t FirstInvalidUtf8(std::string_view s);
+
 /// Largest CSV file read (bytes): about 100 times today's history with room to spare.
 inline constexpr size_t kMaxCsvBytes = size_t{256} << 20;
 /// Longest line accepted (bytes); a longer line is refused as a row.

@@ -11,6 +11,7 @@
 #include "core/backtest/proposal_summary.h"
 #include "core/common/calendar_date.h"
 #include "core/common/count_distribution.h"
+#include "core/common/csv_reader.h"
 #include "core/common/message_format.h"
 #include "core/ledger/messages.h"
 #include "core/store/store.h"
@@ -151,6 +152,9 @@ LedgerEntry ReadEntryRow(const Store& store, const SQLite::Statement& q) {
     store.Damaged(kTable, row, m::kStoredBadPatterns);
   }
   e.note = q.getColumn(8).getString();
+  if (FirstInvalidUtf8(e.note) != std::string_view::npos) {
+    store.Damaged(kTable, row, m::kStoredBadText);
+  }
   e.sealedAt = q.getColumn(9).getString();
   e.previousHash = q.getColumn(10).getString();
   e.hash = q.getColumn(11).getString();
@@ -458,6 +462,8 @@ int64_t Ledger::Add(const LedgerList& list, int firstDraw, int draws, const std:
   }
   CheckDraws(firstDraw, draws);
   if (!IsDay(bought)) throw LedgerError(FillMessage(m::kBadDayFmt, {bought}));
+  // Every later reader (the list, a workbook's XML) takes the note as UTF-8.
+  if (FirstInvalidUtf8(note) != std::string_view::npos) throw LedgerError(m::kNoteNotUtf8);
   int64_t id = 0;
   store_.Change(m::kWhatEntry, [&](SQLite::Database& db) {
     SQLite::Statement insert(db,

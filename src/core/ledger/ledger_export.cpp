@@ -10,6 +10,8 @@
 
 #include "core/common/csv_field.h"
 #include "core/common/file_io.h"
+#include "core/common/message_format.h"
+#include "core/ledger/messages.h"
 
 namespace plimora {
 namespace {
@@ -72,13 +74,54 @@ std::string Csv(const Sheet& sheet) {
   return out;
 }
 
+// UTF-16 units of one UTF-8 character starting with `lead` (four-byte ones are pairs).
+size_t Utf16Units(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
+
+size_t Utf16Length(const std::string& text) {
+  size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) units += Utf16Units(byte);
+  }
+  return units;
+}
+
+// The text cut at a character boundary so that, with the mark, it fits one cell.
+std::string Shortened(const std::string& text) {
+  const size_t budget = kMaxCellUnits - Utf16Length(kCellCutMark);
+  size_t units = 0;
+  size_t cut = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) == 0x80) continue;
+    if (units + Utf16Units(byte) > budget) break;
+    units += Utf16Units(byte);
+    cut = i + 1;
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+  }
+  return text.substr(0, cut) + kCellCutMark;
+}
+
 void WriteSheet(lxw_workbook* book, const char* name, const Sheet& sheet, lxw_format* bold,
-                lxw_format* yen) {
+                lxw_format* yen, std::vector<std::string>* shortened) {
   lxw_worksheet* ws = workbook_add_worksheet(book, name);
   const auto cell = [&](lxw_row_t r, lxw_col_t c, const Cell& value, lxw_format* format) {
     if (const auto* text = std::get_if<std::string>(&value)) {
-      // Written as a string cell: a spreadsheet never runs it as a formula.
-      worksheet_write_string(ws, r, c, text->c_str(), format);
+      // Written as a string cell: a spreadsheet never runs it as a formula. A text longer than
+      // a cell holds would be dropped by the library without a word: it is shortened, visibly.
+      const size_t length = Utf16Length(*text);
+      if (length > kMaxCellUnits) {
+        if (shortened != nullptr) {
+          const auto* column = std::get_if<std::string>(&sheet.header[c]);
+          shortened->push_back(FillMessage(
+              msg::ledger::kCellShortenedFmt,
+              {name, std::to_string(r + 1), column ? *column : std::string(),
+               std::to_string(length), std::to_string(kMaxCellUnits), kCellCutMark}));
+        }
+        worksheet_write_string(ws, r, c, Shortened(*text).c_str(), format);
+      } else {
+        worksheet_write_string(ws, r, c, text->c_str(), format);
+      }
     } else if (const auto* number = std::get_if<int64_t>(&value)) {
       worksheet_write_number(ws, r, c, static_cast<double>(*number), format);
     } else if (const auto* amount = std::get_if<Yen>(&value)) {
@@ -107,7 +150,8 @@ std::string PeriodTotalsCsv(const std::vector<PeriodTotals>& periods) {
 }
 
 std::vector<uint8_t> LedgerXlsx(const std::vector<LedgerEntry>& entries,
-                                const std::vector<PeriodTotals>& periods, SummaryPeriod by) {
+                                const std::vector<PeriodTotals>& periods, SummaryPeriod by,
+                                std::vector<std::string>* shortened) {
   // The library writes only to a named file: a private one, read back and removed, so that the
   // caller writes the export whole wherever it goes.
   std::string temp = (std::filesystem::temp_directory_path() / "plimora-xlsx-XXXXXX").string();
@@ -125,9 +169,9 @@ std::vector<uint8_t> LedgerXlsx(const std::vector<LedgerEntry>& entries,
   format_set_bold(bold);
   lxw_format* yen = workbook_add_format(book);
   format_set_num_format(yen, "#,##0");
-  WriteSheet(book, "購入記録", EntriesSheet(entries), bold, yen);
+  WriteSheet(book, "購入記録", EntriesSheet(entries), bold, yen, shortened);
   WriteSheet(book, by == SummaryPeriod::Month ? "月別集計" : "年別集計", PeriodsSheet(periods),
-             bold, yen);
+             bold, yen, shortened);
   const lxw_error error = workbook_close(book);
   if (error != LXW_NO_ERROR) {
     throw std::runtime_error(std::string("Excel ファイルを書けません（") + lxw_strerror(error) +

@@ -18,9 +18,17 @@ std::string LedgerEntriesCsv(const std::vector<LedgerEntry>& entries);
 std::string PeriodTotalsCsv(const std::vector<PeriodTotals>& periods);
 
 /// The workbook's bytes: the sheet 「購入記録」 with the rows of LedgerEntriesCsv (amounts as
-/// numbers) and 「月別集計」 or 「年別集計」 with the period totals. Throws std::runtime_error
-/// when the library cannot write it.
+/// numbers) and 「月別集計」 or 「年別集計」 with the period totals. A text longer than a cell
+/// holds (kMaxCellUnits) is shortened and ends in kCellCutMark; each such cell is described in
+/// `shortened` (Japanese, for the user) when given. Throws std::runtime_error when the library
+/// cannot write it.
 std::vector<uint8_t> LedgerXlsx(const std::vector<LedgerEntry>& entries,
-                                const std::vector<PeriodTotals>& periods, SummaryPeriod by);
+                                const std::vector<PeriodTotals>& periods, SummaryPeriod by,
+                                std::vector<std::string>* shortened = nullptr);
+
+/// The most a spreadsheet cell holds: 32,767 characters, counted in UTF-16 units.
+inline constexpr size_t kMaxCellUnits = 32767;
+/// What ends a shortened cell.
+inline constexpr const char* kCellCutMark = "…［以下省略］";
 
 }  // namespace plimora

@@ -14,6 +14,8 @@ inline constexpr const char* kDrawOutOfRangeFmt =
     "回号は 1〜%1 で指定してください（続けて買う最後の回も %1 までです）。何も記録していません。";
 /// %1 the text given.
 inline constexpr const char* kBadDayFmt = "購入日 %1 は日付ではありません（YYYY-MM-DD）。";
+inline constexpr const char* kNoteNotUtf8 =
+    "メモの文字コードが UTF-8 ではありません。UTF-8 の文字で入力してください。何も記録していません。";
 /// %1 the text given.
 inline constexpr const char* kBadSealTimeFmt =
     "封印日時 %1 は日時ではありません（YYYY-MM-DDTHH:MM:SSZ）。";
@@ -63,9 +65,16 @@ inline constexpr const char* kStoredBadDraws = "回号か継続回数が範囲�
 inline constexpr const char* kStoredBadBet = "申込タイプが 0〜3 ではありません";
 inline constexpr const char* kStoredBadUnits = "口数が 1〜10 ではありません";
 inline constexpr const char* kStoredBadPatterns = "買い目が正しくありません";
-inline constexpr const char* kStoredBadText = "文字列の列に文字列以外の値があります";
+inline constexpr const char* kStoredBadText =
+    "文字列の列に文字列以外の値か UTF-8 でない文字があります";
 inline constexpr const char* kStoredBadSealTime = "封印日時が日時ではありません";
 inline constexpr const char* kStoredBadResult = "当せん番号・当たり数・当せん額のいずれかが範囲外です";
+
+/// %1 the sheet, %2 the row, %3 the column, %4 the text's length, %5 the cell's limit, %6 the
+/// mark that ends the shortened text.
+inline constexpr const char* kCellShortenedFmt =
+    "シート「%1」の %2 行目「%3」は %4 文字あり、Excel のセルの上限 %5 文字を超えるため、"
+    "途中までを書き出し、末尾に「%6」と記しました。全文は CSV で書き出せます。";
 
 /// What Store::Change was saving, for its error message.
 inline constexpr const char* kWhatEntry = "購入記録";
