@@ -105,4 +105,37 @@ void Judge10000(benchmark::State& state) {
 }
 BENCHMARK(Judge10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What `ledger list` reads: the store opened read-only and every entry with its results and
+// dates, for 10,000 entries whose draws spread over the whole range a draw may take (1 to
+// kMaxLedgerDraw), judged where the shipped history knows the draw. No memory may follow the
+// span of draw numbers.
+void ListSpreadDraws10000(benchmark::State& state) {
+  static const std::string file = [] {
+    const std::string path = UnjudgedStore() + ".spread";
+    std::filesystem::remove(path);
+    Store store(path);
+    std::vector<std::pair<int, std::string>> dates;
+    for (int draw = 1; draw <= 7000; ++draw) dates.emplace_back(draw, "2020-01-01");
+    store.SaveDrawDates(dates);
+    Ledger ledger(store);
+    for (int i = 0; i < kEntries; ++i) {
+      LedgerList list;
+      for (int k = 0; k < 10; ++k) {
+        const int n = (i * 37 + k * 101) % 1000;
+        list.patterns.push_back({n / 100, n / 10 % 10, n % 10});
+      }
+      // Every ninth entry among the known draws, the rest anywhere up to the bound.
+      const int first = i % 9 == 0 ? 1 + (i * 7) % 6860 : 1 + (i * 9973) % (kMaxLedgerDraw - 4);
+      ledger.Add(list, first, 5, "2020-01-0" + std::to_string(1 + i % 9), "");
+    }
+    ledger.Judge(WinningNumbers());
+    return path;
+  }();
+  for (auto _ : state) {
+    Store store(file, StoreAccess::ReadOnly);
+    benchmark::DoNotOptimize(Ledger(store).Entries());
+  }
+}
+BENCHMARK(ListSpreadDraws10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -126,7 +126,7 @@ LedgerEntry ReadEntryRow(const Store& store, const SQLite::Statement& q) {
   const std::optional<int64_t> id = StoredInteger(q.getColumn(0), 1, INT64_MAX);
   if (!id) store.Damaged(kTable, q.getColumn(0).getString(), m::kStoredBadId);
   e.id = *id;
-  const std::string row = std::to_string(e.id);
+  const std::string row = std::to_string(e.id);  // short: kept in the string's own buffer
   const std::optional<int64_t> kind = StoredInteger(q.getColumn(1), 0, 1);
   if (!kind) store.Damaged(kTable, row, m::kStoredBadKind);
   e.kind = *kind == 1 ? EntryKind::Forecast : EntryKind::Purchase;
@@ -194,7 +194,6 @@ ResultRow ReadResultRow(const Store& store, const SQLite::Statement& q) {
   r.entry = *entry;
   r.draw = static_cast<int>(*draw);
   r.judged.draw = r.draw;
-  const std::string row = std::to_string(r.entry) + " / " + std::to_string(r.draw);
   const std::optional<std::string> winning = StoredText(q.getColumn(2));
   bool ok = winning && winning->size() == 3 &&
             std::all_of(winning->begin(), winning->end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -208,7 +207,10 @@ ResultRow ReadResultRow(const Store& store, const SQLite::Statement& q) {
     ok = r.judged.won.has_value();
   }
   const std::optional<int64_t> claimed = StoredInteger(q.getColumn(9), 0, 1);
-  if (!ok || !claimed) store.Damaged("ledger_results", row, m::kStoredBadResult);
+  if (!ok || !claimed) {
+    store.Damaged("ledger_results", std::to_string(r.entry) + " / " + std::to_string(r.draw),
+                  m::kStoredBadResult);
+  }
   r.judged.winningNumber = winning;
   r.judged.claimed = *claimed == 1;
   return r;

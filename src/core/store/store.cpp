@@ -144,15 +144,18 @@ Store::Store(const std::string& path, int busyTimeoutMs, StoreAccess access)
   if (!readOnly) CreateOwnerOnly(path_);
   int version = 0;
   try {
+    // A Store is used by one thread at a time: no lock around every column read.
     db_ = std::make_unique<SQLite::Database>(
-        path, readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE, busyTimeoutMs);
+        path, (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
+        busyTimeoutMs);
     try {
       version = db_->execAndGet("PRAGMA user_version").getInt();
     } catch (const SQLite::Exception& e) {
       // A WAL file in a folder this user may not write: read it as it stands.
       if (!readOnly || (e.getErrorCode() & 0xFF) != SQLITE_CANTOPEN) throw;
       db_ = std::make_unique<SQLite::Database>(
-          ImmutableUri(path), SQLite::OPEN_READONLY | SQLite::OPEN_URI, busyTimeoutMs);
+          ImmutableUri(path), SQLite::OPEN_READONLY | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX,
+          busyTimeoutMs);
       version = db_->execAndGet("PRAGMA user_version").getInt();
     }
   } catch (const SQLite::Exception& e) {
