@@ -20,7 +20,8 @@ class FileDialogs {
                                const QString& filter) = 0;
 };
 
-/// The real dialogs (QFileDialog); saving asks before overwriting and adds ".plm".
+/// The real dialogs (QFileDialog); saving asks before overwriting, adds ".plm", and asks again
+/// for a file that holds one of our files of another kind (OutputRefusal).
 class QtFileDialogs : public FileDialogs {
  public:
   QString openFileName(QWidget* parent, const QString& directory, const QString& filter) override;

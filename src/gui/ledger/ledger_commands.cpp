@@ -8,8 +8,10 @@
 
 #include "core/common/draw_value.h"
 #include "core/common/file_io.h"
+#include "core/common/message_format.h"
 #include "core/database/draw_database.h"
 #include "core/ledger/ledger.h"
+#include "core/ledger/messages.h"
 #include "core/store/store.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
@@ -117,8 +119,14 @@ void LedgerCommands::recordPurchase() {
   if (!WithLedger(paths_, boxes_, window_, [&](plimora::Store&, plimora::Ledger& ledger) {
         id = ledger.Add(list, dialog.firstDraw(), dialog.draws(), bought,
                         dialog.note().toStdString());
-        budget = ledger.MonthlyBudget();
-        spent = plimora::SpentInMonth(ledger.Entries(), bought);
+        // Recorded: what follows only warns, so the purchase is never shown as failed (and
+        // recorded twice by a retry).
+        try {
+          budget = ledger.MonthlyBudget();
+          spent = plimora::SpentInMonth(ledger.Entries(), bought);
+        } catch (const std::exception&) {
+          budget = 0;
+        }
       })) {
     return;
   }
@@ -143,6 +151,14 @@ void LedgerCommands::sealForecast() {
                             std::max(draft, NextDraw(winning)), 1, QDate::currentDate(), window_);
   if (dialog.exec() != QDialog::Accepted) return;
   const int draw = dialog.firstDraw();
+  if (winning.empty()) {
+    // Without the draws nothing shows the draw is still to come.
+    boxes_.warning(window_, QString::fromUtf8(plimora::FillMessage(
+                                plimora::msg::ledger::kNoDrawsToSealFmt,
+                                {std::to_string(draw), paths_.database})
+                                                  .c_str()));
+    return;
+  }
   if (winning.count(draw) != 0) {
     // A forecast sealed after its result is known would prove nothing.
     boxes_.warning(window_, T(t::kSealDrawKnownFmt).arg(draw));

@@ -24,6 +24,7 @@
 
 #include "core/common/file_io.h"
 #include "core/ledger/ledger_export.h"
+#include "core/store/output_target.h"
 #include "core/store/store.h"
 #include "gui/common/file_dialogs.h"
 #include "gui/common/message_box.h"
@@ -352,11 +353,17 @@ void LedgerDialog::exportLedger() {
   const QString path = files_.saveFileName(this, T(t::kExportName), T(t::kExportFilter));
   if (path.isEmpty()) return;
   // The sheet holds the entries and the totals the window shows (by month or by year).
-  const plimora::LedgerSummary summary = plimora::Summarise(loaded_, period());
+  std::vector<std::string> shortened;
   try {
+    const plimora::LedgerSummary summary = plimora::Summarise(loaded_, period());
+    if (const std::optional<std::string> refusal = plimora::OutputRefusal(
+            nativePath(path), plimora::OutputKind::Export, {paths_.store, paths_.database})) {
+      boxes_.warning(this, QString::fromStdString(*refusal));
+      return;
+    }
     if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-      plimora::WriteFileAtomic(nativePath(path),
-                               plimora::LedgerXlsx(loaded_, summary.periods, period()));
+      plimora::WriteFileAtomic(nativePath(path), plimora::LedgerXlsx(loaded_, summary.periods,
+                                                                     period(), &shortened));
     } else {
       // One CSV holds one table: the entries, then after a blank line the period totals.
       plimora::WriteFileAtomic(nativePath(path), plimora::LedgerEntriesCsv(loaded_) + "\n" +
@@ -366,7 +373,9 @@ void LedgerDialog::exportLedger() {
     boxes_.critical(this, QString::fromUtf8(e.what()));
     return;
   }
-  boxes_.information(this, T(t::kExported));
+  QString done = T(t::kExported);
+  for (const std::string& notice : shortened) done += QLatin1Char('\n') + QString::fromStdString(notice);
+  boxes_.information(this, done);
 }
 
 }  // namespace plimora::gui
