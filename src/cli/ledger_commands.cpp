@@ -127,8 +127,8 @@ void Add(const ParsedArgs& args, const Context& context) {
       }
     }
   } catch (const std::exception& e) {
-    PrintError("plimora-cli: " + FillMessage(m::kBudgetNotCheckedFmt, {std::to_string(id)}) +
-               "\n" + e.what());
+    PrintError("plimora-cli: " + FillMessage(m::kBudgetNotCheckedFmt, {std::to_string(id)}) + "\n" +
+               e.what());
   }
   if (args.Has("--json")) {
     PrintJson({{"id", id}, {"cost", cost}});
@@ -324,7 +324,8 @@ void Seal(const ParsedArgs& args, const Context& context) {
   // look at, that cannot be known.
   const DrawDatabase db = LoadDrawDatabase(context);
   if (db.empty()) {
-    throw LedgerError(FillMessage(m::kNoDrawsToSealFmt, {std::to_string(draw), context.databasePath}));
+    throw LedgerError(
+        FillMessage(m::kNoDrawsToSealFmt, {std::to_string(draw), context.databasePath}));
   }
   if (db.FindDrawByValue(draw)) {
     throw LedgerError(FillMessage(m::kDrawAlreadyKnownFmt, {std::to_string(draw)}));
@@ -366,12 +367,13 @@ void Verify(const ParsedArgs& args, const Context& context) {
     PrintText("intact  " + std::to_string(check.forecasts) + " sealed forecasts\n");
   }
   std::string refusal;
-  if (!check.intact) refusal = FillMessage(m::kChainBrokenFmt, {std::to_string(*check.firstBroken)});
+  if (!check.intact)
+    refusal = FillMessage(m::kChainBrokenFmt, {std::to_string(*check.firstBroken)});
   if (mismatch) {
     if (!refusal.empty()) refusal += "\n";
-    refusal += FillMessage(m::kResultMismatchFmt, {std::to_string(mismatch->id),
-                                                   std::to_string(mismatch->draw),
-                                                   mismatch->winningNumber});
+    refusal += FillMessage(
+        m::kResultMismatchFmt,
+        {std::to_string(mismatch->id), std::to_string(mismatch->draw), mismatch->winningNumber});
   }
   if (!refusal.empty()) throw Refusal(refusal);
 }

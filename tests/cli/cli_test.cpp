@@ -2236,7 +2236,6 @@ TEST_F(CliTest, SealedForecastsAreRefusedForKnownDrawsAndVerified) {
   EXPECT_THAT(broken.err, HasSubstr("封印した予想（記録 2）が封印したときと違います。"));
 }
 
-
 // A mistyped draw number records nothing and says the bound; an add or a seal prints the entry
 // it wrote, even when another entry was written after it in the same moment (a trigger stands
 // in for another program here).
@@ -2264,8 +2263,7 @@ TEST_F(CliTest, LedgerAddIsAllOrNothingAndReceiptsAreTheEntryWritten) {
         "INSERT INTO ledger_entries (kind, bought, first_draw, draws, bet_type, units, patterns, "
         "note) VALUES (0, '2026-12-01', 7300, 1, 0, 1, '999', 'other'); END");
   }
-  EXPECT_EQ(Json::parse(Ok({"ledger", "add", "s.plm", "--draw", "7201", "--draws", "2",
-                            "--json"})),
+  EXPECT_EQ(Json::parse(Ok({"ledger", "add", "s.plm", "--draw", "7201", "--draws", "2", "--json"})),
             Json::parse(R"({"id":2,"cost":1600})"));
   const Json sealed = Json::parse(Ok({"ledger", "seal", "s.plm", "--draw", "9001", "--json"}));
   EXPECT_EQ(sealed["id"], 4);
@@ -2299,8 +2297,8 @@ TEST_F(CliTest, NoOutputLandsOnTheStoreTheDatabaseOrAnotherOfOurFiles) {
        "copy.sqlite"},
   };
   std::map<std::string, std::string> before;
-  for (const char* file : {"plimora.sqlite", "Numbers3DB.dat", "copy.sqlite", "draws-copy.dat",
-                           "s.plm"}) {
+  for (const char* file :
+       {"plimora.sqlite", "Numbers3DB.dat", "copy.sqlite", "draws-copy.dat", "s.plm"}) {
     before[file] = ReadAll(Path(file));
   }
   for (const std::vector<std::string>& args : writers) {
@@ -2338,9 +2336,10 @@ TEST_F(CliTest, SealNeedsTheDrawsAndVerifyFindsAChangedResult) {
   Ok({"ledger", "seal", "s.plm", "--draw", std::to_string(next)});
   {
     SQLite::Database raw(Path("plimora.sqlite").string(), SQLite::OPEN_READWRITE);
-    raw.exec("INSERT INTO ledger_results (entry, draw, winning_number, hits_straight, hits_box, "
-             "hits_set_straight, hits_set_box, hits_mini) VALUES (1, " + std::to_string(next) +
-             ", '000', 0, 0, 0, 0, 0)");
+    raw.exec(
+        "INSERT INTO ledger_results (entry, draw, winning_number, hits_straight, hits_box, "
+        "hits_set_straight, hits_set_box, hits_mini) VALUES (1, " +
+        std::to_string(next) + ", '000', 0, 0, 0, 0, 0)");
   }
   Ok({"db", "add", std::to_string(next), "156"});
   const RunResult changed = Run({"ledger", "verify", "--json"});
@@ -2361,7 +2360,8 @@ TEST_F(CliTest, ReadingCommandsNeverChangeTheStore) {
 
   fs::remove(Path("plimora.sqlite"));
   {
-    SQLite::Database raw(Path("plimora.sqlite").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    SQLite::Database raw(Path("plimora.sqlite").string(),
+                         SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     raw.exec("PRAGMA user_version = 99");
   }
   const std::string later = ReadAll(Path("plimora.sqlite"));

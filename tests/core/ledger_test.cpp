@@ -4,12 +4,12 @@
 #include "core/ledger/ledger.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <zlib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -548,7 +548,6 @@ TEST_F(LedgerTest, AKillDuringWritesLeavesAReadableStoreWithWholeEntries) {
   EXPECT_EQ(ledger.Entries().size(), entries.size() + 1);
 }
 
-
 // A mistyped draw number is refused naming the bound, nothing is stored, and entries far apart
 // (the bound's two ends) are listed without a slot per draw between them.
 TEST_F(LedgerTest, DrawNumbersAreBoundedAndTheBoundIsNamed) {
@@ -680,7 +679,6 @@ TEST_F(LedgerTest, SealingADrawnDrawIsRefusedAndAChangedResultIsFound) {
   EXPECT_EQ(check.firstMismatch->winningNumber, "456");
 }
 
-
 // One member of a zip archive, found through the central directory and inflated.
 std::string ZipMember(const std::vector<uint8_t>& zip, const std::string& name) {
   const auto u16 = [&](size_t at) { return size_t{zip[at]} | size_t{zip[at + 1]} << 8; };
@@ -721,7 +719,7 @@ TEST_F(LedgerTest, NotesAreUtf8AndALongCellIsShortenedVisibly) {
 
   std::string note;
   for (int i = 0; i < 11000; ++i) note += "誕";  // 11,000 characters of 3 bytes
-  note += std::string(22000, 'a');                // 33,000 characters in all
+  note += std::string(22000, 'a');               // 33,000 characters in all
   ledger.Add(list, 100, 1, "2026-12-15", note);
   ledger.Add(list, 100, 1, "2026-12-15", "短いメモ");
   std::vector<std::string> shortened;

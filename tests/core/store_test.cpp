@@ -153,7 +153,6 @@ TEST_F(StoreTest, TwoProcessesWritingAtOnceKeepEveryChange) {
   EXPECT_EQ(Store(path_).Payouts().size(), size_t{2 * kWrites});
 }
 
-
 std::string Bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

@@ -13,6 +13,7 @@
 #include "core/common/count_distribution.h"
 #include "core/common/csv_reader.h"
 #include "core/common/message_format.h"
+#include "core/database/draw_database.h"
 #include "core/ledger/messages.h"
 #include "core/store/store.h"
 #include "core/workbench/document.h"
@@ -73,9 +74,9 @@ bool ReadPatternKeys(std::string_view keys, LedgerList& list) {
   const size_t width = list.betType == BET_MINI ? 2 : 3;
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   for (size_t at = 0;; ++at) {
-    if (keys.size() - at < width || !std::all_of(keys.begin() + static_cast<ptrdiff_t>(at),
-                                                 keys.begin() + static_cast<ptrdiff_t>(at + width),
-                                                 digit)) {
+    if (keys.size() - at < width ||
+        !std::all_of(keys.begin() + static_cast<ptrdiff_t>(at),
+                     keys.begin() + static_cast<ptrdiff_t>(at + width), digit)) {
       return false;
     }
     const char* p = keys.data() + at;
@@ -187,16 +188,14 @@ ResultRow ReadResultRow(const Store& store, const SQLite::Statement& q) {
   const std::optional<int64_t> entry = StoredInteger(q.getColumn(0), 1, INT64_MAX);
   const std::optional<int64_t> draw = StoredInteger(q.getColumn(1), 1, kMaxLedgerDraw);
   if (!entry || !draw) {
-    store.Damaged("ledger_results",
-                  q.getColumn(0).getString() + " / " + q.getColumn(1).getString(),
+    store.Damaged("ledger_results", q.getColumn(0).getString() + " / " + q.getColumn(1).getString(),
                   m::kStoredBadDraws);
   }
   r.entry = *entry;
   r.draw = static_cast<int>(*draw);
   r.judged.draw = r.draw;
   const std::optional<std::string> winning = StoredText(q.getColumn(2));
-  bool ok = winning && winning->size() == 3 &&
-            std::all_of(winning->begin(), winning->end(), [](char c) { return c >= '0' && c <= '9'; });
+  bool ok = winning && IsWinningNumber(*winning);
   for (int kind = 0; kind < kPrizeKinds && ok; ++kind) {
     const std::optional<int64_t> hits = StoredInteger(q.getColumn(3 + kind), 0, kMaxHits);
     ok = hits.has_value();

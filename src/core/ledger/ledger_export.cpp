@@ -113,10 +113,10 @@ void WriteSheet(lxw_workbook* book, const char* name, const Sheet& sheet, lxw_fo
       if (length > kMaxCellUnits) {
         if (shortened != nullptr) {
           const auto* column = std::get_if<std::string>(&sheet.header[c]);
-          shortened->push_back(FillMessage(
-              msg::ledger::kCellShortenedFmt,
-              {name, std::to_string(r + 1), column ? *column : std::string(),
-               std::to_string(length), std::to_string(kMaxCellUnits), kCellCutMark}));
+          shortened->push_back(
+              FillMessage(msg::ledger::kCellShortenedFmt,
+                          {name, std::to_string(r + 1), column ? *column : std::string(),
+                           std::to_string(length), std::to_string(kMaxCellUnits), kCellCutMark}));
         }
         worksheet_write_string(ws, r, c, Shortened(*text).c_str(), format);
       } else {

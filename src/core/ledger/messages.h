@@ -15,7 +15,8 @@ inline constexpr const char* kDrawOutOfRangeFmt =
 /// %1 the text given.
 inline constexpr const char* kBadDayFmt = "購入日 %1 は日付ではありません（YYYY-MM-DD）。";
 inline constexpr const char* kNoteNotUtf8 =
-    "メモの文字コードが UTF-8 ではありません。UTF-8 の文字で入力してください。何も記録していません。";
+    "メモの文字コードが UTF-8 ではありません。UTF-8 "
+    "の文字で入力してください。何も記録していません。";
 /// %1 the text given.
 inline constexpr const char* kBadSealTimeFmt =
     "封印日時 %1 は日時ではありません（YYYY-MM-DDTHH:MM:SSZ）。";
@@ -68,7 +69,8 @@ inline constexpr const char* kStoredBadPatterns = "買い目が正しくあり�
 inline constexpr const char* kStoredBadText =
     "文字列の列に文字列以外の値か UTF-8 でない文字があります";
 inline constexpr const char* kStoredBadSealTime = "封印日時が日時ではありません";
-inline constexpr const char* kStoredBadResult = "当せん番号・当たり数・当せん額のいずれかが範囲外です";
+inline constexpr const char* kStoredBadResult =
+    "当せん番号・当たり数・当せん額のいずれかが範囲外です";
 
 /// %1 the sheet, %2 the row, %3 the column, %4 the text's length, %5 the cell's limit, %6 the
 /// mark that ends the shortened text.

@@ -1,20 +1,20 @@
 #include "core/store/store.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
-
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <string_view>
 
 #include "core/common/calendar_date.h"
 #include "core/common/file_io.h"
 #include "core/common/message_format.h"
+#include "core/database/draw_database.h"
 #include "core/store/messages.h"
 
 namespace plimora {
@@ -89,7 +89,6 @@ bool IsBusy(const SQLite::Exception& e) {
   const int code = e.getErrorCode();
   return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
-
 
 // Refuses what cannot be a store before SQLite touches it: a folder (SQLite would read it as
 // an empty database), a device (writing /dev/null would create /dev/null-journal) and a link
@@ -327,8 +326,7 @@ std::vector<StoredPayout> ReadStoredPayouts(const Store& store, const SQLite::Da
     if (!draw) store.Damaged("payouts", query.getColumn(0).getString(), m::kBadDraw);
     const std::string row = std::to_string(*draw);
     const std::optional<std::string> winning = StoredText(query.getColumn(1));
-    if (!winning || winning->size() != 3 ||
-        !std::all_of(winning->begin(), winning->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!winning || !IsWinningNumber(*winning)) {
       store.Damaged("payouts", row, m::kBadWinningNumber);
     }
     const std::optional<int64_t> kind = StoredInteger(query.getColumn(2), 0, kPrizeKinds - 1);

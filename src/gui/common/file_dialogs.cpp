@@ -25,15 +25,14 @@ QString QtFileDialogs::saveFileName(QWidget* parent, const QString& suggested,
       QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
   const QString suffix = pattern.hasMatch() ? pattern.captured(1) : QStringLiteral("plm");
   dialog.setDefaultSuffix(suffix);
-  const plimora::OutputKind kind = suffix == QStringLiteral("plm") ? plimora::OutputKind::Document
-                                                                   : plimora::OutputKind::Export;
+  const plimora::OutputKind kind =
+      suffix == QStringLiteral("plm") ? plimora::OutputKind::Document : plimora::OutputKind::Export;
   for (;;) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString path = dialog.selectedFiles().first();
     // Never over the store, the draw database or a document when saving something else: their
     // content says what they are. The user picks another name.
-    const std::optional<std::string> refusal =
-        plimora::OutputRefusal(nativePath(path), kind, {});
+    const std::optional<std::string> refusal = plimora::OutputRefusal(nativePath(path), kind, {});
     if (!refusal) return path;
     QMessageBox::warning(parent, QString(), QString::fromStdString(*refusal));
   }

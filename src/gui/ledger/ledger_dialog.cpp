@@ -362,8 +362,8 @@ void LedgerDialog::exportLedger() {
       return;
     }
     if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-      plimora::WriteFileAtomic(nativePath(path), plimora::LedgerXlsx(loaded_, summary.periods,
-                                                                     period(), &shortened));
+      plimora::WriteFileAtomic(nativePath(path),
+                               plimora::LedgerXlsx(loaded_, summary.periods, period(), &shortened));
     } else {
       // One CSV holds one table: the entries, then after a blank line the period totals.
       plimora::WriteFileAtomic(nativePath(path), plimora::LedgerEntriesCsv(loaded_) + "\n" +
@@ -374,7 +374,8 @@ void LedgerDialog::exportLedger() {
     return;
   }
   QString done = T(t::kExported);
-  for (const std::string& notice : shortened) done += QLatin1Char('\n') + QString::fromStdString(notice);
+  for (const std::string& notice : shortened)
+    done += QLatin1Char('\n') + QString::fromStdString(notice);
   boxes_.information(this, done);
 }
 
