@@ -511,9 +511,10 @@ constexpr Command kCommands[] = {
     {"forecasts", "the sealed forecasts judged beside chance",
      "usage: plimora-cli ledger forecasts [--json]\n"
      "\n"
-     "Each sealed forecast, judged when its draw is known (run ledger judge first), beside the\n"
-     "chance of as many distinct random bets of its type; the hits, the hits expected by chance\n"
-     "and the one-sided p-value.\n",
+     "Each sealed forecast, judged when its draw is known (run ledger judge first), beside its\n"
+     "own list's chance in a fair draw (the share of the 1,000 numbers it covers; mini: of the\n"
+     "100 endings); the hits, the hits expected by chance (the sum of the chances) and the\n"
+     "exact one-sided p-value (Poisson-binomial over those chances).\n",
      kJsonOnly, Guarded<Forecasts>},
     {"export", "the ledger for a spreadsheet (CSV or .xlsx)",
      "usage: plimora-cli ledger export FILE.csv|FILE.xlsx [--by month|year]\n"

@@ -2221,6 +2221,7 @@ TEST_F(CliTest, SealedForecastsAreRefusedForKnownDrawsAndVerified) {
   EXPECT_EQ(Ok({"ledger", "verify"}), "intact  2 sealed forecasts\n");
   const Json forecasts = Json::parse(Ok({"ledger", "forecasts", "--json"}));
   EXPECT_EQ(forecasts["forecasts"][0]["patterns"], 4);
+  EXPECT_DOUBLE_EQ(forecasts["forecasts"][0]["chance"].get<double>(), 0.004);
   EXPECT_TRUE(forecasts["forecasts"][0]["hit"].is_null());
   EXPECT_TRUE(forecasts["pValue"].is_null());
   EXPECT_EQ(Run({"ledger", "remove", "1"}).status, 1);

@@ -14,11 +14,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "core/common/count_distribution.h"
 #include "core/ledger/ledger_export.h"
 #include "core/store/store.h"
 #include "core/workbench/document.h"
+#include "core/workbench/judgement.h"
 #include "store_folder.h"
 
 namespace plimora {
@@ -348,10 +350,10 @@ TEST_F(LedgerTest, VerifyNamesTheFirstForecastWhoseContentOrOrderChanged) {
   }
 }
 
-TEST_F(LedgerTest, ForecastsAreJudgedBesideTheChanceOfAsManyDistinctRandomBets) {
+TEST_F(LedgerTest, ForecastsAreJudgedBesideTheShareOfNumbersTheirListCovers) {
   Store store(path_);
   Ledger ledger(store);
-  // Ten distinct straight bets (123 listed twice) that hit 123: chance 10 / 1000.
+  // Ten distinct straight keys (123 listed twice) that hit 123: they cover 10 of the 1,000.
   ledger.Seal(List3(BET_STRAIGHT, {{1, 2, 3},
                                    {1, 2, 3},
                                    {0, 0, 0},
@@ -364,9 +366,9 @@ TEST_F(LedgerTest, ForecastsAreJudgedBesideTheChanceOfAsManyDistinctRandomBets) 
                                    {0, 0, 7},
                                    {0, 0, 8}}),
               100, "2026-12-01T09:00:00Z");
-  // One box combination that misses 456: one of the 210 box bets wins, chance 1 / 210.
+  // One box combination that misses 456: its six orders are 6 of the 1,000 numbers.
   ledger.Seal(List3(BET_BOX, {{1, 2, 3}, {3, 2, 1}}), 101, "2026-12-01T09:00:01Z");
-  // Not drawn yet.
+  // Not drawn yet: one ending of the 100.
   ledger.Seal(Mini({{4, 2}}), 102, "2026-12-01T09:00:02Z");
   ledger.Judge({{100, "123"}, {101, "456"}});
 
@@ -377,16 +379,87 @@ TEST_F(LedgerTest, ForecastsAreJudgedBesideTheChanceOfAsManyDistinctRandomBets) 
   EXPECT_NEAR(report.forecasts[0].chance, 0.01, 1e-12);
   EXPECT_EQ(report.forecasts[1].patterns, 1);
   EXPECT_FALSE(report.forecasts[1].hit);
-  EXPECT_NEAR(report.forecasts[1].chance, 1.0 / 210, 1e-12);
+  EXPECT_NEAR(report.forecasts[1].chance, 0.006, 1e-12);
   EXPECT_EQ(report.forecasts[2].winningNumber, std::nullopt);
+  EXPECT_NEAR(report.forecasts[2].chance, 0.01, 1e-12);
   EXPECT_EQ(report.judged, 2);
   EXPECT_EQ(report.hits, 1);
-  EXPECT_NEAR(report.expectedHits, 0.01 + 1.0 / 210, 1e-12);
+  EXPECT_NEAR(report.expectedHits, 0.016, 1e-12);
   ASSERT_TRUE(report.pValue);
-  EXPECT_NEAR(*report.pValue, 1 - 0.99 * (209.0 / 210), 1e-12);
+  EXPECT_NEAR(*report.pValue, 1 - 0.99 * 0.994, 1e-12);
   // Forecasts cost and win nothing in the totals.
   EXPECT_EQ(Summarise(ledger.Entries(), SummaryPeriod::Month).entries, 0);
   EXPECT_EQ(JudgeForecasts({}).pValue, std::nullopt);
+}
+
+TEST(ListChanceTest, ShareOfTheNumbersTheListWouldWinOn) {
+  const struct {
+    LedgerList list;
+    double chance;
+  } cases[] = {
+      {List3(BET_STRAIGHT, {{1, 2, 3}, {3, 2, 1}, {1, 2, 3}}), 0.002},
+      {List3(BET_BOX, {{1, 2, 3}, {3, 2, 1}}), 0.006},  // one combination, six orders
+      {List3(BET_BOX, {{1, 1, 2}}), 0.003},             // a double has three orders
+      {List3(BET_SET, {{1, 1, 2}, {4, 5, 6}}), 0.009},
+      {List3(BET_BOX, {{7, 7, 7}}), 0.001},  // judged a hit when 777 is drawn
+      {Mini({{4, 2}, {4, 2}, {0, 0}}), 0.02},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(ListChance(c.list), c.chance, 1e-12) << PatternKeysText(c.list);
+  }
+}
+
+// Every box combination of three different digits covers 720 of the 1,000 numbers. Sealed for
+// 100 fair draws, its hits must look like luck: over many fair histories the p-value falls
+// below 5 % in at most about 5 % of them (as many random box bets would hit only 57 %).
+TEST_F(LedgerTest, EveryBoxCombinationSealedForFairDrawsIsNotCalledSkill) {
+  LedgerList all = List3(BET_BOX, {});
+  for (int a = 0; a < 10; ++a) {
+    for (int b = a + 1; b < 10; ++b) {
+      for (int c = b + 1; c < 10; ++c) all.patterns.push_back({a, b, c});
+    }
+  }
+  ASSERT_EQ(all.patterns.size(), 120u);
+  Store store(path_);
+  Ledger ledger(store);
+  constexpr int kDraws = 100;
+  for (int draw = 1; draw <= kDraws; ++draw) ledger.Seal(all, draw, "2026-12-01T09:00:00Z");
+
+  std::mt19937 random(20261201);
+  std::uniform_int_distribution<int> number(0, 999);
+  const auto fairDraws = [&] {
+    std::map<int, std::string> winning;
+    for (int draw = 1; draw <= kDraws; ++draw) {
+      const int w = number(random);
+      winning[draw] = PatternKey(Pattern3{w / 100, w / 10 % 10, w % 10});
+    }
+    return winning;
+  };
+  // Once through the store, as `ledger judge` does.
+  ledger.Judge(fairDraws());
+  const std::vector<LedgerEntry> sealed = ledger.Entries();
+  const ForecastReport once = JudgeForecasts(sealed);
+  ASSERT_EQ(once.judged, kDraws);
+  for (const ForecastResult& f : once.forecasts) EXPECT_NEAR(f.chance, 0.72, 1e-12);
+  EXPECT_NEAR(once.expectedHits, 72.0, 1e-9);
+
+  // Then over many fair histories, judging the same sealed entries in memory.
+  constexpr int kHistories = 200;
+  int alarms = 0;
+  for (int h = 0; h < kHistories; ++h) {
+    std::vector<LedgerEntry> entries = sealed;
+    const std::map<int, std::string> winning = fairDraws();
+    for (LedgerEntry& e : entries) {
+      EntryDraw& d = e.results.front();
+      d.winningNumber = winning.at(d.draw);
+      d.hits = JudgePatterns({e.list.betType, e.list.patterns, {}, *d.winningNumber}).hits;
+    }
+    const ForecastReport report = JudgeForecasts(entries);
+    ASSERT_TRUE(report.pValue);
+    alarms += *report.pValue < 0.05 ? 1 : 0;
+  }
+  // Binomial(200, ≤ 0.05): mean ≤ 10, sd 3.1; 20 is more than three sd above.
+  EXPECT_LE(alarms, 20);
 }
 
 TEST_F(LedgerTest, ChartPointsAndMeanReturn) {

@@ -102,6 +102,7 @@ class LedgerWindowTest : public QObject {
   void windowShowsEntriesTotalsHighlightsAndChart();
   void databaseChangeJudgesPendingEntriesAndListsNewWins();
   void recordingAndSealingFromTheWorkbench();
+  void sealedForecastsAreShownBesideTheirListsOwnChance();
 };
 
 void LedgerWindowTest::windowShowsEntriesTotalsHighlightsAndChart() {
@@ -266,6 +267,34 @@ void LedgerWindowTest::recordingAndSealingFromTheWorkbench() {
   QCOMPARE(entries[1].firstDraw, 102);
   plimora::Store store(f.paths.store);
   QVERIFY(plimora::Ledger(store).Verify().intact);
+}
+
+// Each forecast's chance is its own list's share of the 1,000 numbers: one box combination
+// covers its six orders (0.006), one straight key 0.001.
+void LedgerWindowTest::sealedForecastsAreShownBesideTheirListsOwnChance() {
+  Folder f;
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs files;
+  {
+    LedgerDialog empty(f.paths, boxes, files);
+    QVERIFY(empty.findChild<QLabel*>(QStringLiteral("forecastsLabel"))->isHidden());
+  }
+  {
+    plimora::Store store(f.paths.store);
+    plimora::Ledger ledger(store);
+    plimora::LedgerList box = Straight({{3, 2, 1}});
+    box.betType = plimora::BET_BOX;
+    ledger.Seal(box, 100, "2026-11-01T09:00:00Z");                    // 123 drawn: a hit
+    ledger.Seal(Straight({{9, 9, 9}}), 101, "2026-11-01T09:00:01Z");  // 456 drawn: a miss
+  }
+  LedgerDialog dialog(f.paths, boxes, files);
+  auto* line = dialog.findChild<QLabel*>(QStringLiteral("forecastsLabel"));
+  QVERIFY2(line->text().contains(U("封印予想 2 件")), qPrintable(line->text()));
+  dialog.judge();
+  // P(at least one hit) = 1 − 0.994 × 0.999.
+  QVERIFY2(line->text().contains(U("判定 2 件、的中 1 件")) &&
+               line->text().contains(U("平均 0.01 件")) && line->text().contains(U("p 値 0.0070")),
+           qPrintable(line->text()));
 }
 
 QTEST_MAIN(LedgerWindowTest)

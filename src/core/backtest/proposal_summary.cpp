@@ -45,25 +45,35 @@ std::string Percent(double chance) {
 
 }  // namespace
 
+int DistinctBets(const PatternList3& patterns, int32_t betType) {
+  std::array<bool, kNumbers> bought{};  // by the bet's own number (set: the key)
+  int bets = 0;
+  for (const Pattern3& p : patterns) {
+    if (!InRange(p)) continue;  // only a damaged file holds such digits
+    const int number = p.hundreds * 100 + p.tens * 10 + p.ones;
+    if ((betType == BET_BOX || betType == BET_SET) && AllSame(number)) continue;
+    const int bet = betType == BET_SET ? number : WinningClass(betType, number);
+    if (!bought[static_cast<size_t>(bet)]) {
+      bought[static_cast<size_t>(bet)] = true;
+      ++bets;
+    }
+  }
+  return bets;
+}
+
 ProposalSummary SummariseProposal(const PatternList3& patterns, int32_t betType) {
   ProposalSummary summary;
   summary.betType = betType;
   summary.patterns = static_cast<int>(patterns.size());
   if (betType < BET_STRAIGHT || betType > BET_MINI) return summary;
 
-  std::array<bool, kNumbers> bought{};   // by the bet's own number (set: the key)
+  summary.bets = DistinctBets(patterns, betType);
   std::array<bool, kNumbers> covered{};  // by WinningClass
   for (const Pattern3& p : patterns) {
     if (!InRange(p)) continue;  // only a damaged file holds such digits
     const int number = p.hundreds * 100 + p.tens * 10 + p.ones;
     if ((betType == BET_BOX || betType == BET_SET) && AllSame(number)) continue;
-    const int cls = WinningClass(betType, number);
-    const int bet = betType == BET_SET ? number : cls;
-    if (!bought[static_cast<size_t>(bet)]) {
-      bought[static_cast<size_t>(bet)] = true;
-      ++summary.bets;
-    }
-    covered[static_cast<size_t>(cls)] = true;
+    covered[static_cast<size_t>(WinningClass(betType, number))] = true;
   }
 
   int winningNumbers = 0;

@@ -30,6 +30,9 @@ struct ProposalSummary {
 /// endings of the patterns, each once, as the workbench derives its mini list).
 ProposalSummary SummariseProposal(const PatternList3& patterns, int32_t betType);
 
+/// The distinct bets of `patterns` under `betType`, counted as SummariseProposal counts them.
+int DistinctBets(const PatternList3& patterns, int32_t betType);
+
 /// The straight patterns a number prediction's digits make (every hundreds digit with every
 /// tens and ones digit; `predictedDigits` holds 10 × position + digit, as the prediction gives).
 PatternList3 StraightPatterns(const std::vector<int>& predictedDigits);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/backtest/chance.h"
 #include "core/backtest/proposal_summary.h"
 #include "core/common/calendar_date.h"
 #include "core/common/count_distribution.h"
@@ -704,6 +703,31 @@ int64_t SpentInMonth(const std::vector<LedgerEntry>& entries, const std::string&
   return spent;
 }
 
+double ListChance(const LedgerList& list) {
+  const auto digit = [](int d) { return d >= 0 && d <= 9; };
+  if (list.betType == BET_MINI) {
+    std::array<bool, 100> endings{};
+    for (const Pattern2& p : list.miniPatterns) {
+      if (digit(p.tens) && digit(p.ones)) endings[static_cast<size_t>(p.tens * 10 + p.ones)] = true;
+    }
+    return static_cast<double>(std::count(endings.begin(), endings.end(), true)) / 100.0;
+  }
+  // Straight covers its keys; box and set cover their combinations, as JudgePatterns does.
+  const bool anyOrder = list.betType == BET_BOX || list.betType == BET_SET;
+  std::array<bool, 1000> covered{};
+  for (const Pattern3& p : list.patterns) {
+    if (!digit(p.hundreds) || !digit(p.tens) || !digit(p.ones)) continue;
+    const int key = p.hundreds * 100 + p.tens * 10 + p.ones;
+    covered[static_cast<size_t>(anyOrder ? SortedDigits(p) : key)] = true;
+  }
+  int numbers = 0;
+  for (int w = 0; w < 1000; ++w) {
+    const int cls = anyOrder ? SortedDigits(w / 100, w / 10 % 10, w % 10) : w;
+    if (covered[static_cast<size_t>(cls)]) ++numbers;
+  }
+  return numbers / 1000.0;
+}
+
 ForecastReport JudgeForecasts(const std::vector<LedgerEntry>& entries) {
   ForecastReport report;
   std::vector<double> chances;
@@ -715,20 +739,18 @@ ForecastReport JudgeForecasts(const std::vector<LedgerEntry>& entries) {
       patterns.clear();
       for (const Pattern2& p : e.list.miniPatterns) patterns.push_back({0, p.tens, p.ones});
     }
-    const ProposalSummary proposal = SummariseProposal(patterns, e.list.betType);
     ForecastResult& f = report.forecasts.emplace_back();
     f.id = e.id;
     f.draw = e.firstDraw;
     f.betType = e.list.betType;
-    f.patterns = proposal.bets;
+    f.patterns = DistinctBets(patterns, e.list.betType);
+    // The list was fixed before its draw, so under a fair draw it hits with the share of the
+    // numbers it covers, whatever number was then drawn.
+    f.chance = ListChance(e.list);
     const EntryDraw& d = e.results.front();
     f.winningNumber = d.winningNumber;
-    if (!d.winningNumber) {
-      f.chance = proposal.randomChance;  // averaged over every winning number
-      continue;
-    }
+    if (!d.winningNumber) continue;
     f.hit = std::any_of(d.hits.begin(), d.hits.end(), [](int32_t h) { return h > 0; });
-    f.chance = PatternChance(f.betType, f.patterns, *d.winningNumber);
     ++report.judged;
     report.hits += f.hit ? 1 : 0;
     report.expectedHits += f.chance;

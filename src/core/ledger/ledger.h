@@ -211,9 +211,14 @@ LedgerSummary Summarise(const std::vector<LedgerEntry>& entries, SummaryPeriod b
 /// Spending bought in the month of `day` ("YYYY-MM-DD"), for the budget warning.
 int64_t SpentInMonth(const std::vector<LedgerEntry>& entries, const std::string& day);
 
-/// The sealed forecasts judged beside chance: per forecast with a known draw whether it hit
-/// and the chance that as many distinct random bets of its bet type hit (PatternChance), and
-/// over all the hits against the sum of chances with the exact one-sided p-value.
+/// The chance that the list wins any prize in a fair draw, judged as the ledger judges it: the
+/// share of the 1,000 winning numbers it covers (straight: its keys; box and set: every order of
+/// its digit combinations; mini: its endings, i.e. the share of the 100 endings).
+double ListChance(const LedgerList& list);
+
+/// The sealed forecasts judged beside chance: per forecast whether it hit and the chance its own
+/// list hits a fair draw (ListChance), and over the judged ones the hits against the sum of
+/// their chances with the exact one-sided p-value (Poisson-binomial).
 struct ForecastResult {
   int64_t id = 0;
   int draw = 0;

@@ -100,6 +100,10 @@ LedgerDialog::LedgerDialog(LedgerPaths paths, MessageBoxes& boxes, FileDialogs& 
   meanLine_->setObjectName(QStringLiteral("meanReturnLabel"));
   meanLine_->setWordWrap(true);
   layout->addWidget(meanLine_);
+  forecastsLine_ = new QLabel(this);
+  forecastsLine_->setObjectName(QStringLiteral("forecastsLabel"));
+  forecastsLine_->setWordWrap(true);
+  layout->addWidget(forecastsLine_);
 
   auto* buttons = new QHBoxLayout;
   auto addButton = [&](const char* label, const char* name, void (LedgerDialog::*run)()) {
@@ -186,6 +190,7 @@ void LedgerDialog::reload(QDate today) {
   showChart(loaded_, meanReturn);
   meanLine_->setText(meanReturn ? T(t::kMeanReturnFmt).arg(*meanReturn, 0, 'f', 3)
                                 : T(t::kMeanReturnUnknown));
+  showForecasts();
   if (selected) selectEntry(*selected);
   updateButtons();
 }
@@ -213,6 +218,23 @@ void LedgerDialog::showTotals() {
   // A warning only: the ledger never refuses a purchase over the budget.
   const QColor alert = alertText(budgetLine_->palette().color(QPalette::Window));
   budgetLine_->setStyleSheet(over ? QStringLiteral("color: %1;").arg(alert.name()) : QString());
+}
+
+void LedgerDialog::showForecasts() {
+  const plimora::ForecastReport report = plimora::JudgeForecasts(loaded_);
+  forecastsLine_->setVisible(!report.forecasts.empty());
+  if (!report.pValue) {
+    forecastsLine_->setText(
+        T(t::kForecastsPendingFmt).arg(static_cast<qsizetype>(report.forecasts.size())));
+    return;
+  }
+  const double p = *report.pValue;
+  forecastsLine_->setText(
+      T(t::kForecastsFmt)
+          .arg(report.judged)
+          .arg(report.hits)
+          .arg(report.expectedHits, 0, 'f', 2)
+          .arg(p < 1e-4 ? QString::number(p, 'g', 3) : QString::number(p, 'f', 4)));
 }
 
 void LedgerDialog::showChart(const std::vector<plimora::LedgerEntry>& entries,

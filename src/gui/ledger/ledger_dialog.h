@@ -58,6 +58,7 @@ class LedgerDialog : public QDialog {
   void showTotals();
   void showChart(const std::vector<plimora::LedgerEntry>& entries,
                  std::optional<double> meanReturn);
+  void showForecasts();
   void updateButtons();
   std::optional<int64_t> selectedId() const;
   plimora::SummaryPeriod period() const;
@@ -75,6 +76,7 @@ class LedgerDialog : public QDialog {
   QLabel* totalsLine_ = nullptr;
   QLabel* budgetLine_ = nullptr;
   QLabel* meanLine_ = nullptr;
+  QLabel* forecastsLine_ = nullptr;
   QChartView* chart_ = nullptr;
   QPushButton* claim_ = nullptr;
   QPushButton* remove_ = nullptr;

@@ -36,6 +36,14 @@ inline constexpr const char* kMeanReturnFmt =
 inline constexpr const char* kMeanReturnUnknown =
     "賞金が登録されていないため、平均的な払戻しの線は描けません（データベースで賞金ファイルを取"
     "り込んでください）。記録は当選の確率を変えません。";
+/// The sealed forecasts beside chance: judged, hits, the hits expected by chance (the sum of each
+/// list's share of the 1,000 numbers), the one-sided p-value.
+inline constexpr const char* kForecastsFmt =
+    "封印予想：判定 %1 件、的中 %2 件（偶然なら平均 %3 件：各予想の買い目が当選数字 1,000 通り"
+    "（ミニは下 2 桁 100 通り）のうち当たる割合の合計）、p 値 %4（偶然でこの件数以上当たる確率）。";
+/// Sealed forecasts none of whose draws is judged yet; %1 how many.
+inline constexpr const char* kForecastsPendingFmt =
+    "封印予想 %1 件：まだ判定された回はありません。";
 inline constexpr const char* kBudgetFmt = "月の予算 %1 円：今月 %2 円使いました。";
 inline constexpr const char* kBudgetOverFmt =
     "月の予算 %1 円を超えています：今月 %2 円使いました。";
