@@ -1,5 +1,6 @@
 // The fairness tests with their era scan, and the theory beside the draws, over the real history
-// (7,113 draws) as the fairness window computes them when it opens.
+// (7,113 draws) as the fairness window computes them when it opens, and over its last N draws for
+// the shorter runs the command accepts, where the p-values of sparse cells are simulated.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -14,22 +15,50 @@ namespace {
 
 using namespace plimora;
 
-WinningRun RealRun() {
-  DrawDatabase db;
-  ImportDrawsCsvFile(db, PLIMORA_DATA_DIR "/numbers3-history.csv");
-  return SelectWinningRun(DrawHistory(std::move(db)), std::nullopt, std::nullopt).run;
+const WinningRun& RealRun() {
+  static const WinningRun run = [] {
+    DrawDatabase db;
+    ImportDrawsCsvFile(db, PLIMORA_DATA_DIR "/numbers3-history.csv");
+    return SelectWinningRun(DrawHistory(std::move(db)), std::nullopt, std::nullopt).run;
+  }();
+  return run;
 }
 
+// Arg: how many of the last draws (0: all).
 void BM_FairnessAndTheory(benchmark::State& state) {
-  const WinningRun run = RealRun();
+  const WinningRun& all = RealRun();
+  const auto length =
+      state.range(0) == 0 ? all.numbers.size() : static_cast<size_t>(state.range(0));
+  const size_t skip = all.numbers.size() - length;
+  WinningRun run;
+  run.numbers.assign(all.numbers.begin() + static_cast<std::ptrdiff_t>(skip), all.numbers.end());
+  run.drawValues.assign(all.drawValues.begin() + static_cast<std::ptrdiff_t>(skip),
+                        all.drawValues.end());
+  int simulated = 0;
   for (auto _ : state) {
     FairnessReport fairness = TestFairness(run);
     TheoryReport theory = CompareWithTheory(run.numbers);
+    simulated = 0;
+    for (const FairnessTest& t : fairness.tests) simulated += t.chiSquare.simulations;
+    for (const EraTest& e : fairness.eras) simulated += e.chiSquare.simulations;
     benchmark::DoNotOptimize(fairness);
     benchmark::DoNotOptimize(theory);
   }
-  state.SetLabel(std::to_string(run.numbers.size()) + " draws");
+  state.SetLabel(std::to_string(run.numbers.size()) + " draws, " + std::to_string(simulated) +
+                 " simulated histories");
 }
-BENCHMARK(BM_FairnessAndTheory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FairnessAndTheory)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->Arg(4000)
+    ->Arg(4999)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,6 +52,14 @@ std::string BiasText(const DetectableBias& bias) {
   return what + " at " + detectable + " instead of " + Fixed(bias.fair * 100, 2) + "%";
 }
 
+/// "chi-square", "exact" or "simulated 4999".
+std::string MethodText(const ChiSquare& chiSquare) {
+  if (chiSquare.method == PValueMethod::MonteCarlo) {
+    return "simulated " + std::to_string(chiSquare.simulations);
+  }
+  return PValueMethodKey(chiSquare.method);
+}
+
 std::string Padded(std::string text, size_t width) {
   if (text.size() < width) text.resize(width, ' ');
   return text;
@@ -76,6 +84,8 @@ void Fairness(const ParsedArgs& args, const Context& context) {
                        {"statistic", t.chiSquare.statistic},
                        {"df", t.chiSquare.df},
                        {"pValue", t.chiSquare.pValue},
+                       {"method", PValueMethodKey(t.chiSquare.method)},
+                       {"simulations", t.chiSquare.simulations},
                        {"adjustedPValue", t.adjustedPValue},
                        {"detectableBias",
                         {{"cell", t.bias.cell},
@@ -90,10 +100,14 @@ void Fairness(const ParsedArgs& args, const Context& context) {
                       {"statistic", e.chiSquare.statistic},
                       {"df", e.chiSquare.df},
                       {"pValue", e.chiSquare.pValue},
+                      {"method", PValueMethodKey(e.chiSquare.method)},
+                      {"simulations", e.chiSquare.simulations},
                       {"adjustedPValue", e.adjustedPValue}});
     }
     PrintJson({{"draws", report.draws},
                {"alpha", report.alpha},
+               {"family", report.family},
+               {"seed", report.seed},
                {"tests", std::move(tests)},
                {"verdict", Verdict(report.suspicious)},
                {"firstDraw", run.drawValues.front()},
@@ -104,26 +118,32 @@ void Fairness(const ParsedArgs& args, const Context& context) {
     return;
   }
   std::string text = "draws      " + RangeText(run) + "\nalpha      " + Fixed(report.alpha, 2) +
-                     ", Holm's correction over " + std::to_string(report.tests.size()) +
-                     " tests\n\n" + Padded("test", 21) + Aligned("chi-square", 11) +
-                     Aligned("df", 5) + Aligned("p-value", 10) + Aligned("adjusted", 10) +
-                     "  smallest bias found with 80% power\n";
+                     ", Holm's correction over " + std::to_string(report.family) + " (" +
+                     std::to_string(report.tests.size()) + " tests and " +
+                     std::to_string(report.eras.size()) +
+                     " eras together)\np-values   chi-square where every cell expects 5 or more; "
+                     "else simulated (seed " +
+                     std::to_string(report.seed) + "); repeat tests exact\n\n" +
+                     Padded("test", 21) + Aligned("chi-square", 11) + Aligned("df", 5) +
+                     Aligned("p-value", 10) + Aligned("adjusted", 10) + "  " +
+                     Padded("method", 17) + "smallest bias found with 80% power\n";
   for (const FairnessTest& t : report.tests) {
     text += Padded(t.name, 21) + Aligned(Fixed(t.chiSquare.statistic, 2), 11) +
             Aligned(std::to_string(t.chiSquare.df), 5) +
             Aligned(PValueText(t.chiSquare.pValue), 10) +
-            Aligned(PValueText(t.adjustedPValue), 10) + "  " + BiasText(t.bias) + "\n";
+            Aligned(PValueText(t.adjustedPValue), 10) + "  " + Padded(MethodText(t.chiSquare), 17) +
+            BiasText(t.bias) + "\n";
   }
   text += std::string("verdict    ") + Verdict(report.suspicious) + "\n\n" +
-          "eras (ten blocks; each block's digits at the three positions, df 27; Holm over the "
-          "blocks)\n" +
+          "eras (ten blocks; each block's digits at the three positions, df 27; Holm with the "
+          "tests)\n" +
           Padded("draws", 21) + Aligned("chi-square", 11) + Aligned("p-value", 15) +
-          Aligned("adjusted", 10) + "\n";
+          Aligned("adjusted", 10) + "  method\n";
   for (const EraTest& e : report.eras) {
     text += Padded(std::to_string(e.firstDraw) + "-" + std::to_string(e.lastDraw), 21) +
             Aligned(Fixed(e.chiSquare.statistic, 2), 11) +
             Aligned(PValueText(e.chiSquare.pValue), 15) +
-            Aligned(PValueText(e.adjustedPValue), 10) + "\n";
+            Aligned(PValueText(e.adjustedPValue), 10) + "  " + MethodText(e.chiSquare) + "\n";
   }
   text += std::string("eras       ") + Verdict(report.erasSuspicious) + "\n";
   PrintText(text);
@@ -212,9 +232,11 @@ constexpr Command kCommands[] = {
      "\n"
      "Tests the winning numbers of draws A to B (default all) against the exact probabilities\n"
      "of a fair draw: digit uniformity per position, 000-999, poker, serial and repeat per\n"
-     "position, the digit sum; Holm's correction over the twelve tests and a verdict at 1%.\n"
-     "Beside each test the smallest bias it finds with 80% power; then the history in ten\n"
-     "blocks, each block's digits tested, Holm over the blocks. The database is only read.\n",
+     "position, the digit sum; then the history in ten blocks, each block's digits tested.\n"
+     "Holm's correction over the twelve tests and the ten blocks together, and verdicts at 1%.\n"
+     "Where a cell expects fewer than 5 draws the p-value is simulated from fair histories of\n"
+     "the same length (seeded; the count of simulations shown); the repeat tests are exact.\n"
+     "Beside each test the smallest bias it finds with 80% power. The database is only read.\n",
      kOptions, Fairness},
     {"theory", "sums, odd/even, high/low, spread, kind: observed beside a fair draw",
      "usage: plimora-cli theory [--from A] [--to B] [--json] [--db FILE]\n"

@@ -1774,6 +1774,15 @@ TEST_F(CliTest, FairnessAndTheoryOnTheShippedHistory) {
   EXPECT_EQ(fairness["eras"].size(), 10u);
   EXPECT_EQ(Json::parse(Ok({"fairness", "--from", "6000", "--to", "6999", "--json"}))["draws"],
             1000);
+  // The verdict and the eras are one Holm family; a short range's sparse cells are simulated.
+  EXPECT_EQ(fairness["family"], 22);
+  EXPECT_EQ(fairness["tests"][3]["method"], "chi-square");
+  EXPECT_EQ(fairness["tests"][9]["method"], "exact");
+  const Json recent = Json::parse(Ok({"fairness", "--from", "7100", "--json"}));
+  EXPECT_EQ(recent["tests"][3]["method"], "monte-carlo");
+  EXPECT_GE(recent["tests"][3]["simulations"].get<int>(), 10);
+  EXPECT_EQ(recent["eras"][0]["method"], "monte-carlo");
+  EXPECT_THAT(Ok({"fairness", "--from", "7100"}), HasSubstr("  simulated "));
   EXPECT_THAT(Ok({"fairness"}), HasSubstr("\nverdict    "));
 
   const Json theory = Json::parse(Ok({"theory", "--from", "7014", "--json"}));

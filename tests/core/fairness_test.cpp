@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,13 +162,118 @@ TEST(FairnessTest, FairHistoriesAreNotFlaggedBeyondAlpha) {
 
 // The overlapping pairs' own chi-square has variance 234 under a fair draw, not the 198 of df
 // 99, and would call 1.7 % of fair histories suspicious at 1 %; Good's difference has the 180
-// of df 90. Over 1,800 fair serial statistics the sample variance is within a few units of it.
+// of df 90. Over 1,500 fair serial statistics the sample variance is within a few units of it.
+// The verdict and the era scan are one family at α: over fair histories of every length the
+// command takes, from the shortest (where cells expect far less than one draw and the p-values are
+// simulated) to the whole history, at most about 1 % raise any alarm.
+TEST(FairnessTest, FairHistoriesRaiseNoMoreAlarmsThanAlphaAtEveryLength) {
+  struct Length {
+    size_t draws;
+    int histories;
+    int mostAlarms;  // Binomial(histories, 0.01) reaches it with less than 0.5 %
+  };
+  for (const Length& l :
+       {Length{10, 300, 8}, Length{30, 300, 8}, Length{100, 300, 8}, Length{7113, 60, 4}}) {
+    int alarms = 0;
+    int simulated = 0;
+    for (int h = 0; h < l.histories; ++h) {
+      const FairnessReport report =
+          TestFairness(FairHistory(50000 + l.draws * 1000 + static_cast<uint64_t>(h), l.draws));
+      alarms += report.suspicious || report.erasSuspicious ? 1 : 0;
+      for (const FairnessTest& t : report.tests) {
+        simulated += t.chiSquare.method == PValueMethod::MonteCarlo ? 1 : 0;
+      }
+    }
+    EXPECT_LE(alarms, l.mostAlarms) << l.draws << " draws";
+    // The short runs lean on simulation; the whole history needs none.
+    if (l.draws == 7113) {
+      EXPECT_EQ(simulated, 0);
+    } else {
+      EXPECT_GT(simulated, 0) << l.draws << " draws";
+    }
+  }
+}
+
+// A fair draw is checked as its own: the same run and seed give the same simulated p-values, the
+// repeat tests are exact binomials, and a simulated p-value names its simulations.
+TEST(FairnessTest, SparseCellsAreSimulatedAndTheRepeatTestIsExact) {
+  const std::vector<NumberDigits> numbers = FairHistory(7, 40);
+  const FairnessReport a = TestFairness(numbers);
+  const FairnessReport b = TestFairness(numbers);
+  const FairnessTest& numbersTest = Named(a, "uniformity-numbers");
+  EXPECT_EQ(numbersTest.chiSquare.method, PValueMethod::MonteCarlo);
+  EXPECT_GE(numbersTest.chiSquare.simulations, kSimulationExceedances);
+  EXPECT_LE(numbersTest.chiSquare.simulations, kMaxSimulations);
+  EXPECT_EQ(numbersTest.chiSquare.pValue, Named(b, "uniformity-numbers").chiSquare.pValue);
+  EXPECT_EQ(a.family, 22u);
+  // 39 pairs: the repeat count is binomial(39, 0.1); count the two-sided tail by hand.
+  const FairnessTest& repeat = Named(a, "repeat-hundreds");
+  EXPECT_EQ(repeat.chiSquare.method, PValueMethod::Exact);
+  int repeats = 0;
+  for (size_t i = 1; i < numbers.size(); ++i) repeats += numbers[i][0] == numbers[i - 1][0];
+  double p = 0.0;
+  for (int k = 0; k <= 39; ++k) {
+    if (std::abs(k - 3.9) >= std::abs(repeats - 3.9) - 1e-9) {
+      p += std::exp(std::lgamma(40.0) - std::lgamma(k + 1.0) - std::lgamma(40.0 - k) +
+                    k * std::log(0.1) + (39 - k) * std::log(0.9));
+    }
+  }
+  EXPECT_NEAR(repeat.chiSquare.pValue, p, 1e-9);
+  // Where every cell expects five draws the chi-square distribution is read as before.
+  EXPECT_EQ(Named(TestFairness(FairHistory(7, 600)), "serial-tens").chiSquare.method,
+            PValueMethod::ChiSquare);
+}
+
+// "80 % power" is what simulation finds: a history of 7,113 draws in which one number (or all
+// alike) comes up at the detectable probability is flagged by its test, at the level of a lone
+// test of the family, in about 80 % of such histories.
+TEST(FairnessTest, DetectableBiasHasItsPowerWhenSimulated) {
+  constexpr size_t kDraws = 7113;
+  const FairnessReport report = TestFairness(FairHistory(3, kDraws));
+  const double level = kFairnessAlpha / static_cast<double>(report.family);
+  RandomEngine engine = MakeRandomEngine(99);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::uniform_int_distribution<int> number(0, 999);
+  constexpr int kHistories = 600;
+  for (const char* name : {"uniformity-numbers", "poker"}) {
+    const DetectableBias& bias = Named(report, name).bias;
+    ASSERT_TRUE(bias.detectable.has_value()) << name;
+    const bool allAlike = std::string(name) == "poker";
+    // The biased cell: number 0, or the ten all-alike numbers.
+    const auto favoured = [&](int n) { return allAlike ? n % 111 == 0 : n == 0; };
+    const std::vector<double> probabilities =
+        allAlike ? FeatureProbabilities(NumberFeature::Kind) : std::vector<double>(1000, 0.001);
+    const int df = static_cast<int>(probabilities.size()) - 1;
+    int found = 0;
+    for (int h = 0; h < kHistories; ++h) {
+      std::vector<double> counts(probabilities.size(), 0.0);
+      for (size_t i = 0; i < kDraws; ++i) {
+        int n = 0;
+        // The favoured cell at its detectable probability, the rest of the numbers as fair
+        // among themselves.
+        if (unit(engine) < *bias.detectable) {
+          do n = number(engine);
+          while (!favoured(n));
+        } else {
+          do n = number(engine);
+          while (favoured(n));
+        }
+        const NumberDigits d{n / 100, n / 10 % 10, n % 10};
+        counts[static_cast<size_t>(allAlike ? KindIndex(d) : n)] += 1.0;
+      }
+      found += ChiSquareTest(counts, probabilities, kDraws, df).pValue < level ? 1 : 0;
+    }
+    // sd of the share over 600 histories: 0.016.
+    EXPECT_NEAR(found / static_cast<double>(kHistories), kDetectionPower, 0.045) << name;
+  }
+}
+
 TEST(FairnessTest, SerialStatisticHasTheVarianceOfItsDegreesOfFreedom) {
   double sum = 0.0;
   double squares = 0.0;
   int count = 0;
-  for (uint64_t seed = 1000; seed < 1600; ++seed) {
-    const FairnessReport report = TestFairness(FairHistory(seed, 300));
+  for (uint64_t seed = 1000; seed < 1500; ++seed) {
+    const FairnessReport report = TestFairness(FairHistory(seed, 600));
     for (const char* name : {"serial-hundreds", "serial-tens", "serial-ones"}) {
       const double x = Named(report, name).chiSquare.statistic;
       sum += x;

@@ -69,6 +69,7 @@ class FairnessDialogTest : public QObject {
  private slots:
   void fillsTheTablesOnTheShippedHistory();
   void rangeAndRiggedHistory();
+  void shortRangesShowHowEachPValueWasObtained();
   void opensFromTheDatabaseMenuWithoutCreatingADatabase();
 };
 
@@ -109,6 +110,20 @@ void FairnessDialogTest::fillsTheTablesOnTheShippedHistory() {
   feature->setCurrentIndex(2);
   QCOMPARE(Cell(dialog, "theoryTable", 2, 0), U("奇偶奇"));
   QVERIFY(boxes.shown.empty());
+}
+
+// A short range's sparse cells are simulated, and the table says so beside the p-value.
+void FairnessDialogTest::shortRangesShowHowEachPValueWasObtained() {
+  RecordingMessageBoxes boxes;
+  FairnessDialog dialog(plimora::DrawHistory(plimora::gui::test::ShippedHistory()), boxes);
+  Find<QSpinBox>(dialog, "fromSpin")->setValue(7080);
+  Find<QPushButton>(dialog, "runButton")->click();
+  QCOMPARE(dialog.report()->draws, size_t(34));
+  const plimora::ChiSquare& numbers = dialog.report()->tests[3].chiSquare;
+  QCOMPARE(numbers.method, plimora::PValueMethod::MonteCarlo);
+  QVERIFY2(Cell(dialog, "testTable", 3, 3).endsWith(U(t::kSimulatedFmt).arg(numbers.simulations)),
+           qPrintable(Cell(dialog, "testTable", 3, 3)));
+  QVERIFY(Cell(dialog, "testTable", 9, 3).endsWith(U(t::kExact)));
 }
 
 void FairnessDialogTest::rangeAndRiggedHistory() {

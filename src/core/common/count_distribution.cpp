@@ -26,25 +26,31 @@ CountBand BinomialBand(size_t trials, double chance) {
   if (chance >= 1.0) return {n, n};
   // The probabilities in logarithms (the smallest underflow a double for large n), scaled by
   // the largest before summing, then divided by their sum: the scale cancels, and so does the
-  // rounding lgamma shares across k.
-  std::vector<double> weight(trials + 1);
+  // rounding lgamma shares across k. Counts more than 15 standard deviations (and 20) from the
+  // mean carry less than 10⁻²⁵ together and are left out, which spares most of the work.
+  const double mean = n * chance;
+  const double reach = 15.0 * std::sqrt(mean * (1.0 - chance)) + 20.0;
+  const int first = std::max(0, static_cast<int>(std::floor(mean - reach)));
+  const int last = std::min(n, static_cast<int>(std::ceil(mean + reach)));
+  std::vector<double> weight(static_cast<size_t>(last - first + 1));
   const double logP = std::log(chance);
   const double logQ = std::log1p(-chance);
   const double logN = std::lgamma(n + 1.0);
   double largest = -INFINITY;
-  for (int k = 0; k <= n; ++k) {
-    weight[k] = logN - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0) + k * logP + (n - k) * logQ;
-    largest = std::max(largest, weight[k]);
+  for (int k = first; k <= last; ++k) {
+    double& w = weight[static_cast<size_t>(k - first)];
+    w = logN - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0) + k * logP + (n - k) * logQ;
+    largest = std::max(largest, w);
   }
   double total = 0.0;
   for (double& w : weight) total += (w = std::exp(w - largest));
   const auto quantile = [&](double level) {
     double sum = 0.0;
-    for (int k = 0; k <= n; ++k) {
-      sum += weight[k] / total;
+    for (int k = first; k <= last; ++k) {
+      sum += weight[static_cast<size_t>(k - first)] / total;
       if (sum >= level - 1e-12) return k;
     }
-    return n;
+    return last;
   };
   return {quantile(0.025), quantile(0.975)};
 }

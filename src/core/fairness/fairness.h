@@ -1,11 +1,14 @@
 #pragma once
 // Is the draw fair? Randomness tests of a run of winning numbers, each a chi-square against the
 // exact probabilities of a fair draw (every number 000-999 at 1/1000, independently of the draws
-// before it), corrected together by Holm's method so that twelve tests do not make twelve
-// chances of a false alarm. Beside each test: the smallest bias it would find, so that "nothing
-// found" has a size.
+// before it), corrected together with the era scan by Holm's method so that twenty-two tests do
+// not make twenty-two chances of a false alarm. Where a cell expects fewer than five draws the
+// chi-square distribution does not hold, and the p-value is simulated from fair histories of the
+// same length instead (seeded, so a run repeats); the repeat tests are exact binomials. Beside
+// each test: the smallest bias it would find, so that "nothing found" has a size.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +24,15 @@ namespace plimora {
 inline constexpr double kFairnessAlpha = 0.01;
 /// The power the detectable bias is computed for.
 inline constexpr double kDetectionPower = 0.8;
+/// The smallest expected count of every cell for which a chi-square p-value is read from the
+/// chi-square distribution; below it the p-value is simulated.
+inline constexpr double kMinimumExpectedCount = 5.0;
+/// The most fair histories simulated for one p-value, and the simulated statistics reaching the
+/// observed one after which the simulation stops early (Besag and Clifford's sequential test).
+inline constexpr int kMaxSimulations = 9999;
+inline constexpr int kSimulationExceedances = 10;
+/// The seed of the simulations when the caller gives none: the same run gives the same report.
+inline constexpr uint64_t kFairnessSeed = 20261218;
 
 /// The winning numbers of the draws whose draw value lies in [from, to] (either end open when
 /// absent), in stored order, beside their draw values. Draws whose winning number is not three
@@ -40,12 +52,20 @@ inline constexpr size_t kMinimumTestDraws = 10;
 WinningRunSelection SelectWinningRun(const DrawHistory& draws, std::optional<int> from,
                                      std::optional<int> to);
 
+/// How a p-value was obtained: from the chi-square distribution, exactly, or by simulating fair
+/// histories (Monte Carlo; `simulations` of them).
+enum class PValueMethod { ChiSquare, Exact, MonteCarlo };
+/// "chi-square", "exact", "monte-carlo" (the command line's words).
+const char* PValueMethodKey(PValueMethod method);
+
 /// A chi-square goodness-of-fit: Σ (observed − expected)² / expected over the cells, against
 /// the chi-square distribution with df degrees of freedom. Cells expected 0 are left out.
 struct ChiSquare {
   double statistic = 0.0;
   int df = 0;
   double pValue = 1.0;
+  PValueMethod method = PValueMethod::ChiSquare;
+  int simulations = 0;  // Monte Carlo only
 };
 ChiSquare ChiSquareTest(std::span<const double> observed, std::span<const double> probabilities,
                         double trials, int df);
@@ -66,7 +86,9 @@ std::vector<double> HolmAdjust(std::span<const double> pValues);
 ///  - sum: the most likely sum, 13, the other sums scaled;
 ///  - repeat of a position: the digit equal to the previous draw's.
 /// The test must reach the level the verdict asks of a lone deviating test under Holm (α divided
-/// by the number of tests). nullopt when no probability up to 1 reaches that power.
+/// by the number of tests and eras). The biased cell's count varies as its own (biased)
+/// probability makes it, not as the fair one would. nullopt when no probability up to 1 reaches
+/// that power.
 struct DetectableBias {
   const char* cell = "";  // "digit", "number", "allAlike", "transition", "sum13", "repeat"
   double fair = 0.0;
@@ -77,6 +99,14 @@ struct DetectableBias {
 /// sensitivity to the shift); nullopt when weight is 0.
 std::optional<double> DetectableShift(double weight, int df, double level,
                                       double power = kDetectionPower);
+/// The power of that test when one cell of fair probability `fair` (per trial) moves to
+/// fair + δ: its standardised count is normal with mean √(weight) δ and variance
+/// (fair + δ)(1 − fair − δ) / (fair (1 − fair)), beside a chi-square of df − 1 from the others.
+double CellShiftPower(double weight, double fair, double shift, int df, double level);
+/// The smallest δ that CellShiftPower brings to `power`; nullopt when weight is 0 or no
+/// probability up to 1 reaches it.
+std::optional<double> DetectableCellShift(double weight, double fair, int df, double level,
+                                          double power = kDetectionPower);
 
 /// One test: its name as the command line prints it ("uniformity-hundreds", …), its chi-square,
 /// the Holm-adjusted p-value and the bias it would have found. The serial tests are Good's: the
@@ -91,7 +121,7 @@ struct FairnessTest {
 };
 
 /// One of the ten eras: its draws and the chi-square of its three positions' digit counts
-/// together (df 27), Holm-adjusted over the eras.
+/// together (df 27), Holm-adjusted with the tests.
 struct EraTest {
   size_t begin = 0;  // index into the run
   size_t end = 0;
@@ -105,12 +135,17 @@ inline constexpr int kEras = 10;
 struct FairnessReport {
   size_t draws = 0;
   double alpha = kFairnessAlpha;
+  uint64_t seed = kFairnessSeed;    // of the simulated p-values
   std::vector<FairnessTest> tests;  // in the order of kFairnessTestNames
   bool suspicious = false;          // some adjusted p-value below alpha
   std::vector<EraTest> eras;
   bool erasSuspicious = false;
-  /// The χ² an era must exceed to be flagged on its own under Holm (p = α / eras).
+  /// The χ² an era must exceed to be flagged on its own under Holm (p = α / family), read from
+  /// the chi-square distribution (eras of fewer than 50 draws are simulated instead).
   double eraCriticalStatistic = 0.0;
+  /// The tests and eras Holm's correction counts together: the chance that a fair draw makes
+  /// either verdict "suspicious" is at most alpha.
+  size_t family = 0;
 };
 
 inline constexpr const char* kFairnessTestNames[] = {
@@ -120,10 +155,10 @@ inline constexpr const char* kFairnessTestNames[] = {
     "repeat-hundreds",     "repeat-tens",     "repeat-ones"};
 
 /// Every test and the era scan over `numbers` (in draw order). The draw values of the run, when
-/// given, name the eras' first and last draws.
+/// given, name the eras' first and last draws; `seed` seeds the simulated p-values.
 FairnessReport TestFairness(std::span<const NumberDigits> numbers,
-                            std::span<const int> drawValues = {});
+                            std::span<const int> drawValues = {}, uint64_t seed = kFairnessSeed);
 /// The same over a selected run.
-FairnessReport TestFairness(const WinningRun& run);
+FairnessReport TestFairness(const WinningRun& run, uint64_t seed = kFairnessSeed);
 
 }  // namespace plimora

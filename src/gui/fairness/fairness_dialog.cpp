@@ -40,6 +40,19 @@ QString PValue(double p) {
   return p < 1e-4 ? QString::number(p, 'e', 2) : QString::number(p, 'f', 4);
 }
 
+/// After a p-value: how it was obtained, unless read from the chi-square distribution.
+QString MethodText(const plimora::ChiSquare& chi) {
+  switch (chi.method) {
+    case plimora::PValueMethod::MonteCarlo:
+      return T(t::kSimulatedFmt).arg(QLocale::system().toString(chi.simulations));
+    case plimora::PValueMethod::Exact:
+      return T(t::kExact);
+    case plimora::PValueMethod::ChiSquare:
+      break;
+  }
+  return {};
+}
+
 QString Percent(double probability) {
   // Three significant digits: 11.9 % and 0.62 % alike.
   return QString::number(probability * 100, 'g', 3);
@@ -287,7 +300,8 @@ void FairnessDialog::showTests(const plimora::WinningRun& run) {
     testTable_->item(r, 0)->setToolTip(QString::fromStdString(test.name));
     SetCell(testTable_, r, 1, QString::number(test.chiSquare.statistic, 'f', 2), true);
     SetCell(testTable_, r, 2, QString::number(test.chiSquare.df), true);
-    SetCell(testTable_, r, 3, PValue(test.chiSquare.pValue), true);
+    SetCell(testTable_, r, 3, PValue(test.chiSquare.pValue) + MethodText(test.chiSquare), true);
+    testTable_->item(r, 3)->setToolTip(T(t::kPValueTip));
     SetCell(testTable_, r, 4, PValue(test.adjustedPValue), true);
     const bool found = test.adjustedPValue < report.alpha;
     SetCell(testTable_, r, 5, T(found ? t::kBiasFound : t::kNoBiasFound));

@@ -17,10 +17,11 @@ inline constexpr const char* kTheoryTab = "理論値との比較";
 // The verdict over the range: %1 first draw, %2 last draw, %3 how many numbers.
 inline constexpr const char* kConsistentFmt =
     "第%1回〜第%2回の当選数字 %3 回分：公平な抽選と矛盾しません"
-    "（12 の検定のどれにも偏りは見つかりませんでした。有意水準 1 %、Holm の補正）";
+    "（12 の検定のどれにも偏りは見つかりませんでした。有意水準 1 %、時期ごとの検定と合わせて"
+    " Holm の補正）";
 inline constexpr const char* kSuspiciousFmt =
     "第%1回〜第%2回の当選数字 %3 回分：公平な抽選では起こりにくい偏りがあります"
-    "（「偏りあり」の検定を見てください。有意水準 1 %、Holm の補正）";
+    "（「偏りあり」の検定を見てください。有意水準 1 %、時期ごとの検定と合わせて Holm の補正）";
 
 inline constexpr const char* kTestHeaders[7] = {
     "検定", "χ²", "自由度", "p値", "補正後のp値", "判定", "80 % の確率で見つかる偏り"};
@@ -40,7 +41,15 @@ inline constexpr const char* kTestNames[12] = {"百の位の数字の出方",
 inline constexpr const char* kBiasFound = "偏りあり";
 inline constexpr const char* kNoBiasFound = "偏りは見つからない";
 inline constexpr const char* kBiasFoundTip =
-    "公平な抽選では、12 の検定のどれかがここまで外れることは 100 回に 1 回もありません。";
+    "公平な抽選では、12 の検定と 10 の時期のどれかがここまで外れることは 100 回に 1 "
+    "回もありません。";
+/// How a p-value was obtained, after the p-value: %1 the fair histories simulated.
+inline constexpr const char* kSimulatedFmt = "（模擬 %1 回）";
+inline constexpr const char* kExact = "（正確）";
+inline constexpr const char* kPValueTip =
+    "どの区分にも 5 回以上が期待される検定は χ² 分布から、そうでない検定は同じ回数の公平な抽選を"
+    "模擬して p値を求めます（模擬の回数を表示。毎回同じ乱数の種を使うので結果は変わりません）。"
+    "前回と同じ数字の検定は二項分布から正確に求めます。";
 /// The bias each test finds: %1 the probability in percent, %2 the fair one.
 inline constexpr const char* kDigitBiasFmt = "ある数字が %1 %（公平なら %2 %）";
 inline constexpr const char* kNumberBiasFmt = "ある番号が %1 %（公平なら %2 %）";
@@ -55,7 +64,9 @@ inline constexpr const char* kDetectableFmt =
     "80 % の確率で「偏りあり」と判定されます。これより小さい偏りは見逃すことがあります。";
 
 inline constexpr const char* kEraGroup =
-    "時期ごとの検定（履歴を 10 等分し、各期間の 3 つの位の数字の出方を検定、Holm の補正）";
+    "時期ごとの検定（履歴を 10 等分し、各期間の 3 つの位の数字の出方を検定、上の 12 "
+    "の検定と合わせて"
+    " Holm の補正）";
 inline constexpr const char* kEraSeries = "各期間の χ²（自由度 27）";
 inline constexpr const char* kEraCritical = "この線を超えると「偏りあり」";
 inline constexpr const char* kErasConsistent = "どの時期にも偏りは見つかりませんでした。";
@@ -68,7 +79,7 @@ inline constexpr const char* kExplanation =
     "「公平な抽選と矛盾しない」とは、この範囲の当選数字に、上の検定で見つかる大きさの偏りが"
     "なかったということです。抽選が公平だと証明するものではなく、右端の列より小さい偏りは見逃す"
     "ことがあります。逆に、公平な抽選でも 100 回に 1 回ほどは「偏りあり」と出ます"
-    "（12 の検定をまとめて 1 % 以下になるよう Holm の方法で補正しています）。"
+    "（12 の検定と 10 の時期をまとめて 1 % 以下になるよう Holm の方法で補正しています）。"
     "どちらの結果も、次の当選数字を当てる手がかりにはなりません。";
 
 // The theory tab.
