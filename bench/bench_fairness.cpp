@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <optional>
+#include <vector>
 
 #include "core/analysis/draw_history.h"
 #include "core/database/draw_csv.h"
@@ -60,5 +61,20 @@ BENCHMARK(BM_FairnessAndTheory)
     ->Arg(4999)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond);
+
+// The dearest case: a run just short of where the 000-999 and sum tests stop being simulated,
+// so far from fair (one number over and over) that no simulated history reaches it and every
+// simulated test draws all kMaxSimulations histories.
+void BM_FairnessFarFromFair(benchmark::State& state) {
+  const std::vector<NumberDigits> numbers(static_cast<size_t>(state.range(0)), {1, 2, 3});
+  for (auto _ : state) {
+    FairnessReport fairness = TestFairness(numbers);
+    TheoryReport theory = CompareWithTheory(numbers);
+    benchmark::DoNotOptimize(fairness);
+    benchmark::DoNotOptimize(theory);
+  }
+  state.SetLabel(std::to_string(numbers.size()) + " draws of 123");
+}
+BENCHMARK(BM_FairnessFarFromFair)->Arg(100)->Arg(1000)->Arg(4999)->Unit(benchmark::kMillisecond);
 
 }  // namespace

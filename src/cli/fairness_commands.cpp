@@ -1,6 +1,8 @@
 // Is the draw fair, and what do the players' favourite patterns show: the randomness tests of
 // the winning numbers and the theory beside them, on the database named by --db (read only).
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -166,18 +168,37 @@ void Theory(const ParsedArgs& args, const Context& context) {
                           {"categories", std::move(categories)},
                           {"statistic", f.chiSquare.statistic},
                           {"df", f.chiSquare.df},
-                          {"pValue", f.chiSquare.pValue}});
+                          {"pValue", f.chiSquare.pValue},
+                          {"method", PValueMethodKey(f.chiSquare.method)},
+                          {"simulations", f.chiSquare.simulations},
+                          {"adjustedPValue", f.adjustedPValue},
+                          {"expectedOutside", f.expectedOutside},
+                          {"observedOutside", f.observedOutside}});
     }
-    PrintJson({{"draws", report.draws}, {"features", std::move(features)}});
+    PrintJson({{"draws", report.draws},
+               {"categories", report.categories},
+               {"expectedOutside", report.expectedOutside},
+               {"observedOutside", report.observedOutside},
+               {"features", std::move(features)}});
     return;
   }
-  std::string text = "draws      " + RangeText(run) + "\n";
+  std::string text =
+      "draws      " + RangeText(run) + "\noutside    " + std::to_string(report.observedOutside) +
+      " of the " + std::to_string(report.categories) + " categories lie outside their 95% range; " +
+      "a fair draw leaves " + Fixed(report.expectedOutside, 1) +
+      " outside on average\np-values   each feature's own, and Holm's correction over the six "
+      "(adjusted); a rule picked from these counts needs new draws to be tested (audit "
+      "--holdout)\n";
   for (const FeatureTheory& f : report.features) {
     text += std::string("\n") + FeatureName(f.feature) + "  chi-square " +
             Fixed(f.chiSquare.statistic, 2) + ", df " + std::to_string(f.chiSquare.df) +
-            ", p-value " + PValueText(f.chiSquare.pValue) + "\n" + Padded("value", 8) +
-            Aligned("probability", 12) + Aligned("expected", 11) + Aligned("observed", 10) +
-            Aligned("95% range", 14) + "\n";
+            ", p-value " + PValueText(f.chiSquare.pValue) +
+            (f.chiSquare.method == PValueMethod::MonteCarlo ? " (" + MethodText(f.chiSquare) + ")"
+                                                            : std::string()) +
+            ", adjusted " + PValueText(f.adjustedPValue) + "; outside " +
+            std::to_string(f.observedOutside) + " (chance " + Fixed(f.expectedOutside, 1) + ")\n" +
+            Padded("value", 8) + Aligned("probability", 12) + Aligned("expected", 11) +
+            Aligned("observed", 10) + Aligned("95% range", 14) + "\n";
     for (const TheoryCategory& c : f.categories) {
       text += Padded(c.value, 8) + Aligned(Fixed(c.probability, 4), 12) +
               Aligned(Fixed(c.expected, 1), 11) + Aligned(std::to_string(c.observed), 10) +
@@ -187,8 +208,10 @@ void Theory(const ParsedArgs& args, const Context& context) {
   PrintText(text);
 }
 
-constexpr OptionDef kAuditOptions[] = {
-    {"--targets", true}, {"--json", false}, PLIMORA_CONDITION_OPTIONS};
+constexpr OptionDef kAuditOptions[] = {{"--targets", true},
+                                       {"--holdout", true, false, ValueType::Int32},
+                                       {"--json", false},
+                                       PLIMORA_CONDITION_OPTIONS};
 
 /// Would the conditions have kept the winners more often than chance keeps them?
 void Audit(const ParsedArgs& args, const Context& context) {
@@ -200,6 +223,12 @@ void Audit(const ParsedArgs& args, const Context& context) {
     const std::array<int, 2> range = ParseTargets(*targets);
     from = range[0];
     to = range[1];
+  }
+  // A rule chosen before draw D is tested only on the draws after it.
+  std::optional<int> holdout;
+  if (const auto value = args.Get("--holdout")) {
+    holdout = ParseInt32(*value, "--holdout");
+    if (*holdout < std::numeric_limits<int>::max()) from = std::max(from.value_or(0), *holdout + 1);
   }
   WinningRunSelection selection =
       SelectWinningRun(DrawHistory(LoadDrawDatabase(context)), from, to);
@@ -215,7 +244,10 @@ void Audit(const ParsedArgs& args, const Context& context) {
                {"winnersKept", audit.winnersKept},
                {"expectedWinnersKept", audit.expected},
                {"ratio", hasRatio ? Json(audit.ratio) : Json()},
-               {"pValue", audit.pValue}});
+               {"pValue", audit.pValue},
+               {"holdout", holdout ? Json(*holdout) : Json()},
+               {"firstDraw", run.drawValues.front()},
+               {"lastDraw", run.drawValues.back()}});
     return;
   }
   PrintText("targets         " + RangeText(run) + "\nkept numbers    " +
@@ -223,7 +255,14 @@ void Audit(const ParsedArgs& args, const Context& context) {
             "%)\nwinners kept    " + std::to_string(audit.winnersKept) + " (chance keeps " +
             Fixed(audit.expected, 1) + ")\nratio           " +
             (hasRatio ? Fixed(audit.ratio, 3) : std::string("-")) + "\np-value         " +
-            PValueText(audit.pValue) + " (P of keeping as many or more by chance)\n");
+            PValueText(audit.pValue) + " (P of keeping as many or more by chance)\n" +
+            "valid only for a rule fixed before draw " + std::to_string(run.drawValues.front()) +
+            (holdout ? std::string(" (chosen before draw ") + std::to_string(*holdout + 1) +
+                           ", as --holdout says)"
+                     : std::string("; a rule picked by looking at these draws (as theory shows "
+                                   "them) proves nothing here: test it on later draws with "
+                                   "--holdout DRAW")) +
+            "\n");
 }
 
 constexpr Command kCommands[] = {
@@ -244,16 +283,23 @@ constexpr Command kCommands[] = {
      "For what players count (sum, rootSum, oddEven, highLow, spread, kind), the exact\n"
      "probability of each value over the 1,000 numbers, the expected and observed counts over\n"
      "draws A to B (default all), the central 95% of the count a fair draw gives, and a\n"
-     "chi-square per feature. The database is only read.\n",
+     "chi-square per feature with Holm's correction over the six. How many categories lie\n"
+     "outside their 95% ranges, beside how many a fair draw leaves outside on average (3.0 of\n"
+     "the 67 over the whole history, fewer over short runs). The database is only read.\n",
      kOptions, Theory},
     {"audit", "would the conditions have kept the winners more often than chance?",
-     "usage: plimora-cli audit [CONDITIONS] [--targets A-B] [--json] [--db FILE]\n"
+     "usage: plimora-cli audit [CONDITIONS] [--targets A-B] [--holdout DRAW] [--json]\n"
+     "                         [--db FILE]\n"
      "\n"
      "How many of the 1,000 numbers the conditions keep (their share), how many winning\n"
      "numbers of draws A to B (default all) they kept, how many chance keeps with that share,\n"
-     "the ratio and the exact one-sided binomial p-value P(X >= kept winners). The database is\n"
-     "only read. JSON {\"targets\",\"kept\",\"share\",\"winnersKept\",\n"
-     "\"expectedWinnersKept\",\"ratio\",\"pValue\"}.\n" PLIMORA_CONDITIONS_HELP,
+     "the ratio and the exact one-sided binomial p-value P(X >= kept winners). The p-value\n"
+     "holds only for a rule fixed before the draws counted: a rule picked by looking at them\n"
+     "(theory shows some category outside its band by chance alone) must be tested on later\n"
+     "draws. --holdout DRAW counts only the draws after DRAW, for a rule chosen before it.\n"
+     "The database is only read. JSON {\"targets\",\"kept\",\"share\",\"winnersKept\",\n"
+     "\"expectedWinnersKept\",\"ratio\",\"pValue\",\"holdout\",\"firstDraw\",\"lastDraw\"}."
+     "\n" PLIMORA_CONDITIONS_HELP,
      kAuditOptions, Audit},
 };
 

@@ -1787,6 +1787,15 @@ TEST_F(CliTest, FairnessAndTheoryOnTheShippedHistory) {
 
   const Json theory = Json::parse(Ok({"theory", "--from", "7014", "--json"}));
   EXPECT_EQ(theory["draws"], 100);
+  // How many categories chance leaves outside their bands, and Holm over the six features.
+  EXPECT_EQ(theory["categories"], 67);
+  // Whole counts at 100 draws leave less than 5 % outside each band: 1.76 in all.
+  EXPECT_NEAR(theory["expectedOutside"].get<double>(), 1.76, 0.01);
+  for (const Json& f : theory["features"]) {
+    EXPECT_GE(f["adjustedPValue"].get<double>(), f["pValue"].get<double>());
+  }
+  EXPECT_THAT(Ok({"theory"}), HasSubstr("categories lie outside their 95% range; a fair draw "
+                                        "leaves 3.0 outside on average"));
   const std::vector<std::string> features = {"sum",     "rootSum", "oddEven",
                                              "highLow", "spread",  "kind"};
   ASSERT_EQ(theory["features"].size(), features.size());
@@ -1874,6 +1883,17 @@ TEST_F(CliTest, AuditOfSumsMatchesAHandCountOfTheShippedHistory) {
   EXPECT_NEAR(audit["pValue"].get<double>(), pValue, 1e-9);
   EXPECT_THAT(Ok({"audit", "--sum", "10-17", "--targets", "6001-7113"}),
               HasSubstr("winners kept    " + std::to_string(winnersKept)));
+  // --holdout counts only the draws after it: the same as targets 6001-7113.
+  const Json holdout = Json::parse(Ok({"audit", "--sum", "10-17", "--holdout", "6000", "--json"}));
+  EXPECT_EQ(holdout["targets"], targets);
+  EXPECT_EQ(holdout["winnersKept"], winnersKept);
+  EXPECT_EQ(holdout["holdout"], 6000);
+  EXPECT_EQ(holdout["firstDraw"], 6001);
+  EXPECT_TRUE(audit["holdout"].is_null());
+  EXPECT_EQ(Run({"audit", "--holdout", "7110"}).status, 1);  // three draws are too few
+  // The text says what the p-value is worth, and how to test a rule picked by looking.
+  EXPECT_THAT(Ok({"audit", "--sum", "16-17"}),
+              HasSubstr("valid only for a rule fixed before draw 1; a rule picked by looking"));
   // Every number kept: chance keeps every winner, with certainty.
   const Json all = Json::parse(Ok({"audit", "--json"}));
   EXPECT_EQ(all["winnersKept"], all["targets"]);
@@ -2187,7 +2207,7 @@ TEST_F(CliTest, LedgerJudgesSavedListsAgainstTheStoredPrizes) {
   EXPECT_EQ(claimed["won"], 88900);
   const RunResult again = Run({"ledger", "claim", "1"});
   EXPECT_EQ(again.status, 1);
-  EXPECT_EQ(again.err, "記録 1 に未受取の当せんはありません。\n");
+  EXPECT_EQ(again.err, "記録 1 に未受取の当選はありません。\n");
 
   const Json list = Json::parse(Ok({"ledger", "list", "--json"}));
   ASSERT_EQ(list["entries"].size(), 3u);

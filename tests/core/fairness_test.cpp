@@ -12,6 +12,7 @@
 #include "core/analysis/messages.h"
 #include "core/common/worker.h"
 #include "core/fairness/theory.h"
+#include "core/workbench/number_features.h"
 
 namespace plimora {
 namespace {
@@ -219,6 +220,11 @@ TEST(FairnessTest, SparseCellsAreSimulatedAndTheRepeatTestIsExact) {
     }
   }
   EXPECT_NEAR(repeat.chiSquare.pValue, p, 1e-9);
+  // One number over and over is beyond any simulation: its p-value is Cantelli's bound.
+  const FairnessReport same = TestFairness(std::vector<NumberDigits>(100, {1, 2, 3}));
+  EXPECT_EQ(Named(same, "uniformity-numbers").chiSquare.method, PValueMethod::Bound);
+  EXPECT_LT(Named(same, "uniformity-numbers").chiSquare.pValue, 1e-6);
+  EXPECT_TRUE(same.suspicious);
   // Where every cell expects five draws the chi-square distribution is read as before.
   EXPECT_EQ(Named(TestFairness(FairHistory(7, 600)), "serial-tens").chiSquare.method,
             PValueMethod::ChiSquare);
@@ -339,6 +345,46 @@ TEST(FairnessTest, SelectWinningRunKeepsTheRangeAndRefusesWhatCannotBeTested) {
   }
   EXPECT_EQ(SelectWinningRun(DrawHistory(), std::nullopt, std::nullopt).error,
             msg::analysis::kDatabaseEmpty);
+}
+
+// Six features and 67 categories: over fair histories about three categories fall outside their
+// 95 % bands, as expectedOutside says, and some feature shows p < 0.05 in about one history in
+// four; Holm's correction over the six brings that back to at most 5 %.
+TEST(TheoryTest, ChanceLeavesCategoriesOutsideAndHolmCorrectsTheSixTests) {
+  constexpr int kHistories = 200;
+  double outside = 0.0;
+  int rawFinds = 0;
+  int adjustedFinds = 0;
+  double expectedOutside = 0.0;
+  for (int h = 0; h < kHistories; ++h) {
+    const TheoryReport report = CompareWithTheory(FairHistory(70000 + h, 300));
+    ASSERT_EQ(report.categories, 67u);
+    double sum = 0.0;
+    size_t counted = 0;
+    bool raw = false;
+    bool adjusted = false;
+    for (const FeatureTheory& f : report.features) {
+      for (const TheoryCategory& c : f.categories) {
+        sum += c.outsideChance;
+        counted += c.Outside() ? 1 : 0;
+      }
+      raw = raw || f.chiSquare.pValue < 0.05;
+      adjusted = adjusted || f.adjustedPValue < 0.05;
+      EXPECT_GE(f.adjustedPValue, f.chiSquare.pValue);
+    }
+    EXPECT_NEAR(report.expectedOutside, sum, 1e-9);
+    EXPECT_EQ(report.observedOutside, counted);
+    expectedOutside = report.expectedOutside;
+    outside += static_cast<double>(report.observedOutside);
+    rawFinds += raw ? 1 : 0;
+    adjustedFinds += adjusted ? 1 : 0;
+  }
+  EXPECT_GT(expectedOutside, 2.0);  // under 5 % each: the counts are whole numbers
+  EXPECT_LT(expectedOutside, 3.4);
+  // The mean count outside over 200 histories (sd about 0.13) matches what is expected.
+  EXPECT_NEAR(outside / kHistories, expectedOutside, 0.45);
+  EXPECT_GT(rawFinds, 30);       // about 24 % of 200
+  EXPECT_LE(adjustedFinds, 18);  // Binomial(200, ≤ 0.05): mean ≤ 10, sd 3.1
 }
 
 // The exact probabilities, each against a count made another way than enumerating 000-999.

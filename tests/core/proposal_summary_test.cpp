@@ -74,9 +74,9 @@ TEST(ProposalSummaryTest, CountsDistinctBetsAndTheirChance) {
 // Box singles win on six orders: more than a random combination (doubles, all-same among them).
 TEST(ProposalSummaryTest, TextSaysWhenTheChanceDiffersFromRandom) {
   EXPECT_EQ(FormatProposalSummary(SummariseProposal(Patterns({123, 123, 456}), BET_STRAIGHT)),
-            "3 口 = 2 組合せ：当せん確率 0.2 %（無作為の 2 組合せと同じ）");
+            "3 口 = 2 組合せ：当選確率 0.2 %（無作為の 2 組合せと同じ）");
   EXPECT_EQ(FormatProposalSummary(SummariseProposal(Patterns({123, 321, 456}), BET_BOX)),
-            "3 口 = 2 組合せ：当せん確率 1.2 %（無作為の 2 組合せなら 0.9 %）");
+            "3 口 = 2 組合せ：当選確率 1.2 %（無作為の 2 組合せなら 0.9 %）");
 }
 
 TEST(ProposalSummaryTest, StraightPatternsCombineTheDigitsOfEachPosition) {

@@ -132,15 +132,16 @@ void ConditionsDialogTest::auditSaysMoreFewerOrTheSame() {
   const QString share = Label(same, "keptLabel").section(U("（"), 1).section(U(" %"), 0, 0);
   QCOMPARE(Label(same, "auditLabel"), U(t::kAuditSameFmt).arg(U("1,000"), share, share));
   QVERIFY2(Label(same, "auditDetail").contains(U("p 値")), qPrintable(Label(same, "auditDetail")));
+  // The p-value is worth something only for a rule fixed before these draws.
+  QVERIFY(Label(same, "auditDetail").endsWith(U(t::kAuditFixedBefore)));
 
   // Only sums of 10 to 17 drawn: more than chance; none of them: fewer.
   ConditionsDialog more(doc, std::vector<plimora::NumberDigits>(300, {5, 5, 0}), none, false);
   SetSum(more, 10, 17);
   QCOMPARE(Find<QSpinBox>(more, "auditDraws")->value(), 300);
-  QVERIFY(
-      Label(more, "auditLabel").startsWith(U("この条件は過去 300 回の当せん数字の 100.0 % を")));
+  QVERIFY(Label(more, "auditLabel").startsWith(U("この条件は過去 300 回の当選数字の 100.0 % を")));
   QVERIFY(Label(more, "auditLabel").contains(U("より多く")));
-  QVERIFY(Label(more, "auditDetail").contains(U("残した当せん数字 300 回")));
+  QVERIFY(Label(more, "auditDetail").contains(U("残した当選数字 300 回")));
   ConditionsDialog fewer(doc, std::vector<plimora::NumberDigits>(300, {0, 0, 1}), none, false);
   SetSum(fewer, 10, 17);
   QVERIFY(Label(fewer, "auditLabel").contains(U("より少なく")));
@@ -150,7 +151,7 @@ void ConditionsDialogTest::auditSaysMoreFewerOrTheSame() {
   ConditionsDialog last(doc, mixed, none, false);
   SetSum(last, 10, 17);
   Find<QSpinBox>(last, "auditDraws")->setValue(5);
-  QVERIFY(Label(last, "auditDetail").startsWith(U("残した当せん数字 5 回")));
+  QVERIFY(Label(last, "auditDetail").startsWith(U("残した当選数字 5 回")));
 }
 
 void ConditionsDialogTest::okFromTheMenuCutsTheListAsAnExtraction() {

@@ -106,7 +106,14 @@ void FairnessDialogTest::fillsTheTablesOnTheShippedHistory() {
     for (int r = 0; r < table->rowCount(); ++r) observed += table->item(r, 3)->text().toInt();
     QCOMPARE(observed, 7113);
   }
-  QCOMPARE(Cell(dialog, "theoryTable", 2, 0), U("トリプル"));
+  QCOMPARE(Cell(dialog, "theoryTable", 2, 0), U("オール"));
+  // The six p-values corrected together, and how many categories chance leaves outside.
+  const QString featureText = Find<QLabel>(dialog, "featureLabel")->text();
+  QVERIFY2(
+      featureText.contains(U("6 つの特徴で補正した p値")) &&
+          featureText.contains(U("全 67 区分で %1 区分").arg(dialog.theory()->observedOutside)) &&
+          featureText.contains(U("公平な抽選でも平均 3.0 区分")),
+      qPrintable(featureText));
   feature->setCurrentIndex(2);
   QCOMPARE(Cell(dialog, "theoryTable", 2, 0), U("奇偶奇"));
   QVERIFY(boxes.shown.empty());

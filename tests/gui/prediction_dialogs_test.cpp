@@ -323,7 +323,7 @@ void PredictionDialogsTest::proposalLinesSayWhatIsReallyBought() {
     return QDialog::Rejected;
   };
   digits.commands.digitPrediction();
-  QCOMPARE(shown, QStringList({QString(), U("12 口 = 12 組合せ：当せん確率 1.2 %（無作為の 12 "
+  QCOMPARE(shown, QStringList({QString(), U("12 口 = 12 組合せ：当選確率 1.2 %（無作為の 12 "
                                             "組合せと同じ）")}));
 
   // Twenty box patterns hold fewer digit combinations; their chance counts each one's orders.
@@ -348,7 +348,7 @@ void PredictionDialogsTest::proposalLinesSayWhatIsReallyBought() {
   }
   QCOMPARE(boxes.doc.m_patterns.size(), size_t{20});
   QVERIFY(combinations.size() < 20);
-  QVERIFY2(boxLine.startsWith(U("20 口 = %1 組合せ：当せん確率 %2 %（")
+  QVERIFY2(boxLine.startsWith(U("20 口 = %1 組合せ：当選確率 %2 %（")
                                   .arg(combinations.size())
                                   .arg(orders / 10.0, 0, 'f', 1)),
            qPrintable(boxLine));
@@ -367,8 +367,8 @@ void PredictionDialogsTest::proposalLinesSayWhatIsReallyBought() {
     return QDialog::Rejected;
   };
   cut.commands.predictionExtraction();
-  QCOMPARE(shown, QStringList({U("10 口 = 10 組合せ：当せん確率 1.0 %（無作為の 10 組合せと同じ）"),
-                               U("4 口 = 4 組合せ：当せん確率 0.4 %（無作為の 4 組合せと同じ）")}));
+  QCOMPARE(shown, QStringList({U("10 口 = 10 組合せ：当選確率 1.0 %（無作為の 10 組合せと同じ）"),
+                               U("4 口 = 4 組合せ：当選確率 0.4 %（無作為の 4 組合せと同じ）")}));
 }
 
 void PredictionDialogsTest::okWhileAFormJobRunsIsRefused() {

@@ -37,7 +37,7 @@ check "no database" "status 0;" "$(run x no no 0 "$none")"
 check "no store" "D|db update;status 0;" "$(run x yes no 0 "$none")"
 check "nothing won" "D|db update;D|ledger judge --json;status 0;" "$(run x yes yes 0 "$none")"
 check "a win" \
-  "D|db update;D|ledger judge --json;notify|--app-name=Plimora --icon=plimora Plimora 購入記録の 1 件が当せんしました。（plimora-cli ledger list で確認できます）;status 0;" \
+  "D|db update;D|ledger judge --json;notify|--app-name=Plimora --icon=plimora Plimora 購入記録の 1 件が当選しました。（plimora-cli ledger list で確認できます）;status 0;" \
   "$(run x yes yes 0 "$won")"
 check "update limit: judged all the same" "D|db update;D|ledger judge --json;status 0;" \
   "$(run x yes yes 1 "$none")"

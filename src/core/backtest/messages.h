@@ -36,8 +36,8 @@ inline constexpr const char* kPayoutsMismatchFmt =
 // What a proposal really buys (%1 the lines, %2 the distinct bets, %3 the chance in percent,
 // %4 that of as many random bets, given only when it differs).
 inline constexpr const char* kProposalSummaryAsRandom =
-    "%1 口 = %2 組合せ：当せん確率 %3 %（無作為の %2 組合せと同じ）";
+    "%1 口 = %2 組合せ：当選確率 %3 %（無作為の %2 組合せと同じ）";
 inline constexpr const char* kProposalSummaryBesideRandom =
-    "%1 口 = %2 組合せ：当せん確率 %3 %（無作為の %2 組合せなら %4 %）";
+    "%1 口 = %2 組合せ：当選確率 %3 %（無作為の %2 組合せなら %4 %）";
 
 }  // namespace plimora::msg::backtest

@@ -37,7 +37,7 @@ int DistinctBets(const PatternList3& patterns, int32_t betType);
 /// tens and ones digit; `predictedDigits` holds 10 × position + digit, as the prediction gives).
 PatternList3 StraightPatterns(const std::vector<int>& predictedDigits);
 
-/// One line for the user: "20 口 = 9 組合せ：当せん確率 4.3 %（無作為の 9 組合せと同じ）", or
+/// One line for the user: "20 口 = 9 組合せ：当選確率 4.3 %（無作為の 9 組合せと同じ）", or
 /// with the random chance given when the two differ at one decimal.
 std::string FormatProposalSummary(const ProposalSummary& summary);
 

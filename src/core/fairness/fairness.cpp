@@ -12,7 +12,6 @@
 
 #include "core/analysis/messages.h"
 #include "core/common/message_format.h"
-#include "core/common/worker.h"
 #include "core/fairness/messages.h"
 #include "core/fairness/theory.h"
 
@@ -51,8 +50,24 @@ double SmallestExpected(std::span<const double> probabilities, double trials) {
   return smallest;
 }
 
+/// The simulations' generator: SplitMix64, a few instructions a number (the simulations draw
+/// millions of digits), statistically sound for this use and seeded per test.
+class SimulationRandom {
+ public:
+  explicit SimulationRandom(uint64_t seed) : state_(seed) {}
+  uint64_t operator()() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+
+ private:
+  uint64_t state_;
+};
+
 /// A uniform integer below `bound` (at most 1,000) from the top 32 bits; the bias is below 10⁻⁶.
-uint32_t Below(RandomEngine& engine, uint32_t bound) {
+uint32_t Below(SimulationRandom& engine, uint32_t bound) {
   return static_cast<uint32_t>(((engine() >> 32) * bound) >> 32);
 }
 
@@ -70,7 +85,7 @@ uint64_t StreamSeed(uint64_t seed, size_t stream) {
 /// are valid p-values; stopping early spares time where the observation is unremarkable.
 template <typename Simulate>
 ChiSquare Simulated(double statistic, int df, uint64_t seed, Simulate simulate) {
-  RandomEngine engine(seed);
+  SimulationRandom engine(seed);
   // Equal statistics reach it: a discrete statistic ties often, and rounding must not break one.
   const double reach = statistic - 1e-9 * std::max(1.0, std::abs(statistic));
   int reached = 0;
@@ -121,7 +136,7 @@ class FitSimulator {
   FitSimulator(const CellTable& table, size_t trials) : table_(table), trials_(trials) {
     for (double p : table.probabilities) inverse_.push_back(p > 0.0 ? 1.0 / p : 0.0);
   }
-  double operator()(RandomEngine& engine) {
+  double operator()(SimulationRandom& engine) {
     counts_.assign(inverse_.size(), 0);
     const auto outcomes = static_cast<uint32_t>(table_.cellOf.size());
     double sum = 0.0;
@@ -141,6 +156,35 @@ class FitSimulator {
   std::vector<int> counts_;
 };
 
+/// The exact mean and variance of Pearson's statistic over n fair draws into k cells of
+/// probabilities p: k − 1 and 2(k − 1) + (Σ 1/p − k² − 2k + 2) / n.
+struct Moments {
+  double mean = 0.0;
+  double variance = 0.0;
+};
+Moments FitMoments(std::span<const double> probabilities, double trials) {
+  double inverse = 0.0;
+  double k = 0.0;
+  for (double p : probabilities) {
+    if (p <= 0.0) continue;
+    inverse += 1.0 / p;
+    k += 1.0;
+  }
+  return {k - 1.0, 2.0 * (k - 1.0) + (inverse - k * k - 2.0 * k + 2.0) / trials};
+}
+
+/// Cantelli's bound on P(X ≥ statistic) from the exact mean and variance: σ² / (σ² + t²). A
+/// statistic so far out that it is below kBoundLevel needs no simulation (none would reach it);
+/// that p-value is larger than the exact one, so it stays valid.
+constexpr double kBoundLevel = 1e-6;
+std::optional<ChiSquare> FarOut(double statistic, int df, Moments moments) {
+  const double t = statistic - moments.mean;
+  if (t <= 0.0) return std::nullopt;
+  const double bound = moments.variance / (moments.variance + t * t);
+  if (bound > kBoundLevel) return std::nullopt;
+  return ChiSquare{statistic, df, bound, PValueMethod::Bound, 0};
+}
+
 /// The goodness-of-fit of `counts` over `trials` draws: from the chi-square distribution when
 /// every cell expects kMinimumExpectedCount, else simulated.
 ChiSquare FitTest(std::span<const double> counts, const CellTable& table, size_t trials, int df,
@@ -150,6 +194,7 @@ ChiSquare FitTest(std::span<const double> counts, const CellTable& table, size_t
   if (SmallestExpected(table.probabilities, n) >= kMinimumExpectedCount) {
     return {statistic, df, ChiSquareUpperTail(statistic, df)};
   }
+  if (const auto far = FarOut(statistic, df, FitMoments(table.probabilities, n))) return *far;
   return Simulated(statistic, df, seed, FitSimulator(table, trials));
 }
 
@@ -203,7 +248,7 @@ ChiSquare SerialTest(std::span<const NumberDigits> numbers, size_t position, uin
   // Σ c² / (np) − n while the counts grow.
   std::array<int, 100> pairCounts{};
   std::array<int, 10> firstCounts{};
-  return Simulated(statistic, df, seed, [&](RandomEngine& engine) {
+  return Simulated(statistic, df, seed, [&](SimulationRandom& engine) {
     pairCounts.fill(0);
     firstCounts.fill(0);
     double pairSum = 0.0;
@@ -284,11 +329,17 @@ std::vector<EraTest> ScanEras(std::span<const NumberDigits> numbers,
     constexpr int df = 27;
     if (m * kDigitChance >= kMinimumExpectedCount) {
       era.chiSquare = {statistic, df, ChiSquareUpperTail(statistic, df)};
+    } else if (const auto far = FarOut(statistic, df, [&] {
+                 // Three independent positions: three times one position's moments.
+                 const Moments one = FitMoments(digits.probabilities, m);
+                 return Moments{3.0 * one.mean, 3.0 * one.variance};
+               }())) {
+      era.chiSquare = *far;
     } else {
       FitSimulator position(digits, block.size());
-      era.chiSquare = Simulated(statistic, df, StreamSeed(seed, kTests + e), [&](RandomEngine& r) {
-        return position(r) + position(r) + position(r);
-      });
+      era.chiSquare =
+          Simulated(statistic, df, StreamSeed(seed, kTests + e),
+                    [&](SimulationRandom& r) { return position(r) + position(r) + position(r); });
     }
     if (drawValues.size() == n && era.end > era.begin) {
       era.firstDraw = drawValues[era.begin];
@@ -301,6 +352,12 @@ std::vector<EraTest> ScanEras(std::span<const NumberDigits> numbers,
 
 }  // namespace
 
+ChiSquare FeatureFitTest(NumberFeature feature, std::span<const double> counts, size_t trials,
+                         uint64_t seed) {
+  const CellTable table = FeatureCells(feature);
+  return FitTest(counts, table, trials, static_cast<int>(table.probabilities.size()) - 1, seed);
+}
+
 const char* PValueMethodKey(PValueMethod method) {
   switch (method) {
     case PValueMethod::ChiSquare:
@@ -309,6 +366,8 @@ const char* PValueMethodKey(PValueMethod method) {
       return "exact";
     case PValueMethod::MonteCarlo:
       return "monte-carlo";
+    case PValueMethod::Bound:
+      return "bound";
   }
   return "";
 }

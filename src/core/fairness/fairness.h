@@ -52,10 +52,12 @@ inline constexpr size_t kMinimumTestDraws = 10;
 WinningRunSelection SelectWinningRun(const DrawHistory& draws, std::optional<int> from,
                                      std::optional<int> to);
 
-/// How a p-value was obtained: from the chi-square distribution, exactly, or by simulating fair
-/// histories (Monte Carlo; `simulations` of them).
-enum class PValueMethod { ChiSquare, Exact, MonteCarlo };
-/// "chi-square", "exact", "monte-carlo" (the command line's words).
+/// How a p-value was obtained: from the chi-square distribution, exactly, by simulating fair
+/// histories (Monte Carlo; `simulations` of them), or, for a statistic so far out that no
+/// simulation would reach it, as Cantelli's upper bound (below 10⁻⁶) from its exact mean and
+/// variance.
+enum class PValueMethod { ChiSquare, Exact, MonteCarlo, Bound };
+/// "chi-square", "exact", "monte-carlo", "bound" (the command line's words).
 const char* PValueMethodKey(PValueMethod method);
 
 /// A chi-square goodness-of-fit: Σ (observed − expected)² / expected over the cells, against
@@ -69,6 +71,11 @@ struct ChiSquare {
 };
 ChiSquare ChiSquareTest(std::span<const double> observed, std::span<const double> probabilities,
                         double trials, int df);
+/// The chi-square of a feature's counts over `trials` draws against its exact probabilities
+/// (df = categories − 1): read from the chi-square distribution where every category expects
+/// kMinimumExpectedCount draws, else simulated from fair draws as the fairness tests are.
+ChiSquare FeatureFitTest(NumberFeature feature, std::span<const double> counts, size_t trials,
+                         uint64_t seed = kFairnessSeed);
 /// P(X ≥ statistic) for X chi-square with df degrees of freedom.
 double ChiSquareUpperTail(double statistic, int df);
 

@@ -1,6 +1,24 @@
 #include "core/fairness/theory.h"
 
+#include <boost/math/distributions/binomial.hpp>
+
 namespace plimora {
+
+namespace {
+
+/// P(X < lower) + P(X > upper) for X binomial(trials, chance).
+double OutsideBandChance(size_t trials, double chance, const CountBand& band) {
+  if (trials == 0 || chance <= 0.0 || chance >= 1.0) return 0.0;
+  const boost::math::binomial_distribution<double> binomial(static_cast<double>(trials), chance);
+  double outside = 0.0;
+  if (band.lower > 0) outside += boost::math::cdf(binomial, band.lower - 1.0);
+  if (static_cast<size_t>(band.upper) < trials) {
+    outside += boost::math::cdf(boost::math::complement(binomial, static_cast<double>(band.upper)));
+  }
+  return outside;
+}
+
+}  // namespace
 
 std::vector<double> FeatureProbabilities(NumberFeature feature) {
   std::vector<double> probabilities(FeatureCategories(feature).size(), 0.0);
@@ -11,7 +29,7 @@ std::vector<double> FeatureProbabilities(NumberFeature feature) {
   return probabilities;
 }
 
-TheoryReport CompareWithTheory(std::span<const NumberDigits> numbers) {
+TheoryReport CompareWithTheory(std::span<const NumberDigits> numbers, uint64_t seed) {
   TheoryReport report;
   report.draws = numbers.size();
   const auto draws = static_cast<double>(numbers.size());
@@ -25,13 +43,25 @@ TheoryReport CompareWithTheory(std::span<const NumberDigits> numbers) {
     FeatureTheory theory;
     theory.feature = feature;
     for (size_t i = 0; i < values.size(); ++i) {
-      theory.categories.push_back({values[i], probabilities[i], draws * probabilities[i],
-                                   static_cast<size_t>(observed[i]),
-                                   BinomialBand(numbers.size(), probabilities[i])});
+      TheoryCategory& c = theory.categories.emplace_back(TheoryCategory{
+          values[i], probabilities[i], draws * probabilities[i], static_cast<size_t>(observed[i]),
+          BinomialBand(numbers.size(), probabilities[i])});
+      c.outsideChance = OutsideBandChance(numbers.size(), probabilities[i], c.band);
+      theory.expectedOutside += c.outsideChance;
+      theory.observedOutside += c.Outside() ? 1 : 0;
     }
-    theory.chiSquare =
-        ChiSquareTest(observed, probabilities, draws, static_cast<int>(values.size()) - 1);
+    theory.chiSquare = FeatureFitTest(feature, observed, numbers.size(),
+                                      seed + static_cast<uint64_t>(report.features.size()));
+    report.expectedOutside += theory.expectedOutside;
+    report.observedOutside += theory.observedOutside;
+    report.categories += theory.categories.size();
     report.features.push_back(std::move(theory));
+  }
+  std::vector<double> pValues;
+  for (const FeatureTheory& f : report.features) pValues.push_back(f.chiSquare.pValue);
+  const std::vector<double> adjusted = HolmAdjust(pValues);
+  for (size_t i = 0; i < report.features.size(); ++i) {
+    report.features[i].adjustedPValue = adjusted[i];
   }
   return report;
 }

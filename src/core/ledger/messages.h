@@ -23,7 +23,7 @@ inline constexpr const char* kBadSealTimeFmt =
 /// %1 the entry's id.
 inline constexpr const char* kNoEntryFmt = "記録 %1 はありません。";
 /// %1 the entry's id.
-inline constexpr const char* kNothingToClaimFmt = "記録 %1 に未受取の当せんはありません。";
+inline constexpr const char* kNothingToClaimFmt = "記録 %1 に未受取の当選はありません。";
 /// %1 the entry's id.
 inline constexpr const char* kForecastNotRemovableFmt =
     "記録 %1 は封印した予想のため削除できません。";

@@ -29,14 +29,14 @@ inline constexpr const char* kBrowse = "参照...";
 inline constexpr const char* kAvoidPopular = "人気の番号を除いた予想も比べる　人気度の上限";
 inline constexpr const char* kAuditConditions = "条件で絞り込みの条件も同じ回で検証する";
 inline constexpr const char* kAuditConditionsTip =
-    "「条件で絞り込み」で最後に選んだ条件が、検証する回の当せん数字をどれだけ残したかを、\n"
+    "「条件で絞り込み」で最後に選んだ条件が、検証する回の当選数字をどれだけ残したかを、\n"
     "条件が残す数字の割合から偶然に期待される数と比べます。";
 inline constexpr const char* kNoConditionsTip =
     "「条件で絞り込み」で条件を選ぶと、その条件を同じ回で検証できます。";
 inline constexpr const char* kConditionsKept = "条件が残す数字";
 /// %1 of the 1,000 numbers, %2 percent.
 inline constexpr const char* kConditionsKeptFmt = "%1 / 1000（%2 %）";
-inline constexpr const char* kConditionsWinners = "条件が残した当せん数字";
+inline constexpr const char* kConditionsWinners = "条件が残した当選数字";
 /// %1 kept of %2 winning numbers.
 inline constexpr const char* kConditionsWinnersFmt = "%1 / %2";
 inline constexpr const char* kConditionsExpected = "　偶然で期待される数";
@@ -65,15 +65,15 @@ inline constexpr const char* kRandomHits = "ランダム予想の的中回数";
 inline constexpr const char* kPricedTargets = "金額を集計した回数（賞金の分かる回）";
 inline constexpr const char* kPricedRange = "金額を集計した開催回";
 inline constexpr const char* kCost = "購入金額（1口200円）";
-inline constexpr const char* kWon = "当せん金額";
+inline constexpr const char* kWon = "当選金額";
 inline constexpr const char* kNet = "収支";
 inline constexpr const char* kReturnRate = "回収率";
-inline constexpr const char* kRandomWon = "ランダム予想の当せん金額";
+inline constexpr const char* kRandomWon = "ランダム予想の当選金額";
 inline constexpr const char* kSeed = "乱数の種";
 inline constexpr const char* kAvoidedHits = "人気の番号を除いた予想の的中回数";
 inline constexpr const char* kAvoidedExpected = "　同じ口数で偶然に期待される的中回数";
 inline constexpr const char* kAvoidedCost = "　購入金額";
-inline constexpr const char* kAvoidedWon = "　当せん金額";
+inline constexpr const char* kAvoidedWon = "　当選金額";
 inline constexpr const char* kAvoidedReturnRate = "　回収率";
 // Tooltips of the summary rows that need a word of explanation.
 inline constexpr const char* kRatioTip =

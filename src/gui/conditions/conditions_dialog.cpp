@@ -245,7 +245,8 @@ void ConditionsDialog::refresh() {
   auditDetail_->setText(T(t::kAuditDetailFmt)
                             .arg(audit.winnersKept)
                             .arg(QString::number(audit.expected, 'f', 1))
-                            .arg(QString::number(audit.pValue, 'g', 3)));
+                            .arg(QString::number(audit.pValue, 'g', 3)) +
+                        QStringLiteral("\n") + T(t::kAuditFixedBefore));
 }
 
 }  // namespace plimora::gui

@@ -7,7 +7,7 @@ namespace plimora::gui::text::conditions {
 
 inline constexpr const char* kCaption = "条件で絞り込み";
 inline constexpr const char* kSumLabel = "合計（各桁の和）";
-inline constexpr const char* kRootSumLabel = "ルートサム（1桁になるまで足した数）";
+inline constexpr const char* kRootSumLabel = "合計の一桁（1 桁になるまで足した数）";
 inline constexpr const char* kOddEvenLabel = "奇数（O）・偶数（E）の並び";
 inline constexpr const char* kHighLowLabel = "大（H：5〜9）・小（L：0〜4）の並び";
 inline constexpr const char* kSpreadLabel = "最大と最小の差";
@@ -34,16 +34,21 @@ inline constexpr const char* kAuditNoDraws =
     "データベースに当選数字がないため、過去の抽選では確かめられません。";
 /// %1 draws, %2 the share of their winning numbers kept, %3 the share of the numbers kept.
 inline constexpr const char* kAuditSameFmt =
-    "この条件は過去 %1 回の当せん数字の %2 % を残しました。無作為に選んだ %3 % と同じです。";
+    "この条件は過去 %1 回の当選数字の %2 % を残しました。無作為に選んだ %3 % と同じです。";
 inline constexpr const char* kAuditMoreFmt =
-    "この条件は過去 %1 回の当せん数字の %2 % を残しました。無作為に選んだ %3 % より多く、"
+    "この条件は過去 %1 回の当選数字の %2 % を残しました。無作為に選んだ %3 % より多く、"
     "偶然では起こりにくい差です。それでも次の抽選の当たりやすさは変わりません。";
 inline constexpr const char* kAuditLessFmt =
-    "この条件は過去 %1 回の当せん数字の %2 % を残しました。無作為に選んだ %3 % より少なく、"
+    "この条件は過去 %1 回の当選数字の %2 % を残しました。無作為に選んだ %3 % より少なく、"
     "偶然では起こりにくい差です。";
 /// %1 winners kept, %2 what chance keeps, %3 the p-value.
 inline constexpr const char* kAuditDetailFmt =
-    "残した当せん数字 %1 回（偶然なら平均 %2 回）、p 値 %3（偶然でこの回数以上を残す確率）";
+    "残した当選数字 %1 回（偶然なら平均 %2 回）、p 値 %3（偶然でこの回数以上を残す確率）";
+/// After the audit's detail: what the p-value is worth.
+inline constexpr const char* kAuditFixedBefore =
+    "この p 値が意味を持つのは、これらの抽選より前に決めていた条件だけです。理論値との比較などで"
+    "これらの抽選を見てから選んだ条件は、偶然の偏りを拾っているかもしれません。その後の抽選で"
+    "確かめてください（plimora-cli audit --holdout 開催回）。";
 inline constexpr const char* kNoChance =
     "条件は数字の当たりやすさを変えません。過去に偶然より多く残したかどうかを示すだけです。";
 

@@ -47,6 +47,8 @@ QString MethodText(const plimora::ChiSquare& chi) {
       return T(t::kSimulatedFmt).arg(QLocale::system().toString(chi.simulations));
     case plimora::PValueMethod::Exact:
       return T(t::kExact);
+    case plimora::PValueMethod::Bound:
+      return T(t::kBound);
     case plimora::PValueMethod::ChiSquare:
       break;
   }
@@ -361,11 +363,21 @@ void FairnessDialog::showFeature() {
   const auto index = static_cast<size_t>(std::max(0, featureCombo_->currentIndex()));
   const plimora::FeatureTheory& feature = theory_->features[index];
   const plimora::ChiSquare& chi = feature.chiSquare;
-  featureLabel_->setText(
-      T(chi.pValue < plimora::kFairnessAlpha ? t::kFeatureSuspiciousFmt : t::kFeatureConsistentFmt)
-          .arg(QString::number(chi.statistic, 'f', 2))
-          .arg(chi.df)
-          .arg(PValue(chi.pValue)));
+  const plimora::TheoryReport& theory = *theory_;
+  featureLabel_->setText(T(feature.adjustedPValue < plimora::kFairnessAlpha
+                               ? t::kFeatureSuspiciousFmt
+                               : t::kFeatureConsistentFmt)
+                             .arg(QString::number(chi.statistic, 'f', 2))
+                             .arg(chi.df)
+                             .arg(PValue(chi.pValue) + MethodText(chi))
+                             .arg(PValue(feature.adjustedPValue)) +
+                         QStringLiteral("\n") +
+                         T(t::kOutsideFmt)
+                             .arg(feature.observedOutside)
+                             .arg(QString::number(feature.expectedOutside, 'f', 1))
+                             .arg(theory.observedOutside)
+                             .arg(QString::number(theory.expectedOutside, 'f', 1))
+                             .arg(theory.categories));
 
   auto* chart = new QChart;
   auto* observed = new QBarSet(T(t::kObservedSeries), chart);

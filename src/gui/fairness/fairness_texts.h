@@ -30,7 +30,7 @@ inline constexpr const char* kTestNames[12] = {"百の位の数字の出方",
                                                "十の位の数字の出方",
                                                "一の位の数字の出方",
                                                "000〜999 の出方",
-                                               "シングル・ダブル・トリプルの割合",
+                                               "シングル・ダブル・オールの割合",
                                                "百の位の前回からの続き方",
                                                "十の位の前回からの続き方",
                                                "一の位の前回からの続き方",
@@ -46,14 +46,16 @@ inline constexpr const char* kBiasFoundTip =
 /// How a p-value was obtained, after the p-value: %1 the fair histories simulated.
 inline constexpr const char* kSimulatedFmt = "（模擬 %1 回）";
 inline constexpr const char* kExact = "（正確）";
+inline constexpr const char* kBound = "（上限）";
 inline constexpr const char* kPValueTip =
     "どの区分にも 5 回以上が期待される検定は χ² 分布から、そうでない検定は同じ回数の公平な抽選を"
     "模擬して p値を求めます（模擬の回数を表示。毎回同じ乱数の種を使うので結果は変わりません）。"
-    "前回と同じ数字の検定は二項分布から正確に求めます。";
+    "前回と同じ数字の検定は二項分布から正確に求めます。模擬では届かないほど外れた値は、"
+    "平均と分散から求めた上限（100 万分の 1 未満）を示します。";
 /// The bias each test finds: %1 the probability in percent, %2 the fair one.
 inline constexpr const char* kDigitBiasFmt = "ある数字が %1 %（公平なら %2 %）";
 inline constexpr const char* kNumberBiasFmt = "ある番号が %1 %（公平なら %2 %）";
-inline constexpr const char* kAllAlikeBiasFmt = "トリプルが %1 %（公平なら %2 %）";
+inline constexpr const char* kAllAlikeBiasFmt = "オールが %1 %（公平なら %2 %）";
 inline constexpr const char* kTransitionBiasFmt = "ある数字の次にある数字が %1 %（公平なら %2 %）";
 inline constexpr const char* kSum13BiasFmt = "合計 13 が %1 %（公平なら %2 %）";
 inline constexpr const char* kRepeatBiasFmt = "前回と同じ数字が %1 %（公平なら %2 %）";
@@ -85,12 +87,12 @@ inline constexpr const char* kExplanation =
 // The theory tab.
 inline constexpr const char* kFeatureLabel = "比べる特徴";
 inline constexpr const char* kFeatures[6] = {"合計（0〜27）",
-                                             "合計の一桁（ルートサム）",
+                                             "合計の一桁（1 桁になるまで足した数）",
                                              "奇数・偶数の並び",
                                              "大・小の並び（5〜9 が大）",
                                              "最大と最小の差（スプレッド）",
-                                             "シングル・ダブル・トリプル"};
-inline constexpr const char* kKinds[3] = {"シングル", "ダブル", "トリプル"};
+                                             "シングル・ダブル・オール"};
+inline constexpr const char* kKinds[3] = {"シングル", "ダブル", "オール"};
 /// Letters of the odd/even and high/low patterns as shown: O, E, H, L.
 inline constexpr const char* kOdd = "奇";
 inline constexpr const char* kEven = "偶";
@@ -101,10 +103,17 @@ inline constexpr const char* kTheoryHeaders[5] = {"値", "理論上の確率", "
 inline constexpr const char* kObservedSeries = "実際の回数";
 inline constexpr const char* kExpectedSeries = "期待される回数（公平な抽選）";
 inline constexpr const char* kCountAxis = "回数";
-/// %1 χ², %2 df, %3 p.
+/// %1 χ², %2 df, %3 p, %4 p corrected over the six features (Holm).
 inline constexpr const char* kFeatureConsistentFmt =
-    "χ² = %1（自由度 %2）、p値 %3：公平な抽選の理論値と矛盾しません。";
+    "χ² = %1（自由度 %2）、p値 %3、6 つの特徴で補正した p値 %4：公平な抽選の理論値と矛盾しません。";
 inline constexpr const char* kFeatureSuspiciousFmt =
-    "χ² = %1（自由度 %2）、p値 %3：理論値から外れています（p値が 0.01 未満）。";
+    "χ² = %1（自由度 %2）、p値 %3、6 つの特徴で補正した p値 %4：理論値から外れています"
+    "（補正後の p値が 0.01 未満）。";
+/// %1 categories of this feature outside their 95 % range, %2 how many a fair draw leaves
+/// outside on average; %3, %4 the same over all features; %5 how many categories in all.
+inline constexpr const char* kOutsideFmt =
+    "95 % 範囲の外：この特徴で %1 区分（公平な抽選でも平均 %2 区分）、全 %5 区分で %3 区分"
+    "（公平な抽選でも平均 %4 区分）。いくつかの区分が外れるのは偶然でも起こることで、"
+    "それを見て選んだ条件は、その後の抽選で確かめる必要があります。";
 
 }  // namespace plimora::gui::text::fairness

@@ -113,7 +113,7 @@ inline constexpr const char* kIndicators[] = {"CAP", "NUM", "SCRL"};
 
 // The command line (plimora --help).
 inline constexpr const char* kCommandLineDescription =
-    "Numbers 3 の購入パターンを作り、絞り込み、当せんを調べるワークベンチです。";
+    "Numbers 3 の購入パターンを作り、絞り込み、当選を調べるワークベンチです。";
 inline constexpr const char* kCommandLineFileName = "ファイル";
 inline constexpr const char* kCommandLineFileHelp = "開くドキュメント (.plm)。省略すると新規作成";
 inline constexpr const char* kCommandLineFileSyntax = "[ファイル]";
