@@ -1,4 +1,4 @@
-// The popularity estimate from the shipped payouts (6,873 draws, 6,711 with winner counts):
+// The popularity estimate from the shipped payouts (7,105 draws, 6,883 with winner counts):
 // the full estimate with its validation on the two halves.
 #include <benchmark/benchmark.h>
 

@@ -1642,23 +1642,82 @@ TEST_F(CliTest, ImportedPayoutsPriceTheBacktestFromTheStore) {
   EXPECT_FALSE(std::filesystem::exists(Path("plimora.sqlite")));
 
   const Json imported = Json::parse(Ok({"db", "import", payouts, "--json"}));
-  EXPECT_EQ(imported["datesStored"], 6873);
-  EXPECT_EQ(imported["payoutsStored"], 6873);
+  EXPECT_EQ(imported["datesStored"], 7105);
+  EXPECT_EQ(imported["payoutsStored"], 7105);
   const Json fromStore = Json::parse(Ok(backtest));
-  EXPECT_EQ(fromStore["pricedTargets"], 10);
+  EXPECT_EQ(fromStore["pricedTargets"], 20);
   backtest.insert(backtest.end(), {"--payouts", payouts});
   EXPECT_EQ(fromStore, Json::parse(Ok(backtest)));
 
   // --store names another file; a store that cannot be opened is a file error.
   EXPECT_THAT(Ok({"--store", "other.sqlite", "db", "import", payouts}),
-              HasSubstr("other.sqlite に保存：抽選日 6873 件、賞金 6873 回分"));
+              HasSubstr("other.sqlite に保存：抽選日 7105 件、賞金 7105 回分"));
   WriteAll(Path("junk.sqlite"), "not a database, just text that is long enough to be read");
   // The draws are saved before the store: their counts are printed all the same.
   const RunResult junk = Run({"--store", "junk.sqlite", "db", "import", payouts});
   EXPECT_EQ(junk.status, 3);
   EXPECT_THAT(junk.err, HasSubstr("junk.sqlite"));
-  EXPECT_THAT(junk.out, HasSubstr("登録済み（スキップ）：6873 件"));
+  EXPECT_THAT(junk.out, HasSubstr("登録済み（スキップ）：7105 件"));
   EXPECT_THAT(junk.out, ::testing::Not(HasSubstr("に保存：")));
+}
+
+// A fresh folder filled from the shipped payouts: every draw's prizes, each published count,
+// and unknown (NULL) for a count the file leaves empty; the latest 500 draws priced to its end.
+TEST_F(CliTest, ShippedPayoutsStoreEveryPrizeAndLeaveUnpublishedCountsUnknown) {
+  const std::string payouts = std::string(PLIMORA_DATA_DIR) + "/numbers3-payouts.csv";
+  const Json imported = Json::parse(Ok({"db", "import", payouts, "--json"}));
+  EXPECT_EQ(imported["added"], 7105);
+  EXPECT_EQ(imported["payoutsStored"], 7105);
+
+  // What the file says, cell by cell: draw → the five counts ("" unknown) and prizes.
+  std::map<int, std::pair<std::vector<std::string>, std::vector<int64_t>>> file;
+  std::istringstream rows(ReadAll(payouts));
+  std::string row;
+  std::getline(rows, row);
+  while (std::getline(rows, row)) {
+    std::vector<std::string> cells;
+    std::istringstream fields(row);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    if (row.ends_with(',')) cells.emplace_back();
+    ASSERT_EQ(cells.size(), 13u) << row;
+    auto& [counts, prizes] = file[std::stoi(cells[1])];
+    for (size_t k = 0; k < 5; ++k) {
+      counts.push_back(cells[3 + 2 * k]);
+      prizes.push_back(std::stoll(cells[4 + 2 * k]));
+    }
+  }
+  ASSERT_EQ(file.size(), 7105u);
+  ASSERT_EQ(file.rbegin()->first, 7105);
+
+  SQLite::Database store(Path("plimora.sqlite").string(), SQLite::OPEN_READONLY);
+  SQLite::Statement query(store, "SELECT draw, kind, winners, prize FROM prizes ORDER BY draw, kind");
+  size_t cells = 0, unknown = 0;
+  while (query.executeStep()) {
+    const int draw = query.getColumn(0).getInt();
+    const int kind = query.getColumn(1).getInt();
+    ASSERT_TRUE(file.count(draw)) << draw;
+    const auto& [counts, prizes] = file.at(draw);
+    EXPECT_EQ(query.getColumn(3).getInt64(), prizes[kind]) << draw << " " << kind;
+    if (counts[kind].empty()) {
+      EXPECT_TRUE(query.getColumn(2).isNull()) << draw << " " << kind;
+      ++unknown;
+    } else {
+      EXPECT_EQ(query.getColumn(2).getInt64(), std::stoll(counts[kind])) << draw << " " << kind;
+    }
+    ++cells;
+  }
+  EXPECT_EQ(cells, 7105u * 5);
+  // 59 draws without any count, and single cells of 6967, 6985 and 7034.
+  EXPECT_EQ(unknown, 59u * 5 + 3);
+
+  // With the history, the latest 500 draws (6614-7113) are priced to draw 7105 from the store.
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  const Json latest = Json::parse(Ok({"backtest", "patterns", "--count", "5", "--seed", "1",
+                                      "--json"}));
+  EXPECT_EQ(latest["targets"], 500);
+  EXPECT_EQ(latest["pricedTargets"], 492);
+  EXPECT_EQ(latest["firstPricedTarget"], "6614");
+  EXPECT_EQ(latest["lastPricedTarget"], "7105");
 }
 
 TEST_F(CliTest, BacktestOnTheShippedHistory) {
@@ -1709,22 +1768,22 @@ TEST_F(CliTest, BacktestOnTheShippedHistory) {
   EXPECT_EQ(one["cost"], units * 200);
   EXPECT_LT(one["expectedHits"].get<double>(), units / 210.0 + 1e-9);
 
-  // The payouts end at draw 6873: the money covers 10 of the 20 targets, and says so.
+  // The payouts end at draw 7105: the money covers 12 of the 20 targets, and says so.
   const std::vector<std::string> across = {"backtest",  "patterns", "--count",   "20",
-                                           "--bet",     "box",      "--targets", "6864-6883",
+                                           "--bet",     "box",      "--targets", "7094-7113",
                                            "--payouts", payouts,    "--seed",    "1"};
   const std::string acrossText = Ok(across);
   for (const char* line :
-       {"targets         20 (draws 6864-6883)\n", "\npriced targets  10 (draws 6864-6873)\n",
+       {"targets         20 (draws 7094-7113)\n", "\npriced targets  12 (draws 7094-7105)\n",
         "\nnet ", "\nreturn rate "}) {
     EXPECT_THAT(acrossText, HasSubstr(line));
   }
   std::vector<std::string> acrossJson = across;
   acrossJson.push_back("--json");
   const Json partly = Json::parse(Ok(acrossJson));
-  EXPECT_EQ(partly["pricedTargets"], 10);
-  EXPECT_EQ(partly["firstPricedTarget"], "6864");
-  EXPECT_EQ(partly["lastPricedTarget"], "6873");
+  EXPECT_EQ(partly["pricedTargets"], 12);
+  EXPECT_EQ(partly["firstPricedTarget"], "7094");
+  EXPECT_EQ(partly["lastPricedTarget"], "7105");
   EXPECT_EQ(partly["net"], partly["won"].get<int64_t>() - partly["cost"].get<int64_t>());
   EXPECT_NEAR(partly["returnRate"].get<double>(),
               100.0 * partly["won"].get<double>() / partly["cost"].get<double>(), 1e-9);
@@ -2120,8 +2179,8 @@ TEST_F(CliTest, PopularityFromTheStoreOrAPayoutsFile) {
   EXPECT_EQ(stored["mostPopular"].size(), 3u);
   EXPECT_EQ(stored["leastPopular"].size(), 3u);
   const Json& v = stored["validation"];
-  EXPECT_EQ(v["trainDraws"], "163-3517");
-  EXPECT_EQ(v["testDraws"], "3518-6873");
+  EXPECT_EQ(v["trainDraws"], "163-3603");
+  EXPECT_EQ(v["testDraws"], "3604-7053");
   EXPECT_GT(v["leastPopularPrizeRatio"].get<double>(), v["mostPopularPrizeRatio"].get<double>());
   // mean straight prize / 1000 / 200 over the draws with counts
   EXPECT_NEAR(stored["meanReturn"].get<double>(), 0.47, 0.01);

@@ -68,7 +68,7 @@ TEST(DrawCsvTest, RealHistoryFillsAnEmptyDatabaseOnceAndThePayoutsAddNothing) {
   // The payouts name their columns draw_number and winning_number and agree on every draw.
   const DrawImport payouts = ImportDrawsCsvFile(db, kPayouts);
   EXPECT_EQ(payouts.added(), 0u);
-  EXPECT_EQ(payouts.skipped, 6873u);
+  EXPECT_EQ(payouts.skipped, 7105u);
   EXPECT_TRUE(payouts.conflicts.empty());
   EXPECT_TRUE(payouts.refused.empty());
 }

@@ -26,13 +26,22 @@ TEST(PayoutsTest, ReadsPrizesByColumnName) {
   EXPECT_EQ(table.at(6871).winningNumber, "973");
   EXPECT_EQ(table.at(6871).prizes, (std::array<int64_t, 5>{36400, 6000, 21200, 3000, 3600}));
   EXPECT_EQ(table.at(6872).prizes[PRIZE_STRAIGHT], 61600);
-  EXPECT_EQ(table.at(6871).winners, (std::array<int64_t, 5>{814, 358, 100, 748, 327}));
+  EXPECT_EQ(table.at(6871).winners, (WinnerCounts{814, 358, 100, 748, 327}));
   // Without the five count columns the counts are unknown, not zero.
   const PayoutTable prizesOnly = ParsePayoutsCsv(
       "No,当選数字,ストレート賞金,ボックス賞金,セット(ストレート)賞金,セット(ボックス)賞金,"
       "ミニ賞金,"
       "ミニ口数\n6871,973,36400,6000,21200,3000,3600,327\n");
-  EXPECT_EQ(prizesOnly.at(6871).winners, std::nullopt);
+  EXPECT_EQ(prizesOnly.at(6871).winners, WinnerCounts{});
+  // An empty count cell was not published: that count alone is unknown, the others are kept.
+  const PayoutTable someUnknown =
+      ParsePayoutsCsv(std::string(kHeader) + "2026/4/22,6967,801,739,33200,600,5500,224,19300,"
+                                             "1417,2700,,3300\n"
+                                             "2026/7/24,7034,777,,80400,0,0,0,0,0,0,511,8000\n");
+  EXPECT_EQ(someUnknown.at(6967).winners,
+            (WinnerCounts{739, 600, 224, 1417, std::nullopt}));
+  EXPECT_EQ(someUnknown.at(6967).prizes[PRIZE_MINI], 3300);
+  EXPECT_EQ(someUnknown.at(7034).winners, (WinnerCounts{std::nullopt, 0, 0, 0, 511}));
   // A draw history is no payouts file; a payouts file is checked as always.
   EXPECT_FALSE(ParsePayoutsIfPresent("No,当選数字\n1,123\n").has_value());
   EXPECT_EQ(ParsePayoutsIfPresent(std::string(kHeader) +
@@ -68,7 +77,7 @@ TEST(PayoutsTest, RefusesTheWholeFileAtTheFirstBadRow) {
        "3 行目：列「ボックス賞金」の値「,」：賞金は 0 以上の整数で、150,000,000 " + prizeRule},
       {"winner count not a number", kHeader + good + "x,6872,835,0,1,-3,1,0,1,0,1,0,1\n",
        "3 行目：列「ボックス口数」の値「-3」：口数は 0 以上、999,999,999 "
-       "以下の整数で書いてください（空欄は使えません）。"},
+       "以下の整数で書いてください（空欄は不明として読みます）。"},
       {"missing column", kHeader + std::string("x,6872,835,0,1\n"),
        "2 行目：列「ボックス賞金」の値がありません。"},
       {"open quote", kHeader + std::string("x,\"6872,835\n"),
@@ -89,7 +98,9 @@ TEST(PayoutsTest, RefusesTheWholeFileAtTheFirstBadRow) {
 
 TEST(PayoutsTest, ShippedFileAgreesWithTheHistoryAndAMismatchIsNamed) {
   const PayoutTable table = ReadPayoutsCsvFile(PLIMORA_DATA_DIR "/numbers3-payouts.csv");
-  EXPECT_EQ(table.size(), 6873u);
+  EXPECT_EQ(table.size(), 7105u);
+  EXPECT_EQ(table.begin()->first, 1);
+  EXPECT_EQ(table.rbegin()->first, 7105);
   EXPECT_EQ(table.at(6873).prizes[PRIZE_STRAIGHT], 70300);
   DrawDatabase db;
   ImportDrawsCsvFile(db, PLIMORA_DATA_DIR "/numbers3-history.csv");

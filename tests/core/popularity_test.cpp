@@ -177,7 +177,8 @@ TEST(Popularity, ShippedPayouts) {
     if (d.date) dates.emplace(d.value, d.date);
   }
   const PopularityReport report = EstimatePopularity(PopularityDraws(payouts, dates));
-  EXPECT_EQ(report.drawsUsed, 6711);  // winner counts start at draw 163
+  EXPECT_EQ(report.drawsUsed, 6883);  // counts start at draw 163; 60 later ones unpublished
+  EXPECT_EQ(report.lastDraw, 7053);
   EXPECT_EQ(report.firstDraw, 163);
   ASSERT_TRUE(report.validation);
   const PopularityValidation& v = *report.validation;

@@ -40,7 +40,7 @@ TEST_F(StoreTest, CreatedInWalModeAtTheCurrentSchemaAndReadBack) {
     store.SaveDrawDates({{2, "1994-10-15"}});
     // A file without winner counts: the prizes only.
     StoredPayout prizesOnly = Payout(3, "194", 1);
-    prizesOnly.winners.reset();
+    prizesOnly.winners = {};
     store.SavePayouts({prizesOnly});
   }
   EXPECT_EQ(path_, (dir_ / "plimora.sqlite").string());
@@ -53,15 +53,16 @@ TEST_F(StoreTest, CreatedInWalModeAtTheCurrentSchemaAndReadBack) {
   EXPECT_EQ(reopened.DrawDate(3), std::nullopt);
   EXPECT_EQ(reopened.DrawDates(), (std::map<int, int>{{1, 19941007}, {2, 19941015}}));
   StoredPayout prizesOnly = Payout(3, "194", 1);
-  prizesOnly.winners.reset();
+  prizesOnly.winners = {};
   EXPECT_EQ(reopened.Payouts(), (std::vector<StoredPayout>{Payout(1, "191", 119800),
                                                            Payout(2, "988", 333000), prizesOnly}));
 
-  // Another program left one kind of draw 1 without its count: that draw's counts are unknown.
+  // One kind of draw 1 without its count (unpublished, or another program's edit): that count
+  // alone is unknown.
   raw.exec("UPDATE prizes SET winners = NULL WHERE draw = 1 AND kind = 2");
   const std::vector<StoredPayout> edited = reopened.Payouts();
   ASSERT_EQ(edited.size(), 3u);
-  EXPECT_EQ(edited[0].winners, std::nullopt);
+  EXPECT_EQ(edited[0].winners, (WinnerCounts{3, 10, std::nullopt, 20, 30}));
   EXPECT_EQ(edited[0].prizes, Payout(1, "191", 119800).prizes);
   EXPECT_EQ(edited[1], Payout(2, "988", 333000));
 }

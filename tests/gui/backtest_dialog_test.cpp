@@ -318,21 +318,21 @@ void BacktestDialogTest::refusalsStartNothing() {
   }
 }
 
-// The payouts end at draw 6873: of the targets 6870-6877 only four have prizes, and the money
+// The payouts end at draw 7105: of the targets 7102-7109 only four have prizes, and the money
 // says which. The next run empties the results as it starts, before any of its own arrive.
 void BacktestDialogTest::moneyNamesItsDrawsAndANewRunClearsTheLast() {
   RecordingMessageBoxes boxes;
   ScriptedFileDialogs files;
   BacktestDialog dialog(History(), boxes, files);
   dialog.setSeed(3);
-  SetTargets(dialog, 6870, 6877);
+  SetTargets(dialog, 7102, 7109);
   Find<QLineEdit>(dialog, "payoutsEdit")->setText(U(PLIMORA_DATA_DIR "/numbers3-payouts.csv"));
   QSignalSpy finished(&dialog, &BacktestDialog::runFinished);
   Find<QPushButton>(dialog, "startButton")->click();
   QVERIFY(finished.wait(60000));
   QCOMPARE(SummaryValue(dialog, tb::kTargets), QStringLiteral("8"));
   QCOMPARE(SummaryValue(dialog, tb::kPricedTargets), QStringLiteral("4"));
-  QCOMPARE(SummaryValue(dialog, tb::kPricedRange), QStringLiteral("6870 - 6873"));
+  QCOMPARE(SummaryValue(dialog, tb::kPricedRange), QStringLiteral("7102 - 7105"));
   const plimora::BacktestSummary& s = dialog.report()->summary;
   QVERIFY(s.pricedTargets == 4 && s.cost > 0);
   QCOMPARE(SummaryValue(dialog, tb::kNet),

@@ -757,13 +757,16 @@ class DatabaseDialogTest : public QObject {
     QVERIFY(plimora::Store(storePath).Payouts().empty());
     boxes_.clear();
     importCsv(*dlg, payouts, {Answer::Yes});
-    QVERIFY2(boxes_.last().endsWith(Q("に保存：抽選日 6873 件、賞金 6873 回分")),
+    QVERIFY2(boxes_.last().endsWith(Q("に保存：抽選日 7105 件、賞金 7105 回分")),
              qPrintable(boxes_.last()));
     QVERIFY(dlg->storeChanged());
     const plimora::Store store(storePath);
     const std::vector<plimora::StoredPayout> stored = store.Payouts();
-    QCOMPARE(stored.size(), size_t{6873});
-    QVERIFY(stored.back().winners.has_value());
+    QCOMPARE(stored.size(), size_t{7105});
+    // Draw 6873's counts are published; draw 7105's are not: unknown, its prizes kept.
+    QCOMPARE(stored[6872].winners[plimora::PRIZE_STRAIGHT], std::optional<int64_t>(224));
+    QVERIFY(!stored.back().winners[plimora::PRIZE_STRAIGHT].has_value());
+    QCOMPARE(stored.back().prizes[plimora::PRIZE_STRAIGHT], int64_t{74600});
     QCOMPARE(store.DrawDate(7113), std::optional<std::string>("2026-11-12"));
     QCOMPARE(fileDraws().size(), size_t{7113});
   }

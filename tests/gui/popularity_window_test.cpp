@@ -86,7 +86,7 @@ void PopularityWindowTest::windowShowsMapsListsAndValidation() {
   QVERIFY2(first[0] == first[1] && first[1] == first[2], qPrintable(first));
   const QString validation = dialog.findChild<QLabel*>(QStringLiteral("validationLabel"))->text();
   const QString rank = QString::number(Shipped().validation->rankCorrelation, 'f', 2);
-  QVERIFY2(validation.contains(U("第163～3517回")) && validation.contains(rank),
+  QVERIFY2(validation.contains(U("第163～3603回")) && validation.contains(rank),
            qPrintable(validation));
 
   // Each cell tells its number; a number of the most popular kind pays less than average.

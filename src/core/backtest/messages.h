@@ -23,7 +23,7 @@ inline constexpr const char* kPayoutsBadWinning =
 inline constexpr const char* kPayoutsBadPrizeFmt =
     "賞金は 0 以上の整数で、%1 円以下にしてください（空欄は使えません）。";
 inline constexpr const char* kPayoutsBadWinners =
-    "口数は 0 以上、999,999,999 以下の整数で書いてください（空欄は使えません）。";
+    "口数は 0 以上、999,999,999 以下の整数で書いてください（空欄は不明として読みます）。";
 inline constexpr const char* kPayoutsDuplicateDraw = "同じ開催回が 2 度あります。";
 /// A row that ends before a column: %1 the column's name.
 inline constexpr const char* kPayoutsMissingCellFmt = "列「%1」の値がありません。";

@@ -101,15 +101,16 @@ std::string ReadRow(const std::vector<std::string>& fields, const Columns& c, in
     payout.prizes[k] = prize.value;
   }
   if (c.winners) {
-    payout.winners.emplace();
     for (int k = 0; k < kPrizeKinds; ++k) {
       const size_t column = (*c.winners)[k];
+      // An empty count was not published: unknown, unlike an empty prize.
+      if (fields[column].empty()) continue;
       std::string digits = fields[column];
       std::erase(digits, ',');
       if (!IsDigits(digits) || digits.size() > 9) {
         return CellRefusal(fields, c, column, m::kPayoutsBadWinners);
       }
-      (*payout.winners)[k] = std::stoll(digits);
+      payout.winners[k] = std::stoll(digits);
     }
   }
   return {};

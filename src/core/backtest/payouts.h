@@ -22,8 +22,9 @@ inline constexpr int64_t kUnitPrice = 200;
 struct DrawPayout {
   std::string winningNumber;
   std::array<int64_t, kPrizeKinds> prizes{};  // yen per unit, index PrizeKind
-  /// Winning units per kind, when the file has all five count columns.
-  std::optional<std::array<int64_t, kPrizeKinds>> winners;
+  /// Winning units per kind, where the file gives them (all five count columns there, the cell
+  /// not empty).
+  WinnerCounts winners{};
 };
 
 /// By draw value.
@@ -31,7 +32,8 @@ using PayoutTable = std::map<int, DrawPayout>;
 
 /// Parses a payouts CSV (UTF-8 or CP932). Every row is checked: a draw number of digits, a
 /// winning number of three digits, prizes of digits (commas allowed) within the prize limits,
-/// winner counts (when present) of at most nine digits (commas allowed), each draw once. Throws
+/// winner counts (when present) of at most nine digits (commas allowed) or empty (unknown),
+/// each draw once. Throws
 /// CsvError naming the first bad row; nothing is kept then.
 PayoutTable ParsePayoutsCsv(std::string_view bytes);
 /// The same for a CSV that may be a draw history only: nullopt when its header names no prize

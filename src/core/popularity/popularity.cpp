@@ -314,7 +314,7 @@ std::vector<PopularityDraw> PopularityDraws(const PayoutTable& payouts,
     d.draw = draw;
     d.number = NumberOf(payout.winningNumber);
     d.prizes = payout.prizes;
-    d.straightWinners = payout.winners ? (*payout.winners)[PRIZE_STRAIGHT] : 0;
+    d.straightWinners = payout.winners[PRIZE_STRAIGHT].value_or(0);
     d.weekday = WeekdayOf(dates, draw);
     draws.push_back(d);
   }
@@ -330,7 +330,7 @@ std::vector<PopularityDraw> PopularityDraws(const std::vector<StoredPayout>& pay
     d.draw = payout.draw;
     d.number = NumberOf(payout.winningNumber);
     d.prizes = payout.prizes;
-    d.straightWinners = payout.winners ? (*payout.winners)[PRIZE_STRAIGHT] : 0;
+    d.straightWinners = payout.winners[PRIZE_STRAIGHT].value_or(0);
     d.weekday = WeekdayOf(dates, payout.draw);
     draws.push_back(d);
   }

@@ -295,8 +295,8 @@ void Store::SavePayouts(const std::vector<StoredPayout>& payouts) {
       for (int kind = 0; kind < kPrizeKinds; ++kind) {
         prize.bind(1, p.draw);
         prize.bind(2, kind);
-        if (p.winners) {
-          prize.bind(3, static_cast<int64_t>((*p.winners)[kind]));
+        if (p.winners[kind]) {
+          prize.bind(3, static_cast<int64_t>(*p.winners[kind]));
         } else {
           prize.bind(3);  // NULL
         }
@@ -314,13 +314,8 @@ std::vector<StoredPayout> ReadStoredPayouts(const Store& store, const SQLite::Da
                           "SELECT p.draw, p.winning_number, z.kind, z.winners, z.prize "
                           "FROM payouts p JOIN prizes z ON z.draw = p.draw "
                           "ORDER BY p.draw, z.kind");
-  // The counts of a draw are given only when each of its five kinds has one (a file another
-  // program edited may lack some).
-  int counted = 0;  // kinds of the current draw with a count
-  const auto settle = [&payouts, &counted] {
-    if (!payouts.empty() && counted < kPrizeKinds) payouts.back().winners.reset();
-    counted = 0;
-  };
+  // A NULL count is unknown, kind by kind (a count left unpublished, or a file another program
+  // edited).
   while (query.executeStep()) {
     const std::optional<int64_t> draw = StoredInteger(query.getColumn(0), 1, kMaxStoredDraw);
     if (!draw) store.Damaged("payouts", query.getColumn(0).getString(), m::kBadDraw);
@@ -340,18 +335,12 @@ std::vector<StoredPayout> ReadStoredPayouts(const Store& store, const SQLite::Da
       if (!winners) store.Damaged("prizes", row, m::kBadWinners);
     }
     if (payouts.empty() || payouts.back().draw != *draw) {
-      settle();
-      payouts.push_back(
-          {static_cast<int>(*draw), *winning, {}, std::array<int64_t, kPrizeKinds>{}});
+      payouts.push_back({static_cast<int>(*draw), *winning, {}, {}});
     }
     StoredPayout& payout = payouts.back();
     payout.prizes[static_cast<size_t>(*kind)] = *prize;
-    if (winners) {
-      (*payout.winners)[static_cast<size_t>(*kind)] = *winners;
-      ++counted;
-    }
+    if (winners) payout.winners[static_cast<size_t>(*kind)] = *winners;
   }
-  settle();
   return payouts;
 }
 

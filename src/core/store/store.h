@@ -50,12 +50,12 @@ class StoreBusy : public StoreError {
 };
 
 /// What a payouts file says of one draw: its winning number, and per prize kind (index
-/// PrizeKind) the prize per unit in yen and, when the file gives them, the winning units.
+/// PrizeKind) the prize per unit in yen and, where the file gives them, the winning units.
 struct StoredPayout {
   int draw = 0;
   std::string winningNumber;
   std::array<int64_t, kPrizeKinds> prizes{};
-  std::optional<std::array<int64_t, kPrizeKinds>> winners;
+  WinnerCounts winners{};
   bool operator==(const StoredPayout&) const = default;
 };
 

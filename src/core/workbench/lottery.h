@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,9 @@ enum PrizeKind : int {
   PRIZE_MINI
 };
 constexpr int kPrizeKinds = 5;
+/// Winning units per prize kind (index PrizeKind); nullopt where the count is not known (a
+/// file without count columns, or a count left unpublished), never read as 0.
+using WinnerCounts = std::array<std::optional<int64_t>, kPrizeKinds>;
 
 /// "012" for (0,1,2), "45" for mini (4,5); leading zeros kept.
 std::string PatternKey(const Pattern3& p);
