@@ -67,7 +67,7 @@ void PopularityWindowTest::withoutCountsNothingIsMadeAndTheReasonIsSaid() {
   QVERIFY(std::get<QString>(read).contains(U("賞金ファイル")));
   QVERIFY(!QFile::exists(QString::fromStdString(path)));
   // A store with too few draws with counts says so.
-  plimora::Store(path).SavePayouts({{1, "123", {90000, 0, 0, 0, 0}, std::array<int64_t, 5>{5}}});
+  plimora::Store(path).SavePayouts({{1, "123", {90000, 0, 0, 0, 0}, plimora::WinnerCounts{5}}});
   read = ReadPopularity(path);
   QVERIFY(std::holds_alternative<QString>(read));
   QVERIFY2(std::get<QString>(read).contains(U("1 回しかありません")),
