@@ -85,6 +85,26 @@ std::string NumberLine(const NumberPopularity& p) {
          "  box " + (p.boxReturn ? Fixed(*p.boxReturn, 3) : "-") + "\n";
 }
 
+std::string CalibrationText(const PopularityValidation& v) {
+  std::string text =
+      "  straight return per yen by fifth of the numbers (lowest predicted first), promised by "
+      "the earlier half / paid by the later draws:\n";
+  for (size_t i = 0; i < v.calibration.size(); ++i) {
+    const CalibrationFifth& f = v.calibration[i];
+    text += "    " + std::to_string(i + 1) + "  promised " + Fixed(f.promised, 3) + "  paid " +
+            Fixed(f.paid, 3) + "  (" + std::to_string(f.draws) + " draws)\n";
+  }
+  return text;
+}
+
+Json CalibrationJson(const PopularityValidation& v) {
+  Json fifths = Json::array();
+  for (const CalibrationFifth& f : v.calibration) {
+    fifths.push_back({{"promised", f.promised}, {"paid", f.paid}, {"draws", f.draws}});
+  }
+  return fifths;
+}
+
 std::string ValidationText(const PopularityReport& report) {
   if (!report.validation) {
     return "validation: too few draws with winner counts to fit one half and score the other\n";
@@ -98,7 +118,8 @@ std::string ValidationText(const PopularityReport& report) {
          Fixed(v.rankCorrelation, 3) +
          "\n  mean straight prize of the later draws, least popular 30 %: " +
          Fixed(v.leastPopularPrizeRatio, 3) +
-         " of the mean; most popular 30 %: " + Fixed(v.mostPopularPrizeRatio, 3) + "\n";
+         " of the mean; most popular 30 %: " + Fixed(v.mostPopularPrizeRatio, 3) + "\n" +
+         CalibrationText(v);
 }
 
 std::string PopularityCsv(const PopularityReport& report) {
@@ -135,6 +156,8 @@ void Popularity(const ParsedArgs& args, const Context& context) {
     for (const NumberPopularity& p : report.numbers) numbers.push_back(NumberJson(p));
     Json out{{"numbers", std::move(numbers)}, {"meanReturn", report.meanReturn}};
     out["draws"] = std::to_string(report.firstDraw) + "-" + std::to_string(report.lastDraw);
+    out["drawsPriced"] = report.drawsPriced;
+    out["prizeExponent"] = {{"straight", report.straightExponent}, {"box", report.boxExponent}};
     if (report.validation) {
       const PopularityValidation& v = *report.validation;
       out["validation"] = {
@@ -142,7 +165,8 @@ void Popularity(const ParsedArgs& args, const Context& context) {
           {"testDraws", std::to_string(v.testFirst) + "-" + std::to_string(v.testLast)},
           {"rankCorrelation", v.rankCorrelation},
           {"leastPopularPrizeRatio", v.leastPopularPrizeRatio},
-          {"mostPopularPrizeRatio", v.mostPopularPrizeRatio}};
+          {"mostPopularPrizeRatio", v.mostPopularPrizeRatio},
+          {"calibration", CalibrationJson(v)}};
     } else {
       out["validation"] = nullptr;
     }
@@ -160,11 +184,15 @@ void Popularity(const ParsedArgs& args, const Context& context) {
     return;
   }
   if (args.Get("--csv") && !top) return;
-  std::string text = std::string(kWhatItIs) + "\n" +
-                     "draws with winner counts: " + std::to_string(report.drawsUsed) + " (" +
-                     std::to_string(report.firstDraw) + "-" + std::to_string(report.lastDraw) +
-                     ")\n" + "a straight ticket returned " + Fixed(report.meanReturn, 3) +
-                     " yen per yen on average\n";
+  std::string text =
+      std::string(kWhatItIs) + "\n" +
+      "draws with winner counts: " + std::to_string(report.drawsUsed) + " (" +
+      std::to_string(report.firstDraw) + "-" + std::to_string(report.lastDraw) + ")\n" +
+      "a straight ticket returned " + Fixed(report.meanReturn, 3) + " yen per yen on average (" +
+      std::to_string(report.drawsPriced) + " draws priced, " + std::to_string(report.firstDraw) +
+      "-" + std::to_string(report.lastPricedDraw) + ")\n" + "the prize fell as popularity^" +
+      Fixed(report.straightExponent, 2) + " for straight and ^" + Fixed(report.boxExponent, 2) +
+      " for box (1/popularity would be ^-1.00)\n";
   if (top) {
     text += "\nmost popular:\n";
     for (int i = 0; i < *top; ++i)
@@ -201,10 +229,15 @@ constexpr Command kCommands[] = {
      "(on the same weekday when the dates are known); a number's index is its own ratios\n"
      "shrunk toward a model of the features buyers favour (all alike, two alike, runs such\n"
      "as 123 and 321, dates M/DD, digits next to each other), so that a number seen in few\n"
-     "draws stays near the model. The validation fits on the earlier half of the draws and\n"
-     "scores the later half: the rank correlation of the index with each later draw's winner\n"
-     "ratio, and the mean straight prize of the later draws whose number was called least\n"
-     "(bottom 30 %) or most (top 30 %) popular, over the mean of all later draws.\n"
+     "draws stays near the model. How the prize responds to the index is fitted on the\n"
+     "prizes paid (prize = scale x index^exponent, straight and box; draws whose counts are\n"
+     "not known count with their prizes), and gives the expected returns. The validation\n"
+     "fits on the earlier half of the draws and scores the later half: the rank correlation\n"
+     "of the index with each later draw's winner ratio, the mean straight prize of the later\n"
+     "draws whose number was called least (bottom 30 %) or most (top 30 %) popular, over\n"
+     "the mean of all later draws, and the calibration: per fifth of the numbers by the\n"
+     "straight return the earlier half predicts, that return against what the later draws\n"
+     "of those numbers paid.\n"
      "\n"
      "--top N prints the N most and the N least popular numbers (with --json: the arrays\n"
      "mostPopular and leastPopular as well); --csv writes every number (UTF-8, LF).\n",

@@ -1690,7 +1690,8 @@ TEST_F(CliTest, ShippedPayoutsStoreEveryPrizeAndLeaveUnpublishedCountsUnknown) {
   ASSERT_EQ(file.rbegin()->first, 7105);
 
   SQLite::Database store(Path("plimora.sqlite").string(), SQLite::OPEN_READONLY);
-  SQLite::Statement query(store, "SELECT draw, kind, winners, prize FROM prizes ORDER BY draw, kind");
+  SQLite::Statement query(store,
+                          "SELECT draw, kind, winners, prize FROM prizes ORDER BY draw, kind");
   size_t cells = 0, unknown = 0;
   while (query.executeStep()) {
     const int draw = query.getColumn(0).getInt();
@@ -1712,8 +1713,8 @@ TEST_F(CliTest, ShippedPayoutsStoreEveryPrizeAndLeaveUnpublishedCountsUnknown) {
 
   // With the history, the latest 500 draws (6614-7113) are priced to draw 7105 from the store.
   Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
-  const Json latest = Json::parse(Ok({"backtest", "patterns", "--count", "5", "--seed", "1",
-                                      "--json"}));
+  const Json latest =
+      Json::parse(Ok({"backtest", "patterns", "--count", "5", "--seed", "1", "--json"}));
   EXPECT_EQ(latest["targets"], 500);
   EXPECT_EQ(latest["pricedTargets"], 492);
   EXPECT_EQ(latest["firstPricedTarget"], "6614");
@@ -2182,7 +2183,19 @@ TEST_F(CliTest, PopularityFromTheStoreOrAPayoutsFile) {
   EXPECT_EQ(v["trainDraws"], "163-3603");
   EXPECT_EQ(v["testDraws"], "3604-7053");
   EXPECT_GT(v["leastPopularPrizeRatio"].get<double>(), v["mostPopularPrizeRatio"].get<double>());
-  // mean straight prize / 1000 / 200 over the draws with counts
+  // The promise per fifth of the numbers, fitted on the earlier half, against the later half's
+  // prizes (the draws without counts priced too: 3604-7105).
+  ASSERT_EQ(v["calibration"].size(), 5u);
+  int scored = 0;
+  for (const Json& fifth : v["calibration"]) {
+    EXPECT_NEAR(fifth["promised"].get<double>(), fifth["paid"].get<double>(), 0.05) << fifth;
+    scored += fifth["draws"].get<int>();
+  }
+  EXPECT_EQ(scored, 7105 - 3603);
+  EXPECT_EQ(stored["drawsPriced"], 7105 - 162);
+  EXPECT_GT(stored["prizeExponent"]["straight"].get<double>(), -1.0);
+  EXPECT_LT(stored["prizeExponent"]["straight"].get<double>(), 0.0);
+  // mean straight prize / 1000 / 200 over the priced draws
   EXPECT_NEAR(stored["meanReturn"].get<double>(), 0.47, 0.01);
   // The most popular number pays least: its expected return is below the mean.
   const std::string most = stored["mostPopular"][0];
@@ -2193,7 +2206,13 @@ TEST_F(CliTest, PopularityFromTheStoreOrAPayoutsFile) {
   EXPECT_EQ(Json::parse(Ok({"popularity", "--payouts", payouts, "--json"}))["numbers"],
             stored["numbers"]);
   // --csv writes every number; the text names what popularity does not change.
-  EXPECT_THAT(Ok({"popularity", "--top", "2", "--csv", "pop.csv"}), HasSubstr("確率を変えません"));
+  const std::string text = Ok({"popularity", "--top", "2", "--csv", "pop.csv"});
+  EXPECT_THAT(text, HasSubstr("確率を変えません"));
+  const Json& top = v["calibration"][4];
+  char line[96];
+  std::snprintf(line, sizeof line, "    5  promised %.3f  paid %.3f  (%d draws)\n",
+                top["promised"].get<double>(), top["paid"].get<double>(), top["draws"].get<int>());
+  EXPECT_THAT(text, HasSubstr(line));
   const std::string csv = ReadAll(Path("pop.csv"));
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1001);
   EXPECT_EQ(Run({"popularity", "--top", "0"}).status, 1);

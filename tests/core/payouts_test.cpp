@@ -35,11 +35,11 @@ TEST(PayoutsTest, ReadsPrizesByColumnName) {
   EXPECT_EQ(prizesOnly.at(6871).winners, WinnerCounts{});
   // An empty count cell was not published: that count alone is unknown, the others are kept.
   const PayoutTable someUnknown =
-      ParsePayoutsCsv(std::string(kHeader) + "2026/4/22,6967,801,739,33200,600,5500,224,19300,"
-                                             "1417,2700,,3300\n"
-                                             "2026/7/24,7034,777,,80400,0,0,0,0,0,0,511,8000\n");
-  EXPECT_EQ(someUnknown.at(6967).winners,
-            (WinnerCounts{739, 600, 224, 1417, std::nullopt}));
+      ParsePayoutsCsv(std::string(kHeader) +
+                      "2026/4/22,6967,801,739,33200,600,5500,224,19300,"
+                      "1417,2700,,3300\n"
+                      "2026/7/24,7034,777,,80400,0,0,0,0,0,0,511,8000\n");
+  EXPECT_EQ(someUnknown.at(6967).winners, (WinnerCounts{739, 600, 224, 1417, std::nullopt}));
   EXPECT_EQ(someUnknown.at(6967).prizes[PRIZE_MINI], 3300);
   EXPECT_EQ(someUnknown.at(7034).winners, (WinnerCounts{std::nullopt, 0, 0, 0, 511}));
   // A draw history is no payouts file; a payouts file is checked as always.

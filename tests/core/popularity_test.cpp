@@ -79,6 +79,12 @@ TEST(Popularity, RecoversAPlantedPopularityAndValidatesOutOfSample) {
   EXPECT_GT(v.rankCorrelation, 0.2);
   EXPECT_GT(v.leastPopularPrizeRatio, 1.0);
   EXPECT_LT(v.mostPopularPrizeRatio, 1.0);
+  // What the earlier half promises per fifth of the numbers, the later half pays.
+  for (const CalibrationFifth& f : v.calibration) {
+    EXPECT_GT(f.draws, 500);
+    EXPECT_NEAR(f.promised, f.paid, 0.02) << f.draws;
+  }
+  EXPECT_LT(v.calibration[0].paid, v.calibration[4].paid);
 
   // Without any popularity the validation finds nothing beyond noise.
   std::array<double, 1000> flat{};
@@ -100,6 +106,19 @@ TEST(Popularity, DrawsWithoutWinnerCountsAreLeftOutAndTooFewAreRefused) {
   const PopularityReport report = EstimatePopularity(draws);
   EXPECT_EQ(report.drawsUsed, 120);
   EXPECT_EQ(report.firstDraw, 41);
+  EXPECT_EQ(report.drawsPriced, 120);
+  // A draw whose count is not known still has its prize: priced, not used for popularity.
+  draws[150].straightWinners = 0;
+  draws[159].straightWinners = 0;
+  draws[155].prizes[PRIZE_STRAIGHT] = 0;  // nor one without a prize
+  const PopularityReport unknown = EstimatePopularity(draws);
+  EXPECT_EQ(unknown.drawsUsed, 117);
+  EXPECT_EQ(unknown.drawsPriced, 119);
+  EXPECT_EQ(unknown.lastDraw, 159);
+  EXPECT_EQ(unknown.lastPricedDraw, 160);
+  double paid = 0;
+  for (size_t i = 40; i < 160; ++i) paid += static_cast<double>(draws[i].prizes[PRIZE_STRAIGHT]);
+  EXPECT_NEAR(unknown.meanReturn, paid / 119 / 1000 / 200, 1e-12);
   EXPECT_FALSE(report.validation);  // 60 draws a half are too few to score
 }
 
@@ -180,11 +199,30 @@ TEST(Popularity, ShippedPayouts) {
   EXPECT_EQ(report.drawsUsed, 6883);  // counts start at draw 163; 60 later ones unpublished
   EXPECT_EQ(report.lastDraw, 7053);
   EXPECT_EQ(report.firstDraw, 163);
+  // Those 60 draws' prizes still count: every draw 163-7105.
+  EXPECT_EQ(report.drawsPriced, 7105 - 162);
+  EXPECT_EQ(report.lastPricedDraw, 7105);
   ASSERT_TRUE(report.validation);
   const PopularityValidation& v = *report.validation;
   // Popularity carries over from the earlier to the later half of the history.
   EXPECT_GT(v.rankCorrelation, 0.3);
   EXPECT_GT(v.leastPopularPrizeRatio, v.mostPopularPrizeRatio);
+  // The prize falls much more slowly than 1/popularity; a return that assumed 1/popularity
+  // promised the most popular fifth less and the least popular fifth more than they paid.
+  EXPECT_GT(report.straightExponent, -0.7);
+  EXPECT_LT(report.straightExponent, -0.3);
+  for (size_t i = 0; i < v.calibration.size(); ++i) {
+    const CalibrationFifth& f = v.calibration[i];
+    EXPECT_GT(f.draws, 600) << i;
+    EXPECT_NEAR(f.promised, f.paid, 0.05) << i;
+  }
+  EXPECT_LT(v.calibration[0].paid, v.calibration[4].paid);
+  // All alike numbers paid 0.37 yen per yen (55 draws from 163 on), not the 0.1 that
+  // 1/popularity gives at their index of 4-6.
+  double allAlike = 0;
+  for (int n = 0; n < 1000; n += 111)
+    allAlike += report.numbers[static_cast<size_t>(n)].straightReturn / 10;
+  EXPECT_NEAR(allAlike, 0.37, 0.06);
 }
 
 }  // namespace

@@ -88,6 +88,17 @@ void PopularityWindowTest::windowShowsMapsListsAndValidation() {
   const QString rank = QString::number(Shipped().validation->rankCorrelation, 'f', 2);
   QVERIFY2(validation.contains(U("第163～3603回")) && validation.contains(rank),
            qPrintable(validation));
+  // The calibration: per fifth what the earlier half promised and the later half paid.
+  const QString calibration = dialog.findChild<QLabel*>(QStringLiteral("calibrationLabel"))->text();
+  const plimora::CalibrationFifth& top = Shipped().validation->calibration[4];
+  QVERIFY2(calibration.contains(U("5：推定 %1 円　実際 %2 円（%3 回）")
+                                    .arg(top.promised, 0, 'f', 3)
+                                    .arg(top.paid, 0, 'f', 3)
+                                    .arg(top.draws)),
+           qPrintable(calibration));
+  const QString source = dialog.findChild<QLabel*>(QStringLiteral("sourceLabel"))->text();
+  QVERIFY2(source.contains(QString::number(Shipped().straightExponent, 'f', 2) + U(" 乗")),
+           qPrintable(source));
 
   // Each cell tells its number; a number of the most popular kind pays less than average.
   plimora::gui::PopularityMap& map = dialog.map();

@@ -117,9 +117,18 @@ double ModelValue(const std::array<double, kTerms>& coefficients, int number) {
 struct Fit {
   std::array<double, 1000> index{};
   std::array<int, 1000> seen{};
+  std::array<double, 1000> sum{};  // of each number's ratios
   std::array<double, kTerms> coefficients{};
   double modelWeight = 0;
+  double scale = 1;  // the factor that makes the indexes average 1.0
   std::vector<Ratio> ratios;
+
+  /// The index of `number` had one of its ratios, `ratio`, not been seen.
+  double IndexWithout(int number, double ratio) const {
+    const auto i = static_cast<size_t>(number);
+    const double model = ModelValue(coefficients, number);
+    return (sum[i] - ratio + modelWeight * model) / (seen[i] - 1 + modelWeight) * scale;
+  }
 };
 
 Fit FitIndexes(const std::vector<PopularityDraw>& draws, const std::vector<size_t>& usable) {
@@ -129,7 +138,7 @@ Fit FitIndexes(const std::vector<PopularityDraw>& draws, const std::vector<size_
   // The feature model by least squares over every ratio.
   std::array<std::array<double, kTerms>, kTerms> normal{};
   std::array<double, kTerms> right{};
-  std::array<double, 1000> sum{};
+  std::array<double, 1000>& sum = fit.sum;
   std::array<double, 1000> squares{};
   for (const Ratio& r : fit.ratios) {
     const int number = draws[r.draw].number;
@@ -176,8 +185,164 @@ Fit FitIndexes(const std::vector<PopularityDraw>& draws, const std::vector<size_
     total += fit.index[i];
   }
   // 1.0 is the average number.
-  for (double& value : fit.index) value *= 1000.0 / total;
+  fit.scale = 1000.0 / total;
+  for (double& value : fit.index) value *= fit.scale;
   return fit;
+}
+
+// Orderings of a number's digits that are different numbers: 6, 3, or 1.
+int Orderings(int number) {
+  const int a = number / 100, b = number / 10 % 10, c = number % 10;
+  if (a == b && b == c) return 1;
+  if (a == b || b == c || a == c) return 3;
+  return 6;
+}
+
+// A box combination is bought as its orderings are: the mean of their indexes.
+std::array<double, 1000> BoxIndexes(const std::array<double, 1000>& index) {
+  std::array<double, 1000> boxIndex{};
+  for (int n = 0; n < 1000; ++n) {
+    const int a = n / 100, b = n / 10 % 10, c = n % 10;
+    const int orders[6][3] = {{a, b, c}, {a, c, b}, {b, a, c}, {b, c, a}, {c, a, b}, {c, b, a}};
+    double sum = 0;
+    for (const auto& o : orders) sum += index[static_cast<size_t>(o[0] * 100 + o[1] * 10 + o[2])];
+    boxIndex[static_cast<size_t>(n)] = sum / 6.0;
+  }
+  return boxIndex;
+}
+
+// One draw's prize against the log of its number's index; `group` picks the intercept.
+struct PrizeObservation {
+  size_t group = 0;
+  double logIndex = 0;
+  double prize = 0;
+};
+
+// Fits E[prize] = exp(intercept[group] + exponent · logIndex) by Poisson pseudo-likelihood:
+// Newton steps, halved while they lower the likelihood. Its equations make the fitted prizes sum
+// to the paid ones in each group and weighted by logIndex, which a least-squares fit of the log
+// prize (a median, not a mean) does not. Returns the intercepts, then the exponent; a group
+// without observations keeps intercept 0.
+template <size_t Groups>
+std::array<double, Groups + 1> FitPrizeCurve(const std::vector<PrizeObservation>& observations) {
+  constexpr size_t N = Groups + 1;
+  std::array<double, N> theta{};
+  std::array<double, Groups> sums{};
+  std::array<int, Groups> counts{};
+  for (const PrizeObservation& o : observations) {
+    sums[o.group] += o.prize;
+    ++counts[o.group];
+  }
+  for (size_t g = 0; g < Groups; ++g) {
+    if (counts[g] > 0 && sums[g] > 0) theta[g] = std::log(sums[g] / counts[g]);
+  }
+  const auto likelihood = [&](const std::array<double, N>& t) {
+    double value = 0;
+    for (const PrizeObservation& o : observations) {
+      const double eta = t[o.group] + t[Groups] * o.logIndex;
+      value += o.prize * eta - std::exp(eta);
+    }
+    return value;
+  };
+  double current = likelihood(theta);
+  for (int iteration = 0; iteration < 100; ++iteration) {
+    std::array<std::array<double, N>, N> hessian{};
+    std::array<double, N> gradient{};
+    for (const PrizeObservation& o : observations) {
+      const double mu = std::exp(theta[o.group] + theta[Groups] * o.logIndex);
+      const double off = o.prize - mu;
+      gradient[o.group] += off;
+      gradient[Groups] += off * o.logIndex;
+      hessian[o.group][o.group] += mu;
+      hessian[o.group][Groups] += mu * o.logIndex;
+      hessian[Groups][o.group] += mu * o.logIndex;
+      hessian[Groups][Groups] += mu * o.logIndex * o.logIndex;
+    }
+    const std::array<double, N> step = Solve(hessian, gradient);
+    double factor = 1.0;
+    std::array<double, N> next{};
+    double value = current;
+    for (int halving = 0; halving < 30; ++halving, factor /= 2) {
+      for (size_t i = 0; i < N; ++i) next[i] = theta[i] + factor * step[i];
+      value = likelihood(next);
+      if (value >= current) break;
+    }
+    if (value < current) break;
+    double largest = 0;
+    for (size_t i = 0; i < N; ++i) largest = std::max(largest, std::fabs(next[i] - theta[i]));
+    theta = next;
+    current = value;
+    if (largest < 1e-10) break;
+  }
+  return theta;
+}
+
+// How the prizes responded to popularity: expected prize = exp(intercept) · index^exponent.
+struct PrizeResponse {
+  std::array<double, 3> straightIntercept{};  // six, three orderings, all alike
+  double straightExponent = -1;
+  std::array<double, 2> boxIntercept{};  // six orderings, three orderings
+  std::array<bool, 2> boxKnown{};
+  double boxExponent = -1;
+
+  double StraightReturn(int number, double index) const {
+    return std::exp(straightIntercept[Kind(number)] + straightExponent * std::log(index)) / 1000.0 /
+           static_cast<double>(kUnitPrice);
+  }
+  static size_t Kind(int number) {
+    const int orderings = Orderings(number);
+    return orderings == 6 ? 0 : orderings == 3 ? 1 : 2;
+  }
+  std::optional<double> BoxReturn(int number, double boxIndex) const {
+    const int orderings = Orderings(number);
+    const size_t k = orderings == 6 ? 0 : 1;
+    if (orderings == 1 || !boxKnown[k]) return std::nullopt;
+    return std::exp(boxIntercept[k] + boxExponent * std::log(boxIndex)) * orderings / 1000.0 /
+           static_cast<double>(kUnitPrice);
+  }
+};
+
+// The response fitted on the `priced` draws, each against its number's index under `fit` with
+// the draw's own ratio left out (a draw without one is not in the fit: its index as it is).
+PrizeResponse FitPrizeResponse(const std::vector<PopularityDraw>& draws,
+                               const std::vector<size_t>& priced, const Fit& fit) {
+  std::vector<double> own(draws.size(), std::nan(""));
+  for (const Ratio& r : fit.ratios) own[r.draw] = r.ratio;
+  const std::array<double, 1000> boxIndex = BoxIndexes(fit.index);
+  std::vector<PrizeObservation> straight;
+  std::vector<PrizeObservation> box;
+  straight.reserve(priced.size());
+  for (const size_t d : priced) {
+    const int number = draws[d].number;
+    const auto n = static_cast<size_t>(number);
+    const double index = std::isnan(own[d]) ? fit.index[n] : fit.IndexWithout(number, own[d]);
+    // Of the six orderings summed for the box index, 6 / orderings are the number itself.
+    const int orderings = Orderings(number);
+    const double boxOwn = boxIndex[n] + (index - fit.index[n]) / orderings;
+    if (index > 0) {
+      straight.push_back({PrizeResponse::Kind(number), std::log(index),
+                          static_cast<double>(draws[d].prizes[PRIZE_STRAIGHT])});
+    }
+    if (orderings > 1 && draws[d].prizes[PRIZE_BOX] > 0 && boxOwn > 0) {
+      box.push_back({orderings == 6 ? 0u : 1u, std::log(boxOwn),
+                     static_cast<double>(draws[d].prizes[PRIZE_BOX])});
+    }
+  }
+  PrizeResponse response;
+  // All alike and two alike numbers are paid on their own level (a curve through the others
+  // promised all alike numbers a quarter of what they paid); a kind no draw had takes the level
+  // of all draws together.
+  const std::array<double, 4> s = FitPrizeCurve<3>(straight);
+  const std::array<double, 2> pooled = FitPrizeCurve<1>(straight);
+  std::array<bool, 3> seen{};
+  for (const PrizeObservation& o : straight) seen[o.group] = true;
+  for (size_t k = 0; k < 3; ++k) response.straightIntercept[k] = seen[k] ? s[k] : pooled[0];
+  response.straightExponent = s[3];
+  const std::array<double, 3> b = FitPrizeCurve<2>(box);
+  for (const PrizeObservation& o : box) response.boxKnown[o.group] = true;
+  response.boxIntercept = {b[0], b[1]};
+  response.boxExponent = b[2];
+  return response;
 }
 
 // Average ranks (ties share the mean of their places), 1-based.
@@ -220,7 +385,8 @@ std::vector<int> ByIndex(const std::array<double, 1000>& index) {
 }
 
 PopularityValidation Validate(const std::vector<PopularityDraw>& draws,
-                              const std::vector<size_t>& usable) {
+                              const std::vector<size_t>& usable,
+                              const std::vector<size_t>& priced) {
   const size_t half = usable.size() / 2;
   const std::vector<size_t> earlier(usable.begin(), usable.begin() + static_cast<long>(half));
   const std::vector<size_t> later(usable.begin() + static_cast<long>(half), usable.end());
@@ -259,15 +425,38 @@ PopularityValidation Validate(const std::vector<PopularityDraw>& draws,
   const double mean = all / static_cast<double>(later.size());
   v.leastPopularPrizeRatio = leastCount > 0 && mean > 0 ? least / leastCount / mean : 0.0;
   v.mostPopularPrizeRatio = mostCount > 0 && mean > 0 ? most / mostCount / mean : 0.0;
-  return v;
-}
 
-// Orderings of a number's digits that are different numbers: 6, 3, or 1.
-int Orderings(int number) {
-  const int a = number / 100, b = number / 10 % 10, c = number % 10;
-  if (a == b && b == c) return 1;
-  if (a == b || b == c || a == c) return 3;
-  return 6;
+  // The returns the earlier half promises, against what the later half's draws paid.
+  std::vector<size_t> pricedEarlier;
+  std::vector<size_t> pricedLater;
+  for (const size_t d : priced) {
+    (draws[d].draw <= v.trainLast ? pricedEarlier : pricedLater).push_back(d);
+  }
+  const PrizeResponse response = FitPrizeResponse(draws, pricedEarlier, fit);
+  std::array<double, 1000> promised{};
+  for (size_t n = 0; n < 1000; ++n)
+    promised[n] = response.StraightReturn(static_cast<int>(n), fit.index[n]);
+  std::vector<int> byReturn(1000);
+  std::iota(byReturn.begin(), byReturn.end(), 0);
+  std::stable_sort(byReturn.begin(), byReturn.end(), [&](int a, int b) {
+    return promised[static_cast<size_t>(a)] < promised[static_cast<size_t>(b)];
+  });
+  std::array<size_t, 1000> fifth{};
+  for (size_t i = 0; i < 1000; ++i) fifth[static_cast<size_t>(byReturn[i])] = i / 200;
+  for (const size_t d : pricedLater) {
+    const auto n = static_cast<size_t>(draws[d].number);
+    CalibrationFifth& f = v.calibration[fifth[n]];
+    f.promised += promised[n];
+    f.paid += static_cast<double>(draws[d].prizes[PRIZE_STRAIGHT]) / 1000.0 /
+              static_cast<double>(kUnitPrice);
+    ++f.draws;
+  }
+  for (CalibrationFifth& f : v.calibration) {
+    if (f.draws == 0) continue;
+    f.promised /= f.draws;
+    f.paid /= f.draws;
+  }
+  return v;
 }
 
 }  // namespace
@@ -357,38 +546,24 @@ PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws, bo
   report.coefficients = fit.coefficients;
   report.modelWeight = fit.modelWeight;
 
-  // What a ticket on a number of index 1 would be paid: the prize times the drawn number's
-  // ratio is the pool per average buyer's share.
-  double prizeSum = 0;
-  double straightScale = 0;
-  std::array<double, 2> boxScale{};  // by orderings 6 and 3
-  std::array<int, 2> boxCount{};
-  std::array<double, 1000> boxIndex{};
-  for (int n = 0; n < 1000; ++n) {
-    // A box combination is bought as its orderings are: the mean of their indexes.
-    const int a = n / 100, b = n / 10 % 10, c = n % 10;
-    const int orders[6][3] = {{a, b, c}, {a, c, b}, {b, a, c}, {b, c, a}, {c, a, b}, {c, b, a}};
-    double sum = 0;
-    for (const auto& o : orders)
-      sum += fit.index[static_cast<size_t>(o[0] * 100 + o[1] * 10 + o[2])];
-    boxIndex[static_cast<size_t>(n)] = sum / 6.0;
-  }
-  for (const Ratio& r : fit.ratios) {
-    const PopularityDraw& d = draws[r.draw];
-    straightScale += static_cast<double>(d.prizes[PRIZE_STRAIGHT]) * r.ratio;
-    const int orderings = Orderings(d.number);
-    if (orderings > 1 && d.prizes[PRIZE_BOX] > 0) {
-      const size_t k = orderings == 6 ? 0 : 1;
-      boxScale[k] +=
-          static_cast<double>(d.prizes[PRIZE_BOX]) * boxIndex[static_cast<size_t>(d.number)];
-      ++boxCount[k];
+  // Every prize from the first draw with counts on, counts known or not.
+  std::vector<size_t> priced;
+  for (size_t i = 0; i < draws.size(); ++i) {
+    if (draws[i].draw >= report.firstDraw && draws[i].prizes[PRIZE_STRAIGHT] > 0) {
+      priced.push_back(i);
     }
   }
-  for (size_t u : usable) prizeSum += static_cast<double>(draws[u].prizes[PRIZE_STRAIGHT]);
+  double prizeSum = 0;
+  for (const size_t d : priced) prizeSum += static_cast<double>(draws[d].prizes[PRIZE_STRAIGHT]);
+  report.drawsPriced = static_cast<int>(priced.size());
+  report.lastPricedDraw = draws[priced.back()].draw;
   report.meanReturn =
-      prizeSum / static_cast<double>(usable.size()) / 1000.0 / static_cast<double>(kUnitPrice);
-  straightScale /= static_cast<double>(fit.ratios.size());
+      prizeSum / static_cast<double>(priced.size()) / 1000.0 / static_cast<double>(kUnitPrice);
 
+  const PrizeResponse response = FitPrizeResponse(draws, priced, fit);
+  report.straightExponent = response.straightExponent;
+  report.boxExponent = response.boxExponent;
+  const std::array<double, 1000> boxIndex = BoxIndexes(fit.index);
   for (int n = 0; n < 1000; ++n) {
     const auto i = static_cast<size_t>(n);
     NumberPopularity& p = report.numbers[i];
@@ -397,16 +572,11 @@ PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws, bo
     p.draws = fit.seen[i];
     p.fromModel = fit.seen[i] == 0;
     p.boxIndex = boxIndex[i];
-    p.straightReturn = straightScale / p.index / 1000.0 / static_cast<double>(kUnitPrice);
-    const int orderings = Orderings(n);
-    const size_t k = orderings == 6 ? 0 : 1;
-    if (orderings > 1 && boxCount[k] > 0) {
-      const double scale = boxScale[k] / boxCount[k];
-      p.boxReturn = scale / boxIndex[i] * orderings / 1000.0 / static_cast<double>(kUnitPrice);
-    }
+    p.straightReturn = response.StraightReturn(n, p.index);
+    p.boxReturn = response.BoxReturn(n, p.boxIndex);
   }
   if (validate && usable.size() >= 2 * static_cast<size_t>(kMinimumPopularityDraws)) {
-    report.validation = Validate(draws, usable);
+    report.validation = Validate(draws, usable, priced);
   }
   return report;
 }

@@ -13,8 +13,15 @@
 //  3. Each number's index: its own ratios shrunk toward the model by empirical Bayes (the weight
 //     of the model is the noise of one ratio over the spread of the numbers around the model, so
 //     a number seen in few draws keeps close to the model).
-// Draws with no straight winner count (0 or not given) are left out: the published files have
-// none before draw 163.
+//  4. How the prize responds to the index, measured rather than assumed: the expected prize is
+//     fitted as scale × index^exponent (straight, a scale each for numbers of six and three
+//     orderings and all alike; box against the mean index of the orderings, a scale for three
+//     and for six orderings), by Poisson pseudo-likelihood so that the fitted
+//     prizes add up to the paid ones overall and along the index. Each draw's own ratio is left
+//     out of the index it is fitted against, as a later draw's is.
+// Draws with no straight winner count (0 or not known) are left out of steps 1-3: the published
+// files have none before draw 163. Their prizes still count in step 4 and in the mean return
+// (every draw with a straight prize from the first draw with counts on).
 
 #include <array>
 #include <cstdint>
@@ -67,6 +74,14 @@ struct NumberPopularity {
   double boxIndex = 1.0;            // the mean index of its orderings: how its box is bought
 };
 
+/// One fifth of the 1,000 numbers by the straight return the earlier half predicts, scored on
+/// the later half's priced draws whose number is in it.
+struct CalibrationFifth {
+  double promised = 0;  // mean predicted straight return per yen of those draws' numbers
+  double paid = 0;      // mean straight prize of those draws / 1000 / 200
+  int draws = 0;
+};
+
 struct PopularityValidation {
   int trainFirst = 0, trainLast = 0;  // draw numbers of the earlier half
   int testFirst = 0, testLast = 0;    // and of the later half
@@ -74,13 +89,21 @@ struct PopularityValidation {
   double rankCorrelation = 0;         // Spearman: fitted index vs each later draw's ratio
   double leastPopularPrizeRatio = 0;  // mean straight prize of the bottom 30 % / mean of all
   double mostPopularPrizeRatio = 0;   // the same for the top 30 %
+  /// Lowest predicted return first; scored on every priced draw after trainLast.
+  std::array<CalibrationFifth, 5> calibration{};
 };
 
 struct PopularityReport {
   std::array<NumberPopularity, 1000> numbers{};
   int drawsUsed = 0;  // draws with winner counts
   int firstDraw = 0, lastDraw = 0;
-  double meanReturn = 0;   // mean straight prize / 1000 / 200 over the draws used
+  int drawsPriced = 0;  // draws with a straight prize from firstDraw on, counts known or not
+  int lastPricedDraw = 0;
+  double meanReturn = 0;  // mean straight prize / 1000 / 200 over the draws priced
+  /// The fitted prize ∝ index^exponent: straight, and box against the orderings' mean index
+  /// (-1 would be a prize falling as 1/popularity).
+  double straightExponent = 0;
+  double boxExponent = 0;
   double modelWeight = 0;  // draws' worth of weight the model gets in each index
   std::array<double, kPopularityFeatures + 1> coefficients{};  // intercept, then the features
   std::optional<PopularityValidation> validation;              // needs enough draws on both halves

@@ -44,6 +44,20 @@ QString validationText(const plimora::PopularityReport& report) {
       .arg(v.mostPopularPrizeRatio, 0, 'f', 2);
 }
 
+QString calibrationText(const plimora::PopularityReport& report) {
+  if (!report.validation) return {};
+  QString text = T(t::kCalibrationHeader);
+  const auto& fifths = report.validation->calibration;
+  for (size_t i = 0; i < fifths.size(); ++i) {
+    text += QLatin1Char('\n') + T(t::kCalibrationLineFmt)
+                                    .arg(i + 1)
+                                    .arg(fifths[i].promised, 0, 'f', 3)
+                                    .arg(fifths[i].paid, 0, 'f', 3)
+                                    .arg(fifths[i].draws);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::variant<plimora::PopularityReport, QString> ReadPopularity(const std::string& storePath) {
@@ -95,9 +109,15 @@ PopularityDialog::PopularityDialog(plimora::PopularityReport report, QWidget* pa
                                 .arg(report_.drawsUsed)
                                 .arg(report_.firstDraw)
                                 .arg(report_.lastDraw)
-                                .arg(report_.meanReturn, 0, 'f', 3),
+                                .arg(report_.meanReturn, 0, 'f', 3)
+                                .arg(report_.drawsPriced)
+                                .arg(report_.straightExponent, 0, 'f', 2)
+                                .arg(report_.boxExponent, 0, 'f', 2),
                             this, "sourceLabel"));
   layout->addWidget(wrapped(validationText(report_), this, "validationLabel"));
+  QLabel* calibration = wrapped(calibrationText(report_), this, "calibrationLabel");
+  calibration->setVisible(report_.validation.has_value());
+  layout->addWidget(calibration);
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* close = buttons->addButton(T(t::kClose), QDialogButtonBox::RejectRole);

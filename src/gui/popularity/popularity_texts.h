@@ -11,16 +11,24 @@ inline constexpr const char* kAvoidCaption = "人気の番号を除く";
 inline constexpr const char* kWhatItIs =
     "人気度は当選の確率を変えません。どの数字も当選確率は 1/1000 です。多くの人が買う数字は、"
     "当選したときに賞金を多くの人で分けるため少なくなり、買う人の少ない数字は多くなります。";
-/// %1 draws used, %2 first draw, %3 last draw, %4 mean return per yen.
+/// %1 draws used, %2 first draw, %3 last draw, %4 mean return per yen, %5 draws priced, %6 / %7
+/// the fitted exponents of the straight and box prize.
 inline constexpr const char* kSourceFmt =
     "第%2回から第%3回までの当選口数のわかる %1 回から推定しました。ストレート 1 枚の平均的な払戻し"
-    "は 1 円あたり %4 円です。";
+    "は 1 円あたり %4 円です（賞金のわかる %5 回）。賞金は人気度の %6 乗に比例して変わりました"
+    "（ボックスは %7 乗。人気度に反比例なら -1 乗）。";
 /// %1-%2 the earlier half, %3-%4 the later half, %5 rank correlation, %6 / %7 prize ratios.
 inline constexpr const char* kValidationFmt =
     "確かめ方：第%1～%2回だけで推定し、推定に使っていない第%3～%4回で採点しました。"
     "人気度と実際の当選口数の順位相関は %5 でした（0 なら無関係、1 なら完全に一致）。"
     "人気が低いとされた 30 % の数字が出た回のストレート賞金は平均の %6 倍、"
     "人気が高いとされた 30 % では %7 倍でした。";
+/// Above the five lines of the calibration.
+inline constexpr const char* kCalibrationHeader =
+    "前半だけで推定したストレートの期待払戻し（1 円あたり）と、後半の回に実際に払われた額を、"
+    "期待払戻しの低い順に 1,000 の数字を 5 等分して比べました：";
+/// %1 the fifth (1-5), %2 promised, %3 paid, %4 the later draws in it.
+inline constexpr const char* kCalibrationLineFmt = "%1：推定 %2 円　実際 %3 円（%4 回）";
 inline constexpr const char* kNoValidation =
     "当選口数のわかる回が少ないため、推定を確かめられません。数字は目安にとどめてください。";
 /// The tooltip of one number: number, index, draws seen, straight and box return per yen.
