@@ -528,7 +528,11 @@ std::vector<PopularityDraw> PopularityDraws(const std::vector<StoredPayout>& pay
   return draws;
 }
 
-PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws, bool validate) {
+namespace {
+
+// `price` false leaves the returns out (0, none): a caller that only ranks by the index is spared
+// the prize fit.
+PopularityReport Estimate(const std::vector<PopularityDraw>& draws, bool validate, bool price) {
   std::vector<size_t> usable;
   for (size_t i = 0; i < draws.size(); ++i) {
     if (draws[i].straightWinners > 0 && draws[i].prizes[PRIZE_STRAIGHT] > 0) usable.push_back(i);
@@ -560,9 +564,11 @@ PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws, bo
   report.meanReturn =
       prizeSum / static_cast<double>(priced.size()) / 1000.0 / static_cast<double>(kUnitPrice);
 
-  const PrizeResponse response = FitPrizeResponse(draws, priced, fit);
-  report.straightExponent = response.straightExponent;
-  report.boxExponent = response.boxExponent;
+  const PrizeResponse response = price ? FitPrizeResponse(draws, priced, fit) : PrizeResponse{};
+  if (price) {
+    report.straightExponent = response.straightExponent;
+    report.boxExponent = response.boxExponent;
+  }
   const std::array<double, 1000> boxIndex = BoxIndexes(fit.index);
   for (int n = 0; n < 1000; ++n) {
     const auto i = static_cast<size_t>(n);
@@ -572,6 +578,7 @@ PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws, bo
     p.draws = fit.seen[i];
     p.fromModel = fit.seen[i] == 0;
     p.boxIndex = boxIndex[i];
+    if (!price) continue;
     p.straightReturn = response.StraightReturn(n, p.index);
     p.boxReturn = response.BoxReturn(n, p.boxIndex);
   }
@@ -579,6 +586,12 @@ PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws, bo
     report.validation = Validate(draws, usable, priced);
   }
   return report;
+}
+
+}  // namespace
+
+PopularityReport EstimatePopularity(const std::vector<PopularityDraw>& draws, bool validate) {
+  return Estimate(draws, validate, true);
 }
 
 namespace {
@@ -665,7 +678,7 @@ std::function<PatternList3(int, int32_t, const PatternList3&)> AvoidPopularNarro
     const std::vector<PopularityDraw> before(shared->begin(), end);
     PopularityReport report;
     try {
-      report = EstimatePopularity(before, false);
+      report = Estimate(before, false, false);  // ranks by the index only
     } catch (const PopularityError&) {
       return proposal;  // too few earlier draws with counts to say anything
     }
