@@ -42,9 +42,11 @@ const std::map<std::string, Folders>& CoreLayers() {
       // The fairness tests read the draws as the analysis parses them, and the features of a
       // number as the workbench's conditions count them.
       {"core/fairness", {"core/common", "core/database", "core/analysis", "core/workbench"}},
-      // The ledger judges purchases as the workbench does, prices them from the store and sets
-      // sealed forecasts beside the backtest's chance.
-      {"core/ledger", {"core/common", "core/store", "core/workbench", "core/backtest"}},
+      // The ledger judges purchases as the workbench does, prices them from the store, checks
+      // the winning numbers it reads back as the draw database does, and sets sealed forecasts
+      // beside the backtest's chance.
+      {"core/ledger",
+       {"core/common", "core/store", "core/workbench", "core/backtest", "core/database"}},
       // Popularity reads the prizes and winner counts the backtest's payouts and the store hold.
       {"core/popularity", {"core/common", "core/workbench", "core/backtest", "core/store"}},
   };
