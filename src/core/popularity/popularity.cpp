@@ -333,7 +333,9 @@ PrizeResponse FitPrizeResponse(const std::vector<PopularityDraw>& draws,
   // promised all alike numbers a quarter of what they paid); a kind no draw had takes the level
   // of all draws together.
   const std::array<double, 4> s = FitPrizeCurve<3>(straight);
-  const std::array<double, 2> pooled = FitPrizeCurve<1>(straight);
+  std::vector<PrizeObservation> together = straight;
+  for (PrizeObservation& o : together) o.group = 0;  // one level for all kinds
+  const std::array<double, 2> pooled = FitPrizeCurve<1>(together);
   std::array<bool, 3> seen{};
   for (const PrizeObservation& o : straight) seen[o.group] = true;
   for (size_t k = 0; k < 3; ++k) response.straightIntercept[k] = seen[k] ? s[k] : pooled[0];
