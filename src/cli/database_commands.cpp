@@ -15,6 +15,7 @@
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
+#include "core/store/downloaded_results.h"
 #include "core/store/import_extras.h"
 #include "core/store/messages.h"
 #include "core/store/store.h"
@@ -34,11 +35,12 @@ void CheckDatabaseTarget(const Context& context) {
   }
 }
 
-void CommitDb(const Context& context, const DatabaseChange& change) {
+DatabaseCommit CommitDb(const Context& context, const DatabaseChange& change) {
   CheckDatabaseTarget(context);
-  const DatabaseCommit commit = CommitDatabaseChange(context.databasePath, change);
+  DatabaseCommit commit = CommitDatabaseChange(context.databasePath, change);
   if (!commit.warning.empty()) PrintError(commit.warning);
   Refuse(commit.refusal);
+  return commit;
 }
 
 constexpr OptionDef kJsonOption[] = {{"--json", false}};
@@ -119,14 +121,23 @@ void Update(const ParsedArgs& args, const Context& context) {
   DrawDatabase db = LoadDrawDatabase(context);
   // The skips compare with the rows as they were when the update began.
   AutoUpdateChain chain(db.drawNumbers);
+  // The prizes and dates of the draws found since the last save, kept with them.
+  std::vector<DownloadedDraw> downloaded;
+  std::optional<std::string> storeError;
   // Each save reads the file again under the lock and adds the draws found since the last one,
-  // so draws another writer saved during the downloads stay.
+  // so draws another writer saved during the downloads stay; the store then takes what the
+  // pages said of the draws the file now holds.
   const auto save = [&] {
-    CommitDb(context, [&](DrawDatabase& current) -> std::optional<std::string> {
-      MergeFoundDraws(current, chain.Unsaved());
-      return std::nullopt;
-    });
+    const DatabaseCommit commit =
+        CommitDb(context, [&](DrawDatabase& current) -> std::optional<std::string> {
+          MergeFoundDraws(current, chain.Unsaved());
+          return std::nullopt;
+        });
     chain.MarkSaved();
+    const KeptDownloads kept = KeepDownloadedResults(context.storePath, commit.database, downloaded);
+    downloaded.clear();
+    for (const std::string& line : kept.disagreements) PrintError(line);
+    if (kept.error && !storeError) storeError = kept.error;
   };
   std::string networkError;
   try {
@@ -135,6 +146,7 @@ void Update(const ParsedArgs& args, const Context& context) {
       const ResultRequest result = Download(DownloadVariant::Database, draw, context);
       if (!result.succeeded) break;
       chain.Found(db, result.winningNumber);
+      downloaded.push_back(DownloadedDrawOf(result));
       PrintText(draw + " " + result.winningNumber + "\n");
       // A kill later loses at most the draws found since this save.
       if (chain.SaveDue()) save();
@@ -151,6 +163,8 @@ void Update(const ParsedArgs& args, const Context& context) {
   // failed before finding anything leaves the file as it was.
   if (networkError.empty() || !chain.Unsaved().empty()) save();
   if (!networkError.empty()) throw NetworkError(networkError);
+  // The draws are saved; a store that could not take their prizes is said last, with exit 3.
+  if (storeError) throw FileError(*storeError);
   if (chain.LimitReached()) {
     throw Refusal(AutoUpdateChain::LimitMessage());
   }

@@ -2,9 +2,11 @@
 // priced from the store, their totals and unclaimed wins; forecasts sealed in a hash chain;
 // the ledger exported for a spreadsheet. Commands that only read never create the store.
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "core/ledger/ledger.h"
 #include "core/ledger/ledger_export.h"
 #include "core/ledger/messages.h"
+#include "core/ledger/win_notice.h"
 #include "core/store/store.h"
 
 namespace plimora::cli {
@@ -196,11 +199,24 @@ void Judge(const ParsedArgs& args, const Context& context) {
   const DrawDatabase db = LoadDrawDatabase(context);
   NoteEmptyDatabase(db);
   LedgerJudgeReport report;
+  // The lines that tell each new win: the draw, the bet, the numbers that hit and the yen.
+  std::vector<std::string> notices;
+  // The draws newly judged whose prize is not stored, each once.
+  std::set<int> unpriced;
   if (StoreExists(context)) {  // without a store there is nothing to judge
     Store store(context.storePath);
     Ledger ledger(store);
     report = payouts ? ledger.Judge(WinningNumbersByDraw(db), *payouts)
                      : ledger.Judge(WinningNumbersByDraw(db));
+    const std::vector<LedgerEntry> entries = ledger.Entries();
+    for (const JudgedDraw& win : report.Wins()) {
+      const auto entry = std::find_if(entries.begin(), entries.end(),
+                                      [&](const LedgerEntry& e) { return e.id == win.entryId; });
+      if (entry != entries.end()) notices.push_back(WinNotice(*entry, win));
+    }
+    for (const JudgedDraw& d : report.judged) {
+      if (!d.won) unpriced.insert(d.draw);
+    }
   }
   if (args.Has("--json")) {
     Json judged = Json::array();
@@ -210,7 +226,7 @@ void Judge(const ParsedArgs& args, const Context& context) {
                         {"winningNumber", d.winningNumber},
                         {"won", OrNull(d.won)}});
     }
-    PrintJson({{"judged", judged}, {"wins", report.Wins().size()}});
+    PrintJson({{"judged", judged}, {"wins", report.Wins().size()}, {"notices", notices}});
     return;
   }
   std::string text;
@@ -224,7 +240,9 @@ void Judge(const ParsedArgs& args, const Context& context) {
   }
   text += "judged " + std::to_string(report.judged.size()) + " draws, " +
           std::to_string(report.Wins().size()) + " new wins\n";
+  for (const std::string& notice : notices) text += notice + "\n";
   PrintText(text);
+  for (const int draw : unpriced) PrintError(PrizeUnknownAdvice(draw));
 }
 
 constexpr OptionDef kSummaryOptions[] = {{"--by", true}, {"--json", false}};

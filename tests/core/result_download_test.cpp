@@ -170,9 +170,10 @@ TEST(ScanResultPageTest, MarkersDependOnVariantAndExactDrawText) {
     const PageScan scan = ScanResultPage(c.variant, *c.body, c.draw);
     EXPECT_EQ(scan.found, !c.winning.empty()) << c.draw;
     EXPECT_EQ(scan.winningNumber, c.winning) << c.draw;
-    if (c.variant == DownloadVariant::Database) {
-      EXPECT_EQ(scan.prizesFound, 0);
-    }
+    // The database layout's page lists the numbers only; the workbench's page has prizes,
+    // which either variant reads from the draw's block.
+    if (c.body == &database) EXPECT_EQ(scan.prizesFound, 0);
+    if (c.body == &workbench && c.draw == "1746") EXPECT_EQ(scan.prizesFound, 5);
   }
   // Case matters: a lower-case <b> title is not the workbench marker.
   EXPECT_FALSE(
@@ -182,6 +183,24 @@ TEST(ScanResultPageTest, MarkersDependOnVariantAndExactDrawText) {
                 .winningNumber,
             "908");
   EXPECT_FALSE(ScanResultPage(DownloadVariant::Database, database, "\xF0\x9F\x98\x80").found);
+}
+
+TEST(ScanResultPageTest, TheBlocksDateLineDatesTheDraw) {
+  const std::string workbench = Fixture("workbench_month.html");
+  const std::string database = Fixture("database_month.html");
+  EXPECT_EQ(ScanResultPage(DownloadVariant::Workbench, workbench, "1746").drawDate, "2004-01-20");
+  EXPECT_EQ(ScanResultPage(DownloadVariant::Database, database, "1745").drawDate, "2004-01-19");
+  EXPECT_EQ(ScanResultPage(DownloadVariant::Database, database, "1746").drawDate, "2004-01-20");
+  // Draw 1745's block has no date line: none is borrowed from another block.
+  EXPECT_EQ(ScanResultPage(DownloadVariant::Workbench, workbench, "1745").drawDate, "");
+  const std::vector<std::pair<std::string, std::string>> dates = {
+      {"H16.1.20", "2004-01-20"}, {"R7.3.4", "2025-03-04"}, {"2025/3/4", "2025-03-04"},
+      {"H16", ""},                {"H16.2.30", ""},         {"H16.1.20.", ""},
+      {"H.1.2", ""},              {"H123.1.2", ""},         {"X16.1.20", ""},
+  };
+  for (const auto& [text, expected] : dates) {
+    EXPECT_EQ(ReadPageDate(text).value_or(""), expected) << text;
+  }
 }
 
 TEST(ScanResultPageTest, PagesEndingEarly) {

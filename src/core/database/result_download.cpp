@@ -10,6 +10,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "core/common/calendar_date.h"
 #include "core/common/cp932.h"
 #include "core/common/message_format.h"
 #include "core/database/draw_database.h"
@@ -182,6 +183,37 @@ std::string RemoveSpaces(std::string_view line) {
   return out;
 }
 
+std::optional<std::string> ReadPageDate(std::string_view text) {
+  int eraStart = 0;
+  if (text.starts_with('H')) eraStart = 1988;
+  if (text.starts_with('R')) eraStart = 2018;
+  if (eraStart == 0) {
+    const std::optional<int> date = ReadCalendarDate(text);
+    if (!date) return std::nullopt;
+    return CalendarDateText(*date);
+  }
+  // Era year, month and day: one or two digits each, separated by '.'.
+  int parts[3] = {0, 0, 0};
+  size_t i = 1;
+  for (int part = 0; part < 3; ++part) {
+    int digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < 3; ++i, ++digits) {
+      parts[part] = parts[part] * 10 + (text[i] - '0');
+    }
+    if (digits == 0 || digits > 2) return std::nullopt;
+    if (part < 2) {
+      if (i >= text.size() || text[i] != '.') return std::nullopt;
+      ++i;
+    }
+  }
+  if (i != text.size() || parts[0] == 0) return std::nullopt;
+  const std::optional<int> date = ReadCalendarDate(std::to_string(eraStart + parts[0]) + "/" +
+                                                   std::to_string(parts[1]) + "/" +
+                                                   std::to_string(parts[2]));
+  if (!date) return std::nullopt;
+  return CalendarDateText(*date);
+}
+
 PageScan ScanResultPage(DownloadVariant variant, std::string_view body,
                         const std::string& drawNumber) {
   PageScan scan;
@@ -206,9 +238,14 @@ PageScan ScanResultPage(DownloadVariant variant, std::string_view body,
   // "1等"), the page does not hold the draw; so does a block that ends at the next draw's title
   // without such a line (a result not out yet, "12", "１２３") and a page that ends first.
   const TitleShape title = Title(variant);
+  // The block's first date line dates the draw; both layouts put it before the number.
+  const auto noteDate = [&scan](const std::string& text) {
+    if (scan.drawDate.empty()) scan.drawDate = ReadPageDate(text).value_or("");
+  };
   while (reader.Next(line)) {
     if (HoldsDrawTitle(title, line)) return scan;
     const std::string text = CleanLine(line);
+    noteDate(text);
     if (ContainsChar(text, k.units) || ContainsChar(text, "H")) continue;
     if (text.size() != 3) continue;
     if (!IsWinningNumber(text)) return scan;
@@ -216,10 +253,13 @@ PageScan ScanResultPage(DownloadVariant variant, std::string_view body,
     scan.found = true;
     break;
   }
-  if (!scan.found || variant != DownloadVariant::Workbench) return scan;
+  if (!scan.found) {
+    scan.drawDate.clear();
+    return scan;
+  }
 
-  // Prizes: up to five from the draw's own block; a block or page that ends early leaves the
-  // rest empty.
+  // Prizes: up to five from the draw's own block, in either layout (a database page that lists
+  // only the numbers has none); a block or page that ends early leaves the rest empty.
   while (scan.prizesFound < 5 && reader.Next(line) && !HoldsDrawTitle(title, line)) {
     const std::string text = CleanLine(line);
     std::string prize;
@@ -517,6 +557,8 @@ ResultRequest DownloadDrawResult(DownloadVariant variant, const std::string& dra
     if (scan.found) {
       request.winningNumber = std::move(scan.winningNumber);
       request.prizeAmounts = std::move(scan.prizeAmounts);
+      request.prizesFound = scan.prizesFound;
+      request.drawDate = std::move(scan.drawDate);
       request.succeeded = true;
       return request;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The result download: walks the monthly result pages of the results server from the current
 // month back to January of the previous era year and scans each page, as raw Shift-JIS bytes,
-// for one draw's winning number and (for the workbench) its five prizes.
+// for one draw's winning number, its five prizes and its date, as far as the page holds them.
 
 #include <array>
 #include <atomic>
@@ -61,6 +61,8 @@ struct ResultRequest {
   std::string drawNumber;
   std::string winningNumber;
   std::array<std::string, 5> prizeAmounts;  // UTF-8; straight, box, set-straight, set-box, mini
+  int prizesFound = 0;                       // how many of prizeAmounts the page gave
+  std::string drawDate;                      // "YYYY-MM-DD" when the draw's block dates it
   bool succeeded = false;
   bool autoUpdate = false;  // carried for the database dialog's update chain
   bool cancelled = false;   // ended by the stop flag; nothing to report to the user
@@ -73,7 +75,12 @@ struct PageScan {
   std::string winningNumber;  // three digits '0'-'9' when found, else empty
   std::array<std::string, 5> prizeAmounts;  // UTF-8
   int prizesFound = 0;
+  std::string drawDate;  // "YYYY-MM-DD" of the first date line of the block ("H16.1.20"), or ""
 };
+
+/// "YYYY-MM-DD" of a page's date text: an era date "H16.1.20" (Heisei) or "R7.3.4" (Reiwa), or
+/// a calendar date "2025/3/4"; nullopt for anything else or a day the calendar lacks.
+std::optional<std::string> ReadPageDate(std::string_view text);
 
 /// Scans one page body (raw Shift-JIS bytes; LF ends a line, CR bytes are dropped).
 PageScan ScanResultPage(DownloadVariant variant, std::string_view body,

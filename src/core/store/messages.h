@@ -65,6 +65,12 @@ inline constexpr const char* kNewerSchemaFmt =
 inline constexpr const char* kStoredExtrasFmt =
     "記録ファイル %1 に保存：抽選日 %2 件、賞金 %3 回分";
 
+/// A download brought other prizes than the store held: %1 draw, %2 held, %3 downloaded.
+inline constexpr const char* kPrizesKeptFmt =
+    "第%1回の賞金は記録ファイルの値を残しました（記録：%2、ダウンロード：%3）。";
+/// 該当なし in a prize list: nobody won the kind, or it was not sold.
+inline constexpr const char* kNoWinner = "該当なし";
+
 /// What Write() was saving, for kCannotWriteFmt.
 inline constexpr const char* kWhatSchema = "形式の更新";
 inline constexpr const char* kWhatDrawDates = "抽選日";

@@ -351,6 +351,58 @@ std::vector<StoredPayout> Store::Payouts() const {
   return payouts;
 }
 
+std::vector<PayoutDisagreement> Store::KeepDownloaded(
+    const std::vector<StoredPayout>& payouts,
+    const std::vector<std::pair<int, std::string>>& dates) {
+  std::vector<PayoutDisagreement> disagreements;
+  Write(m::kWhatPayouts, [&] {
+    disagreements.clear();  // a retried transaction starts over
+    SQLite::Statement held(*db_,
+                           "SELECT p.winning_number, z.kind, z.prize FROM payouts p "
+                           "JOIN prizes z ON z.draw = p.draw WHERE p.draw = ?");
+    // A payout row without prizes (a file another program edited) takes the page's prizes.
+    SQLite::Statement payout(
+        *db_, "INSERT OR IGNORE INTO payouts (draw, winning_number) VALUES (?, ?)");
+    // A page gives no winner counts.
+    SQLite::Statement prize(*db_,
+                            "INSERT OR IGNORE INTO prizes (draw, kind, winners, prize) VALUES (?, ?, NULL, ?)");
+    for (const StoredPayout& p : payouts) {
+      held.bind(1, p.draw);
+      std::optional<StoredPayout> stored;
+      while (held.executeStep()) {
+        if (!stored) stored = StoredPayout{p.draw, held.getColumn(0).getString(), {}, {}};
+        stored->prizes[held.getColumn(1).getInt()] = held.getColumn(2).getInt64();
+      }
+      held.reset();
+      if (stored) {
+        if (stored->winningNumber != p.winningNumber || stored->prizes != p.prizes) {
+          disagreements.push_back({*stored, p});
+        }
+        continue;
+      }
+      payout.bind(1, p.draw);
+      payout.bind(2, p.winningNumber);
+      payout.exec();
+      payout.reset();
+      for (int kind = 0; kind < kPrizeKinds; ++kind) {
+        prize.bind(1, p.draw);
+        prize.bind(2, kind);
+        prize.bind(3, static_cast<int64_t>(p.prizes[kind]));
+        prize.exec();
+        prize.reset();
+      }
+    }
+    SQLite::Statement date(*db_, "INSERT OR IGNORE INTO draw_dates (draw, date) VALUES (?, ?)");
+    for (const auto& [draw, text] : dates) {
+      date.bind(1, draw);
+      date.bind(2, text);
+      date.exec();
+      date.reset();
+    }
+  });
+  return disagreements;
+}
+
 void Store::Change(const char* what, const std::function<void(SQLite::Database&)>& change) {
   Write(what, [&] { change(*db_); });
 }

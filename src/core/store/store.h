@@ -65,6 +65,13 @@ enum class StoreAccess {
   ReadOnly,   // never created, migrated or switched to another journal mode
 };
 
+/// A draw whose payout the store held already and a download brought differently: the held
+/// one stays.
+struct PayoutDisagreement {
+  StoredPayout held;
+  StoredPayout downloaded;
+};
+
 class Store {
  public:
   /// The schema this program writes; a file of a later schema is refused, never changed.
@@ -97,6 +104,14 @@ class Store {
   void SavePayouts(const std::vector<StoredPayout>& payouts);
   /// Every stored payout, by draw.
   std::vector<StoredPayout> Payouts() const;
+
+  /// Stores what downloads brought: the payout of each draw the store holds none for, and the
+  /// date of each draw without one. What is held stays (prizes from a payouts file are never
+  /// replaced by a page's); the held payouts that differ from the downloaded ones are returned.
+  /// One transaction.
+  std::vector<PayoutDisagreement> KeepDownloaded(
+      const std::vector<StoredPayout>& payouts,
+      const std::vector<std::pair<int, std::string>>& dates);
 
   /// For the subsystems that keep their own tables here (the ledger). Change runs `change` in
   /// one immediate transaction as every write above (StoreBusy after the timeout, StoreError

@@ -1,0 +1,71 @@
+#include "core/store/downloaded_results.h"
+
+#include <exception>
+
+#include "core/common/draw_value.h"
+#include "core/common/message_format.h"
+#include "core/store/messages.h"
+#include "core/store/store.h"
+
+namespace plimora {
+
+std::optional<std::array<int64_t, kPrizeKinds>> PagePrizes(
+    const std::array<std::string, kPrizeKinds>& texts, int found) {
+  if (found < kPrizeKinds) return std::nullopt;
+  std::array<int64_t, kPrizeKinds> prizes{};
+  for (int kind = 0; kind < kPrizeKinds; ++kind) {
+    const std::string& text = texts[kind];
+    if (text == msg::store::kNoWinner) continue;  // 0 yen, see the header
+    const ParsedPrize prize = ParsePrize(text, static_cast<PrizeKind>(kind));
+    // An empty or comma-only text would read as 0: the page said nothing of the kind.
+    if (!prize.valid || text.find_first_not_of(',') == std::string::npos) return std::nullopt;
+    prizes[kind] = prize.value;
+  }
+  return prizes;
+}
+
+DownloadedDraw DownloadedDrawOf(const ResultRequest& result) {
+  return {DrawValue(result.drawNumber), result.winningNumber,
+          PagePrizes(result.prizeAmounts, result.prizesFound), result.drawDate};
+}
+
+std::string PrizeListText(const std::array<int64_t, kPrizeKinds>& prizes) {
+  std::string text;
+  for (int kind = 0; kind < kPrizeKinds; ++kind) {
+    if (kind > 0) text += "／";
+    text += prizes[kind] == 0 ? std::string(msg::store::kNoWinner) : FormatAmount(prizes[kind]);
+  }
+  return text;
+}
+
+KeptDownloads KeepDownloadedResults(const std::string& storePath, const DrawDatabase& db,
+                                    const std::vector<DownloadedDraw>& downloaded) {
+  KeptDownloads kept;
+  std::vector<StoredPayout> payouts;
+  std::vector<std::pair<int, std::string>> dates;
+  for (const DownloadedDraw& d : downloaded) {
+    if (d.draw < 1) continue;
+    // Kept only with its draw: the file must hold it, with this winning number.
+    const auto index = db.FindDrawByValue(d.draw);
+    if (!index || db.winningNumbers[*index] != d.winningNumber) continue;
+    if (d.prizes) payouts.push_back({d.draw, d.winningNumber, *d.prizes, std::nullopt});
+    if (!d.date.empty()) dates.emplace_back(d.draw, d.date);
+  }
+  if (payouts.empty() && dates.empty()) return kept;
+  try {
+    Store store(storePath);
+    for (const PayoutDisagreement& x : store.KeepDownloaded(payouts, dates)) {
+      kept.disagreements.push_back(FillMessage(
+          msg::store::kPrizesKeptFmt, {std::to_string(x.held.draw), PrizeListText(x.held.prizes),
+                                       PrizeListText(x.downloaded.prizes)}));
+    }
+  } catch (const StoreError& e) {
+    kept.error = e.what();
+    return kept;
+  }
+  kept.prizes = payouts.size();
+  kept.dates = dates.size();
+  return kept;
+}
+
+}  // namespace plimora
