@@ -31,6 +31,12 @@ inline constexpr const char* kDatabaseFolderMissing = "%1: データベースの
 // db add's draw number.
 inline constexpr const char* kDrawNumberWhole = "開催回は 1 以上の整数で入力してください。";
 inline constexpr const char* kWholeFromOne = "1以上の整数";
+// db add --prizes and --date.
+inline constexpr const char* kPrizesFive =
+    "賞金はストレート、ボックス、セット(ストレート)、セット(ボックス)、ミニの 5 つをカンマで区切って"
+    "入力してください。";
+inline constexpr const char* kPrizesAllowed = "S,B,SS,SB,M（円、売られなかった種類は - か空欄）";
+inline constexpr const char* kDateNotADate = "日付は YYYY-MM-DD で、実在する日を入力してください。";
 
 // judge --prizes-from (%1 the file, %2 the draw, %3 the file's winning number, %4 the judged one).
 inline constexpr const char* kPayoutsWithoutDraw = "%1 に第 %2 回の賞金がありません。";

@@ -1,7 +1,9 @@
 // The draw-database commands: the database dialog's buttons on the file named by --db.
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
@@ -9,6 +11,7 @@
 #include "core/backtest/payouts.h"
 #include "core/common/calendar_date.h"
 #include "core/common/csv_reader.h"
+#include "core/common/draw_value.h"
 #include "core/common/message_format.h"
 #include "core/common/messages.h"
 #include "core/database/auto_update.h"
@@ -74,15 +77,66 @@ bool IsWholeFromOne(const std::string& draw) {
   return std::all_of(draw.begin(), draw.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+constexpr OptionDef kAddOptions[] = {{"--json", false}, {"--prizes", true}, {"--date", true}};
+
+/// The five prizes of --prizes S,B,SS,SB,M: whole yen within each kind's limit, "-" or empty for
+/// a kind not sold.
+std::array<int64_t, kPrizeKinds> TypedPrizes(const std::string& value) {
+  std::vector<std::string> fields(1);
+  for (char c : value) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back().push_back(c);
+    }
+  }
+  if (fields.size() != kPrizeKinds) {
+    RefuseOption(text::kPrizesFive, "--prizes", value, text::kPrizesAllowed);
+  }
+  std::array<int64_t, kPrizeKinds> prizes{};
+  for (int kind = 0; kind < kPrizeKinds; ++kind) {
+    const auto prize = TypedPrize(fields[kind], static_cast<PrizeKind>(kind));
+    if (!prize) {
+      RefuseOption(TypedPrizeRefusal(static_cast<PrizeKind>(kind)), "--prizes", value,
+                   text::kPrizesAllowed);
+    }
+    prizes[kind] = *prize;
+  }
+  return prizes;
+}
+
 void Add(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(2, "DRAW WIN");
   const std::string& draw = args.positionals[0];
+  const std::string& winning = args.positionals[1];
   if (!IsWholeFromOne(draw)) {
     RefuseOption(text::kDrawNumberWhole, "DRAW", draw, text::kWholeFromOne);
   }
-  CommitDb(context, [&](DrawDatabase& db) { return AddDraw(db, draw, args.positionals[1]); });
+  // Checked whole before the draw file is touched.
+  std::optional<std::array<int64_t, kPrizeKinds>> prizes;
+  if (const auto value = args.Get("--prizes")) prizes = TypedPrizes(*value);
+  std::string date;
+  if (const auto value = args.Get("--date")) {
+    const std::optional<int> read = ReadCalendarDate(*value);
+    if (!read) RefuseOption(text::kDateNotADate, "--date", *value, "YYYY-MM-DD");
+    date = CalendarDateText(*read);
+  }
+  const bool extras = prizes || !date.empty();
+  bool added = true;
+  CommitDb(context, [&](DrawDatabase& db) -> std::optional<std::string> {
+    // A draw already held with this number only gains its prizes or date.
+    if (const auto index = db.FindDraw(draw);
+        extras && index && db.winningNumbers[*index] == winning) {
+      added = false;
+      return std::nullopt;
+    }
+    return AddDraw(db, draw, winning);
+  });
+  if (const auto error = KeepTypedResults(context.storePath, DrawValue(draw), winning, prizes, date)) {
+    throw FileError(*error);
+  }
   if (args.Has("--json")) {
-    PrintJson({{"drawNumber", draw}, {"winningNumber", args.positionals[1]}, {"added", true}});
+    PrintJson({{"drawNumber", draw}, {"winningNumber", winning}, {"added", added}});
   }
 }
 
@@ -249,11 +303,15 @@ constexpr Command kCommands[] = {
      "is named on standard error with the commands that fill it; nothing is created.\n",
      kListOptions, List},
     {"add", "add a draw",
-     "usage: plimora-cli db add DRAW WIN [--json] [--db FILE]\n"
+     "usage: plimora-cli db add DRAW WIN [--prizes S,B,SS,SB,M] [--date YYYY-MM-DD] [--json]\n"
+     "                         [--db FILE]\n"
      "\n"
-     "DRAW is a whole number from 1, WIN three digits. --json prints\n"
-     "{\"drawNumber\":…,\"winningNumber\":…,\"added\":true}.\n",
-     kJsonOption, Add},
+     "DRAW is a whole number from 1, WIN three digits. --prizes keeps the draw's five prizes\n"
+     "per unit in yen (straight, box, set-straight, set-box, mini; - or empty for a kind not\n"
+     "sold) and --date its date in the store beside the database, replacing what it held; for\n"
+     "a draw already held with WIN only these are kept. --json prints\n"
+     "{\"drawNumber\":…,\"winningNumber\":…,\"added\":b}.\n",
+     kAddOptions, Add},
     {"delete",
      "delete a draw",
      "usage: plimora-cli db delete DRAW [--db FILE]\n"

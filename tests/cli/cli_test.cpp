@@ -36,6 +36,7 @@
 #include "core/common/version.h"
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
+#include "core/store/store.h"
 #include "core/workbench/document.h"
 #include "core/workbench/lottery.h"
 #include "core/workbench/messages.h"
@@ -1003,6 +1004,102 @@ TEST_F(CliTest, AutomaticUpdateFillsTheMissingDraws) {
   // Nothing new: the file is saved as it was.
   EXPECT_EQ(Ok({"db", "update", "--host", server.Host()}), "更新完了。\n");
   EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518\n1033 045\n");
+}
+
+// The player's loop: a purchase recorded, the draws and their prizes brought by the update,
+// the win priced and told.
+TEST_F(CliTest, AnUpdateFromThePagesPricesTheRecordedWin) {
+  Ok({"db", "add", "1030", "111"});
+  Ok({"db", "add", "1031", "222"});
+  Ok({"db", "add", "1032", "333"});
+  // A payouts file held draw 1034 before it was deleted from the database: its prizes stay.
+  WriteAll(Path("payouts.csv"), "draw_number,winning_number,ストレート賞金,ボックス賞金,"
+                                "セット(ストレート)賞金,セット(ボックス)賞金,ミニ賞金\n"
+                                "1034,122,90000,30000,60000,15000,9000\n");
+  Ok({"db", "import", "payouts.csv"});
+  Ok({"db", "delete", "1034"});
+  Ok({"generate", "-o", "b.plm", "--hundreds", "2", "--tens", "2", "--ones", "1", "--bet", "box"});
+  EXPECT_EQ(Ok({"ledger", "add", "b.plm", "--draw", "1033", "--draws", "3", "--date",
+                "2018-01-01"}),
+            "1\n");
+
+  ResultServer server;
+  server.AddDraw("1033", "045", {"該当なし", "37,800円", "該当なし", "18,900円", "4,500円"});
+  server.AddDraw("1034", "122", {"94,100円", "31,400円", "55,000円", "7,800円", "9,400円"});
+  // Looked up only: nothing is kept.
+  EXPECT_EQ(Ok({"db", "download", "1033", "--host", server.Host()}), "045\n");
+  EXPECT_TRUE(Store(Path("plimora.sqlite").string()).Payouts().size() == 1u);
+
+  const RunResult update = Run({"db", "update", "--host", server.Host()});
+  EXPECT_EQ(update.status, 0) << update.err;
+  EXPECT_EQ(update.out, "1033 045\n1034 122\n更新完了。\n");
+  EXPECT_EQ(update.err,
+            "第1034回の賞金は記録ファイルの値を残しました（記録：90,000／30,000／60,000／15,000／"
+            "9,000、ダウンロード：94,100／31,400／55,000／7,800／9,400）。\n");
+  {
+    Store store(Path("plimora.sqlite").string());
+    const std::vector<StoredPayout> payouts = store.Payouts();
+    ASSERT_EQ(payouts.size(), 2u);
+    // 該当なし is kept as 0 yen, as a payouts file writes a kind nobody could win.
+    EXPECT_EQ(payouts[0], (StoredPayout{1033, "045", {0, 37800, 0, 18900, 4500}, std::nullopt}));
+    EXPECT_EQ(payouts[1].prizes, (std::array<int64_t, 5>{90000, 30000, 60000, 15000, 9000}));
+    EXPECT_EQ(store.DrawDate(1033), "2018-01-05");
+    EXPECT_EQ(store.DrawDate(1034), "2018-01-05");
+  }
+
+  // 221 boxes 122 at draw 1034; draw 1035 is not out yet.
+  const Json judged = Json::parse(Ok({"ledger", "judge", "--json"}));
+  EXPECT_EQ(judged["judged"], Json::parse(R"([{"id":1,"draw":"1033","winningNumber":"045","won":0},
+      {"id":1,"draw":"1034","winningNumber":"122","won":30000}])"));
+  EXPECT_EQ(judged["notices"], Json::parse(R"(["第1034回 ボックス 221：30,000 円"])"));
+  EXPECT_EQ(Json::parse(Ok({"ledger", "summary", "--json"}))["won"], 30000);
+
+  // Draw 1035 typed without its prizes: said as unknown, with what to do.
+  Ok({"db", "add", "1035", "212"});
+  const RunResult unknown = Run({"ledger", "judge"});
+  EXPECT_THAT(unknown.out, HasSubstr("draw 1035  212  prize unknown\n"));
+  EXPECT_THAT(unknown.err, HasSubstr("db update"));
+  EXPECT_THAT(unknown.err, HasSubstr("db add 1035 当せん番号 --prizes"));
+  EXPECT_THAT(unknown.err, HasSubstr("ledger judge --payouts"));
+  // The prizes typed afterwards price it; the draw is not added twice.
+  EXPECT_EQ(Json::parse(Ok({"db", "add", "1035", "212", "--prizes", "90000,15000,-,,9000",
+                            "--date", "2018-01-08", "--json"})),
+            Json::parse(R"({"drawNumber":"1035","winningNumber":"212","added":false})"));
+  EXPECT_EQ(Ok({"ledger", "judge"}),
+            "entry 1  draw 1035  212  won 15,000 yen\njudged 1 draws, 1 new wins\n"
+            "第1035回 ボックス 221：15,000 円\n");
+  EXPECT_EQ(Store(Path("plimora.sqlite").string()).DrawDate(1035), "2018-01-08");
+  EXPECT_EQ(Json::parse(Ok({"ledger", "summary", "--json"}))["won"], 45000);
+}
+
+TEST_F(CliTest, TypedPrizesAreCheckedAsAPayoutsFileIs) {
+  Ok({"db", "add", "1030", "111"});
+  const std::string list = Ok({"db", "list"});
+  struct Case {
+    std::vector<std::string> options;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--prizes", "1,2,3"}, "5 つをカンマで区切って"},
+      {{"--prizes", "1,2,3,4,5,6"}, "5 つをカンマで区切って"},
+      {{"--prizes", "1,2,x,4,5"}, "400,000,000 円以下"},
+      {{"--prizes", "1,2,3,4,4000001"}, "4,000,000 円以下"},
+      {{"--prizes", "1,2,3,4,-5"}, "4,000,000 円以下"},
+      {{"--date", "2018-02-30"}, "日付は YYYY-MM-DD"},
+      {{"--date", "yesterday"}, "日付は YYYY-MM-DD"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"db", "add", "1031", "222"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 1) << c.options[1];
+    EXPECT_THAT(r.err, HasSubstr(c.message)) << c.options[1];
+    EXPECT_EQ(Ok({"db", "list"}), list) << "refused before the file is touched";
+  }
+  EXPECT_FALSE(fs::exists(Path("plimora.sqlite")));
+  // A draw held with another number is refused as before, prizes or not.
+  EXPECT_EQ(Run({"db", "add", "1030", "999", "--prizes", "1,2,3,4,5"}).status, 1);
+  EXPECT_FALSE(fs::exists(Path("plimora.sqlite")));
 }
 
 TEST_F(CliTest, ADrawWithoutAWinningNumberIsNeverGivenTheNextDrawsNumber) {

@@ -172,8 +172,12 @@ TEST(ScanResultPageTest, MarkersDependOnVariantAndExactDrawText) {
     EXPECT_EQ(scan.winningNumber, c.winning) << c.draw;
     // The database layout's page lists the numbers only; the workbench's page has prizes,
     // which either variant reads from the draw's block.
-    if (c.body == &database) EXPECT_EQ(scan.prizesFound, 0);
-    if (c.body == &workbench && c.draw == "1746") EXPECT_EQ(scan.prizesFound, 5);
+    if (c.body == &database) {
+      EXPECT_EQ(scan.prizesFound, 0);
+    }
+    if (c.body == &workbench && c.draw == "1746") {
+      EXPECT_EQ(scan.prizesFound, 5);
+    }
   }
   // Case matters: a lower-case <b> title is not the workbench marker.
   EXPECT_FALSE(

@@ -38,6 +38,31 @@ std::string PrizeListText(const std::array<int64_t, kPrizeKinds>& prizes) {
   return text;
 }
 
+std::optional<int64_t> TypedPrize(const std::string& text, PrizeKind kind) {
+  if (text.empty() || text == "-") return 0;
+  const ParsedPrize prize = ParsePrize(text, kind);
+  if (!prize.valid || text.find_first_not_of(',') == std::string::npos) return std::nullopt;
+  return prize.value;
+}
+
+std::string TypedPrizeRefusal(PrizeKind kind) {
+  return FillMessage(msg::store::kBadTypedPrizeFmt, {FormatAmount(PrizeLimit(kind))});
+}
+
+std::optional<std::string> KeepTypedResults(
+    const std::string& storePath, int draw, const std::string& winningNumber,
+    const std::optional<std::array<int64_t, kPrizeKinds>>& prizes, const std::string& date) {
+  if (!prizes && date.empty()) return std::nullopt;
+  try {
+    Store store(storePath);
+    if (prizes) store.SavePayouts({{draw, winningNumber, *prizes, std::nullopt}});
+    if (!date.empty()) store.SaveDrawDates({{draw, date}});
+  } catch (const StoreError& e) {
+    return e.what();
+  }
+  return std::nullopt;
+}
+
 KeptDownloads KeepDownloadedResults(const std::string& storePath, const DrawDatabase& db,
                                     const std::vector<DownloadedDraw>& downloaded) {
   KeptDownloads kept;

@@ -50,6 +50,19 @@ struct KeptDownloads {
 KeptDownloads KeepDownloadedResults(const std::string& storePath, const DrawDatabase& db,
                                     const std::vector<DownloadedDraw>& downloaded);
 
+/// A typed prize, as a payouts file's cell is checked: digits (commas allowed) within the kind's
+/// limit; "-" or an empty text is a kind not sold (0 yen, as 該当なし). nullopt for anything else.
+std::optional<int64_t> TypedPrize(const std::string& text, PrizeKind kind);
+/// Why a typed prize of `kind` was refused (one sentence naming the limit).
+std::string TypedPrizeRefusal(PrizeKind kind);
+
+/// Keeps a typed draw's prizes and date (either may be absent) in the store at `storePath`,
+/// replacing what it held for the draw: the player's own words come last. Returns nullopt, or
+/// the store's message.
+std::optional<std::string> KeepTypedResults(
+    const std::string& storePath, int draw, const std::string& winningNumber,
+    const std::optional<std::array<int64_t, kPrizeKinds>>& prizes, const std::string& date);
+
 /// Prize texts "94,100／該当なし／…" of five amounts (0 as 該当なし), for messages.
 std::string PrizeListText(const std::array<int64_t, kPrizeKinds>& prizes);
 

@@ -71,6 +71,10 @@ inline constexpr const char* kPrizesKeptFmt =
 /// 該当なし in a prize list: nobody won the kind, or it was not sold.
 inline constexpr const char* kNoWinner = "該当なし";
 
+/// A typed prize out of bounds: %1 the kind's limit.
+inline constexpr const char* kBadTypedPrizeFmt =
+    "賞金は 0 以上の整数で、%1 円以下にしてください（売られなかった種類は - か空欄）。";
+
 /// What Write() was saving, for kCannotWriteFmt.
 inline constexpr const char* kWhatSchema = "形式の更新";
 inline constexpr const char* kWhatDrawDates = "抽選日";
