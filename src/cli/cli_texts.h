@@ -38,6 +38,12 @@ inline constexpr const char* kPrizesFive =
 inline constexpr const char* kPrizesAllowed = "S,B,SS,SB,M（円、売られなかった種類は - か空欄）";
 inline constexpr const char* kDateNotADate = "日付は YYYY-MM-DD で、実在する日を入力してください。";
 
+// Where judge took the prizes (%1 the draw, %2 the payouts file).
+inline constexpr const char* kPrizesFromStore = "賞金：記録ファイルの第 %1 回の賞金で判定しました。";
+inline constexpr const char* kPrizesFromDownload =
+    "賞金：ダウンロードした第 %1 回の賞金で判定しました（記録ファイルに保存しました）。";
+inline constexpr const char* kPrizesFromFile = "賞金：%2 の第 %1 回の賞金で判定しました。";
+
 // judge --prizes-from (%1 the file, %2 the draw, %3 the file's winning number, %4 the judged one).
 inline constexpr const char* kPayoutsWithoutDraw = "%1 に第 %2 回の賞金がありません。";
 inline constexpr const char* kPayoutsOtherWinning =

@@ -2,17 +2,24 @@
 // form runs (core/workbench/workbench_actions.h), and writes the document back whole.
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/cli_errors.h"
+#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "core/backtest/payouts.h"
 #include "core/common/csv_reader.h"
 #include "core/common/draw_value.h"
+#include "core/common/message_format.h"
+#include "core/database/auto_update.h"
+#include "core/database/draw_database.h"
 #include "core/database/messages.h"
+#include "core/store/downloaded_results.h"
+#include "core/store/store.h"
 #include "core/workbench/conditions.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
@@ -264,6 +271,51 @@ std::array<std::string, kPrizeKinds> PrizesFrom(const std::string& path, const s
   return texts;
 }
 
+/// Where the judged prizes came from, in words (%1 the draw, %2 the payouts file); nullptr for
+/// the document's own prizes.
+const char* PrizesFromText(std::string_view from) {
+  if (from == "store") return text::kPrizesFromStore;
+  if (from == "download") return text::kPrizesFromDownload;
+  if (from == "file") return text::kPrizesFromFile;
+  return nullptr;
+}
+
+/// The prize texts the store holds for `draw` with this winning number, when it holds them.
+std::optional<std::array<std::string, kPrizeKinds>> StoredPrizes(const Context& context,
+                                                                 const std::string& draw,
+                                                                 const std::string& winning) {
+  // Looking never creates the store.
+  if (draw.empty() || !std::filesystem::exists(context.storePath)) return std::nullopt;
+  const int value = DrawValue(draw);
+  try {
+    for (const StoredPayout& p : Store(context.storePath).Payouts()) {
+      if (p.draw != value || p.winningNumber != winning) continue;
+      std::array<std::string, kPrizeKinds> texts;
+      for (int kind = 0; kind < kPrizeKinds; ++kind) texts[kind] = FormatAmount(p.prizes[kind]);
+      return texts;
+    }
+  } catch (const StoreError& e) {
+    throw FileError(e.what());
+  }
+  return std::nullopt;
+}
+
+/// A draw `judge --draw` downloaded goes into the database, and what its page said of it into
+/// the store, as the database window's DL and 追加 would.
+void KeepJudgedDownload(const Context& context, const ResultRequest& download) {
+  const DatabaseCommit commit = CommitDatabaseChange(
+      context.databasePath, [&](DrawDatabase& db) -> std::optional<std::string> {
+        // Another program may have added it meanwhile: kept as it is then.
+        if (db.FindDrawByValue(DrawValue(download.drawNumber))) return std::string();
+        return AddDraw(db, download.drawNumber, download.winningNumber);
+      });
+  if (!commit.warning.empty()) PrintError(commit.warning);
+  const KeptDownloads kept =
+      KeepDownloadedResults(context.storePath, commit.database, {DownloadedDrawOf(download)});
+  for (const std::string& line : kept.disagreements) PrintError(line);
+  if (kept.error) PrintError(*kept.error);
+}
+
 void Judge(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
   // The prize texts, checked as the prize edits check them, before anything else happens.
@@ -328,6 +380,10 @@ void Judge(const ParsedArgs& args, const Context& context) {
 
   const JudgeDecision decision = DecideJudge(doc, drawNumber, doc.m_strWinNumber);
   refuseWinning(decision.error);
+  // Where the prizes come from: the store first, then the downloaded page, then the payouts
+  // file; the typed ones override single kinds after all of them.
+  const char* prizesFrom = "document";
+  std::optional<std::array<std::string, kPrizeKinds>> storedPrizes;
   if (decision.needsDownload) {
     DownloadJudgeStart start = BeginDownloadJudge(doc, drawNumber);
     Refuse(start.error);
@@ -337,26 +393,46 @@ void Judge(const ParsedArgs& args, const Context& context) {
     if (!outcome.download.succeeded) throw Refusal(msg::db::kStatusDownloadFailed);
     Refuse(outcome.refusal);
     ApplyDownloadAndJudge(doc, start.job, outcome);
-    if (filePrizes) {
+    // Asked before the page's prizes are kept, so that "store" means held before this run.
+    storedPrizes = StoredPrizes(context, drawNumber, doc.m_strWinNumber);
+    KeepJudgedDownload(context, outcome.download);
+    if (!storedPrizes && PagePrizes(outcome.download.prizeAmounts, outcome.download.prizesFound)) {
+      prizesFrom = "download";
+    } else if (filePrizes && !storedPrizes) {
       // Checked again now that the downloaded winning number is known.
       filePrizes = PrizesFrom(*args.Get("--prizes-from"), drawNumber, doc.m_strWinNumber);
     }
   } else {
     const std::string winning = doc.m_strWinNumber;
     ApplyJudgement(doc, winning, drawNumber, JudgePatterns(MakeJudgementInput(doc, winning)));
+    storedPrizes = StoredPrizes(context, drawNumber, winning);
   }
-  // Prizes from a file, then typed ones, come after a download, as edits after the download
-  // would; the amounts follow the hits either way.
-  if (filePrizes) {
+  // The amounts follow the hits either way.
+  if (storedPrizes) {
+    prizesFrom = "store";
+  } else if (filePrizes && std::string_view(prizesFrom) != "download") {
+    prizesFrom = "file";
+  }
+  const auto setAll = [&doc](const std::array<std::string, kPrizeKinds>& texts) {
     for (int kind = 0; kind < kPrizeKinds; ++kind) {
-      SetPrize(doc, static_cast<PrizeKind>(kind), (*filePrizes)[kind]);
+      SetPrize(doc, static_cast<PrizeKind>(kind), texts[kind]);
     }
+  };
+  if (storedPrizes) {
+    setAll(*storedPrizes);
+  } else if (std::string_view(prizesFrom) == "file") {
+    setAll(*filePrizes);
   }
   for (const TypedPrize& prize : prizes) SetPrize(doc, prize.kind, prize.text);
   SaveDocument(doc, args, args.positionals[0]);
   if (args.Has("--json")) {
-    PrintJson(JudgementJson(doc, winningFrom));
+    Json json = JudgementJson(doc, winningFrom);
+    json["prizesFrom"] = prizesFrom;
+    PrintJson(json);
     return;
+  }
+  if (const char* said = PrizesFromText(prizesFrom)) {
+    PrintError(FillMessage(said, {drawNumber, args.Get("--prizes-from").value_or("")}));
   }
   PrintText(doc.m_strResultText);
   PrintText(AmountLines(doc));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "core/database/messages.h"
 #include "core/store/store.h"
 #include "gui/common/common_texts.h"
+#include "gui/common/dialog_units.h"
 #include "gui/database/database_texts.h"
 #include "gui/database/draw_csv_actions.h"
 #include "helpers/recording_message_boxes.h"
@@ -58,6 +60,19 @@ std::string ResultPage(const Draws& draws) {
     page += "<tr><th class=\"draw\">第" + draw + "回</th></tr>\r\n";
     page += "<tr><td>H20.1.7</td></tr>\n<tr><td>2口</td></tr>\n";
     page += "<tr><td> <b>" + winning + "</b> </td></tr>\n";
+  }
+  page += "</body></html>\n";
+  return plimora::Utf8ToCp932(page);
+}
+
+// The same layout with each draw's five prizes after its number.
+std::string ResultPageWithPrizes(const Draws& draws, const std::array<std::string, 5>& prizes) {
+  std::string page = "<html><body>\n";
+  for (const auto& [draw, winning] : draws) {
+    page += "<tr><th class=\"draw\">第" + draw + "回</th></tr>\r\n";
+    page += "<tr><td>H20.1.7</td></tr>\n<tr><td>2口</td></tr>\n";
+    page += "<tr><td> <b>" + winning + "</b> </td></tr>\n";
+    for (const std::string& prize : prizes) page += "<tr><td>" + prize + "</td></tr>\n";
   }
   page += "</body></html>\n";
   return plimora::Utf8ToCp932(page);
@@ -821,6 +836,82 @@ class DatabaseDialogTest : public QObject {
     QVERIFY(fileDraws() == (Draws{{"3", "300"}}));
     QVERIFY(!dlg->databaseChanged());
     QVERIFY(commandsEnabled(*dlg));
+  }
+
+  void downloadedDrawsKeepTheirPrizesAndDates() {
+    writeDatabase({{"1745", "123"}});
+    ResultServer server({{"/numbers/num3-h2001.html",
+                          ResultPageWithPrizes({{"1746", "045"}, {"1747", "908"}},
+                                               {"該当なし", "37,800円", "該当なし", "18,900円",
+                                                "4,500円"})}});
+    const std::string storePath = plimora::StorePath(dir_->path().toStdString());
+    // DL only shows the draw: nothing is kept until 追加 keeps it with its prizes.
+    auto dlg = open(server.host(), "1746");
+    button(*dlg, "downloadButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 20000);
+    QVERIFY(!QFile::exists(QString::fromStdString(storePath)));
+    button(*dlg, "addButton")->click();
+    {
+      const plimora::Store store(storePath);
+      QVERIFY(store.Payouts() == (std::vector<plimora::StoredPayout>{
+                                     {1746, "045", {0, 37800, 0, 18900, 4500}, std::nullopt}}));
+      QCOMPARE(store.DrawDate(1746), std::optional<std::string>("2008-01-07"));
+    }
+    QVERIFY(dlg->storeChanged());
+    // 自動更新 keeps every draw it found with its prizes.
+    boxes_.clear();
+    button(*dlg, "autoUpdateButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->downloadRunning(), 30000);
+    QCOMPARE(boxes_.texts(), QStringList{Q(m::kUpdateComplete)});
+    const plimora::Store store(storePath);
+    QCOMPARE(store.Payouts().size(), size_t{2});
+    QCOMPARE(store.Payouts().back().draw, 1747);
+    QCOMPARE(store.DrawDate(1747), std::optional<std::string>("2008-01-07"));
+  }
+
+  void prizeButtonStoresTheTypedPrizes() {
+    writeDatabase({{"1745", "123"}, {"1746", "908"}});
+    auto dlg = open();
+    // The buttons laid out before stay where they were; the new one sits above 削除.
+    QCOMPARE(button(*dlg, "deleteButton")->geometry().topLeft(),
+             plimora::gui::dlu(136, 148, 30, 14).topLeft());
+    QVERIFY(!button(*dlg, "prizesButton")->geometry().intersects(
+        button(*dlg, "deleteButton")->geometry()));
+    QVERIFY(!button(*dlg, "prizesButton")->geometry().intersects(list(*dlg)->geometry()));
+    button(*dlg, "prizesButton")->click();  // nothing selected
+    QCOMPARE(boxes_.texts(), QStringList{Q(dbtext::kSelectDataForPrizes)});
+    boxes_.clear();
+    list(*dlg)->selectRow(1);
+    int runs = 0;
+    dlg->setDialogRunner([&](QDialog& entry) {
+      ++runs;
+      const QStringList prizes = {"94,100", "-", "47050", "", "9200"};
+      for (int kind = 0; kind < 5; ++kind) {
+        entry.findChild<QLineEdit*>(QString("prizeEdit%1").arg(kind))->setText(prizes[kind]);
+      }
+      auto* date = entry.findChild<QLineEdit*>("drawDateEdit");
+      auto* ok = entry.findChild<QPushButton*>("okButton");
+      date->setText("2004-02-30");
+      ok->click();  // refused: the dialog stays open
+      date->setText("2004-1-20");
+      entry.findChild<QLineEdit*>("prizeEdit4")->setText("4000001");
+      ok->click();  // over the mini limit
+      entry.findChild<QLineEdit*>("prizeEdit4")->setText("9,200");
+      ok->click();
+      return entry.result();
+    });
+    button(*dlg, "prizesButton")->click();
+    QCOMPARE(runs, 1);
+    QCOMPARE(boxes_.shown.size(), size_t{3});
+    QCOMPARE(boxes_.shown[0].text, Q(dbtext::kBadDrawDate));
+    QVERIFY(boxes_.shown[1].text.contains(Q("4,000,000 円以下")));
+    QCOMPARE(boxes_.shown[2].text, Q(dbtext::kPrizesStoredFmt).arg("1746"));
+    const plimora::Store store(plimora::StorePath(dir_->path().toStdString()));
+    QVERIFY(store.Payouts() == (std::vector<plimora::StoredPayout>{
+                                   {1746, "908", {94100, 0, 47050, 0, 9200}, std::nullopt}}));
+    QCOMPARE(store.DrawDate(1746), std::optional<std::string>("2004-01-20"));
+    QVERIFY(dlg->storeChanged());
+    QVERIFY(fileDraws() == (Draws{{"1745", "123"}, {"1746", "908"}}));
   }
 
   void csvExportWritesTheListAsCsv() {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,12 +12,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/common/draw_value.h"
 #include "core/common/file_io.h"
 #include "core/common/message_format.h"
 #include "core/common/messages.h"
 #include "core/database/auto_update.h"
 #include "core/database/messages.h"
 #include "core/store/import_extras.h"
+#include "core/store/store.h"
 #include "core/store/messages.h"
 #include "gui/common/dialog_units.h"
 #include "gui/common/download_settings_dialog.h"
@@ -26,6 +29,7 @@
 #include "gui/common/panel_colour.h"
 #include "gui/database/database_texts.h"
 #include "gui/database/draw_csv_actions.h"
+#include "gui/database/prize_entry_dialog.h"
 
 namespace plimora::gui {
 
@@ -128,7 +132,8 @@ DatabaseDialog::DatabaseDialog(MessageBoxes& boxes, const QString& databaseDir,
       boxes_(boxes),
       databaseDir_(databaseDir),
       resultsHost_(resultsHost),
-      today_(&TodayLocal) {
+      today_(&TodayLocal),
+      runDialog_([](QDialog& dialog) { return dialog.exec(); }) {
   databasePath_ = DatabasePath(nativePath(databaseDir));
   buildWidgets();
 
@@ -178,6 +183,47 @@ bool DatabaseDialog::downloadRunning() const { return download_->running(); }
 void DatabaseDialog::setFileDialogs(FileDialogs& dialogs) { csv_->setFileDialogs(&dialogs); }
 
 bool DatabaseDialog::csvImportRunning() const { return csv_->running(); }
+
+void DatabaseDialog::setDialogRunner(std::function<int(QDialog&)> run) {
+  runDialog_ = run ? std::move(run) : [](QDialog& dialog) { return dialog.exec(); };
+}
+
+void DatabaseDialog::onPrizes() {
+  const int selected = firstSelectedRow();
+  if (selected < 0 || static_cast<size_t>(selected) >= database_.size()) {
+    boxes_.warning(this, qText(t::kSelectDataForPrizes));
+    return;
+  }
+  const std::string draw = database_.drawNumbers[static_cast<size_t>(selected)];
+  const std::string winning = database_.winningNumbers[static_cast<size_t>(selected)];
+  const int value = DrawValue(draw);
+  const std::string store = StorePath(nativePath(databaseDir_));
+  // What the store holds fills the fields; a missing store is not created by looking.
+  TypedResults held;
+  if (QFile::exists(QString::fromStdString(store))) {
+    try {
+      const Store existing(store);
+      for (const StoredPayout& p : existing.Payouts()) {
+        if (p.draw == value && p.winningNumber == winning) held.prizes = p.prizes;
+      }
+      held.date = existing.DrawDate(value).value_or("");
+    } catch (const StoreError& e) {
+      boxes_.warning(this, QString::fromUtf8(e.what()));
+      return;
+    }
+  }
+  PrizeEntryDialog dialog(boxes_, QString::fromStdString(draw), QString::fromStdString(winning),
+                          held, this);
+  if (runDialog_(dialog) != QDialog::Accepted) return;
+  const TypedResults& typed = dialog.results();
+  if (const auto error = KeepTypedResults(store, value, winning, typed.prizes, typed.date)) {
+    boxes_.warning(this, QString::fromStdString(*error));
+    return;
+  }
+  if (!typed.prizes && typed.date.empty()) return;
+  storeChanged_ = true;
+  boxes_.information(this, qText(t::kPrizesStoredFmt).arg(QString::fromStdString(draw)));
+}
 
 void DatabaseDialog::buildWidgets() {
   setWindowTitle(qText(t::kCaption));
@@ -231,6 +277,8 @@ void DatabaseDialog::buildWidgets() {
   downloadButton_ = placeButton(this, t::kButtonDownload, "downloadButton", dlu(84, 198, 30, 14));
   // Beside the list's foot, in the free room right of it.
   deleteButton_ = placeButton(this, t::kButtonDelete, "deleteButton", dlu(136, 148, 30, 14));
+  // In the free room above 削除, right of the list: the selected draw's prizes and date.
+  prizesButton_ = placeButton(this, t::kButtonPrizes, "prizesButton", dlu(136, 130, 30, 14));
   autoUpdateButton_ =
       placeButton(this, t::kButtonAutoUpdate, "autoUpdateButton", dlu(120, 198, 50, 14));
   closeButton_ = placeButton(this, text::kQuit, "closeButton", dlu(120, 216, 50, 14));
@@ -244,6 +292,7 @@ void DatabaseDialog::buildWidgets() {
   connect(addButton_, &QPushButton::clicked, this, &DatabaseDialog::onAdd);
   connect(changeButton_, &QPushButton::clicked, this, &DatabaseDialog::onChange);
   connect(deleteButton_, &QPushButton::clicked, this, &DatabaseDialog::onDelete);
+  connect(prizesButton_, &QPushButton::clicked, this, &DatabaseDialog::onPrizes);
   connect(downloadButton_, &QPushButton::clicked, this, &DatabaseDialog::onDownload);
   connect(autoUpdateButton_, &QPushButton::clicked, this, &DatabaseDialog::onAutoUpdate);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
@@ -322,6 +371,7 @@ bool DatabaseDialog::save() {
     // The list shows the file as saved, with what other programs added meanwhile.
     database_ = commit.database;
     saved_ = database_;
+    keepDownloads(saved_);
     if (!chain_) fillDrawList();  // a running update lists its draws when it ends
     if (commit.refusal) {
       boxes_.warning(this, QString::fromStdString(*commit.refusal));
@@ -335,6 +385,27 @@ bool DatabaseDialog::save() {
     // The draws stay in memory and in the list; the next change or the close tries again.
     boxes_.warning(this, qText(text::kFileOpenFailedFmt).arg(QString::fromUtf8(e.what())));
     return false;
+  }
+}
+
+void DatabaseDialog::keepDownloads(const DrawDatabase& saved) {
+  if (downloaded_.empty()) return;
+  const KeptDownloads kept =
+      KeepDownloadedResults(StorePath(nativePath(databaseDir_)), saved, downloaded_);
+  if (kept.error) {
+    // The draws are saved; their prizes wait here for the next save.
+    boxes_.warning(this, QString::fromStdString(*kept.error));
+    return;
+  }
+  std::erase_if(downloaded_, [&saved](const DownloadedDraw& d) {
+    const auto row = saved.FindDrawByValue(d.draw);
+    return row && saved.winningNumbers[*row] == d.winningNumber;
+  });
+  if (kept.prizes + kept.dates > 0) storeChanged_ = true;
+  if (!kept.disagreements.empty()) {
+    std::string text;
+    for (const std::string& line : kept.disagreements) text += (text.empty() ? "" : "\n") + line;
+    boxes_.warning(this, QString::fromStdString(text));
   }
 }
 
@@ -487,7 +558,8 @@ void DatabaseDialog::onCsvImportConfirmed() {
 
 void DatabaseDialog::setCommandsEnabled(bool enabled) {
   for (QPushButton* button : {addButton_, changeButton_, deleteButton_, downloadButton_,
-                              autoUpdateButton_, csvImportButton_, csvExportButton_}) {
+                              autoUpdateButton_, csvImportButton_, csvExportButton_,
+                              prizesButton_}) {
     button->setEnabled(enabled);
   }
 }
@@ -575,6 +647,7 @@ void DatabaseDialog::onDownloadFinished(const ResultRequest& result) {
     drawNumberEdit_->setText(QString::fromStdString(result.drawNumber));
     winningNumberEdit_->setText(QString::fromStdString(result.winningNumber));
     chain_->Found(database_, result.winningNumber);
+    downloaded_.push_back(DownloadedDrawOf(result));
     databaseChanged_ = true;
     // Saved on the way, so that a crash loses at most the draws found since; a failed save ends
     // the chain with its message, and the draws stay in memory for the next save.
@@ -599,7 +672,9 @@ void DatabaseDialog::onDownloadFinished(const ResultRequest& result) {
   }
 
   if (result.succeeded) {
-    // The draw is only shown; the user stores it with the add button.
+    // The draw is only shown; the user stores it with the add button, and its prizes and date
+    // go into the store with it.
+    downloaded_.push_back(DownloadedDrawOf(result));
     drawNumberEdit_->setText(QString::fromStdString(result.drawNumber));
     winningNumberEdit_->setText(QString::fromStdString(result.winningNumber));
     boxes_.information(this, qText(t::kDownloadComplete));

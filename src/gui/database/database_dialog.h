@@ -13,6 +13,7 @@
 #include "core/database/auto_update.h"
 #include "core/database/draw_database.h"
 #include "core/database/result_download.h"
+#include "core/store/downloaded_results.h"
 #include "gui/common/file_dialogs.h"
 
 class QLabel;
@@ -39,7 +40,8 @@ class DatabaseDialog : public QDialog {
 
   /// True once the database was changed (by hand or by the automatic update).
   bool databaseChanged() const { return databaseChanged_; }
-  /// Dates or prizes went into the store beside the database (CSV取込 of a dated or payouts file).
+  /// Dates or prizes went into the store beside the database (CSV取込 of a dated or payouts file,
+  /// a download's page).
   bool storeChanged() const { return storeChanged_; }
   /// Replaces the clock that gives "today" to the month walk of the downloads.
   void setClock(std::function<plimora::LocalDate()> today);
@@ -50,6 +52,8 @@ class DatabaseDialog : public QDialog {
   void setFileDialogs(FileDialogs& dialogs);
   /// True while the CSV import reads its file.
   bool csvImportRunning() const;
+  /// Replaces how the 「賞金…」 dialog is run (exec() by default), for tests to fill it in.
+  void setDialogRunner(std::function<int(QDialog&)> run);
 
   void done(int result) override;
 
@@ -68,6 +72,8 @@ class DatabaseDialog : public QDialog {
   void onDelete();
   void onDownload();
   void onAutoUpdate();
+  /// 「賞金…」: types the selected draw's prizes and date into the store.
+  void onPrizes();
   void setCommandsEnabled(bool enabled);
   void startDownload(const std::string& drawNumber, bool autoUpdate);
   void onDownloadFinished(const ResultRequest& result);
@@ -84,6 +90,9 @@ class DatabaseDialog : public QDialog {
   void abandonDownload();
   // Turns the draws the automatic update found since its last save into one pending change.
   void queueChainDraws();
+  /// Keeps in the store the prizes and dates of the downloaded draws that `saved` (the file as
+  /// saved) now holds; a downloaded draw not added yet waits for 追加.
+  void keepDownloads(const DrawDatabase& saved);
   int firstSelectedRow() const;
   void onCsvImportConfirmed();
 
@@ -108,6 +117,9 @@ class DatabaseDialog : public QDialog {
 
   // The automatic update under way: it compares with the rows as they were when it began.
   std::optional<AutoUpdateChain> chain_;
+  // What the pages said of the draws downloaded here (DL and 自動更新), until the draws are in
+  // the file.
+  std::vector<DownloadedDraw> downloaded_;
 
   JobRunner* download_ = nullptr;
   // The month page the running download searches, shared with it.
@@ -128,6 +140,8 @@ class DatabaseDialog : public QDialog {
   QPushButton* csvImportButton_ = nullptr;
   QPushButton* csvExportButton_ = nullptr;
   QPushButton* stopButton_ = nullptr;
+  QPushButton* prizesButton_ = nullptr;
+  std::function<int(QDialog&)> runDialog_;
   QLabel* progressLabel_ = nullptr;
   DrawCsvActions* csv_ = nullptr;
 };

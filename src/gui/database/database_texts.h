@@ -35,6 +35,20 @@ inline constexpr const char* kAutoUpdateStoppedFmt =
 
 inline constexpr const char* kDownloadComplete = "ダウンロード完了。";
 
+// The 「賞金…」 button and its dialog: a draw's five prizes and its date, typed.
+inline constexpr const char* kButtonPrizes = "賞金…";
+inline constexpr const char* kSelectDataForPrizes = "賞金を入力する回を選択してください。";
+/// "%1" the draw, "%2" its winning number.
+inline constexpr const char* kPrizeEntryCaptionFmt = "第%1回（%2）の賞金";
+inline constexpr const char* kPrizeKindLabels[5] = {"ストレート", "ボックス", "セット(ストレート)",
+                                                    "セット(ボックス)", "ミニ"};
+inline constexpr const char* kDrawDateLabel = "抽選日";
+inline constexpr const char* kPrizeEntryHint =
+    "1口あたりの賞金（円）。売られなかった種類・該当なしは - か空欄。";
+inline constexpr const char* kBadDrawDate = "抽選日は YYYY-MM-DD で、実在する日を入力してください。";
+/// "%1" the draw.
+inline constexpr const char* kPrizesStoredFmt = "第%1回の賞金と抽選日を記録ファイルに保存しました。";
+
 // The CSV commands ("CSV取込…", "CSV出力…").
 inline constexpr const char* kImportButton = "CSV取込…";
 inline constexpr const char* kExportButton = "CSV出力…";
