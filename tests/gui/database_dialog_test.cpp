@@ -839,7 +839,7 @@ class DatabaseDialogTest : public QObject {
   }
 
   void downloadedDrawsKeepTheirPrizesAndDates() {
-    writeDatabase({{"1745", "123"}});
+    writeDatabase(DrawRun(1030, 1745));  // the update goes on after the run
     ResultServer server({{"/numbers/num3-h2001.html",
                           ResultPageWithPrizes({{"1746", "045"}, {"1747", "908"}},
                                                {"該当なし", "37,800円", "該当なし", "18,900円",
