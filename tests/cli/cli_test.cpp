@@ -1026,6 +1026,8 @@ TEST_F(CliTest, AnUpdateFromThePagesPricesTheRecordedWin) {
   ResultServer server;
   server.AddDraw("1033", "045", {"該当なし", "37,800円", "該当なし", "18,900円", "4,500円"});
   server.AddDraw("1034", "122", {"94,100円", "31,400円", "55,000円", "7,800円", "9,400円"});
+  // After the gap of 1035: not reached by the update, downloaded by judge --draw.
+  server.AddDraw("1036", "212", {"94,100円", "31,400円", "55,000円", "7,800円", "9,400円"});
   // Looked up only: nothing is kept.
   EXPECT_EQ(Ok({"db", "download", "1033", "--host", server.Host()}), "045\n");
   EXPECT_TRUE(Store(Path("plimora.sqlite").string()).Payouts().size() == 1u);
@@ -1070,6 +1072,29 @@ TEST_F(CliTest, AnUpdateFromThePagesPricesTheRecordedWin) {
             "第1035回 ボックス 221：15,000 円\n");
   EXPECT_EQ(Store(Path("plimora.sqlite").string()).DrawDate(1035), "2018-01-08");
   EXPECT_EQ(Json::parse(Ok({"ledger", "summary", "--json"}))["won"], 45000);
+
+  // judge --draw: the stored prizes first, then the page's, then a payouts file; each said.
+  const RunResult stored = Run({"judge", "b.plm", "--draw", "1034", "--json"});
+  EXPECT_EQ(Json::parse(stored.out)["prizesFrom"], "store");
+  EXPECT_EQ(Json::parse(stored.out)["prizes"][1], "30,000");
+  EXPECT_EQ(Run({"judge", "b.plm", "--draw", "1034", "--prizes-from", "payouts.csv"}).err,
+            "賞金：記録ファイルの第 1034 回の賞金で判定しました。\n");
+  const RunResult downloaded =
+      Run({"judge", "b.plm", "--draw", "1036", "--host", server.Host(), "--json"});
+  EXPECT_EQ(Json::parse(downloaded.out)["prizesFrom"], "download");
+  EXPECT_EQ(Json::parse(downloaded.out)["total"], "31,400");
+  // The draw it downloaded is kept with its prizes.
+  EXPECT_THAT(Ok({"db", "list", "--last", "1"}), "1036 212\n");
+  EXPECT_EQ(Store(Path("plimora.sqlite").string()).Payouts().back().draw, 1036);
+  // Neither stored nor downloaded: the payouts file's.
+  Ok({"db", "add", "1037", "122"});
+  WriteAll(Path("later.csv"), "draw_number,winning_number,ストレート賞金,ボックス賞金,"
+                              "セット(ストレート)賞金,セット(ボックス)賞金,ミニ賞金\n"
+                              "1037,122,90000,20000,60000,15000,9000\n");
+  const RunResult fromFile =
+      Run({"judge", "b.plm", "--draw", "1037", "--prizes-from", "later.csv", "--json"});
+  EXPECT_EQ(Json::parse(fromFile.out)["prizesFrom"], "file");
+  EXPECT_EQ(Json::parse(fromFile.out)["total"], "20,000");
 }
 
 TEST_F(CliTest, TypedPrizesAreCheckedAsAPayoutsFileIs) {
