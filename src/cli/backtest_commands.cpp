@@ -16,6 +16,7 @@
 #include "core/database/draw_csv.h"
 #include "core/popularity/messages.h"
 #include "core/popularity/popularity.h"
+#include "core/store/import_extras.h"
 #include "core/store/store.h"
 
 namespace plimora::cli {
@@ -29,23 +30,14 @@ std::array<int, 2> ParseTargets(const std::string& text) {
 
 namespace {
 
-/// The prizes `db import` kept in the store, when there is one holding any; a missing store is
-/// not created.
+/// The prizes kept in the store (by db import, db update, db add --prizes), when there is one
+/// holding any; a missing store is not created.
 std::optional<PayoutTable> StoredPrizes(const Context& context) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(context.storePath, ec)) return std::nullopt;
-  std::vector<StoredPayout> stored;
   try {
-    stored = Store(context.storePath, StoreAccess::ReadOnly).Payouts();
+    return StoredPayoutTable(context.storePath);
   } catch (const StoreError& e) {
     throw FileError(e.what());
   }
-  if (stored.empty()) return std::nullopt;
-  PayoutTable table;
-  for (StoredPayout& p : stored) {
-    table.emplace(p.draw, DrawPayout{std::move(p.winningNumber), p.prizes, p.winners});
-  }
-  return table;
 }
 
 BacktestRequest CommonRequest(const ParsedArgs& args, const Context& context) {

@@ -32,6 +32,7 @@
 #include "core/popularity/messages.h"
 #include "core/popularity/popularity.h"
 #include "core/prediction/messages.h"
+#include "core/store/store.h"
 #include "gui/backtest/backtest_texts.h"
 #include "gui/common/analysis_session.h"
 #include "gui/common/app_settings.h"
@@ -119,6 +120,7 @@ class BacktestDialogTest : public QObject {
   void runShowsTheCoreFiguresAndTheChart();
   void refusalsStartNothing();
   void moneyNamesItsDrawsAndANewRunClearsTheLast();
+  void storedPrizesPriceARunWithoutAFile();
   void stopEndsTheRunEarly();
   void closingWhileRunningIsSafe();
   void twoLongRunsLeaveTheWindowsPainting();
@@ -351,6 +353,32 @@ void BacktestDialogTest::moneyNamesItsDrawsAndANewRunClearsTheLast() {
   gate.open();
   QVERIFY(finished.wait(60000));
   QCOMPARE(SummaryValue(dialog, tb::kPricedTargets), QStringLiteral("4"));
+}
+
+// Without a payouts file the prizes the store keeps (downloaded or typed) price the run.
+void BacktestDialogTest::storedPrizesPriceARunWithoutAFile() {
+  QTemporaryDir dir;
+  const std::string storePath = plimora::StorePath(dir.path().toStdString());
+  {
+    plimora::Store store(storePath);
+    // The history's own winning numbers of 6870 and 6871.
+    store.SavePayouts({{6870, "156", {82900, 0, 0, 0, 0}, std::nullopt},
+                       {6871, "973", {80000, 13000, 46500, 6500, 8000}, std::nullopt}});
+  }
+  RecordingMessageBoxes boxes;
+  ScriptedFileDialogs files;
+  BacktestDialog dialog(History(), boxes, files);
+  dialog.setSeed(3);
+  SetTargets(dialog, 6870, 6877);
+  QSignalSpy finished(&dialog, &BacktestDialog::runFinished);
+  Find<QPushButton>(dialog, "startButton")->click();  // no store: unpriced
+  QVERIFY(finished.wait(60000));
+  QVERIFY(dialog.report()->summary.pricedTargets == 0);
+  dialog.setStorePath(storePath);
+  Find<QPushButton>(dialog, "startButton")->click();
+  QVERIFY(finished.wait(60000));
+  QCOMPARE(SummaryValue(dialog, tb::kPricedTargets), QStringLiteral("2"));
+  QCOMPARE(SummaryValue(dialog, tb::kPricedRange), QStringLiteral("6870 - 6871"));
 }
 
 void BacktestDialogTest::stopEndsTheRunEarly() {

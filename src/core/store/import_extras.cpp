@@ -1,5 +1,8 @@
 #include "core/store/import_extras.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/common/calendar_date.h"
 
 namespace plimora {
@@ -26,6 +29,18 @@ std::optional<std::string> SaveExtras(const std::string& storePath, const Import
     return e.what();
   }
   return std::nullopt;
+}
+
+std::optional<PayoutTable> StoredPayoutTable(const std::string& storePath) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(storePath, ec)) return std::nullopt;
+  std::vector<StoredPayout> stored = Store(storePath, StoreAccess::ReadOnly).Payouts();
+  if (stored.empty()) return std::nullopt;
+  PayoutTable table;
+  for (StoredPayout& p : stored) {
+    table.emplace(p.draw, DrawPayout{std::move(p.winningNumber), p.prizes, p.winners});
+  }
+  return table;
 }
 
 }  // namespace plimora

@@ -27,4 +27,9 @@ ImportExtras ExtrasOf(const DrawCsv& csv, const std::optional<PayoutTable>& payo
 /// why the store could not take them (the store's own message).
 std::optional<std::string> SaveExtras(const std::string& storePath, const ImportExtras& extras);
 
+/// Every payout the store at `storePath` holds, as a payouts file's table (for the backtest's
+/// money when no file is given); nullopt when there is no store or it holds none. A missing
+/// store is not created. Throws StoreError.
+std::optional<PayoutTable> StoredPayoutTable(const std::string& storePath);
+
 }  // namespace plimora

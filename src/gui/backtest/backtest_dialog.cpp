@@ -31,6 +31,7 @@
 #include "core/fairness/fairness.h"
 #include "core/popularity/messages.h"
 #include "core/popularity/popularity.h"
+#include "core/store/import_extras.h"
 #include "core/store/store.h"
 #include "core/workbench/messages.h"
 #include "gui/backtest/backtest_texts.h"
@@ -343,6 +344,14 @@ std::optional<plimora::BacktestRequest> BacktestDialog::readRequest() {
       boxes_.warning(this, QString::fromStdString(e.what()));
       return std::nullopt;
     }
+  } else if (!storePath_.empty()) {
+    // Without a file the prizes the store keeps price the run, as `backtest` does.
+    try {
+      request.payouts = plimora::StoredPayoutTable(storePath_);
+    } catch (const std::exception& e) {
+      boxes_.warning(this, QString::fromUtf8(e.what()));
+      return std::nullopt;
+    }
   }
   if (request.kind == BacktestKind::Patterns && avoidPopular_->isChecked()) {
     if (request.betType == plimora::BET_MINI) {
@@ -351,7 +360,7 @@ std::optional<plimora::BacktestRequest> BacktestDialog::readRequest() {
     }
     // Popularity from the payouts file's winner counts, else from the store's.
     std::vector<plimora::PopularityDraw> counted;
-    if (request.payouts) {
+    if (request.payouts && !payouts.isEmpty()) {
       counted = plimora::PopularityDraws(*request.payouts);
     } else if (!storePath_.empty() && QFileInfo::exists(fromNativePath(storePath_))) {
       try {
