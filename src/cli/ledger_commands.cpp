@@ -18,6 +18,7 @@
 #include "core/common/file_io.h"
 #include "core/common/message_format.h"
 #include "core/database/result_download.h"
+#include "core/ledger/chain_head.h"
 #include "core/ledger/ledger.h"
 #include "core/ledger/ledger_export.h"
 #include "core/ledger/messages.h"
@@ -361,28 +362,41 @@ void Seal(const ParsedArgs& args, const Context& context) {
                {"draw", std::to_string(draw)},
                {"sealedAt", e.sealedAt},
                {"previousHash", e.previousHash},
-               {"hash", e.hash}});
+               {"hash", e.hash},
+               {"head", ChainHead(entries)}});
   } else {
+    // The head to keep elsewhere: only a head given to someone makes the seal prove anything.
     PrintText(std::to_string(id) + "\nsealed " + e.sealedAt + " for draw " + std::to_string(draw) +
-              "\nhash " + e.hash + "\n");
+              "\nhash " + e.hash + "\nhead " + ChainHead(entries) + "\n");
   }
 }
+
+constexpr OptionDef kVerifyOptions[] = {{"--head", true}, {"--json", false}};
 
 void Verify(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
   ChainCheck check;
+  std::vector<LedgerEntry> entries;
   if (StoreExists(context)) {
     Store store(context.storePath, StoreAccess::ReadOnly);
-    check = Ledger(store).Verify(WinningNumbersByDraw(LoadDrawDatabase(context)));
+    Ledger ledger(store);
+    check = ledger.Verify(WinningNumbersByDraw(LoadDrawDatabase(context)));
+    entries = ledger.Entries();
   }
   const std::optional<ResultMismatch>& mismatch = check.firstMismatch;
+  const std::string head = ChainHead(entries);
+  std::optional<std::string> headProblem;
+  if (const auto kept = args.Get("--head")) headProblem = KeptHeadProblem(entries, *kept);
   if (args.Has("--json")) {
     PrintJson({{"intact", check.intact},
                {"forecasts", check.forecasts},
                {"firstBroken", check.firstBroken ? Json(*check.firstBroken) : Json(nullptr)},
-               {"firstMismatch", mismatch ? Json(mismatch->id) : Json(nullptr)}});
-  } else if (check.intact && !mismatch) {
-    PrintText("intact  " + std::to_string(check.forecasts) + " sealed forecasts\n");
+               {"firstMismatch", mismatch ? Json(mismatch->id) : Json(nullptr)},
+               {"head", head.empty() ? Json(nullptr) : Json(head)},
+               {"headFound", args.Has("--head") ? Json(!headProblem) : Json(nullptr)}});
+  } else if (check.intact && !mismatch && !headProblem) {
+    PrintText("intact  " + std::to_string(check.forecasts) + " sealed forecasts\n" +
+              (head.empty() ? "" : "head    " + head + "\n"));
   }
   std::string refusal;
   if (!check.intact)
@@ -392,6 +406,10 @@ void Verify(const ParsedArgs& args, const Context& context) {
     refusal += FillMessage(
         m::kResultMismatchFmt,
         {std::to_string(mismatch->id), std::to_string(mismatch->draw), mismatch->winningNumber});
+  }
+  if (headProblem) {
+    if (!refusal.empty()) refusal += "\n";
+    refusal += *headProblem;
   }
   if (!refusal.empty()) throw Refusal(refusal);
 }
@@ -521,11 +539,13 @@ constexpr Command kCommands[] = {
      "already in the database.\n",
      kSealOptions, Guarded<Seal>},
     {"verify", "recompute the chain of sealed forecasts",
-     "usage: plimora-cli ledger verify [--json]\n"
+     "usage: plimora-cli ledger verify [--head HASH] [--json]\n"
      "\n"
-     "Recomputes every sealed forecast's hash. Exit 0 when the chain is intact; exit 1 naming\n"
-     "the first forecast whose content or order changed.\n",
-     kJsonOnly, Guarded<Verify>},
+     "Recomputes every sealed forecast's hash. Exit 0 when the chain is intact (prints its head,\n"
+     "the last forecast's hash); exit 1 naming the first forecast whose content or order\n"
+     "changed. --head HASH, a head kept elsewhere, must still be some forecast's hash: exit 1\n"
+     "when it was removed or sealed again.\n",
+     kVerifyOptions, Guarded<Verify>},
     {"forecasts", "the sealed forecasts judged beside chance",
      "usage: plimora-cli ledger forecasts [--json]\n"
      "\n"

@@ -2447,7 +2447,9 @@ TEST_F(CliTest, SealedForecastsAreRefusedForKnownDrawsAndVerified) {
   EXPECT_EQ(first["previousHash"], "");
   const Json second = Json::parse(Ok({"ledger", "seal", "s.plm", "--draw", "9002", "--json"}));
   EXPECT_EQ(second["previousHash"], first["hash"]);
-  EXPECT_EQ(Ok({"ledger", "verify"}), "intact  2 sealed forecasts\n");
+  EXPECT_EQ(second["head"], second["hash"]);
+  const std::string head = second["hash"];
+  EXPECT_EQ(Ok({"ledger", "verify"}), "intact  2 sealed forecasts\nhead    " + head + "\n");
   const Json forecasts = Json::parse(Ok({"ledger", "forecasts", "--json"}));
   EXPECT_EQ(forecasts["forecasts"][0]["patterns"], 4);
   EXPECT_DOUBLE_EQ(forecasts["forecasts"][0]["chance"].get<double>(), 0.004);
@@ -2462,7 +2464,8 @@ TEST_F(CliTest, SealedForecastsAreRefusedForKnownDrawsAndVerified) {
   const RunResult broken = Run({"ledger", "verify", "--json"});
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(Json::parse(broken.out),
-            Json::parse(R"({"intact":false,"forecasts":2,"firstBroken":2,"firstMismatch":null})"));
+            Json::parse(R"({"intact":false,"forecasts":2,"firstBroken":2,"firstMismatch":null,)"
+                        R"("head":")" + head + R"(","headFound":null})"));
   EXPECT_THAT(broken.err, HasSubstr("封印した予想（記録 2）が封印したときと違います。"));
 }
 
@@ -2609,6 +2612,26 @@ TEST_F(CliTest, ReadingCommandsNeverChangeTheStore) {
   Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
   EXPECT_EQ(Run({"ledger", "add", "s.plm", "--draw", "7200", "--store", "link.sqlite"}).status, 3);
   EXPECT_FALSE(fs::exists(Path("nowhere")));
+}
+
+// The chain alone cannot show that its last forecasts were cut off: the head kept elsewhere can.
+TEST_F(CliTest, AKeptHeadFindsTheLastForecastsRemoved) {
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
+  const std::string first = Json::parse(Ok({"ledger", "seal", "s.plm", "--draw", "9001", "--json"}))["hash"];
+  const std::string head = Json::parse(Ok({"ledger", "seal", "s.plm", "--draw", "9002", "--json"}))["head"];
+  EXPECT_THAT(Ok({"ledger", "verify", "--head", head}), HasSubstr("intact  2 sealed forecasts"));
+  EXPECT_THAT(Ok({"ledger", "verify", "--head", first}), HasSubstr("intact")) << "sealed after it";
+  {
+    SQLite::Database raw(Path("plimora.sqlite").string(), SQLite::OPEN_READWRITE);
+    raw.exec("DELETE FROM ledger_entries WHERE id = 2");
+  }
+  EXPECT_EQ(Ok({"ledger", "verify"}), "intact  1 sealed forecasts\nhead    " + first + "\n");
+  const RunResult cut = Run({"ledger", "verify", "--head", head});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_THAT(cut.err, HasSubstr("を持つ封印済みの予想がありません"));
+  EXPECT_EQ(Json::parse(Run({"ledger", "verify", "--head", head, "--json"}).out)["headFound"], false);
+  EXPECT_THAT(Run({"ledger", "verify", "--head", "xyz"}).err, HasSubstr("64 桁の 16 進数"));
 }
 
 }  // namespace

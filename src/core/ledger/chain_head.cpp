@@ -1,0 +1,41 @@
+#include "core/ledger/chain_head.h"
+
+#include <algorithm>
+
+#include "core/common/message_format.h"
+
+namespace plimora {
+namespace {
+
+constexpr const char* kNotAHash = "鎖の先頭は 64 桁の 16 進数（0-9、a-f）で指定してください。";
+/// %1 the head kept.
+constexpr const char* kHeadMissingFmt =
+    "控えておいた鎖の先頭 %1 を持つ封印済みの予想がありません。その予想か、それより前の予想が"
+    "削除されたか、封印し直されています。";
+
+}  // namespace
+
+std::string ChainHead(const std::vector<LedgerEntry>& entries) {
+  std::string head;
+  for (const LedgerEntry& e : entries) {
+    if (e.kind == EntryKind::Forecast) head = e.hash;
+  }
+  return head;
+}
+
+std::optional<std::string> KeptHeadProblem(const std::vector<LedgerEntry>& entries,
+                                           const std::string& keptHead) {
+  std::string head = keptHead;
+  std::transform(head.begin(), head.end(), head.begin(),
+                 [](char c) { return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c; });
+  const bool hex = head.size() == 64 && std::all_of(head.begin(), head.end(), [](char c) {
+                     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                   });
+  if (!hex) return std::string(kNotAHash);
+  for (const LedgerEntry& e : entries) {
+    if (e.kind == EntryKind::Forecast && e.hash == head) return std::nullopt;
+  }
+  return FillMessage(kHeadMissingFmt, {head});
+}
+
+}  // namespace plimora
