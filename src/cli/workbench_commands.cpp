@@ -303,15 +303,10 @@ std::optional<std::array<std::string, kPrizeKinds>> StoredPrizes(const Context& 
 /// A draw `judge --draw` downloaded goes into the database, and what its page said of it into
 /// the store, as the database window's DL and 追加 would.
 void KeepJudgedDownload(const Context& context, const ResultRequest& download) {
-  const DatabaseCommit commit = CommitDatabaseChange(
-      context.databasePath, [&](DrawDatabase& db) -> std::optional<std::string> {
-        // Another program may have added it meanwhile: kept as it is then.
-        if (db.FindDrawByValue(DrawValue(download.drawNumber))) return std::string();
-        return AddDraw(db, download.drawNumber, download.winningNumber);
-      });
-  if (!commit.warning.empty()) PrintError(commit.warning);
+  std::string warning;
   const KeptDownloads kept =
-      KeepDownloadedResults(context.storePath, commit.database, {DownloadedDrawOf(download)});
+      KeepDownloadedDraw(context.databasePath, context.storePath, download, warning);
+  if (!warning.empty()) PrintError(warning);
   for (const std::string& line : kept.disagreements) PrintError(line);
   if (kept.error) PrintError(*kept.error);
 }

@@ -4,6 +4,7 @@
 
 #include "core/common/draw_value.h"
 #include "core/common/message_format.h"
+#include "core/database/auto_update.h"
 #include "core/store/messages.h"
 #include "core/store/store.h"
 
@@ -36,6 +37,18 @@ std::string PrizeListText(const std::array<int64_t, kPrizeKinds>& prizes) {
     text += prizes[kind] == 0 ? std::string(msg::store::kNoWinner) : FormatAmount(prizes[kind]);
   }
   return text;
+}
+
+KeptDownloads KeepDownloadedDraw(const std::string& databasePath, const std::string& storePath,
+                                 const ResultRequest& download, std::string& warning) {
+  const DatabaseCommit commit = CommitDatabaseChange(
+      databasePath, [&](DrawDatabase& db) -> std::optional<std::string> {
+        // Held already (also when another program added it meanwhile): kept as it is.
+        if (db.FindDrawByValue(DrawValue(download.drawNumber))) return std::string();
+        return AddDraw(db, download.drawNumber, download.winningNumber);
+      });
+  warning = commit.warning;
+  return KeepDownloadedResults(storePath, commit.database, {DownloadedDrawOf(download)});
 }
 
 std::optional<int64_t> TypedPrize(const std::string& text, PrizeKind kind) {

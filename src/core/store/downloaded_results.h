@@ -50,6 +50,12 @@ struct KeptDownloads {
 KeptDownloads KeepDownloadedResults(const std::string& storePath, const DrawDatabase& db,
                                     const std::vector<DownloadedDraw>& downloaded);
 
+/// A draw downloaded outside the database window (the workbench's 結果判定, `judge --draw`):
+/// added to the draw file at `databasePath` unless a draw of its value is held, then its prizes
+/// and date kept as above. `warning` is the draw file's (a damaged file was kept aside), else "".
+KeptDownloads KeepDownloadedDraw(const std::string& databasePath, const std::string& storePath,
+                                 const ResultRequest& download, std::string& warning);
+
 /// A typed prize, as a payouts file's cell is checked: digits (commas allowed) within the kind's
 /// limit; "-" or an empty text is a kind not sold (0 yen, as 該当なし). nullopt for anything else.
 std::optional<int64_t> TypedPrize(const std::string& text, PrizeKind kind);

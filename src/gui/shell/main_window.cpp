@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/database/draw_database.h"
+#include "core/store/downloaded_results.h"
 #include "core/store/store.h"
 #include "gui/analysis/analysis_dialog.h"
 #include "gui/backtest/backtest_dialog.h"
@@ -87,6 +89,7 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   controller_ = std::make_unique<DocumentController>(settings_, boxes_, dialogs, this);
   form_ = new WorkbenchForm(controller_->document(), boxes_, settings_, this);
   form_->setObjectName(QStringLiteral("workbenchForm"));
+  connect(form_, &WorkbenchForm::drawDownloaded, this, &MainWindow::keepDownloadedDraw);
   analysis_ = new AnalysisSession(this);
   // The prediction and backtest commands follow the current analysis.
   connect(analysis_, &AnalysisSession::changed, this, &MainWindow::updateCommands);
@@ -489,6 +492,26 @@ void MainWindow::onDatabaseManage() {
   if (dialog.databaseChanged()) analysis_->invalidate();
   // New draws, or prizes newly stored, may settle purchases that were waiting for them.
   if (dialog.databaseChanged() || dialog.storeChanged()) ledger_->judgeAfterDatabaseChange();
+}
+
+void MainWindow::keepDownloadedDraw(const plimora::ResultRequest& request) {
+  // The draw 結果判定 downloaded goes into the database, its prizes and date into the store.
+  std::string warning;
+  plimora::KeptDownloads kept;
+  try {
+    kept = plimora::KeepDownloadedDraw(plimora::DatabasePath(nativePath(startupDirectory_)),
+                                       plimora::StorePath(nativePath(startupDirectory_)), request,
+                                       warning);
+  } catch (const std::exception& e) {
+    boxes_.warning(this, QString::fromUtf8(e.what()));
+    return;
+  }
+  if (!warning.empty()) boxes_.warning(this, QString::fromStdString(warning));
+  std::string said = kept.error.value_or("");
+  for (const std::string& line : kept.disagreements) said += (said.empty() ? "" : "\n") + line;
+  if (!said.empty()) boxes_.warning(this, QString::fromStdString(said));
+  analysis_->invalidate();
+  ledger_->judgeAfterDatabaseChange();
 }
 
 void MainWindow::onAnalysis() { analysisDialog_->openWindow(startupDirectory_); }

@@ -22,6 +22,10 @@ class QMenu;
 class QToolBar;
 class QUrl;
 
+namespace plimora {
+struct ResultRequest;
+}
+
 namespace plimora::gui {
 
 class AnalysisDialog;
@@ -128,6 +132,8 @@ class MainWindow : public QMainWindow {
   void onDocumentReset();
   void onBusyChanged(bool busy);
   void onDatabaseManage();
+  /// Keeps a draw the workbench downloaded in the database, with its prizes in the store.
+  void keepDownloadedDraw(const plimora::ResultRequest& request);
   void onAnalysis();
   void onBacktest();
   void onFairness();

@@ -556,6 +556,7 @@ void WorkbenchForm::onDownloadFinished(const plimora::ResultRequest& request) {
   setStatus(QString::fromUtf8(request.succeeded   ? plimora::msg::db::kStatusDownloaded
                               : request.cancelled ? plimora::msg::db::kStatusDownloadStopped
                                                   : plimora::msg::db::kStatusDownloadFailed));
+  if (request.succeeded) emit drawDownloaded(request);
 }
 
 void WorkbenchForm::onDownloadJudgeFinished(

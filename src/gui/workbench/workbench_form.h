@@ -112,6 +112,8 @@ class WorkbenchForm : public QWidget {
   void activeListSwitched();
   /// "条件で絞り込み..." of the context menu: the window opens the dialog.
   void conditionsRequested();
+  /// A download found its draw: the window keeps it in the database with its prizes.
+  void drawDownloaded(const plimora::ResultRequest& request);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
