@@ -818,9 +818,16 @@ void WorkbenchFormTest::failedDownloadKeepsTheLastPrizes() {
   Bench b;
   b.settings.setResultsHost(server.host());
   b.form.setClock([] { return plimora::LocalDate{2004, 1, 20}; });
+  // Each draw found is handed to the window, which keeps it with its prizes.
+  std::vector<plimora::ResultRequest> downloaded;
+  QObject::connect(&b.form, &WorkbenchForm::drawDownloaded,
+                   [&downloaded](const plimora::ResultRequest& r) { downloaded.push_back(r); });
   b.type("drawNumberEdit", QStringLiteral("1750"));
   b.form.downloadResult();
   QVERIFY(b.waitIdle());
+  QCOMPARE(downloaded.size(), size_t{1});
+  QCOMPARE(downloaded.front().winningNumber, std::string("987"));
+  QCOMPARE(downloaded.front().prizesFound, 5);
   QCOMPARE(b.text("statusEdit"), U(msg::db::kStatusDownloaded));
   QCOMPARE(b.text("winningNumberEdit"), QStringLiteral("987"));
   // A download that only fetches does not judge.
@@ -834,6 +841,7 @@ void WorkbenchFormTest::failedDownloadKeepsTheLastPrizes() {
   QCOMPARE(b.text("winningNumberEdit"), QString());
   QCOMPARE(b.text("prizeEdit1"), QStringLiteral("10,000"));
   QVERIFY(b.boxes.shown.empty());
+  QCOMPARE(downloaded.size(), size_t{1});  // a failed download hands nothing on
 }
 
 // A results host that never answers: "中止" ends the download at once, says so without a
