@@ -288,7 +288,7 @@ std::optional<std::array<std::string, kPrizeKinds>> StoredPrizes(const Context& 
   if (draw.empty() || !std::filesystem::exists(context.storePath)) return std::nullopt;
   const int value = DrawValue(draw);
   try {
-    for (const StoredPayout& p : Store(context.storePath).Payouts()) {
+    for (const StoredPayout& p : Store(context.storePath, StoreAccess::ReadOnly).Payouts()) {
       if (p.draw != value || p.winningNumber != winning) continue;
       std::array<std::string, kPrizeKinds> texts;
       for (int kind = 0; kind < kPrizeKinds; ++kind) texts[kind] = FormatAmount(p.prizes[kind]);

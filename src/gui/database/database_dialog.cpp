@@ -202,7 +202,7 @@ void DatabaseDialog::onPrizes() {
   TypedResults held;
   if (QFile::exists(QString::fromStdString(store))) {
     try {
-      const Store existing(store);
+      const Store existing(store, StoreAccess::ReadOnly);
       for (const StoredPayout& p : existing.Payouts()) {
         if (p.draw == value && p.winningNumber == winning) held.prizes = p.prizes;
       }
