@@ -354,8 +354,9 @@ void Seal(const ParsedArgs& args, const Context& context) {
   const int64_t id = ledger.Seal(list, draw, NowUtc());
   // The receipt is this entry, whatever another program sealed meanwhile.
   LedgerEntry e;
-  for (LedgerEntry& entry : ledger.Entries()) {
-    if (entry.id == id) e = std::move(entry);
+  std::vector<LedgerEntry> entries = ledger.Entries();
+  for (LedgerEntry& entry : entries) {
+    if (entry.id == id) e = entry;
   }
   if (args.Has("--json")) {
     PrintJson({{"id", id},
