@@ -41,14 +41,17 @@ std::string PrizeListText(const std::array<int64_t, kPrizeKinds>& prizes) {
 
 KeptDownloads KeepDownloadedDraw(const std::string& databasePath, const std::string& storePath,
                                  const ResultRequest& download, std::string& warning) {
-  const DatabaseCommit commit = CommitDatabaseChange(
-      databasePath, [&](DrawDatabase& db) -> std::optional<std::string> {
+  const DatabaseCommit commit =
+      CommitDatabaseChange(databasePath, [&](DrawDatabase& db) -> std::optional<std::string> {
         // Held already (also when another program added it meanwhile): kept as it is.
         if (db.FindDrawByValue(DrawValue(download.drawNumber))) return std::string();
         return AddDraw(db, download.drawNumber, download.winningNumber);
       });
   warning = commit.warning;
-  return KeepDownloadedResults(storePath, commit.database, {DownloadedDrawOf(download)});
+  KeptDownloads kept =
+      KeepDownloadedResults(storePath, commit.database, {DownloadedDrawOf(download)});
+  kept.drawAdded = !commit.refusal.has_value();
+  return kept;
 }
 
 std::optional<int64_t> TypedPrize(const std::string& text, PrizeKind kind) {

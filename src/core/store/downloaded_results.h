@@ -42,6 +42,7 @@ struct KeptDownloads {
   /// One line per draw whose prizes the store held otherwise: the held ones were kept.
   std::vector<std::string> disagreements;
   std::optional<std::string> error;  // the store could not be written (its own message)
+  bool drawAdded = false;            // KeepDownloadedDraw: the draw went into the draw file
 };
 
 /// Keeps in the store at `storePath` the prizes and dates of the downloaded draws that `db`

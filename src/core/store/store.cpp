@@ -361,17 +361,24 @@ std::vector<PayoutDisagreement> Store::KeepDownloaded(
                            "SELECT p.winning_number, z.kind, z.prize FROM payouts p "
                            "JOIN prizes z ON z.draw = p.draw WHERE p.draw = ?");
     // A payout row without prizes (a file another program edited) takes the page's prizes.
-    SQLite::Statement payout(
-        *db_, "INSERT OR IGNORE INTO payouts (draw, winning_number) VALUES (?, ?)");
+    SQLite::Statement payout(*db_,
+                             "INSERT OR IGNORE INTO payouts (draw, winning_number) VALUES (?, ?)");
     // A page gives no winner counts.
-    SQLite::Statement prize(*db_,
-                            "INSERT OR IGNORE INTO prizes (draw, kind, winners, prize) VALUES (?, ?, NULL, ?)");
+    SQLite::Statement prize(
+        *db_, "INSERT OR IGNORE INTO prizes (draw, kind, winners, prize) VALUES (?, ?, NULL, ?)");
     for (const StoredPayout& p : payouts) {
       held.bind(1, p.draw);
       std::optional<StoredPayout> stored;
       while (held.executeStep()) {
+        // Read as every stored row is: a kind or prize out of range is a damaged row.
+        const std::string row = std::to_string(p.draw);
+        const std::optional<int64_t> kind = StoredInteger(held.getColumn(1), 0, kPrizeKinds - 1);
+        if (!kind) Damaged("prizes", row, m::kBadPrizeKind);
+        const std::optional<int64_t> amount =
+            StoredInteger(held.getColumn(2), 0, PrizeLimit(static_cast<PrizeKind>(*kind)));
+        if (!amount) Damaged("prizes", row, m::kBadPrize);
         if (!stored) stored = StoredPayout{p.draw, held.getColumn(0).getString(), {}, {}};
-        stored->prizes[held.getColumn(1).getInt()] = held.getColumn(2).getInt64();
+        stored->prizes[static_cast<size_t>(*kind)] = *amount;
       }
       held.reset();
       if (stored) {

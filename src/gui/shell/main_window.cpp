@@ -510,7 +510,8 @@ void MainWindow::keepDownloadedDraw(const plimora::ResultRequest& request) {
   std::string said = kept.error.value_or("");
   for (const std::string& line : kept.disagreements) said += (said.empty() ? "" : "\n") + line;
   if (!said.empty()) boxes_.warning(this, QString::fromStdString(said));
-  analysis_->invalidate();
+  // Only a new draw makes the analysis out of date; prizes may settle purchases either way.
+  if (kept.drawAdded) analysis_->invalidate();
   ledger_->judgeAfterDatabaseChange();
 }
 
