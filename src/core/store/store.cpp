@@ -377,7 +377,13 @@ std::vector<PayoutDisagreement> Store::KeepDownloaded(
         const std::optional<int64_t> amount =
             StoredInteger(held.getColumn(2), 0, PrizeLimit(static_cast<PrizeKind>(*kind)));
         if (!amount) Damaged("prizes", row, m::kBadPrize);
-        if (!stored) stored = StoredPayout{p.draw, held.getColumn(0).getString(), {}, {}};
+        if (!stored) {
+          const std::optional<std::string> winning = StoredText(held.getColumn(0));
+          if (!winning || !IsWinningNumber(*winning)) {
+            Damaged("payouts", row, m::kBadWinningNumber);
+          }
+          stored = StoredPayout{p.draw, *winning, {}, {}};
+        }
         stored->prizes[static_cast<size_t>(*kind)] = *amount;
       }
       held.reset();
