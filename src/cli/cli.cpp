@@ -587,9 +587,10 @@ int RunCli(std::span<const std::string> args) {
       return kExitFileOrNetwork;
     }
     return status;
-  } catch (const Refusal& e) {
+  } catch (const Failure& e) {
+    // Refusals, damaged or busy files, I/O and network errors: the core's own sentence.
     PrintError(e.what());
-    return kExitRefused;
+    return ExitCodeOf(e.kind());
   } catch (const Interrupted& e) {
     PrintError(e.what());
     return 128 + e.signal();
@@ -597,9 +598,9 @@ int RunCli(std::span<const std::string> args) {
     PrintError(std::string("plimora-cli: ") + e.what() + " (see --help)");
     return kExitUsage;
   } catch (const std::exception& e) {
-    // File, archive, encoding and network errors alike.
-    PrintError(e.what());
-    return kExitFileOrNetwork;
+    // Nothing the core throws on purpose: a fault of this program (or memory exhausted).
+    PrintError(FillMessage(text::kInternalError, {e.what()}));
+    return kExitInternal;
   }
 }
 

@@ -7,16 +7,36 @@
 #include <string>
 
 #include "cli/cli_texts.h"
+#include "core/common/error.h"
 #include "core/common/message_format.h"
 
 namespace plimora::cli {
 
-enum ExitCode : int { kExitOk = 0, kExitRefused = 1, kExitUsage = 2, kExitFileOrNetwork = 3 };
+/// kExitInternal (sysexits' EX_SOFTWARE) is a fault of this program, never of the input.
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitRefused = 1,
+  kExitUsage = 2,
+  kExitFileOrNetwork = 3,
+  kExitInternal = 70,
+};
+
+/// The exit status of a command that ended with `error`.
+inline int ExitCodeOf(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::Refused:
+      return kExitRefused;
+    case ErrorKind::Internal:
+      return kExitInternal;
+    default:
+      return kExitFileOrNetwork;
+  }
+}
 
 /// The program refused, with the application's own message (exit 1).
-class Refusal : public std::runtime_error {
+class Refusal : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Refusal(const std::string& message) : Failure(ErrorKind::Refused, message) {}
 };
 
 /// Ends the command with the core's refusal, if it gave one.
@@ -43,9 +63,9 @@ class UsageError : public std::runtime_error {
 };
 
 /// A network failure reported by the download (exit 3, like a file error).
-class NetworkError : public std::runtime_error {
+class NetworkError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit NetworkError(const std::string& message) : Failure(ErrorKind::Network, message) {}
 };
 
 /// Ctrl-C or SIGTERM stopped the command (exit 128 + the signal's number, as a shell reports).

@@ -103,6 +103,7 @@ TEST_F(StoreTest, AnEmptyFileIsMigratedAndALaterSchemaIsRefusedUnchanged) {
   } catch (const StoreError& e) {
     EXPECT_THAT(e.what(), HasSubstr(later));
     EXPECT_THAT(e.what(), HasSubstr("形式 99"));
+    EXPECT_EQ(e.kind(), ErrorKind::Newer);
   }
   SQLite::Database raw(later);
   EXPECT_EQ(raw.execAndGet("PRAGMA user_version").getInt(), 99);
@@ -119,6 +120,7 @@ TEST_F(StoreTest, AWriterHeldUpTooLongIsToldTheStoreIsBusy) {
   } catch (const StoreBusy& e) {
     EXPECT_THAT(e.what(), HasSubstr(path_));
     EXPECT_THAT(e.what(), HasSubstr("ほかのプログラムが書き込み中"));
+    EXPECT_EQ(e.kind(), ErrorKind::Busy);
   }
   other.exec("COMMIT");
   store.SavePayouts({Payout(1, "191", 119800)});
@@ -180,6 +182,7 @@ TEST_F(StoreTest, AnUnknownSchemaIsRefusedWithTheFileUntouched) {
         EXPECT_THAT(e.what(), HasSubstr(file));
         EXPECT_THAT(e.what(), HasSubstr(std::to_string(version)));
         EXPECT_THAT(e.what(), HasSubstr("変更していません"));
+        EXPECT_EQ(e.kind(), version < 0 ? ErrorKind::Damaged : ErrorKind::Newer);
       }
     }
     EXPECT_EQ(Bytes(file), before) << version;
@@ -294,6 +297,7 @@ TEST_F(StoreTest, ADamagedRowIsRefusedNamingItsTable) {
       FAIL() << c.sql;
     } catch (const StoreError& e) {
       EXPECT_THAT(e.what(), HasSubstr(std::string("表 ") + c.table + " の行 " + c.row)) << c.sql;
+      EXPECT_EQ(e.kind(), ErrorKind::Damaged) << c.sql;
     }
   }
 }

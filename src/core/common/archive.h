@@ -9,13 +9,14 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "core/common/error.h"
 
 namespace plimora {
 
 /// A file that ends early or holds a value the format cannot have.
-class ArchiveError : public std::runtime_error {
+class ArchiveError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ArchiveError(const std::string& message) : Failure(ErrorKind::Damaged, message) {}
 };
 
 /// Appends archive fields to a byte buffer. Texts are given in UTF-8 and stored in CP932.

@@ -5,13 +5,14 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include "core/common/error.h"
 
 namespace plimora {
 
 /// A text that cannot be represented in the target encoding, or bytes that are not valid input.
-class EncodingError : public std::runtime_error {
+class EncodingError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EncodingError(const std::string& message) : Failure(ErrorKind::Damaged, message) {}
 };
 
 /// UTF-8 → CP932. Throws EncodingError naming the first character CP932 cannot hold.

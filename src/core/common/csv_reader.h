@@ -16,14 +16,15 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "core/common/error.h"
 
 namespace plimora {
 
 /// The whole file was refused (empty, not text, unknown encoding, no usable columns, too large).
 /// The message (UTF-8) names the row where there is one.
-class CsvError : public std::runtime_error {
+class CsvError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit CsvError(const std::string& message) : Failure(ErrorKind::Damaged, message) {}
 };
 
 /// Offset of the first byte that does not start or continue a well-formed UTF-8 sequence

@@ -8,14 +8,15 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "core/common/error.h"
 
 namespace plimora {
 
 /// A file that cannot be opened, read or written; the message names the file and the cause.
-class FileError : public std::runtime_error {
+class FileError : public Failure {
  public:
   explicit FileError(const std::string& message, int systemError = 0)
-      : std::runtime_error(message), systemError_(systemError) {}
+      : Failure(ErrorKind::Io, message), systemError_(systemError) {}
   /// The errno value behind the failure; 0 when there is none.
   int systemError() const { return systemError_; }
 

@@ -21,6 +21,7 @@
 
 #include "core/backtest/payouts.h"  // kUnitPrice, PayoutTable
 #include "core/workbench/lottery.h"
+#include "core/common/error.h"
 
 namespace plimora {
 
@@ -116,9 +117,9 @@ struct LedgerJudgeReport {
 };
 
 /// Refusals the player should read (Japanese, in the application's words).
-class LedgerError : public std::runtime_error {
+class LedgerError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit LedgerError(const std::string& message) : Failure(ErrorKind::Refused, message) {}
 };
 
 /// A sealed forecast's stored result that the draw database contradicts.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -156,15 +157,18 @@ std::vector<uint8_t> LedgerXlsx(const std::vector<LedgerEntry>& entries,
   // caller writes the export whole wherever it goes.
   std::string temp = (std::filesystem::temp_directory_path() / "plimora-xlsx-XXXXXX").string();
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw std::runtime_error("一時ファイルを作れません。");
+  if (fd < 0) throw FileError(temp + ": 一時ファイルを作れません。", errno);
   ::close(fd);
   struct Remove {
     const std::string& path;
-    ~Remove() { std::filesystem::remove(path); }
+    ~Remove() {
+      std::error_code ignored;  // a destructor must not throw; the file is in the temp folder
+      std::filesystem::remove(path, ignored);
+    }
   } remove{temp};
 
   lxw_workbook* book = workbook_new(temp.c_str());
-  if (book == nullptr) throw std::runtime_error("Excel ファイルを作れません。");
+  if (book == nullptr) throw FileError(temp + ": Excel ファイルを作れません。");
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
   lxw_format* yen = workbook_add_format(book);
@@ -174,8 +178,7 @@ std::vector<uint8_t> LedgerXlsx(const std::vector<LedgerEntry>& entries,
              bold, yen, shortened);
   const lxw_error error = workbook_close(book);
   if (error != LXW_NO_ERROR) {
-    throw std::runtime_error(std::string("Excel ファイルを書けません（") + lxw_strerror(error) +
-                             "）。");
+    throw FileError(temp + ": Excel ファイルを書けません（" + lxw_strerror(error) + "）。");
   }
   return ReadFileBytes(temp);
 }

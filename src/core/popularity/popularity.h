@@ -35,6 +35,7 @@
 
 #include "core/backtest/payouts.h"
 #include "core/workbench/lottery.h"
+#include "core/common/error.h"
 
 namespace plimora {
 
@@ -110,9 +111,9 @@ struct PopularityReport {
 };
 
 /// The refusal when too few draws carry winner counts (kMinimumDraws).
-class PopularityError : public std::runtime_error {
+class PopularityError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit PopularityError(const std::string& message) : Failure(ErrorKind::Refused, message) {}
 };
 inline constexpr int kMinimumPopularityDraws = 100;
 /// Neighbours on each side a draw's ratio is measured against.

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "core/common/error.h"
+
 namespace plimora {
 namespace {
 
@@ -71,7 +73,7 @@ std::string MarkSheetPdf(std::span<const MarkSheetPage> pages) {
     cairo_status_t status = cairo_status(cr.get());
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
     if (status != CAIRO_STATUS_SUCCESS) {
-      throw std::runtime_error(std::string("PDF: ") + cairo_status_to_string(status));
+      throw Failure(ErrorKind::Io, std::string("PDF: ") + cairo_status_to_string(status));
     }
   }
   return pdf;

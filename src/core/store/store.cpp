@@ -85,6 +85,11 @@ constexpr std::string_view kMigrations[] = {
 };
 static_assert(std::size(kMigrations) == Store::kSchemaVersion);
 
+/// The journal modes in which a kill during a write leaves the last commit whole.
+bool IsAtomicJournal(const std::string& mode) {
+  return mode == "wal" || mode == "delete" || mode == "truncate" || mode == "persist";
+}
+
 bool IsBusy(const SQLite::Exception& e) {
   const int code = e.getErrorCode();
   return code == SQLITE_BUSY || code == SQLITE_LOCKED;
@@ -164,25 +169,38 @@ Store::Store(const std::string& path, int busyTimeoutMs, StoreAccess access)
     throw StoreError(FillMessage(m::kCannotOpenFmt, {path_, e.what()}));
   }
   // Refused before anything is written, the journal mode included.
-  if (version < 0) {
-    throw StoreError(FillMessage(m::kUnknownSchemaFmt, {path_, std::to_string(version)}));
-  }
-  if (version > kSchemaVersion) {
-    throw StoreError(FillMessage(m::kNewerSchemaFmt,
-                                 {path_, std::to_string(version), std::to_string(kSchemaVersion)}));
-  }
+  CheckSchemaVersion(version);
   if (readOnly) return;
+  std::string journal;
   try {
     db_->exec("PRAGMA foreign_keys = ON");
     // A reader never blocks the writer, and a kill during a write leaves the last commit whole.
-    db_->exec("PRAGMA journal_mode = WAL");
+    journal = db_->execAndGet("PRAGMA journal_mode = WAL").getString();
   } catch (const SQLite::Exception& e) {
     if (IsBusy(e)) {
       throw StoreBusy(FillMessage(m::kBusyFmt, {path_, std::to_string(busyTimeoutMs / 1000)}));
     }
     throw StoreError(FillMessage(m::kCannotOpenFmt, {path_, e.what()}));
   }
+  // SQLite answers with the mode it kept. A file system without shared memory keeps a rollback
+  // journal, which is as safe and only lets readers wait; any other answer would not survive
+  // a kill during a write.
+  if (!IsAtomicJournal(journal)) {
+    throw StoreError(FillMessage(m::kCannotOpenFmt, {path_, "journal_mode " + journal}));
+  }
   Migrate();
+}
+
+void Store::CheckSchemaVersion(int version) const {
+  if (version < 0) {
+    throw StoreError(FillMessage(m::kUnknownSchemaFmt, {path_, std::to_string(version)}),
+                     ErrorKind::Damaged);
+  }
+  if (version > kSchemaVersion) {
+    throw StoreError(FillMessage(m::kNewerSchemaFmt,
+                                 {path_, std::to_string(version), std::to_string(kSchemaVersion)}),
+                     ErrorKind::Newer);
+  }
 }
 
 Store::~Store() = default;
@@ -216,13 +234,7 @@ void Store::Write(const char* what, Body change) {
 
 void Store::Migrate() {
   const int version = SchemaVersion();
-  if (version < 0) {
-    throw StoreError(FillMessage(m::kUnknownSchemaFmt, {path_, std::to_string(version)}));
-  }
-  if (version > kSchemaVersion) {
-    throw StoreError(FillMessage(m::kNewerSchemaFmt,
-                                 {path_, std::to_string(version), std::to_string(kSchemaVersion)}));
-  }
+  CheckSchemaVersion(version);
   for (int from = version; from < kSchemaVersion; ++from) {
     Write(m::kWhatSchema, [&] {
       // Read again inside the transaction: another program may have migrated meanwhile.
@@ -434,7 +446,7 @@ void Store::Read(const std::function<void(const SQLite::Database&)>& read) const
 }
 
 void Store::Damaged(const char* table, const std::string& row, const std::string& what) const {
-  throw StoreError(FillMessage(m::kDamagedRowFmt, {path_, table, row, what}));
+  throw StoreError(FillMessage(m::kDamagedRowFmt, {path_, table, row, what}), ErrorKind::Damaged);
 }
 
 void Store::Backup(const std::string& target) const {

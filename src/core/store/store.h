@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/workbench/lottery.h"
+#include "core/common/error.h"
 
 namespace SQLite {
 class Column;
@@ -39,14 +40,16 @@ inline constexpr int kMaxStoredDraw = 999999999;
 inline constexpr int64_t kMaxStoredWinners = 999999999;
 
 /// The store cannot be opened, read or written (the message names the file and the reason).
-class StoreError : public std::runtime_error {
+/// The kind says whether it is damaged, busy, newer than this program, or an I/O failure.
+class StoreError : public Failure {
  public:
-  using std::runtime_error::runtime_error;
+  explicit StoreError(const std::string& message, ErrorKind kind = ErrorKind::Io)
+      : Failure(kind, message) {}
 };
 /// Another program kept the store locked for longer than the busy timeout.
 class StoreBusy : public StoreError {
  public:
-  using StoreError::StoreError;
+  explicit StoreBusy(const std::string& message) : StoreError(message, ErrorKind::Busy) {}
 };
 
 /// What a payouts file says of one draw: its winning number, and per prize kind (index
@@ -131,6 +134,8 @@ class Store {
 
  private:
   void Migrate();
+  /// Refuses a schema this program does not know (damaged) or cannot read (newer).
+  void CheckSchemaVersion(int version) const;
   /// Runs `change` in one immediate transaction, turning SQLite's errors into ours.
   template <typename Body>
   void Write(const char* what, Body change);
