@@ -2,6 +2,8 @@
 // The command line's own Japanese texts: the line after a refusal that names the option, the
 // value given and what is allowed (%N placeholders, see core/common/message_format.h).
 
+#include "core/common/messages.h"
+
 namespace plimora::cli::text {
 
 /// "plimora-cli: --counts 6,3,5: 百の位は0から5まで" (%1 the option, %2 the value, %3 what is
@@ -10,7 +12,7 @@ inline constexpr const char* kRefusedOption = "plimora-cli: %1 %2: %3";
 inline constexpr const char* kRange = "%1から%2まで";
 /// %1 a position (百の位 …), %2 and %3 its range.
 inline constexpr const char* kPositionRange = "%1は%2から%3まで";
-inline constexpr const char* kPositionNames[3] = {"百の位", "十の位", "一の位"};
+using plimora::msg::kPositionNames;
 /// %1 the prize limit of the kind in yen.
 inline constexpr const char* kPrizeAllowed = "数字とカンマだけで、%1円まで";
 inline constexpr const char* kWinningAllowed = "3桁の数字（000から999）";
@@ -53,6 +55,11 @@ inline constexpr const char* kPayoutsOtherWinning =
 inline constexpr const char* kHowToSetHost =
     "plimora-cli: --host HOST[:PORT] で指定するか、設定ファイル %1 の [DL] セクションに "
     "resultsHost=HOST[:PORT] を書いてください。";
+
+// An exception nothing in the program throws on purpose (%1 its text).
+inline constexpr const char* kInternalError =
+    "plimora-cli: 内部エラーです（%1）。プログラムの不具合です。実行したコマンドとこの行を添えて"
+    "報告してください。";
 
 // The axis texts of extract --axis.
 inline constexpr const char* kAxisAllowed = "桁ごとに数字を1個ずつ（例：1,2,3）";

@@ -1,6 +1,7 @@
 // The analysis window and the frequency table driven through their real widgets, on a
 // temporary database file.
 
+#include "gui/common/job_gate.h"
 #include "gui/analysis/analysis_dialog.h"
 
 #include <QAreaSeries>
@@ -303,7 +304,7 @@ class AnalysisDialogTest : public QObject {
     QVERIFY(session_->available());
     dlg.openWindow(dir_->path());
     auto held = std::make_shared<plimora::gui::test::HeldJob>();
-    dlg.setWorkerGate([held](const plimora::StopFlag& stop) { held->hold(&stop); });
+    plimora::gui::test::SetJobGate(&dlg, [held](const plimora::StopFlag& stop) { held->hold(&stop); });
     QSignalSpy finished(&dlg, &AnalysisDialog::analysisFinished);
     dlg.findChild<QSpinBox*>("startDrawSpin")->setValue(105);
     Button(dlg, "analyseButton")->click();
@@ -317,7 +318,7 @@ class AnalysisDialogTest : public QObject {
     QCOMPARE(session_->analysis()->start, size_t(4));
     dlg.reject();
     QVERIFY(session_->available());
-    dlg.setWorkerGate(nullptr);
+    plimora::gui::test::ClearJobGate(&dlg);
   }
 
   void emptyDatabaseSaysHowToFillIt() {

@@ -1,6 +1,7 @@
 // The backtest window driven through its real widgets: a run with payouts shows the core's
 // figures and the chart, refusals start nothing, the stop button ends a run early, and the
 // window can be closed while its job runs.
+#include "gui/common/job_gate.h"
 #include "gui/backtest/backtest_dialog.h"
 
 #include <QChartView>
@@ -344,7 +345,7 @@ void BacktestDialogTest::moneyNamesItsDrawsAndANewRunClearsTheLast() {
   QVERIFY(!chart->series().isEmpty());
 
   Gate gate;
-  dialog.setWorkerGate(gate.hook());
+  plimora::gui::test::SetJobGate(&dialog, gate.hook());
   Find<QPushButton>(dialog, "startButton")->click();
   QVERIFY(dialog.running());
   QCOMPARE(Find<QTableWidget>(dialog, "summaryTable")->rowCount(), 0);
@@ -386,7 +387,7 @@ void BacktestDialogTest::stopEndsTheRunEarly() {
   ScriptedFileDialogs files;
   BacktestDialog dialog(History(), boxes, files);
   Gate gate;
-  dialog.setWorkerGate(gate.hook());
+  plimora::gui::test::SetJobGate(&dialog, gate.hook());
   QSignalSpy finished(&dialog, &BacktestDialog::runFinished);
   Find<QPushButton>(dialog, "startButton")->click();
   QVERIFY(dialog.running());
@@ -410,7 +411,7 @@ void BacktestDialogTest::closingWhileRunningIsSafe() {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
   Gate gate;
-  dialog->setWorkerGate(gate.hook());
+  plimora::gui::test::SetJobGate(dialog, gate.hook());
   Find<QPushButton>(*dialog, "startButton")->click();
   QVERIFY(dialog->running());
   Find<QPushButton>(*dialog, "closeButton")->click();
@@ -437,7 +438,7 @@ void BacktestDialogTest::twoLongRunsLeaveTheWindowsPainting() {
   BacktestDialog second(History(), boxes, files);
   for (BacktestDialog* dialog : {&first, &second}) {
     dialog->show();
-    dialog->setWorkerGate([held, entered](const plimora::StopFlag& stop) {
+    plimora::gui::test::SetJobGate(dialog, [held, entered](const plimora::StopFlag& stop) {
       ++*entered;
       held->hold(&stop);
     });

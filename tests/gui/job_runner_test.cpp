@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "helpers/held_job.h"
 
@@ -37,6 +39,7 @@ class JobRunnerTest : public QObject {
   void doneMayStartTheNextJob();
   void ownerGoneWhileTheJobRunsIsNotWaitedFor();
   void abandonedJobIsForgotten();
+  void aJobThatThrowsHandsOverItsError();
 };
 
 void JobRunnerTest::progressAndResultReachTheGuiThread() {
@@ -55,8 +58,8 @@ void JobRunnerTest::progressAndResultReachTheGuiThread() {
         held->hold(&stop);
         return 7;
       },
-      [&outcome](int value) {
-        outcome = Outcome{value, QThread::currentThread() == qApp->thread()};
+      [&outcome](const plimora::Expected<int>& value) {
+        outcome = Outcome{*value, QThread::currentThread() == qApp->thread()};
       },
       5);
   QVERIFY(runner->running());
@@ -85,7 +88,7 @@ void JobRunnerTest::stopReachesTheJob() {
         while (!stop.Requested()) QThread::yieldCurrentThread();
         return true;
       },
-      [&stopped](bool s) { stopped = s; });
+      [&stopped](const plimora::Expected<bool>& s) { stopped = *s; });
   QVERIFY(!runner->stopRequested());
   runner->requestStop();
   QVERIFY(runner->stopRequested());
@@ -95,7 +98,7 @@ void JobRunnerTest::stopReachesTheJob() {
   // The next job starts with a fresh flag.
   std::optional<bool> sawStop;
   runner->start([](Progress&, StopFlag& stop) { return stop.Requested(); },
-                [&sawStop](bool s) { sawStop = s; });
+                [&sawStop](const plimora::Expected<bool>& s) { sawStop = *s; });
   QVERIFY(!runner->stopRequested());
   QTRY_VERIFY(sawStop.has_value());
   QVERIFY(!*sawStop);
@@ -107,7 +110,8 @@ void JobRunnerTest::doneMayStartTheNextJob() {
   auto* runner = new JobRunner(&owner);
   QSignalSpy running(runner, &JobRunner::runningChanged);
   std::vector<int> results;
-  std::function<void(int)> next = [&](int value) {
+  std::function<void(const plimora::Expected<int>&)> next = [&](const plimora::Expected<int>& r) {
+    const int value = *r;
     results.push_back(value);
     if (value < 3) {
       QVERIFY(!runner->running());
@@ -133,7 +137,7 @@ void JobRunnerTest::ownerGoneWhileTheJobRunsIsNotWaitedFor() {
           held->hold(&stop);
           return 1;
         },
-        [done](int) { ++*done; });
+        [done](const plimora::Expected<int>&) { ++*done; });
     owner.reset();
   }
   // The owner went while its job was still held: nothing waited for the job.
@@ -157,7 +161,7 @@ void JobRunnerTest::abandonedJobIsForgotten() {
         held->hold(&stop);
         return 1;
       },
-      [&done](int) { done = true; });
+      [&done](const plimora::Expected<int>&) { done = true; });
   runner->abandon();
   QVERIFY(!runner->running());
   QVERIFY(!held->ended);
@@ -171,9 +175,41 @@ void JobRunnerTest::abandonedJobIsForgotten() {
 
   // The runner is free for the next job.
   std::optional<int> next;
-  runner->start([](Progress&, StopFlag&) { return 2; }, [&next](int v) { next = v; });
+  runner->start([](Progress&, StopFlag&) { return 2; }, [&next](const plimora::Expected<int>& v) { next = *v; });
   QTRY_VERIFY(next.has_value());
   QCOMPARE(*next, 2);
+}
+
+void JobRunnerTest::aJobThatThrowsHandsOverItsError() {
+  // The error reaches `done` on the GUI thread as the job's result; nothing is thrown into the
+  // event loop, and the runner ends as after any job.
+  using plimora::ErrorKind;
+  const struct {
+    std::function<int()> body;
+    ErrorKind kind;
+    const char* text;
+  } cases[] = {
+      {[]() -> int { throw plimora::Failure(ErrorKind::Damaged, "壊れた行"); }, ErrorKind::Damaged,
+       "壊れた行"},
+      {[]() -> int { throw std::logic_error("a fault"); }, ErrorKind::Internal, "a fault"},
+      {[]() -> int { throw std::bad_alloc(); }, ErrorKind::Internal, "std::bad_alloc"},
+  };
+  for (const auto& c : cases) {
+    QObject owner;
+    auto* runner = new JobRunner(&owner);
+    QSignalSpy running(runner, &JobRunner::runningChanged);
+    std::optional<plimora::Error> error;
+    runner->start([body = c.body](Progress&, StopFlag&) { return body(); },
+                  [&error](const plimora::Expected<int>& r) {
+                    QVERIFY(!r.has_value());
+                    error = r.error();
+                  });
+    QTRY_VERIFY(error.has_value());
+    QCOMPARE(error->kind, c.kind);
+    QCOMPARE(QString::fromStdString(error->message), QString::fromUtf8(c.text));
+    QCOMPARE(running.size(), 2);
+    QVERIFY(!runner->running());
+  }
 }
 
 QTEST_MAIN(JobRunnerTest)

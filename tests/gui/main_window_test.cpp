@@ -1,6 +1,7 @@
 // The main window driven through its actions: menus, title, document new/open/save, the
 // unsaved-changes question, reopening, damaged files, recent files, command line and drops.
 
+#include "gui/common/job_gate.h"
 #include "gui/shell/main_window.h"
 
 #include <QAction>
@@ -816,7 +817,7 @@ void MainWindowTest::nothingSavesOrReplacesTheDocumentWhileAJobRuns() {
   // A change not yet saved, then a generation held on its worker: it has already emptied the
   // lists it is about to fill.
   s.change("6501");
-  form->setWorkerGate([&hold] { hold.acquire(); });
+  plimora::gui::test::SetJobGate(form, [&hold] { hold.acquire(); });
   for (int position = 0; position < 3; ++position) {
     form->findChild<QPushButton*>(QStringLiteral("digit%1_1").arg(position))->setChecked(true);
   }

@@ -21,6 +21,7 @@
 #include "core/prediction/messages.h"
 #include "core/workbench/document.h"
 #include "core/workbench/messages.h"
+#include "gui/common/job_gate.h"
 #include "gui/common/analysis_session.h"
 #include "gui/common/app_settings.h"
 #include "gui/common/job_runner.h"
@@ -182,7 +183,7 @@ void PredictionDialogsTest::patternPredictionStopsAndApplies() {
   b.drive = [&](PredictionDialog& d) -> int {
     // Stopped while the worker is held: an empty result and no message.
     QSemaphore hold;
-    d.setWorkerGate([&hold] { hold.acquire(); });
+    plimora::gui::test::SetJobGate(&d, [&hold] { hold.acquire(); });
     QSignalSpy finished(&d, &PredictionDialog::runFinished);
     Click(d, "startButton");
     if (Find<QPushButton>(d, "okButton")->isEnabled() || !d.running()) return -1;
@@ -192,7 +193,7 @@ void PredictionDialogsTest::patternPredictionStopsAndApplies() {
     if (!Find<QPlainTextEdit>(d, "resultText")->toPlainText().isEmpty()) return -3;
     if (!b.boxes.shown.empty()) return -4;
 
-    d.setWorkerGate(nullptr);
+    plimora::gui::test::ClearJobGate(&d);
     SetSpin(d, "patternCountSpin", 20);
     if (!RunToEnd(d)) return -5;
     lines = Find<QPlainTextEdit>(d, "resultText")->toPlainText().split(QLatin1Char('\n'));
@@ -381,7 +382,7 @@ void PredictionDialogsTest::okWhileAFormJobRunsIsRefused() {
   b.drive = [&](PredictionDialog& d) -> int {
     SetSpin(d, "predictCount0", 2);
     if (!RunToEnd(d)) return -1;
-    b.form.setWorkerGate([&hold] { hold.acquire(); });
+    plimora::gui::test::SetJobGate(&b.form, [&hold] { hold.acquire(); });
     for (int position = 0; position < 3; ++position) {
       Find<QPushButton>(b.form, qPrintable(QStringLiteral("digit%1_1").arg(position)))
           ->setChecked(true);
@@ -399,7 +400,7 @@ void PredictionDialogsTest::okWhileAFormJobRunsIsRefused() {
   // Once the job has ended, OK applies as usual.
   hold.release(1000);
   QTRY_VERIFY(!b.form.isBusy());
-  b.form.setWorkerGate(nullptr);
+  plimora::gui::test::ClearJobGate(&b.form);
   b.drive = [](PredictionDialog&) { return int(QDialog::Accepted); };
   b.commands.digitPrediction();
   QCOMPARE(Find<QLineEdit>(b.form, "drawNumberEdit")->text(), QStringLiteral("7114"));
@@ -419,7 +420,7 @@ void PredictionDialogsTest::aWindowGoneWhileItsJobRunsDoesNotWaitForIt() {
     b.drive = [&](PredictionDialog& d) -> int {
       // The number prediction proposes nothing until a count is set.
       if (auto* count = d.findChild<QSpinBox*>(QStringLiteral("predictCount0"))) count->setValue(2);
-      d.setWorkerGate([held] { held->hold(); });
+      plimora::gui::test::SetJobGate(&d, [held] { held->hold(); });
       Click(d, "startButton");
       return d.running() ? int(QDialog::Rejected) : -1;
     };

@@ -3,6 +3,7 @@
 // switch to mini and back, the form reset, the context menu and the result download from a
 // loopback server followed by the judgement.
 
+#include "gui/common/job_gate.h"
 #include "gui/workbench/workbench_form.h"
 
 #include <QApplication>
@@ -237,7 +238,7 @@ void WorkbenchFormTest::stopEndsTheRunWithAnEmptyList() {
   b.click("kReduceBoxCheck");
   QVERIFY(b.generate());  // a previous list, which the stopped run must not bring back
   QSemaphore hold;
-  b.form.setWorkerGate([&hold] { hold.acquire(); });
+  plimora::gui::test::SetJobGate(&b.form, [&hold] { hold.acquire(); });
   QSignalSpy busy(&b.form, &WorkbenchForm::busyChanged);
 
   b.click("generateButton");
@@ -1064,7 +1065,7 @@ void WorkbenchFormTest::aFormGoneWhileItsJobRunsDoesNotWaitForIt() {
   {
     Bench b;
     b.tickAll();
-    b.form.setWorkerGate([held] { held->hold(); });
+    plimora::gui::test::SetJobGate(&b.form, [held] { held->hold(); });
     b.click("generateButton");
     QVERIFY(b.form.isBusy());
   }

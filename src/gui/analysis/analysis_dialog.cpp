@@ -97,10 +97,6 @@ AnalysisDialog::~AnalysisDialog() = default;
 
 bool AnalysisDialog::running() const { return runner_->running(); }
 
-void AnalysisDialog::setWorkerGate(std::function<void(const plimora::StopFlag&)> gate) {
-  runner_->setGate(std::move(gate));
-}
-
 void AnalysisDialog::buildWidgets() {
   setPanelBackground(this);
 
@@ -304,11 +300,22 @@ void AnalysisDialog::onAnalyse() {
       [draws = draws_, index = start.index](Progress& progress, StopFlag& stop) {
         return AnalyseHistory(draws, index, progress, stop);
       },
-      [this](AnalysedHistory analysed) { onAnalysisFinished(std::move(analysed)); });
+      [this](plimora::Expected<AnalysedHistory> analysed) {
+        onAnalysisFinished(std::move(analysed));
+      });
 }
 
-void AnalysisDialog::onAnalysisFinished(AnalysedHistory analysed) {
-  auto shared = std::make_shared<const AnalysedHistory>(std::move(analysed));
+void AnalysisDialog::onAnalysisFinished(plimora::Expected<AnalysedHistory> analysed) {
+  if (!analysed) {
+    // The predictions stay unavailable: no complete statistics were made for this range.
+    boxes_.error(this, analysed.error());
+    analyseButton_->setEnabled(true);
+    closeButton_->setEnabled(true);
+    progressBar_->setValue(0);
+    emit analysisFinished();
+    return;
+  }
+  auto shared = std::make_shared<const AnalysedHistory>(std::move(*analysed));
   shown_ = ResultLists(shared->statistics);
   session_.setAnalysis(std::move(shared));
   showLists();

@@ -12,6 +12,7 @@
 #include "core/analysis/analysed_history.h"
 #include "core/analysis/analysis_export.h"
 #include "core/analysis/draw_history.h"
+#include "core/common/error.h"
 #include "core/common/worker.h"
 
 class QProgressBar;
@@ -55,8 +56,6 @@ class AnalysisDialog : public QDialog {
   /// The charts window, once "グラフ" has opened it.
   AnalysisChartsDialog* chartsWindow() const { return charts_; }
 
-  /// Test hook: runs on the worker thread before each analysis (see JobRunner::setGate).
-  void setWorkerGate(std::function<void(const plimora::StopFlag&)> gate);
 
   /// Escape, Enter, the close box and "終了" all end here; refused while the worker runs.
   void reject() override;
@@ -74,7 +73,7 @@ class AnalysisDialog : public QDialog {
   void fitColumns();
   void updateSpinRange();
   void onAnalyse();
-  void onAnalysisFinished(AnalysedHistory analysed);
+  void onAnalysisFinished(plimora::Expected<AnalysedHistory> analysed);
   void onHundredsHeaderClicked(int column);
   void onFrequencyTable();
   void onCharts();

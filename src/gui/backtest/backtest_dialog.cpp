@@ -119,10 +119,6 @@ void BacktestDialog::markOutOfDate() {
   outOfDate_->show();
 }
 
-void BacktestDialog::setWorkerGate(std::function<void(const plimora::StopFlag&)> gate) {
-  runner_->setGate(std::move(gate));
-}
-
 QWidget* BacktestDialog::buildSettings() {
   auto* panel = new QWidget(this);
   auto* column = new QVBoxLayout(panel);
@@ -245,7 +241,7 @@ QWidget* BacktestDialog::buildSettings() {
   start_->setDefault(true);
   stop_ = new QPushButton(T(text::kStop), panel);
   stop_->setObjectName(QStringLiteral("stopButton"));
-  close_ = new QPushButton(T(t::kClose), panel);
+  close_ = new QPushButton(T(text::kClose), panel);
   close_->setObjectName(QStringLiteral("closeButton"));
   connect(start_, &QPushButton::clicked, this, &BacktestDialog::onStart);
   connect(stop_, &QPushButton::clicked, this, &BacktestDialog::onStop);
@@ -396,27 +392,21 @@ void BacktestDialog::onStart() {
   // The job holds its own plan (which shares the draws), never the window.
   runner_->start(
       [plan = std::move(plan)](plimora::Progress& progress, plimora::StopFlag& stop) {
-        BacktestOutcome outcome;
-        try {
-          outcome.report = plimora::RunBacktest(plan, progress, stop);
-        } catch (const std::exception& e) {
-          outcome.error = QString::fromStdString(e.what());
-        }
-        return outcome;
+        return plimora::RunBacktest(plan, progress, stop);
       },
-      [this](const BacktestOutcome& outcome) { onFinished(outcome); });
+      [this](const plimora::Expected<plimora::BacktestReport>& outcome) { onFinished(outcome); });
   setRunning(true);
 }
 
 void BacktestDialog::onStop() { runner_->requestStop(); }
 
-void BacktestDialog::onFinished(const BacktestOutcome& outcome) {
+void BacktestDialog::onFinished(const plimora::Expected<plimora::BacktestReport>& outcome) {
   setRunning(false);
-  if (!outcome.error.isEmpty()) {
-    boxes_.critical(this, outcome.error);
+  if (!outcome) {
+    boxes_.error(this, outcome.error());
   } else {
-    progressBar_->setValue(outcome.report.stopped ? runner_->progress() : 100);
-    report_ = outcome.report;
+    progressBar_->setValue(outcome->stopped ? runner_->progress() : 100);
+    report_ = *outcome;
     showReport(*report_, runSeed_, runPriced_);
     showChart(*report_);
   }

@@ -13,6 +13,7 @@
 
 #include "core/analysis/draw_history.h"
 #include "core/backtest/backtest.h"
+#include "core/common/error.h"
 #include "core/workbench/conditions.h"
 #include "gui/common/app_settings.h"
 
@@ -36,12 +37,6 @@ class ExclusionOptionsGroup;
 class FileDialogs;
 class JobRunner;
 class MessageBoxes;
-
-/// What a run hands back: the report, or the text of what went wrong.
-struct BacktestOutcome {
-  plimora::BacktestReport report;
-  QString error;
-};
 
 class BacktestDialog : public QDialog {
   Q_OBJECT
@@ -73,8 +68,6 @@ class BacktestDialog : public QDialog {
   /// The conditions last chosen in 条件で絞り込み, which 「条件も同じ回で検証する」 audits over the
   /// run's targets as a strategy; none leaves that choice off.
   void setConditions(std::optional<plimora::Conditions> conditions);
-  /// Runs on the worker thread before the backtest starts, with the run's stop flag.
-  void setWorkerGate(std::function<void(const plimora::StopFlag&)> gate);
 
  signals:
   /// A run ended and its result is shown (also after a stop).
@@ -89,7 +82,7 @@ class BacktestDialog : public QDialog {
   void onStart();
   void onStop();
   void onBrowse();
-  void onFinished(const BacktestOutcome& outcome);
+  void onFinished(const plimora::Expected<plimora::BacktestReport>& outcome);
   void updateKind();
   void showChoices(const BacktestChoices& choices);
   void setRunning(bool running);

@@ -26,6 +26,10 @@ inline constexpr const char* kCannotEncode =
     "Shift-JIS（CP932）で保存できない文字が\n含まれています。";
 /// "%1" is the reader's or the system's own account of the fault.
 inline constexpr const char* kDetailsFmt = "詳細: %1";
+/// An exception nothing in the program throws on purpose; "%1" is its text.
+inline constexpr const char* kInternalErrorFmt =
+    "内部エラーのため、処理を終えられませんでした。\nプログラムの不具合です。\n"
+    "この文と行った操作を添えて報告してください。\n詳細: %1";
 
 // Download settings dialog and the checks before a download.
 inline constexpr const char* kDownloadSettingsCaption = "ダウンロード設定";

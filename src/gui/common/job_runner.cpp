@@ -1,9 +1,50 @@
 #include "gui/common/job_runner.h"
 
+#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
+#include <vector>
+
+#include "gui/common/job_gate.h"
 
 namespace plimora::gui {
+namespace {
+
+struct ScopedGate {
+  QPointer<const QObject> scope;
+  JobRunner::Gate gate;
+};
+// Set and read on the GUI thread only (start() is called there).
+std::vector<ScopedGate>& Gates() {
+  static std::vector<ScopedGate> gates;
+  return gates;
+}
+
+}  // namespace
+
+namespace test {
+
+void SetJobGate(const QObject* scope, JobRunner::Gate gate) {
+  std::vector<ScopedGate>& gates = Gates();
+  std::erase_if(gates, [scope](const ScopedGate& g) { return g.scope.isNull() || g.scope == scope; });
+  if (gate) gates.push_back({scope, std::move(gate)});
+}
+
+void SetJobGate(const QObject* scope, std::function<void()> gate) {
+  SetJobGate(scope, gate ? JobRunner::Gate([gate](const plimora::StopFlag&) { gate(); })
+                         : JobRunner::Gate());
+}
+
+}  // namespace test
+
+JobRunner::Gate JobRunner::gate() const {
+  for (const QObject* o = this; o != nullptr; o = o->parent()) {
+    for (const ScopedGate& g : Gates()) {
+      if (g.scope == o) return g.gate;
+    }
+  }
+  return {};
+}
 
 QThreadPool& JobRunner::pool() {
   // One thread per job: each window runs at most one, and a job queued behind another window's

@@ -11,13 +11,13 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
+#include "core/common/error.h"
 #include "core/common/worker.h"
 
 class QThreadPool;
@@ -42,9 +42,10 @@ class JobRunner : public QObject {
   ~JobRunner() override;
 
   /// Starts `work(progress, stop)` on pool(); `done(result)` runs on the GUI thread
-  /// once it returns, unless the runner was destroyed or abandon() was called first. The job
-  /// starts at `initialPercent`. One job at a time: the caller checks running() first. `done`
-  /// may start the next job.
+  /// once it returns, unless the runner was destroyed or abandon() was called first. The result
+  /// is a plimora::Expected: a job that threw hands over the error (a Failure's own, anything
+  /// else as ErrorKind::Internal) instead of its value. The job starts at `initialPercent`. One
+  /// job at a time: the caller checks running() first. `done` may start the next job.
   template <typename Work, typename Done>
   void start(Work work, Done done, int initialPercent = 0);
 
@@ -60,10 +61,8 @@ class JobRunner : public QObject {
   /// runningChanged() is not emitted (the owner is closing).
   void abandon();
 
-  /// Test hook: runs on the worker thread before each job, with the job's stop flag; tests use
-  /// it to hold a job until they have pressed a button.
+  /// What runs on the worker thread before a job (see job_gate.h: tests only).
   using Gate = std::function<void(const plimora::StopFlag&)>;
-  void setGate(Gate gate) { gate_ = std::move(gate); }
 
  signals:
   /// The running job's progress, every 100 ms.
@@ -79,8 +78,7 @@ class JobRunner : public QObject {
   };
   template <typename Result>
   struct StateWith : State {
-    std::optional<Result> result;
-    std::exception_ptr error;
+    std::optional<plimora::Expected<Result>> result;
   };
 
   /// Makes `watcher` the running job and starts the progress poll.
@@ -89,11 +87,12 @@ class JobRunner : public QObject {
   bool end(QFutureWatcherBase* watcher);
   /// After `done`: runningChanged(false) unless `done` started another job.
   void settle();
+  /// The gate a test set for this runner's owner or one of its parents, if any.
+  Gate gate() const;
 
   std::shared_ptr<State> state_;
   QFutureWatcherBase* watcher_ = nullptr;
   QTimer* poll_ = nullptr;
-  Gate gate_;
   // runningChanged(true) was emitted and its (false) not yet: a job started from `done` keeps
   // the runner running without a second announcement.
   bool announced_ = false;
@@ -109,19 +108,20 @@ void JobRunner::start(Work work, Done done, int initialPercent) {
   connect(watcher, &QFutureWatcherBase::finished, this,
           [this, watcher, state, done = std::move(done)]() mutable {
             if (!end(watcher)) return;
-            // A job that threw fails as a slot that threw would, on the GUI thread.
-            if (state->error) std::rethrow_exception(state->error);
             done(std::move(*state->result));
             settle();
           });
   // The job holds the shared state and its own inputs, never the runner or the window.
   watcher->setFuture(
-      QtConcurrent::run(&pool(), [state, gate = gate_, work = std::move(work)]() mutable {
+      QtConcurrent::run(&pool(), [state, gate = gate(), work = std::move(work)]() mutable {
+        // Nothing may leave a job: a throw would reach Qt's event loop, which cannot take it.
         try {
           if (gate) gate(state->stop);
           state->result.emplace(work(state->progress, state->stop));
+        } catch (const std::exception& e) {
+          state->result.emplace(plimora::ErrorOf(e));
         } catch (...) {
-          state->error = std::current_exception();
+          state->result.emplace(plimora::Error{plimora::ErrorKind::Internal, "unknown exception"});
         }
       }));
 }

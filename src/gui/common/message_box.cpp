@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include "gui/common/common_texts.h"
+
 namespace plimora::gui {
 
 namespace {
@@ -68,6 +70,20 @@ bool QtMessageBoxes::confirm(QWidget* parent, const QString& text) {
   // A change that cannot be undone: the safe answer is the default.
   return show(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
               QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MessageBoxes::error(QWidget* parent, const plimora::Error& error) {
+  const QString text = QString::fromStdString(error.message);
+  switch (error.kind) {
+    case plimora::ErrorKind::Refused:
+      warning(parent, text);
+      return;
+    case plimora::ErrorKind::Internal:
+      critical(parent, QString::fromUtf8(text::common::kInternalErrorFmt).arg(text));
+      return;
+    default:
+      critical(parent, text);
+  }
 }
 
 }  // namespace plimora::gui

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/common/error.h"
+
 class QWidget;
 
 namespace plimora::gui {
@@ -22,6 +24,10 @@ class MessageBoxes {
   virtual Answer question(QWidget* parent, const QString& text) = 0;
   /// Yes / No question (はい / いいえ, いいえ the default): true for はい.
   virtual bool confirm(QWidget* parent, const QString& text) = 0;
+
+  /// The box for `error`'s kind: a refusal warns; damaged, busy, newer, I/O and network errors
+  /// are errors; a fault of the program says so and asks for a report.
+  void error(QWidget* parent, const plimora::Error& error);
 };
 
 /// The real boxes (QMessageBox), titled "Plimora".

@@ -583,7 +583,17 @@ void DatabaseDialog::startDownload(const std::string& drawNumber, bool autoUpdat
         result.autoUpdate = autoUpdate;
         return result;
       },
-      [this](const ResultRequest& result) { onDownloadFinished(result); });
+      [this, autoUpdate](const plimora::Expected<ResultRequest>& result) {
+        if (result) {
+          onDownloadFinished(*result);
+          return;
+        }
+        // Ended as a failed download: the same state afterwards, the error's own sentence.
+        ResultRequest failed;
+        failed.error = result.error().message;
+        failed.autoUpdate = autoUpdate;
+        onDownloadFinished(failed);
+      });
   showProgress();
 }
 

@@ -67,7 +67,15 @@ void DrawCsvActions::startImport(const DrawDatabase& current, const QString& dir
         }
         return result;
       },
-      [this](ReadResult result) { onReadFinished(std::move(result)); });
+      [this](plimora::Expected<ReadResult> read) {
+        if (read) {
+          onReadFinished(std::move(*read));
+        } else {
+          closeProgress();
+          boxes_.error(window_, read.error());
+          emit busyChanged(false);
+        }
+      });
 }
 
 void DrawCsvActions::closeProgress() {

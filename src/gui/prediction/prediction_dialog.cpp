@@ -127,10 +127,6 @@ PredictionDialog::PredictionDialog(const char* caption,
   connect(runner_, &JobRunner::progressed, progressBar_, &QProgressBar::setValue);
 }
 
-void PredictionDialog::setWorkerGate(std::function<void()> gate) {
-  runner_->setGate(gate ? JobRunner::Gate([gate](const plimora::StopFlag&) { gate(); }) : nullptr);
-}
-
 std::string PredictionDialog::drawNumberText() const { return drawNumber_->text().toStdString(); }
 
 QHBoxLayout* PredictionDialog::drawNumberRow() {
@@ -215,5 +211,7 @@ void PredictionDialog::warn(const std::string& message) {
 void PredictionDialog::inform(const std::string& message) {
   boxes_.information(this, QString::fromStdString(message));
 }
+
+void PredictionDialog::showError(const plimora::Error& error) { boxes_.error(this, error); }
 
 }  // namespace plimora::gui

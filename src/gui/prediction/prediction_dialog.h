@@ -63,8 +63,6 @@ class PredictionDialog : public QDialog {
   bool running() const { return runner_->running(); }
 
   // ---- test hooks ----
-  /// Runs on the worker thread before each run's computation.
-  void setWorkerGate(std::function<void()> gate);
   /// Seeds the ranking's random engine with `seed` instead of the clock for every run.
   void setRandomSeed(uint64_t seed) { seed_ = seed; }
 
@@ -105,6 +103,7 @@ class PredictionDialog : public QDialog {
   plimora::RandomEngine makeRandom() const;
   void warn(const std::string& message);
   void inform(const std::string& message);
+  void showError(const plimora::Error& error);
 
   /// The draws and statistics, shared read-only with the running job.
   const std::shared_ptr<const plimora::AnalysedHistory> history_;
@@ -128,7 +127,11 @@ void PredictionDialog::run(Work work, Done done) {
   setRunning(true);
   runner_->start(std::move(work), [this, done = std::move(done)](const auto& result) {
     setRunning(false);
-    done(result);
+    if (result) {
+      done(*result);
+    } else {
+      showError(result.error());
+    }
     emit runFinished();
   });
 }

@@ -99,6 +99,11 @@ WorkbenchForm::WorkbenchForm(plimora::Document& doc, MessageBoxes& boxes, AppSet
   connect(workers_, &WorkbenchWorkers::progressed, ui.progress, &QProgressBar::setValue);
   connect(animationTimer_, &QTimer::timeout, this, &WorkbenchForm::onAnimationTick);
   connect(workers_, &WorkbenchWorkers::busyChanged, this, &WorkbenchForm::onWorkersBusy);
+  connect(workers_, &WorkbenchWorkers::failed, this, [this](const plimora::Error& error) {
+    setStatus(QString());
+    ui_->progress->setValue(0);
+    boxes_.error(this, error);
+  });
 
   initialUpdate();
 }
@@ -641,10 +646,6 @@ void WorkbenchForm::showAppliedPrediction(const QString& status) {
 }
 
 void WorkbenchForm::setRandomSeed(uint64_t seed) { random_.seed(seed); }
-
-void WorkbenchForm::setWorkerGate(std::function<void()> gate) {
-  workers_->setGate(std::move(gate));
-}
 
 // ---------------------------------------------------------------- painting, context menu
 

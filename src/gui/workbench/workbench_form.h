@@ -96,9 +96,6 @@ class WorkbenchForm : public QWidget {
   void setRandomSeed(uint64_t seed);
   /// The date the download walks back from (today by default).
   void setClock(std::function<plimora::LocalDate()> clock) { clock_ = std::move(clock); }
-  /// Runs on the worker thread before each worker's computation; tests use it to hold a worker
-  /// until they have pressed a button.
-  void setWorkerGate(std::function<void()> gate);
   /// The text box's context menu ("コピー", "すべて選択", "条件で絞り込み...") as it would open at
   /// `globalPos`; the caller owns it.
   QMenu* createContextMenu(const QPoint& globalPos);

@@ -23,18 +23,18 @@ void WorkbenchWorkers::requestStop() {
   if (stoppable_) runner_->requestStop();
 }
 
-void WorkbenchWorkers::setGate(std::function<void()> gate) {
-  runner_->setGate(gate ? JobRunner::Gate([gate](const plimora::StopFlag&) { gate(); }) : nullptr);
-}
-
 template <typename Work, typename Result>
 void WorkbenchWorkers::start(Work work, std::function<void(const Result&)> done,
                              int initialPercent) {
   runner_->start(
       std::move(work),
-      [this, done = std::move(done)](const Result& result) {
+      [this, done = std::move(done)](const plimora::Expected<Result>& result) {
         stoppable_ = false;
-        done(result);
+        if (result) {
+          done(*result);
+        } else {
+          emit failed(result.error());
+        }
       },
       initialPercent);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "core/common/error.h"
 #include "core/common/worker.h"
 #include "core/database/result_download.h"
 #include "core/workbench/extraction.h"
@@ -29,8 +30,6 @@ class WorkbenchWorkers : public QObject {
   /// The "中止" button: a running generation or download stops; the short jobs (extraction,
   /// judgement) run on to their end.
   void requestStop();
-  /// Runs on the worker thread before each job (test hook).
-  void setGate(std::function<void()> gate);
 
   void runGeneration(plimora::GenerationInput input, uint64_t seed,
                      std::function<void(const plimora::GenerationResult&)> done);
@@ -51,6 +50,8 @@ class WorkbenchWorkers : public QObject {
   void busyChanged(bool busy);
   /// The running job's percentage, every 100 ms.
   void progressed(int percent);
+  /// A job threw instead of handing back its result; its callback does not run.
+  void failed(const plimora::Error& error);
 
  private:
   template <typename Work, typename Result>
