@@ -1,8 +1,9 @@
 // Reads every source file under a source root and lists the constants defined at the scope of a
 // named namespace (`constexpr ... kName = ...`) with their fully qualified names. Fails on a name
-// defined in two places, and on a name that repeats one of an enclosing namespace (a window
-// retyping a shared word under the shared word's name, which then hides it). Prints each fault,
-// then a count. Usage: text_names SOURCE_ROOT
+// defined in two places, on a name that repeats one of an enclosing namespace (a window
+// retyping a shared word under the shared word's name, which then hides it), and on the same
+// name with the same value in two namespaces (a shared word retyped). Prints each fault, then a
+// count. Usage: text_names SOURCE_ROOT
 //
 // The reading is a small scanner, not a compiler: comments and literals are blanked out first,
 // then namespaces, other braces and constexpr definitions are followed.
@@ -24,7 +25,31 @@ namespace {
 struct Definition {
   std::string file;  // relative to the root
   int line = 0;
+  std::string value;  // the initializer as written, blanks collapsed
 };
+
+// `text` from `from` to the `;` that ends the definition, outside any bracket, with runs of
+// blanks made one space. `code` is `text` blanked, so a `;` inside a literal does not count.
+std::string Initializer(const std::string& text, const std::string& code, size_t from) {
+  int depth = 0;
+  size_t end = from;
+  for (; end < code.size(); ++end) {
+    const char c = code[end];
+    if (c == '{' || c == '(' || c == '[') ++depth;
+    if (c == '}' || c == ')' || c == ']') --depth;
+    if (c == ';' && depth <= 0) break;
+  }
+  std::string value;
+  for (size_t k = from; k < end; ++k) {
+    const bool blank = std::isspace(static_cast<unsigned char>(text[k])) != 0;
+    if (!blank) {
+      value += text[k];
+    } else if (!value.empty() && value.back() != ' ') {
+      value += ' ';
+    }
+  }
+  return value;
+}
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
@@ -138,7 +163,7 @@ void Collect(const std::string& relative, const std::string& text,
           ++at;
         }
         if (at < code.size() && code[at] != ';' && code[at] != '(' && !last.empty()) {
-          found[Join(named) + last].push_back({relative, defined});
+          found[Join(named) + last].push_back({relative, defined, Initializer(text, code, at)});
         }
         i = at;
       }
@@ -195,6 +220,22 @@ int main(int argc, char** argv) {
                 << where(outer->second[0]) << ")\n";
       ++faults;
     }
+  }
+  // The same word under the same name in two namespaces (each window's own 「閉じる」): a
+  // shared word retyped, which belongs once in a namespace both can read.
+  std::map<std::pair<std::string, std::string>, std::string> words;  // (name, value) -> first
+  for (const auto& [name, definitions] : found) {
+    const size_t end = name.rfind("::");
+    const std::string base = end == std::string::npos ? name : name.substr(end + 2);
+    const auto [first, added] = words.emplace(std::pair(base, definitions[0].value), name);
+    if (added) continue;
+    // An inner namespace's copy of an outer word is reported above, as hiding it.
+    const std::string firstScope = first->second.substr(0, first->second.size() - base.size());
+    const std::string scope = name.substr(0, name.size() - base.size());
+    if (scope.starts_with(firstScope) || firstScope.starts_with(scope)) continue;
+    std::cout << where(definitions[0]) << ": " << name << " retypes " << first->second << " (at "
+              << where(found[first->second][0]) << ")\n";
+    ++faults;
   }
   std::cout << found.size() << " names, " << faults << " defined twice\n";
   return faults == 0 ? 0 : 1;

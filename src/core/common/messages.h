@@ -5,6 +5,8 @@ namespace plimora::msg {
 
 /// A winning number (or digit) that is not exactly the digits asked for.
 inline constexpr const char* kDigitsNotEntered = "数字が正しく入力されていません。";
+/// The three positions of a number, as the mark sheet and every window name them.
+inline constexpr const char* kPositionNames[3] = {"百の位", "十の位", "一の位"};
 
 /// Draw-number fields: empty, and not a number from 1.
 inline constexpr const char* kEnterDrawNumber = "開催回を入力してください。";

@@ -51,7 +51,6 @@ inline constexpr const char* kAvoidPopularTip =
     "当選したときの賞金が増えるかどうかを、過去の抽選で確かめます。";
 inline constexpr const char* kPayoutsFilter = "CSV ファイル (*.csv);;すべてのファイル (*)";
 inline constexpr const char* kStart = "検証開始";
-inline constexpr const char* kClose = "閉じる";
 inline constexpr const char* kSummaryHeaders[2] = {"項目", "値"};
 
 // The summary rows.

@@ -6,11 +6,14 @@
 // gives back live in core/<subsystem>/messages.h. tests/texts checks that no name is defined
 // twice.
 
+#include "core/common/messages.h"
+
 namespace plimora::gui::text {
 
 // Buttons.
 inline constexpr const char* kOk = "OK";
 inline constexpr const char* kCancel = "キャンセル";
+inline constexpr const char* kClose = "閉じる";
 inline constexpr const char* kStop = "中止";
 /// The button that closes a window ("終了"), and the tip of the command that quits.
 inline constexpr const char* kQuit = "終了";
@@ -24,7 +27,7 @@ inline constexpr const char* kWinningNumberLabel = "当選数字：";
 inline constexpr const char* kDrawPrefix = "第";
 inline constexpr const char* kDrawSuffix = "回";
 inline constexpr const char* kDigit = "数字";
-inline constexpr const char* kPositionNames[3] = {"百の位", "十の位", "一の位"};
+using plimora::msg::kPositionNames;
 
 // Units, groups and filters.
 inline constexpr const char* kPieces = "個";

@@ -208,7 +208,7 @@ void FairnessDialog::buildUi() {
   tabs->addTab(buildTheoryTab(), T(t::kTheoryTab));
   layout->addWidget(tabs, 1);
 
-  auto* close = new QPushButton(T(t::kClose), this);
+  auto* close = new QPushButton(T(text::kClose), this);
   close->setObjectName(QStringLiteral("closeButton"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -10,7 +10,6 @@ inline constexpr const char* kRangeFrom = "第";
 inline constexpr const char* kRangeTo = "回から第";
 inline constexpr const char* kRangeEnd = "回まで";
 inline constexpr const char* kRun = "検定";
-inline constexpr const char* kClose = "閉じる";
 inline constexpr const char* kTestsTab = "検定の結果";
 inline constexpr const char* kTheoryTab = "理論値との比較";
 

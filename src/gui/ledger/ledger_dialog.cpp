@@ -120,7 +120,7 @@ LedgerDialog::LedgerDialog(LedgerPaths paths, MessageBoxes& boxes, FileDialogs& 
   addButton(t::kBudget, "budgetButton", &LedgerDialog::editBudget);
   addButton(t::kExport, "exportButton", &LedgerDialog::exportLedger);
   buttons->addStretch(1);
-  auto* close = new QPushButton(T(t::kClose), this);
+  auto* close = new QPushButton(T(text::kClose), this);
   close->setObjectName(QStringLiteral("closeButton"));
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   buttons->addWidget(close);

@@ -61,7 +61,6 @@ inline constexpr const char* kClaim = "受取済みにする";
 inline constexpr const char* kRemove = "削除";
 inline constexpr const char* kBudget = "予算...";
 inline constexpr const char* kExport = "書き出し...";
-inline constexpr const char* kClose = "閉じる";
 inline constexpr const char* kExportFilter = "CSV ファイル (*.csv);;Excel ブック (*.xlsx)";
 inline constexpr const char* kExportName = "購入記録.csv";
 inline constexpr const char* kExported = "書き出しました。";

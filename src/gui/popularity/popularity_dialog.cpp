@@ -120,7 +120,7 @@ PopularityDialog::PopularityDialog(plimora::PopularityReport report, QWidget* pa
   layout->addWidget(calibration);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* close = buttons->addButton(T(t::kClose), QDialogButtonBox::RejectRole);
+  QPushButton* close = buttons->addButton(T(text::kClose), QDialogButtonBox::RejectRole);
   close->setObjectName(QStringLiteral("closeButton"));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -51,7 +51,6 @@ inline constexpr const char* kMostHeader = "人気の高い数字";
 inline constexpr const char* kLeastHeader = "人気の低い数字";
 /// One line of the top lists: number, index.
 inline constexpr const char* kTopLineFmt = "%1　%2";
-inline constexpr const char* kClose = "閉じる";
 inline constexpr const char* kNoStore =
     "賞金と当選口数が登録されていません。データベースの「CSV取込」または "
     "plimora-cli db import で賞金ファイル（data/numbers3-payouts.csv など）を取り込んでください。";
