@@ -435,9 +435,7 @@ TEST(TheoryTest, FeaturesOfNumbers) {
     EXPECT_EQ(value(NumberFeature::Sum), std::to_string(c.sum));
     EXPECT_EQ(value(NumberFeature::RootSum), std::to_string(c.root));
     EXPECT_EQ(value(NumberFeature::OddEven), c.oddEven);
-    EXPECT_EQ(OddEvenPattern(c.d), c.oddEven);
     EXPECT_EQ(value(NumberFeature::HighLow), c.highLow);
-    EXPECT_EQ(HighLowPattern(c.d), c.highLow);
     EXPECT_EQ(value(NumberFeature::Spread), std::to_string(c.spread));
     EXPECT_EQ(value(NumberFeature::Kind), c.kind);
   }

@@ -16,16 +16,16 @@ std::optional<AnalysableRecord> ReadAnalysableRecord(std::string_view drawNumber
 DrawHistory::DrawHistory(const DrawDatabase& db) : DrawHistory(db.drawNumbers, db.winningNumbers) {}
 
 DrawHistory::DrawHistory(DrawDatabase&& db)
-    : DrawHistory(std::make_shared<Store>(
-          Store{std::move(db.drawNumbers), std::move(db.winningNumbers), {}})) {}
+    : DrawHistory(std::make_shared<Draws>(
+          Draws{std::move(db.drawNumbers), std::move(db.winningNumbers), {}})) {}
 
 DrawHistory::DrawHistory(std::span<const std::string> drawNumbers,
                          std::span<const std::string> winningNumbers)
-    : DrawHistory(std::make_shared<Store>(Store{{drawNumbers.begin(), drawNumbers.end()},
+    : DrawHistory(std::make_shared<Draws>(Draws{{drawNumbers.begin(), drawNumbers.end()},
                                                 {winningNumbers.begin(), winningNumbers.end()},
                                                 {}})) {}
 
-DrawHistory::DrawHistory(std::shared_ptr<Store> store) {
+DrawHistory::DrawHistory(std::shared_ptr<Draws> store) {
   const size_t n = std::min(store->drawNumbers.size(), store->winningNumbers.size());
   store->drawNumbers.resize(n);
   store->winningNumbers.resize(n);

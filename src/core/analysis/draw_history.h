@@ -74,15 +74,15 @@ class DrawHistory {
   std::optional<size_t> FindValue(int value) const;
 
  private:
-  struct Store {
+  struct Draws {
     std::vector<std::string> drawNumbers;
     std::vector<std::string> winningNumbers;
     std::vector<DrawRecord> records;
   };
   /// Parses the records of `store`'s texts (cut to the shorter list) and takes it.
-  explicit DrawHistory(std::shared_ptr<Store> store);
+  explicit DrawHistory(std::shared_ptr<Draws> store);
 
-  std::shared_ptr<const Store> store_;
+  std::shared_ptr<const Draws> store_;
   size_t size_ = 0;
 };
 

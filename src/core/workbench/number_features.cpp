@@ -5,15 +5,8 @@
 namespace plimora {
 namespace {
 
-/// Each position's letter: `first` when `isFirst` holds for its digit, else `second`; the
-/// patterns are ordered as binary numbers with `first` as 0, hundreds most significant.
-template <typename Predicate>
-std::string PositionLetters(const NumberDigits& d, char first, char second, Predicate isFirst) {
-  std::string letters;
-  for (const int digit : d) letters += isFirst(digit) ? first : second;
-  return letters;
-}
-
+/// A pattern's index: each position a bit, 0 when `isFirst` holds for its digit, hundreds most
+/// significant.
 template <typename Predicate>
 int PositionBits(const NumberDigits& d, Predicate isFirst) {
   int index = 0;
@@ -49,9 +42,6 @@ int RootSum(const NumberDigits& d) {
   const int sum = DigitSum(d);
   return sum == 0 ? 0 : 1 + (sum - 1) % 9;
 }
-
-std::string OddEvenPattern(const NumberDigits& d) { return PositionLetters(d, 'O', 'E', IsOdd); }
-std::string HighLowPattern(const NumberDigits& d) { return PositionLetters(d, 'H', 'L', IsHigh); }
 
 int Spread(const NumberDigits& d) {
   const auto [low, high] = std::minmax_element(d.begin(), d.end());

@@ -23,10 +23,6 @@ inline constexpr std::array<NumberFeature, 6> kNumberFeatures = {
 int DigitSum(const NumberDigits& d);
 /// The digits summed until one digit remains: 0 only for 000, else 1-9.
 int RootSum(const NumberDigits& d);
-/// Per position O (odd) or E (even; 0 is even), hundreds first: "OEO".
-std::string OddEvenPattern(const NumberDigits& d);
-/// Per position H (5-9) or L (0-4), hundreds first: "HLL".
-std::string HighLowPattern(const NumberDigits& d);
 /// The largest digit minus the smallest, 0-9.
 int Spread(const NumberDigits& d);
 
