@@ -1,7 +1,10 @@
 // Reads the #include lines of every source file under a source root and checks each edge between
 // folders against the allowed layering. Prints the folder graph (edge, number of includes, and
 // "NOT ALLOWED" beside an edge outside the layering), then each offending include; exits 1 when
-// there is one. Usage: include_layers SOURCE_ROOT
+// there is one. Usage: include_layers SOURCE_ROOT [ARCHITECTURE_DOC]
+//
+// With a document (docs/architecture.md), its tables must say what this file allows: each core
+// folder's row names exactly the folders it may include, and every window folder has a row.
 //
 // Folders: core/<subsystem>, cli, gui/<window folder>; Qt is a folder of its own ("Qt").
 
@@ -93,6 +96,61 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, second);
 }
 
+// The backticked words of `cell` before its first ':' (the description after it may name more).
+std::set<std::string> NamedFolders(const std::string& cell) {
+  std::set<std::string> names;
+  const std::string head = cell.substr(0, cell.find(':'));
+  const std::regex ticked("`([^`]+)`");
+  for (auto it = std::sregex_iterator(head.begin(), head.end(), ticked); it != std::sregex_iterator();
+       ++it) {
+    names.insert((*it)[1]);
+  }
+  return names;
+}
+
+// The rows "| `folder` | cell |" of the document, by folder.
+std::map<std::string, std::string> TableRows(const fs::path& doc) {
+  std::map<std::string, std::string> rows;
+  std::ifstream in(doc);
+  const std::regex row(R"(^\|\s*`([a-z/]+)`\s*\|(.*)\|\s*$)");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (std::regex_match(line, m, row)) rows[m[1]] = m[2];
+  }
+  return rows;
+}
+
+// Prints each disagreement between the document and the layering; returns their number.
+int CheckDocument(const fs::path& doc, const fs::path& root) {
+  const std::map<std::string, std::string> rows = TableRows(doc);
+  int faults = 0;
+  auto fault = [&faults, &doc](const std::string& what) {
+    std::cout << doc.filename().string() << ": " << what << "\n";
+    ++faults;
+  };
+  for (const auto& [folder, allowed] : CoreLayers()) {
+    const std::string name = folder.substr(std::string("core/").size());
+    const auto row = rows.find(name);
+    if (row == rows.end()) {
+      fault("no row for core/" + name);
+      continue;
+    }
+    Folders expected;
+    for (const std::string& to : allowed) expected.insert(to.substr(std::string("core/").size()));
+    if (NamedFolders(row->second) != expected) {
+      std::string list;
+      for (const std::string& e : expected) list += (list.empty() ? "`" : ", `") + e + "`";
+      fault("the row of core/" + name + " must name exactly " + (list.empty() ? "none" : list));
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(root / "gui")) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && rows.count("gui/" + name) == 0) fault("no row for gui/" + name);
+  }
+  return faults;
+}
+
 struct Include {
   std::string file;  // relative to the root
   int line = 0;
@@ -102,8 +160,8 @@ struct Include {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: include_layers SOURCE_ROOT\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: include_layers SOURCE_ROOT [ARCHITECTURE_DOC]\n";
     return 2;
   }
   const fs::path root(argv[1]);
@@ -148,5 +206,6 @@ int main(int argc, char** argv) {
               << ", outside the layering\n";
   }
   std::cout << edges.size() << " edges, " << offending.size() << " includes outside the layering\n";
-  return offending.empty() ? 0 : 1;
+  const int docFaults = argc == 3 ? CheckDocument(argv[2], root) : 0;
+  return offending.empty() && docFaults == 0 ? 0 : 1;
 }
