@@ -13,7 +13,8 @@ ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPLIMORA_SANITIZE=ON -DPLIMORA_WERROR=ON -DPLIMORA_BUILD_GUI=OFF -DPLIMORA_BUILD_BENCH=OFF
-cmake --build "$here/build-asan"
+# Only what the stage runs: the core tests, the command line and its tests.
+cmake --build "$here/build-asan" --target core_tests cli_test
 ASAN_OPTIONS="abort_on_error=1:detect_leaks=1" \
   LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
@@ -23,6 +24,6 @@ ASAN_OPTIONS="abort_on_error=1:detect_leaks=1" \
 # ThreadSanitizer checks the core tests for data races.
 cmake -S "$here" -B "$here/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPLIMORA_TSAN=ON -DPLIMORA_WERROR=ON -DPLIMORA_BUILD_GUI=OFF -DPLIMORA_BUILD_BENCH=OFF
-cmake --build "$here/build-tsan"
+cmake --build "$here/build-tsan" --target core_tests
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
   ctest --test-dir "$here/build-tsan" -L core --output-on-failure -j "$jobs"
