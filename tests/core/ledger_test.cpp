@@ -26,6 +26,7 @@
 namespace plimora {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -169,7 +170,7 @@ TEST_F(LedgerTest, SummaryCountsSpendingWinsReturnAndUnclaimedWinsUntilClaimed) 
   // Judged: cost 200, won 15101 at 101 (box of 112).
   const int64_t b = ledger.Add(List3(BET_BOX, {{2, 1, 1}}), 101, 1, "2024-03-01", "");
   // Pending: cost 3 units × 200 × 1 pattern × 2 draws = 1200, won 0 so far.
-  ledger.Add(List3(BET_STRAIGHT, {{7, 7, 7}}, 3), 101, 2, "2024-03-02", "");
+  const int64_t c = ledger.Add(List3(BET_STRAIGHT, {{7, 7, 7}}, 3), 102, 2, "2024-03-02", "");
   ledger.Seal(List3(BET_STRAIGHT, {{1, 2, 3}}), 102, "2024-02-28T10:00:00Z");  // not counted
   ledger.Judge({{100, "123"}, {101, "112"}});
 
@@ -186,11 +187,19 @@ TEST_F(LedgerTest, SummaryCountsSpendingWinsReturnAndUnclaimedWinsUntilClaimed) 
   EXPECT_EQ(s.unclaimed[0].draw, 100);
   EXPECT_EQ(s.unclaimed[0].deadline, "2025-02-28");
   EXPECT_EQ(s.unclaimed[1].deadline, "2025-03-01");
-  EXPECT_EQ(s.periods,
-            (std::vector<PeriodTotals>{{"2024-02", 800, 90100}, {"2024-03", 1400, 15101}}));
+  // A period's return rate counts its judged entries only, as the total's does.
+  EXPECT_EQ(s.periods, (std::vector<PeriodTotals>{{"2024-02", 800, 90100, 800, 90100},
+                                                  {"2024-03", 1400, 15101, 200, 15101}}));
+  EXPECT_DOUBLE_EQ(*s.periods[1].ReturnRate(), 15101.0 / 200.0);
   EXPECT_EQ(Summarise(ledger.Entries(), SummaryPeriod::Year).periods,
-            (std::vector<PeriodTotals>{{"2024", 2200, 105201}}));
+            (std::vector<PeriodTotals>{{"2024", 2200, 105201, 1000, 105201}}));
   EXPECT_EQ(SpentInMonth(ledger.Entries(), "2024-03-31"), 1400);
+  const std::optional<MonthBudget> budget = BudgetOfMonth(ledger.Entries(), 1000, "2024-03-31");
+  ASSERT_TRUE(budget);
+  EXPECT_EQ(budget->month, "2024-03");
+  EXPECT_EQ(budget->spent, 1400);
+  EXPECT_EQ(budget->left, -400);
+  EXPECT_EQ(BudgetOfMonth(ledger.Entries(), 0, "2024-03-31"), std::nullopt);
 
   ledger.Claim(a);
   s = Summarise(ledger.Entries(), SummaryPeriod::Month);
@@ -199,6 +208,14 @@ TEST_F(LedgerTest, SummaryCountsSpendingWinsReturnAndUnclaimedWinsUntilClaimed) 
   EXPECT_EQ(s.won, 90100 + 15101);  // collected wins still count
   EXPECT_THAT([&] { ledger.Claim(a); }, ::testing::ThrowsMessage<LedgerError>(HasSubstr("未受取")));
   EXPECT_THROW(ledger.Claim(99), LedgerError);
+  // A claim marked by mistake is taken back, and only a collected win can be.
+  ledger.Unclaim(a);
+  EXPECT_EQ(Summarise(ledger.Entries(), SummaryPeriod::Month).unclaimed.size(), 2u);
+  EXPECT_THAT([&] { ledger.Unclaim(a); },
+              ::testing::ThrowsMessage<LedgerError>(HasSubstr("受取済みの当選はありません")));
+  EXPECT_THROW(ledger.Unclaim(c), LedgerError);
+  EXPECT_THROW(ledger.Unclaim(99), LedgerError);
+  ledger.Claim(a);
 
   ledger.Remove(b);
   EXPECT_EQ(Summarise(ledger.Entries(), SummaryPeriod::Month).entries, 2);
@@ -207,8 +224,87 @@ TEST_F(LedgerTest, SummaryCountsSpendingWinsReturnAndUnclaimedWinsUntilClaimed) 
   EXPECT_THAT([&] { ledger.Remove(forecast); },
               ::testing::ThrowsMessage<LedgerError>(HasSubstr("封印")));
 
-  // Nothing judged: no return rate.
+  // Nothing judged: no return rate, neither in total nor for the period.
   EXPECT_EQ(Summarise({}, SummaryPeriod::Month).returnRate, std::nullopt);
+  ledger.Remove(a);
+  const LedgerSummary pendingOnly = Summarise(ledger.Entries(), SummaryPeriod::Month);
+  ASSERT_EQ(pendingOnly.periods.size(), 1u);
+  EXPECT_EQ(pendingOnly.periods[0].ReturnRate(), std::nullopt);
+}
+
+// A ticket is sold until its draw: a purchase dated after its first draw's held date is
+// refused naming both dates; one recorded late for a drawn draw is judged at once, alone.
+TEST_F(LedgerTest, APurchaseAfterItsDrawIsRefusedAndALateOneIsJudgedAlone) {
+  Store store(path_);
+  store.SaveDrawDates({{100, "2026-11-05"}, {101, "2026-11-06"}});
+  store.SavePayouts({PayoutAt(100, "123")});
+  Ledger ledger(store);
+  const LedgerList list = List3(BET_STRAIGHT, {{1, 2, 3}});
+  EXPECT_THAT([&] { ledger.Add(list, 100, 2, "2026-11-06", ""); },
+              ::testing::ThrowsMessage<LedgerError>(
+                  AllOf(HasSubstr("2026-11-06"), HasSubstr("第 100 回"), HasSubstr("2026-11-05"))));
+  EXPECT_TRUE(ledger.Entries().empty());
+  // The draw's own day, a draw whose date is not held, and a later draw of the run are fine.
+  const int64_t sameDay = ledger.Add(list, 100, 2, "2026-11-05", "");
+  const int64_t noDate = ledger.Add(list, 102, 1, "2027-01-01", "");
+  const int64_t late = ledger.Add(list, 100, 1, "2026-11-01", "");
+
+  const LedgerJudgeReport report = ledger.JudgeEntry(late, {{100, "123"}, {102, "999"}});
+  ASSERT_EQ(report.judged.size(), 1u);
+  EXPECT_EQ(report.judged[0].entryId, late);
+  EXPECT_EQ(report.judged[0].won, 90100);
+  const std::vector<LedgerEntry> entries = ledger.Entries();
+  EXPECT_EQ(entries[0].State(), EntryState::Pending);  // the others wait for ledger judge
+  EXPECT_EQ(entries[1].State(), EntryState::Pending);
+  EXPECT_EQ(entries[2].State(), EntryState::Judged);
+  EXPECT_EQ(ledger.Judge({{100, "123"}, {101, "000"}, {102, "999"}}).judged.size(), 3u);
+  EXPECT_EQ(sameDay + 1, noDate);
+}
+
+TEST(LedgerRepeats, ABetBoughtTwiceIsNamedWithWhatItCostsMore) {
+  const struct {
+    const char* what;
+    LedgerList list;
+    int draws;
+    std::vector<RepeatedBet> repeats;
+    std::string warning;  // a part of it; "" for none
+  } cases[] = {
+      {"box orders of one combination",
+       List3(BET_BOX, {{2, 2, 1}, {3, 4, 5}, {2, 1, 2}, {1, 2, 2}, {5, 4, 3}}, 2),
+       3,
+       {{"221", {"221", "212", "122"}}, {"345", {"345", "543"}}},
+       // 3 extra patterns × 2 units × 200 yen × 3 draws
+       "221（221 212 122）、345（345 543）。重複 3 点で、3,600 円が余分です"},
+      {"straight orders are different bets", List3(BET_STRAIGHT, {{1, 2, 3}, {3, 2, 1}}), 1, {}, ""},
+      {"a straight key twice",
+       List3(BET_STRAIGHT, {{1, 2, 3}, {1, 2, 3}}),
+       1,
+       {{"123", {"123", "123"}}},
+       "重複 1 点で、200 円"},
+      {"set orders differ in their straight half", List3(BET_SET, {{1, 2, 3}, {1, 3, 2}}), 1, {}, ""},
+      {"a mini ending twice", Mini({{2, 3}, {4, 5}, {2, 3}}), 1, {{"23", {"23", "23"}}}, "23（23 23）"},
+  };
+  for (const auto& c : cases) {
+    const ListRepeats found = RepeatedBets(c.list);
+    ASSERT_EQ(found.repeats.size(), c.repeats.size()) << c.what;
+    for (size_t i = 0; i < c.repeats.size(); ++i) {
+      EXPECT_EQ(found.repeats[i].bet, c.repeats[i].bet) << c.what;
+      EXPECT_EQ(found.repeats[i].patterns, c.repeats[i].patterns) << c.what;
+    }
+    const std::optional<std::string> warning = RepeatsWarning(c.list, c.draws);
+    if (c.warning.empty()) {
+      EXPECT_EQ(warning, std::nullopt) << c.what;
+    } else {
+      ASSERT_TRUE(warning) << c.what;
+      EXPECT_THAT(*warning, HasSubstr(c.warning)) << c.what;
+    }
+  }
+  // A whole box list without K削減: five repeats named, the rest counted.
+  LedgerList all = List3(BET_BOX, {});
+  for (int n = 0; n < 1000; ++n) all.patterns.push_back({n / 100, n / 10 % 10, n % 10});
+  const std::string warning = *RepeatsWarning(all, 1);
+  EXPECT_THAT(warning, HasSubstr("ほか 205 組"));  // 210 combinations repeated in all
+  EXPECT_THAT(warning, HasSubstr("重複 780 点で、156,000 円"));
 }
 
 // A ledger change waits for another program's transaction as every store change does, then
@@ -469,12 +565,37 @@ TEST_F(LedgerTest, ChartPointsAndMeanReturn) {
   Ledger ledger(store);
   ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 100, 1, "2026-11-02", "");
   ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 100, 2, "2026-11-02", "");  // 101 pending
-  ledger.Add(List3(BET_STRAIGHT, {{9, 9, 9}}), 100, 1, "2026-11-07", "");
-  ledger.Judge({{100, "123"}});
+  ledger.Add(List3(BET_STRAIGHT, {{9, 9, 9}}), 102, 1, "2026-11-07", "");
+  store.SaveDrawDates({{102, "2026-11-09"}});
+  ledger.Judge({{100, "123"}, {102, "000"}});
   EXPECT_THAT(
       CumulativeByDay(ledger.Entries()),
       ElementsAre(LedgerPoint{"2026-11-02", 600, 0}, LedgerPoint{"2026-11-05", 600, 2 * 90100},
-                  LedgerPoint{"2026-11-07", 800, 2 * 90100}));
+                  LedgerPoint{"2026-11-07", 800, 2 * 90100},
+                  LedgerPoint{"2026-11-09", 800, 2 * 90100}));  // drawn, nothing won
+  // Steps: each day first at the totals before it, so nothing ramps between days.
+  EXPECT_THAT(CumulativeSteps(ledger.Entries()),
+              ElementsAre(LedgerPoint{"2026-11-02", 0, 0}, LedgerPoint{"2026-11-02", 600, 0},
+                          LedgerPoint{"2026-11-05", 600, 0},
+                          LedgerPoint{"2026-11-05", 600, 2 * 90100},
+                          LedgerPoint{"2026-11-07", 600, 2 * 90100},
+                          LedgerPoint{"2026-11-07", 800, 2 * 90100},
+                          LedgerPoint{"2026-11-09", 800, 2 * 90100},
+                          LedgerPoint{"2026-11-09", 800, 2 * 90100}));
+  const struct {
+    int64_t top;
+    int most;
+    std::vector<int64_t> ticks;
+  } axes[] = {{0, 5, {0, 1}},
+              {880, 5, {0, 200, 400, 600, 800, 1000}},
+              {1000, 5, {0, 200, 400, 600, 800, 1000}},
+              {180200, 5, {0, 50000, 100000, 150000, 200000}},
+              {7, 3, {0, 5, 10}},
+              {INT64_MAX, 5, {0, 2000000000000000000, 4000000000000000000, 6000000000000000000,
+                              8000000000000000000, INT64_MAX}}};
+  for (const auto& axis : axes) {
+    EXPECT_EQ(YenAxisTicks(axis.top, axis.most), axis.ticks) << axis.top;
+  }
   EXPECT_EQ(MeanReturn({}), std::nullopt);
   EXPECT_DOUBLE_EQ(*MeanReturn({PayoutAt(100, "123"), PayoutAt(200, "456")}), 90150.0 / 1000 / 200);
 }
@@ -805,6 +926,15 @@ TEST_F(LedgerTest, NotesAreUtf8AndALongCellIsShortenedVisibly) {
   const std::string kept = note.substr(0, 11000 * 3) + std::string(32767 - 11000 - 7, 'a');
   EXPECT_THAT(strings, HasSubstr(kept + kCellCutMark + "<"));
   EXPECT_THAT(strings, Not(HasSubstr(kept + "a")));
+  // For a player: the day bought is a date cell (its serial number, not a text), and the
+  // patterns (点) and tickets (口) stand beside the units per pattern.
+  EXPECT_THAT(strings, Not(HasSubstr("2026-12-15")));
+  EXPECT_THAT(ZipMember(xlsx, "xl/worksheets/sheet1.xml"), HasSubstr("<v>46371</v>"));
+  EXPECT_THAT(strings, AllOf(HasSubstr("点数"), HasSubstr("1点の口数"), HasSubstr("口数（1回）")));
+  // The CSV keeps its columns and its text dates.
+  EXPECT_THAT(LedgerEntriesCsv(ledger.Entries()),
+              AllOf(HasSubstr(",買い目,口数,購入額,"), HasSubstr(",2026-12-15,")));
+  EXPECT_EQ(WithByteOrderMark("a\n"), "\xEF\xBB\xBF" "a\n");
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ namespace {
 namespace m = msg::ledger;
 
 constexpr const char* kBudgetKey = "monthly_budget";
-constexpr int kMaxUnits = 10;
 // The schema whose migration brought the ledger's tables.
 constexpr int kLedgerSchema = 2;
 
@@ -270,7 +269,8 @@ std::map<int, PricedDraw> StoredPrizes(const Store& store, const SQLite::Databas
 }
 
 LedgerJudgeReport JudgeWith(Store& store, const std::map<int, std::string>& winningNumbers,
-                            const std::map<int, PricedDraw>* given) {
+                            const std::map<int, PricedDraw>* given,
+                            std::optional<int64_t> only = std::nullopt) {
   LedgerJudgeReport report;
   store.Change(m::kWhatJudgement, [&](SQLite::Database& db) {
     const std::map<int, PricedDraw> stored =
@@ -300,8 +300,9 @@ LedgerJudgeReport JudgeWith(Store& store, const std::map<int, std::string>& winn
                              "hits_straight, hits_box, hits_set_straight, hits_set_box, "
                              "hits_mini, won) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     SQLite::Statement price(db, "UPDATE ledger_results SET won = ? WHERE entry = ? AND draw = ?");
-    SQLite::Statement entries(
-        db, std::string("SELECT ") + kEntryColumns + " FROM ledger_entries ORDER BY id");
+    SQLite::Statement entries(db, std::string("SELECT ") + kEntryColumns +
+                                      " FROM ledger_entries WHERE ?1 IS NULL OR id = ?1 ORDER BY id");
+    if (only) entries.bind(1, *only);
     while (entries.executeStep()) {
       const LedgerEntry entry = ReadEntryRow(store, entries);
       const int64_t id = entry.id;
@@ -466,6 +467,17 @@ int64_t Ledger::Add(const LedgerList& list, int firstDraw, int draws, const std:
   if (FirstInvalidUtf8(note) != std::string_view::npos) throw LedgerError(m::kNoteNotUtf8);
   int64_t id = 0;
   store_.Change(m::kWhatEntry, [&](SQLite::Database& db) {
+    // Read inside the write lock: the date an update stores meanwhile counts.
+    SQLite::Statement drawn(db, "SELECT date FROM draw_dates WHERE draw = ?");
+    drawn.bind(1, firstDraw);
+    if (drawn.executeStep()) {
+      const std::optional<std::string> date = StoredText(drawn.getColumn(0));
+      // ISO days compare as text; a damaged date is the reader's to report, not a refusal.
+      if (date && IsDay(*date) && bought > *date) {
+        throw LedgerError(
+            FillMessage(m::kBoughtAfterDrawFmt, {bought, std::to_string(firstDraw), *date}));
+      }
+    }
     SQLite::Statement insert(db,
                              "INSERT INTO ledger_entries (kind, bought, first_draw, draws, "
                              "bet_type, units, patterns, note) VALUES (0, ?, ?, ?, ?, ?, ?, ?)");
@@ -578,6 +590,11 @@ LedgerJudgeReport Ledger::Judge(const std::map<int, std::string>& winningNumbers
   return JudgeWith(store_, winningNumbers, &prizes);
 }
 
+LedgerJudgeReport Ledger::JudgeEntry(int64_t id,
+                                     const std::map<int, std::string>& winningNumbers) {
+  return JudgeWith(store_, winningNumbers, nullptr, id);
+}
+
 void Ledger::Claim(int64_t id) {
   store_.Change(m::kWhatClaim, [&](SQLite::Database& db) {
     SQLite::Statement kind(db, "SELECT kind FROM ledger_entries WHERE id = ?");
@@ -589,6 +606,20 @@ void Ledger::Claim(int64_t id) {
     claim.bind(1, id);
     if (kind.getColumn(0).getInt() != 0 || claim.exec() == 0) {
       throw LedgerError(FillMessage(m::kNothingToClaimFmt, {std::to_string(id)}));
+    }
+  });
+}
+
+void Ledger::Unclaim(int64_t id) {
+  store_.Change(m::kWhatUnclaim, [&](SQLite::Database& db) {
+    SQLite::Statement kind(db, "SELECT kind FROM ledger_entries WHERE id = ?");
+    kind.bind(1, id);
+    if (!kind.executeStep()) throw LedgerError(FillMessage(m::kNoEntryFmt, {std::to_string(id)}));
+    SQLite::Statement unclaim(db,
+                              "UPDATE ledger_results SET claimed = 0 WHERE entry = ? AND claimed = 1");
+    unclaim.bind(1, id);
+    if (kind.getColumn(0).getInt() != 0 || unclaim.exec() == 0) {
+      throw LedgerError(FillMessage(m::kNothingToUnclaimFmt, {std::to_string(id)}));
     }
   });
 }
@@ -654,6 +685,11 @@ ChainCheck Ledger::Verify(const std::map<int, std::string>& winningNumbers) cons
   return check;
 }
 
+std::optional<double> PeriodTotals::ReturnRate() const {
+  if (judgedSpent <= 0) return std::nullopt;
+  return static_cast<double>(judgedWon) / static_cast<double>(judgedSpent);
+}
+
 LedgerSummary Summarise(const std::vector<LedgerEntry>& entries, SummaryPeriod by) {
   LedgerSummary summary;
   int64_t judgedSpent = 0, judgedWon = 0;
@@ -682,6 +718,10 @@ LedgerSummary Summarise(const std::vector<LedgerEntry>& entries, SummaryPeriod b
     totals.period = period;
     totals.spent = AddYen(totals.spent, cost);
     totals.won = AddYen(totals.won, won);
+    if (state == EntryState::Judged) {
+      totals.judgedSpent = AddYen(totals.judgedSpent, cost);
+      totals.judgedWon = AddYen(totals.judgedWon, won);
+    }
   }
   summary.net = AddYen(summary.won, -summary.spent);
   if (judgedSpent > 0) {
@@ -701,6 +741,71 @@ int64_t SpentInMonth(const std::vector<LedgerEntry>& entries, const std::string&
     }
   }
   return spent;
+}
+
+std::optional<MonthBudget> BudgetOfMonth(const std::vector<LedgerEntry>& entries, int64_t budget,
+                                         const std::string& day) {
+  if (budget <= 0) return std::nullopt;
+  MonthBudget month;
+  month.month = PeriodOf(day, SummaryPeriod::Month);
+  month.budget = budget;
+  month.spent = SpentInMonth(entries, day);
+  month.left = AddYen(budget, -month.spent);
+  return month;
+}
+
+ListRepeats RepeatedBets(const LedgerList& list) {
+  // The bet each pattern buys, as DistinctBets counts bets.
+  std::vector<std::pair<std::string, std::string>> bets;  // bet, pattern
+  if (list.betType == BET_MINI) {
+    for (const Pattern2& p : list.miniPatterns) bets.emplace_back(PatternKey(p), PatternKey(p));
+  } else {
+    for (const Pattern3& p : list.patterns) {
+      const int sorted = SortedDigits(p);
+      bets.emplace_back(list.betType == BET_BOX
+                            ? PatternKey(Pattern3{sorted / 100, sorted / 10 % 10, sorted % 10})
+                            : PatternKey(p),
+                        PatternKey(p));
+    }
+  }
+  ListRepeats result;
+  std::map<std::string, size_t> at;  // bet → its place in `result.repeats` or in `seen`
+  std::vector<RepeatedBet> seen;
+  for (const auto& [bet, pattern] : bets) {
+    const auto [it, first] = at.emplace(bet, seen.size());
+    if (first) {
+      seen.push_back({pattern, {pattern}});  // named by the list's own first pattern
+    } else {
+      seen[it->second].patterns.push_back(pattern);
+      ++result.extraPatterns;
+    }
+  }
+  for (RepeatedBet& r : seen) {
+    if (r.patterns.size() > 1) result.repeats.push_back(std::move(r));
+  }
+  return result;
+}
+
+std::optional<std::string> RepeatsWarning(const LedgerList& list, int draws) {
+  const ListRepeats found = RepeatedBets(list);
+  if (found.repeats.empty()) return std::nullopt;
+  // Enough to see what happened; a whole box list without K削減 would fill a screen.
+  constexpr size_t kNamed = 5;
+  std::string named;
+  for (size_t i = 0; i < found.repeats.size() && i < kNamed; ++i) {
+    const RepeatedBet& r = found.repeats[i];
+    if (!named.empty()) named += "、";
+    std::string patterns;
+    for (const std::string& p : r.patterns) patterns += (patterns.empty() ? "" : " ") + p;
+    named += r.bet + "（" + patterns + "）";
+  }
+  if (found.repeats.size() > kNamed) {
+    named += "、" + FillMessage(m::kMoreRepeatsFmt, {std::to_string(found.repeats.size() - kNamed)});
+  }
+  const int64_t extra =
+      MulYen(MulYen(kUnitPrice * list.units, found.extraPatterns), std::max(draws, 1));
+  return FillMessage(m::kRepeatsFmt,
+                     {named, std::to_string(found.extraPatterns), FormatAmount(extra)});
 }
 
 double ListChance(const LedgerList& list) {
@@ -776,6 +881,7 @@ std::vector<LedgerPoint> CumulativeByDay(const std::vector<LedgerEntry>& entries
     LedgerPoint& bought = days[e.bought];
     bought.spent = AddYen(bought.spent, e.Cost());
     for (const EntryDraw& d : e.results) {
+      if (d.date) days[*d.date];  // a step on every held draw's day, won or not
       if (d.won.value_or(0) > 0) {
         LedgerPoint& day = days[d.date.value_or(e.bought)];
         day.won = AddYen(day.won, *d.won);
@@ -791,6 +897,43 @@ std::vector<LedgerPoint> CumulativeByDay(const std::vector<LedgerEntry>& entries
     points.push_back({day, spent, won});
   }
   return points;
+}
+
+std::vector<LedgerPoint> CumulativeSteps(const std::vector<LedgerEntry>& entries) {
+  std::vector<LedgerPoint> steps;
+  LedgerPoint before;
+  for (const LedgerPoint& p : CumulativeByDay(entries)) {
+    steps.push_back({p.day, before.spent, before.won});
+    steps.push_back(p);
+    before = p;
+  }
+  return steps;
+}
+
+std::vector<int64_t> YenAxisTicks(int64_t top, int most) {
+  top = std::max<int64_t>(top, 1);
+  most = std::max(most, 1);
+  // The smallest round step that covers `top` in `most` steps (ceiling division: no overflow).
+  const int64_t step = [&] {
+    for (int64_t scale = 1;; scale *= 10) {
+      for (const int64_t multiple : {1, 2, 5}) {
+        if (scale > INT64_MAX / multiple) return top;
+        const int64_t candidate = scale * multiple;
+        if (top / candidate + (top % candidate != 0 ? 1 : 0) <= most) return candidate;
+      }
+      if (scale > INT64_MAX / 10) return top;
+    }
+  }();
+  std::vector<int64_t> ticks;
+  for (int64_t v = 0;; v += step) {
+    ticks.push_back(v);
+    if (v >= top) break;
+    if (v > INT64_MAX - step) {  // the next round value does not fit: the axis ends at the top
+      ticks.push_back(top);
+      break;
+    }
+  }
+  return ticks;
 }
 
 }  // namespace plimora

@@ -29,6 +29,8 @@ class Document;
 class Store;
 struct StoredPayout;
 
+/// The most units per pattern a purchase may hold.
+inline constexpr int kMaxUnits = 10;
 /// The most consecutive draws one entry may cover.
 inline constexpr int kMaxEntryDraws = 20;
 /// The highest draw an entry may cover: centuries of draws ahead, and a mistyped number (an
@@ -40,7 +42,7 @@ struct LedgerList {
   int32_t betType = BET_STRAIGHT;
   PatternList3 patterns;      // used unless the bet is mini
   PatternList2 miniPatterns;  // used under the mini bet
-  int units = 1;              // per pattern and draw (1-10)
+  int units = 1;              // per pattern and draw (1-kMaxUnits)
   size_t Length() const { return betType == BET_MINI ? miniPatterns.size() : patterns.size(); }
   bool operator==(const LedgerList&) const = default;
 };
@@ -143,8 +145,9 @@ class Ledger {
   explicit Ledger(Store& store);
 
   /// Records a purchase; returns its id. Throws LedgerError on an empty list, draws outside
-  /// 1-kMaxEntryDraws, units outside 1-10, draws outside 1-kMaxLedgerDraw or a date that is
-  /// not a date; nothing is stored then.
+  /// 1-kMaxEntryDraws, units outside 1-10, draws outside 1-kMaxLedgerDraw, a date that is
+  /// not a date, or a date after the first draw's date when the store holds that date (a
+  /// ticket is not sold once its draw is held); nothing is stored then.
   int64_t Add(const LedgerList& list, int firstDraw, int draws, const std::string& bought,
               const std::string& note);
   /// Seals the list as a forecast for `draw` at `sealedAt` (UTC, "YYYY-MM-DDTHH:MM:SSZ");
@@ -161,10 +164,15 @@ class Ledger {
   /// The same, pricing from `payouts` (a payouts file) instead of the stored prizes.
   LedgerJudgeReport Judge(const std::map<int, std::string>& winningNumbers,
                           const PayoutTable& payouts);
+  /// Judges entry `id` alone (just recorded: its draws may be in the database already).
+  LedgerJudgeReport JudgeEntry(int64_t id, const std::map<int, std::string>& winningNumbers);
 
   /// Marks the entry's wins judged so far as collected. Throws LedgerError when the entry does
   /// not exist or has no unclaimed win.
   void Claim(int64_t id);
+  /// Takes the collected mark off the entry's wins (marked by mistake). Throws LedgerError when
+  /// the entry does not exist or has no collected win.
+  void Unclaim(int64_t id);
   /// Removes a purchase. Throws LedgerError when it does not exist or is a sealed forecast.
   void Remove(int64_t id);
 
@@ -186,7 +194,12 @@ struct PeriodTotals {
   std::string period;  // "2026-11" or "2026", by the day bought
   int64_t spent = 0;
   int64_t won = 0;
+  // Of the judged entries only, as the total's return rate counts them.
+  int64_t judgedSpent = 0;
+  int64_t judgedWon = 0;
   bool operator==(const PeriodTotals&) const = default;
+  /// judgedWon / judgedSpent; absent when no entry of the period is judged.
+  std::optional<double> ReturnRate() const;
 };
 
 struct UnclaimedWin {
@@ -211,6 +224,32 @@ LedgerSummary Summarise(const std::vector<LedgerEntry>& entries, SummaryPeriod b
 
 /// Spending bought in the month of `day` ("YYYY-MM-DD"), for the budget warning.
 int64_t SpentInMonth(const std::vector<LedgerEntry>& entries, const std::string& day);
+
+/// The monthly budget against the month of `day`: what was spent and what is left (negative
+/// when over). Absent when there is no budget (0).
+struct MonthBudget {
+  std::string month;  // "YYYY-MM"
+  int64_t budget = 0;
+  int64_t spent = 0;
+  int64_t left = 0;
+};
+std::optional<MonthBudget> BudgetOfMonth(const std::vector<LedgerEntry>& entries, int64_t budget,
+                                         const std::string& day);
+
+/// A list that buys one bet more than once: box one per digit combination (every order of it
+/// is the same bet), straight and set one per key, mini one per ending, as DistinctBets counts.
+struct RepeatedBet {
+  std::string bet;                    // the list's first pattern that buys it
+  std::vector<std::string> patterns;  // every pattern of the list that buys it, in list order
+};
+struct ListRepeats {
+  std::vector<RepeatedBet> repeats;  // in the order of their first pattern
+  int extraPatterns = 0;             // patterns beyond one per bet
+};
+ListRepeats RepeatedBets(const LedgerList& list);
+/// The warning for a list bought for `draws` draws that repeats bets: the repeats named and the
+/// extra cost in yen; absent when nothing repeats.
+std::optional<std::string> RepeatsWarning(const LedgerList& list, int draws);
 
 /// The chance that the list wins any prize in a fair draw, judged as the ledger judges it: the
 /// share of the 1,000 winning numbers it covers (straight: its keys; box and set: every order of
@@ -242,8 +281,9 @@ ForecastReport JudgeForecasts(const std::vector<LedgerEntry>& entries);
 /// (the same figure for every bet type, as each is priced from the same pool share).
 std::optional<double> MeanReturn(const std::vector<StoredPayout>& payouts);
 
-/// The chart's points: per day on which something was spent or won (a win counts on its draw's
-/// date when held, else on the day bought), the purchases' cumulative spending and winnings.
+/// The chart's points: per day on which something was bought or a bought draw was held (a win
+/// counts on its draw's date when held, else on the day bought), the purchases' cumulative
+/// spending and winnings.
 struct LedgerPoint {
   std::string day;  // "YYYY-MM-DD"
   int64_t spent = 0;
@@ -251,5 +291,12 @@ struct LedgerPoint {
   bool operator==(const LedgerPoint&) const = default;
 };
 std::vector<LedgerPoint> CumulativeByDay(const std::vector<LedgerEntry>& entries);
+/// The same as steps: each day twice, first with the totals before it, then after it, so that a
+/// line through them stays flat between days and rises on the day itself.
+std::vector<LedgerPoint> CumulativeSteps(const std::vector<LedgerEntry>& entries);
+
+/// Round yen values for a chart's axis from 0 to at least `top`: a step of 1, 2 or 5 × 10^k
+/// giving at most `most` steps (at least 1).
+std::vector<int64_t> YenAxisTicks(int64_t top, int most = 5);
 
 }  // namespace plimora

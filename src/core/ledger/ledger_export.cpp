@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <variant>
 
+#include "core/common/calendar_date.h"
 #include "core/common/csv_field.h"
 #include "core/common/file_io.h"
 #include "core/common/message_format.h"
@@ -17,32 +18,57 @@
 namespace plimora {
 namespace {
 
-// One cell: a text, a number, an amount of yen (a number shown with separators) or nothing.
+// One cell: a text, a number, an amount of yen (a number shown with separators), a day
+// ("YYYY-MM-DD": a date in a workbook, the text in a CSV) or nothing.
 struct Yen {
   int64_t value = 0;
 };
-using Cell = std::variant<std::monostate, std::string, int64_t, Yen>;
+struct Day {
+  std::string text;
+};
+using Cell = std::variant<std::monostate, std::string, int64_t, Yen, Day>;
 using Row = std::vector<Cell>;
 struct Sheet {
   Row header;
   std::vector<Row> rows;
 };
 
-Cell Optional(const std::optional<std::string>& text) {
-  return text ? Cell(*text) : Cell(std::monostate{});
+Cell OptionalDay(const std::optional<std::string>& text) {
+  return text ? Cell(Day{*text}) : Cell(std::monostate{});
 }
 
-Sheet EntriesSheet(const std::vector<LedgerEntry>& entries) {
-  Sheet sheet{{"番号", "種類", "購入日", "開始回", "回数", "申込タイプ", "買い目", "口数", "購入額",
-               "状態", "当せん額", "未受取額", "受取期限", "メモ"},
-              {}};
+enum class For { Csv, Workbook };
+
+// The CSV keeps the columns scripts read; the workbook, read by a player, gives the patterns
+// (点) and the tickets per draw (口) beside the units per pattern.
+Sheet EntriesSheet(const std::vector<LedgerEntry>& entries, For target) {
+  const bool book = target == For::Workbook;
+  Sheet sheet{{"番号", "種類", "購入日", "開始回", "回数", "申込タイプ", "買い目"}, {}};
+  if (book) {
+    sheet.header.insert(sheet.header.end(), {"点数", "1点の口数", "口数（1回）"});
+  } else {
+    sheet.header.emplace_back("口数");
+  }
+  sheet.header.insert(sheet.header.end(),
+                      {"購入額", "状態", "当せん額", "未受取額", "受取期限", "メモ"});
   for (const LedgerEntry& e : entries) {
     const bool forecast = e.kind == EntryKind::Forecast;
-    sheet.rows.push_back(
-        {e.id, std::string(forecast ? "予想" : "購入"), e.bought, int64_t{e.firstDraw},
-         int64_t{e.draws}, std::string(BetTypeLabel(e.list.betType)), PatternKeysText(e.list),
-         int64_t{e.list.units}, Yen{e.Cost()}, std::string(EntryStateLabel(e.State())),
-         Yen{e.Won()}, Yen{e.Unclaimed()}, Optional(e.UnclaimedDeadline()), e.note});
+    Row row{e.id,
+            std::string(forecast ? "予想" : "購入"),
+            Day{e.bought},
+            int64_t{e.firstDraw},
+            int64_t{e.draws},
+            std::string(BetTypeLabel(e.list.betType)),
+            PatternKeysText(e.list)};
+    const auto patterns = static_cast<int64_t>(e.list.Length());
+    if (book) {
+      row.insert(row.end(), {patterns, int64_t{e.list.units}, patterns * e.list.units});
+    } else {
+      row.emplace_back(int64_t{e.list.units});
+    }
+    row.insert(row.end(), {Yen{e.Cost()}, std::string(EntryStateLabel(e.State())), Yen{e.Won()},
+                           Yen{e.Unclaimed()}, OptionalDay(e.UnclaimedDeadline()), e.note});
+    sheet.rows.push_back(std::move(row));
   }
   return sheet;
 }
@@ -66,6 +92,8 @@ std::string Csv(const Sheet& sheet) {
         out += std::to_string(*number);
       } else if (const auto* yen = std::get_if<Yen>(&row[i])) {
         out += std::to_string(yen->value);
+      } else if (const auto* day = std::get_if<Day>(&row[i])) {
+        AppendCsvField(out, day->text);
       }
     }
     out += '\n';
@@ -103,8 +131,14 @@ std::string Shortened(const std::string& text) {
   return text.substr(0, cut) + kCellCutMark;
 }
 
-void WriteSheet(lxw_workbook* book, const char* name, const Sheet& sheet, lxw_format* bold,
-                lxw_format* yen, std::vector<std::string>* shortened) {
+struct Formats {
+  lxw_format* bold = nullptr;
+  lxw_format* yen = nullptr;
+  lxw_format* day = nullptr;
+};
+
+void WriteSheet(lxw_workbook* book, const char* name, const Sheet& sheet, const Formats& formats,
+                std::vector<std::string>* shortened) {
   lxw_worksheet* ws = workbook_add_worksheet(book, name);
   const auto cell = [&](lxw_row_t r, lxw_col_t c, const Cell& value, lxw_format* format) {
     if (const auto* text = std::get_if<std::string>(&value)) {
@@ -126,11 +160,20 @@ void WriteSheet(lxw_workbook* book, const char* name, const Sheet& sheet, lxw_fo
     } else if (const auto* number = std::get_if<int64_t>(&value)) {
       worksheet_write_number(ws, r, c, static_cast<double>(*number), format);
     } else if (const auto* amount = std::get_if<Yen>(&value)) {
-      worksheet_write_number(ws, r, c, static_cast<double>(amount->value), yen);
+      worksheet_write_number(ws, r, c, static_cast<double>(amount->value), formats.yen);
+    } else if (const auto* day = std::get_if<Day>(&value)) {
+      // A date cell, so that a spreadsheet sorts and filters it as a date.
+      const std::optional<int> date = ReadCalendarDate(day->text);
+      if (date) {
+        lxw_datetime when{*date / 10000, *date / 100 % 100, *date % 100, 0, 0, 0};
+        worksheet_write_datetime(ws, r, c, &when, formats.day);
+      } else {
+        worksheet_write_string(ws, r, c, day->text.c_str(), format);
+      }
     }
   };
   for (size_t c = 0; c < sheet.header.size(); ++c) {
-    cell(0, static_cast<lxw_col_t>(c), sheet.header[c], bold);
+    cell(0, static_cast<lxw_col_t>(c), sheet.header[c], formats.bold);
   }
   for (size_t r = 0; r < sheet.rows.size(); ++r) {
     for (size_t c = 0; c < sheet.rows[r].size(); ++c) {
@@ -143,7 +186,11 @@ void WriteSheet(lxw_workbook* book, const char* name, const Sheet& sheet, lxw_fo
 }  // namespace
 
 std::string LedgerEntriesCsv(const std::vector<LedgerEntry>& entries) {
-  return Csv(EntriesSheet(entries));
+  return Csv(EntriesSheet(entries, For::Csv));
+}
+
+std::string WithByteOrderMark(const std::string& csv) {
+  return std::string(kUtf8ByteOrderMark) + csv;
 }
 
 std::string PeriodTotalsCsv(const std::vector<PeriodTotals>& periods) {
@@ -169,13 +216,16 @@ std::vector<uint8_t> LedgerXlsx(const std::vector<LedgerEntry>& entries,
 
   lxw_workbook* book = workbook_new(temp.c_str());
   if (book == nullptr) throw FileError(temp + ": Excel ファイルを作れません。");
-  lxw_format* bold = workbook_add_format(book);
-  format_set_bold(bold);
-  lxw_format* yen = workbook_add_format(book);
-  format_set_num_format(yen, "#,##0");
-  WriteSheet(book, "購入記録", EntriesSheet(entries), bold, yen, shortened);
+  Formats formats;
+  formats.bold = workbook_add_format(book);
+  format_set_bold(formats.bold);
+  formats.yen = workbook_add_format(book);
+  format_set_num_format(formats.yen, "#,##0");
+  formats.day = workbook_add_format(book);
+  format_set_num_format(formats.day, "yyyy-mm-dd");
+  WriteSheet(book, "購入記録", EntriesSheet(entries, For::Workbook), formats, shortened);
   WriteSheet(book, by == SummaryPeriod::Month ? "月別集計" : "年別集計", PeriodsSheet(periods),
-             bold, yen, shortened);
+             formats, shortened);
   const lxw_error error = workbook_close(book);
   if (error != LXW_NO_ERROR) {
     throw FileError(temp + ": Excel ファイルを書けません（" + lxw_strerror(error) + "）。");

@@ -25,6 +25,19 @@ inline constexpr const char* kNoEntryFmt = "記録 %1 はありません。";
 /// %1 the entry's id.
 inline constexpr const char* kNothingToClaimFmt = "記録 %1 に未受取の当選はありません。";
 /// %1 the entry's id.
+inline constexpr const char* kNothingToUnclaimFmt = "記録 %1 に受取済みの当選はありません。";
+/// %1 the day bought, %2 the first draw, %3 its date.
+inline constexpr const char* kBoughtAfterDrawFmt =
+    "購入日 %1 は第 %2 回の抽選日 %3 より後です。抽選の後には購入できません。"
+    "購入日か回号を確かめてください。何も記録していません。";
+/// %1 the repeated bets ("122（122 212 221）" joined by "、"), %2 the patterns beyond one per
+/// bet, %3 the extra yen.
+inline constexpr const char* kRepeatsFmt =
+    "同じ買い目を重ねて買っています：%1。重複 %2 点で、%3 円が余分です"
+    "（ボックスは K削減で同じ組合せを除けます）。";
+/// %1 how many more repeated bets are not named.
+inline constexpr const char* kMoreRepeatsFmt = "ほか %1 組";
+/// %1 the entry's id.
 inline constexpr const char* kForecastNotRemovableFmt =
     "記録 %1 は封印した予想のため削除できません。";
 inline constexpr const char* kBadBudget = "月の予算は 0 以上の金額（円）で指定してください。";
@@ -46,6 +59,10 @@ inline constexpr const char* kNoStoreToBackUpFmt =
 /// %1 the entry's id (recorded).
 inline constexpr const char* kBudgetNotCheckedFmt =
     "記録 %1 は保存しました。月の予算を超えていないかは確かめられませんでした。";
+/// %1 the entry's id (recorded).
+inline constexpr const char* kNotJudgedYetFmt =
+    "記録 %1 は保存しました。すでに抽選された回は判定できませんでした"
+    "（plimora-cli ledger judge で判定できます）。";
 /// %1 the month ("2026-12"), %2 spent in it, %3 the budget.
 inline constexpr const char* kOverBudgetFmt = "%1 の購入額 %2 円が月の予算 %3 円を超えました。";
 
@@ -83,6 +100,7 @@ inline constexpr const char* kWhatEntry = "購入記録";
 inline constexpr const char* kWhatForecast = "封印した予想";
 inline constexpr const char* kWhatJudgement = "判定結果";
 inline constexpr const char* kWhatClaim = "受取済みの印";
+inline constexpr const char* kWhatUnclaim = "受取済みの取り消し";
 inline constexpr const char* kWhatRemoval = "記録の削除";
 inline constexpr const char* kWhatBudget = "月の予算";
 
