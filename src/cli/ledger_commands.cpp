@@ -99,18 +99,72 @@ std::string DrawRange(const LedgerEntry& e) {
                             std::to_string(int64_t{e.firstDraw} + e.draws - 1);
 }
 
+/// One line per judged draw ("entry 1  draw 1034  122  won 30,000 yen"), as judge prints them.
+std::string JudgedLines(const std::vector<JudgedDraw>& judged) {
+  std::string text;
+  for (const JudgedDraw& d : judged) {
+    text += "entry " + std::to_string(d.entryId) + "  draw " + std::to_string(d.draw) + "  " +
+            d.winningNumber + "  " +
+            (!d.won       ? "prize unknown"
+             : *d.won > 0 ? "won " + Yen(*d.won)
+                          : "no win") +
+            "\n";
+  }
+  return text;
+}
+
+Json JudgedJson(const std::vector<JudgedDraw>& judged) {
+  Json list = Json::array();
+  for (const JudgedDraw& d : judged) {
+    list.push_back({{"id", d.entryId},
+                    {"draw", std::to_string(d.draw)},
+                    {"winningNumber", d.winningNumber},
+                    {"won", OrNull(d.won)}});
+  }
+  return list;
+}
+
+/// The notice of each win in `report` (the entry looked up among `entries`) and, once per draw,
+/// what to do about a prize not stored.
+struct JudgeNotes {
+  std::vector<std::string> notices;
+  std::set<int> unpriced;
+};
+JudgeNotes NotesOf(const LedgerJudgeReport& report, const std::vector<LedgerEntry>& entries) {
+  JudgeNotes notes;
+  for (const JudgedDraw& win : report.Wins()) {
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const LedgerEntry& e) { return e.id == win.entryId; });
+    if (entry != entries.end()) notes.notices.push_back(WinNotice(*entry, win));
+  }
+  for (const JudgedDraw& d : report.judged) {
+    if (!d.won) notes.unpriced.insert(d.draw);
+  }
+  return notes;
+}
+
 constexpr OptionDef kAddOptions[] = {{"--draw", true, false, ValueType::Int32},
                                      {"--draws", true, false, ValueType::Int32},
+                                     {"--units", true, false, ValueType::Int32},
                                      {"--date", true},
                                      {"--note", true},
                                      {"--json", false}};
 
 void Add(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
-  const LedgerList list = ActiveLedgerList(LoadDocument(args.positionals[0]));
+  LedgerList list = ActiveLedgerList(LoadDocument(args.positionals[0]));
+  if (const auto units = args.Get("--units")) list.units = ParseInt32(*units, "--units");
   const int draw = ParseInt32(args.Required("--draw"), "--draw");
   const int draws = args.Get("--draws") ? ParseInt32(*args.Get("--draws"), "--draws") : 1;
   const std::string day = args.Get("--date").value_or(Today());
+  // The draws to judge the entry against at once; without a readable database it stays
+  // pending, for ledger judge to report.
+  std::map<int, std::string> winning;
+  try {
+    winning = WinningNumbersByDraw(LoadDrawDatabase(context));
+  } catch (const std::exception&) {
+    winning.clear();
+  }
   Store store(context.storePath);
   Ledger ledger(store);
   const int64_t id = ledger.Add(list, draw, draws, day, args.Get("--note").value_or(""));
@@ -134,16 +188,41 @@ void Add(const ParsedArgs& args, const Context& context) {
     PrintError("plimora-cli: " + FillMessage(m::kBudgetNotCheckedFmt, {std::to_string(id)}) + "\n" +
                e.what());
   }
-  if (args.Has("--json")) {
-    PrintJson({{"id", id}, {"cost", cost}});
-  } else {
-    PrintText(std::to_string(id) + "\n");
+  if (const std::optional<std::string> repeats = RepeatsWarning(list, draws)) {
+    PrintError("plimora-cli: " + *repeats);
   }
+  // Draws already in the database are judged now, not left pending until ledger judge.
+  LedgerJudgeReport report;
+  JudgeNotes notes;
+  try {
+    report = ledger.JudgeEntry(id, winning);
+    if (!report.judged.empty()) notes = NotesOf(report, ledger.Entries());
+  } catch (const std::exception& e) {
+    PrintError("plimora-cli: " + FillMessage(m::kNotJudgedYetFmt, {std::to_string(id)}) + "\n" +
+               e.what());
+  }
+  if (args.Has("--json")) {
+    PrintJson({{"id", id}, {"cost", cost}, {"judged", JudgedJson(report.judged)},
+               {"notices", notes.notices}});
+  } else {
+    // The id stays the first line, alone, for scripts that read it.
+    std::string text = std::to_string(id) + "\n" + JudgedLines(report.judged);
+    for (const std::string& notice : notes.notices) text += notice + "\n";
+    PrintText(text);
+  }
+  for (const int unknown : notes.unpriced) PrintError(PrizeUnknownAdvice(unknown));
 }
 
 constexpr OptionDef kJsonOnly[] = {{"--json", false}};
+constexpr OptionDef kListOptions[] = {{"--long", false}, {"--json", false}};
 
-Json EntryJson(const LedgerEntry& e) {
+/// Whether the entry's earliest unclaimed win can no longer be claimed on `today`.
+bool DeadlinePassed(const LedgerEntry& e, const std::string& today) {
+  const std::optional<std::string> deadline = e.UnclaimedDeadline();
+  return e.HasUnclaimedWin() && deadline && *deadline < today;
+}
+
+Json EntryJson(const LedgerEntry& e, const std::string& today) {
   return {{"id", e.id},
           {"kind", e.kind == EntryKind::Forecast ? "forecast" : "purchase"},
           {"bought", e.bought},
@@ -158,15 +237,17 @@ Json EntryJson(const LedgerEntry& e) {
           {"won", e.Won()},
           {"unclaimed", e.Unclaimed()},
           {"deadline", OrNull(e.UnclaimedDeadline())},
+          {"expired", DeadlinePassed(e, today)},
           {"note", e.note}};
 }
 
 void List(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
   const std::vector<LedgerEntry> entries = ReadEntries(context);
+  const std::string today = Today();
   if (args.Has("--json")) {
     Json list = Json::array();
-    for (const LedgerEntry& e : entries) list.push_back(EntryJson(e));
+    for (const LedgerEntry& e : entries) list.push_back(EntryJson(e, today));
     PrintJson({{"entries", list}});
     return;
   }
@@ -180,7 +261,14 @@ void List(const ParsedArgs& args, const Context& context) {
             Padded(std::to_string(e.list.units), 6) +
             Padded(forecast ? "forecast" : FormatAmount(e.Cost()), 11) +
             Padded(EntryStateKey(e.State()), 14) + Padded(FormatAmount(e.Won()), 12) +
-            (e.HasUnclaimedWin() ? e.UnclaimedDeadline().value_or("?") + " unclaimed" : "") + "\n";
+            (e.HasUnclaimedWin() ? e.UnclaimedDeadline().value_or("?") +
+                                       (DeadlinePassed(e, today) ? " expired" : " unclaimed")
+                                 : "") +
+            "\n";
+    if (args.Has("--long")) {
+      text += "      patterns " + PatternKeysText(e.list) + "\n";
+      if (!e.note.empty()) text += "      note     " + e.note + "\n";
+    }
   }
   PrintText(text);
 }
@@ -200,57 +288,50 @@ void Judge(const ParsedArgs& args, const Context& context) {
   const DrawDatabase db = LoadDrawDatabase(context);
   NoteEmptyDatabase(db);
   LedgerJudgeReport report;
-  // The lines that tell each new win: the draw, the bet, the numbers that hit and the yen.
-  std::vector<std::string> notices;
-  // The draws newly judged whose prize is not stored, each once.
-  std::set<int> unpriced;
+  // The lines that tell each new win (the draw, the bet, the numbers that hit and the yen),
+  // and the draws newly judged whose prize is not stored, each once.
+  JudgeNotes notes;
   if (StoreExists(context)) {  // without a store there is nothing to judge
     Store store(context.storePath);
     Ledger ledger(store);
     report = payouts ? ledger.Judge(WinningNumbersByDraw(db), *payouts)
                      : ledger.Judge(WinningNumbersByDraw(db));
-    const std::vector<LedgerEntry> entries = ledger.Entries();
-    for (const JudgedDraw& win : report.Wins()) {
-      const auto entry = std::find_if(entries.begin(), entries.end(),
-                                      [&](const LedgerEntry& e) { return e.id == win.entryId; });
-      if (entry != entries.end()) notices.push_back(WinNotice(*entry, win));
-    }
-    for (const JudgedDraw& d : report.judged) {
-      if (!d.won) unpriced.insert(d.draw);
-    }
+    notes = NotesOf(report, ledger.Entries());
   }
   if (args.Has("--json")) {
-    Json judged = Json::array();
-    for (const JudgedDraw& d : report.judged) {
-      judged.push_back({{"id", d.entryId},
-                        {"draw", std::to_string(d.draw)},
-                        {"winningNumber", d.winningNumber},
-                        {"won", OrNull(d.won)}});
-    }
-    PrintJson({{"judged", judged}, {"wins", report.Wins().size()}, {"notices", notices}});
+    PrintJson({{"judged", JudgedJson(report.judged)},
+               {"wins", report.Wins().size()},
+               {"notices", notes.notices}});
     return;
   }
-  std::string text;
-  for (const JudgedDraw& d : report.judged) {
-    text += "entry " + std::to_string(d.entryId) + "  draw " + std::to_string(d.draw) + "  " +
-            d.winningNumber + "  " +
-            (!d.won       ? "prize unknown"
-             : *d.won > 0 ? "won " + Yen(*d.won)
-                          : "no win") +
-            "\n";
-  }
+  std::string text = JudgedLines(report.judged);
   text += "judged " + std::to_string(report.judged.size()) + " draws, " +
           std::to_string(report.Wins().size()) + " new wins\n";
-  for (const std::string& notice : notices) text += notice + "\n";
+  for (const std::string& notice : notes.notices) text += notice + "\n";
   PrintText(text);
-  for (const int draw : unpriced) PrintError(PrizeUnknownAdvice(draw));
+  for (const int draw : notes.unpriced) PrintError(PrizeUnknownAdvice(draw));
 }
 
 constexpr OptionDef kSummaryOptions[] = {{"--by", true}, {"--json", false}};
 
+Json RateJson(const std::optional<double>& rate) { return rate ? Json(*rate) : Json(nullptr); }
+std::string RateText(const std::optional<double>& rate) {
+  return rate ? Fixed(*rate * 100, 1) + "%" : "-";
+}
+
 void Summary(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
-  const LedgerSummary s = Summarise(ReadEntries(context), ParsePeriod(args));
+  std::vector<LedgerEntry> entries;
+  int64_t monthly = 0;
+  if (StoreExists(context)) {
+    Store store(context.storePath, StoreAccess::ReadOnly);
+    Ledger ledger(store);
+    entries = ledger.Entries();
+    monthly = ledger.MonthlyBudget();
+  }
+  const LedgerSummary s = Summarise(entries, ParsePeriod(args));
+  const std::string today = Today();
+  const std::optional<MonthBudget> budget = BudgetOfMonth(entries, monthly, today);
   if (args.Has("--json")) {
     Json unclaimed = Json::array();
     for (const UnclaimedWin& u : s.unclaimed) {
@@ -261,14 +342,22 @@ void Summary(const ParsedArgs& args, const Context& context) {
     }
     Json periods = Json::array();
     for (const PeriodTotals& p : s.periods) {
-      periods.push_back({{"period", p.period}, {"spent", p.spent}, {"won", p.won}});
+      periods.push_back({{"period", p.period},
+                         {"spent", p.spent},
+                         {"won", p.won},
+                         {"returnRate", RateJson(p.ReturnRate())}});
     }
     PrintJson({{"entries", s.entries},
                {"spent", s.spent},
                {"won", s.won},
                {"net", s.net},
-               {"returnRate", s.returnRate ? Json(*s.returnRate) : Json(nullptr)},
+               {"returnRate", RateJson(s.returnRate)},
                {"pending", s.pending},
+               {"budget", budget ? Json{{"month", budget->month},
+                                        {"monthly", budget->budget},
+                                        {"spent", budget->spent},
+                                        {"left", budget->left}}
+                                 : Json(nullptr)},
                {"unclaimed", unclaimed},
                {"periods", periods}});
     return;
@@ -276,9 +365,14 @@ void Summary(const ParsedArgs& args, const Context& context) {
   std::string text = "entries      " + std::to_string(s.entries) + "\nspent        " +
                      Yen(s.spent) + "\nwon          " + Yen(s.won) + "\nnet          " +
                      Yen(s.net) + "\nreturn rate  " +
-                     (s.returnRate ? Fixed(*s.returnRate * 100, 1) + "% (judged entries)" : "-") +
+                     (s.returnRate ? RateText(s.returnRate) + " (judged entries)" : "-") +
                      "\npending      " + std::to_string(s.pending) + "\n";
-  const std::string today = Today();
+  if (budget) {
+    text += "budget       " + budget->month + ": " + Yen(budget->budget) + ", spent " +
+            Yen(budget->spent) + ", " +
+            (budget->left >= 0 ? "left " + Yen(budget->left) : "over by " + Yen(-budget->left)) +
+            "\n";
+  }
   for (const UnclaimedWin& u : s.unclaimed) {
     text += "unclaimed    entry " + std::to_string(u.id) + " draw " + std::to_string(u.draw) +
             ": " + Yen(u.won);
@@ -286,7 +380,8 @@ void Summary(const ParsedArgs& args, const Context& context) {
     text += "\n";
   }
   for (const PeriodTotals& p : s.periods) {
-    text += Padded(p.period, 12) + "spent " + Yen(p.spent) + ", won " + Yen(p.won) + "\n";
+    text += Padded(p.period, 12) + "spent " + Yen(p.spent) + ", won " + Yen(p.won) +
+            ", return rate " + RateText(p.ReturnRate()) + "\n";
   }
   PrintText(text);
 }
@@ -460,14 +555,22 @@ void Export(const ParsedArgs& args, const Context& context) {
   const std::vector<PeriodTotals> periods = Summarise(entries, by).periods;
   CheckOutput(path);
   const std::string extension = std::filesystem::path(path).extension().string();
+  const bool toFile = path != "-";
   if (extension == ".xlsx" || extension == ".XLSX") {
     std::vector<std::string> shortened;
     WriteFileAtomic(path, LedgerXlsx(entries, periods, by, &shortened));
     for (const std::string& notice : shortened) PrintError("plimora-cli: " + notice);
-  } else if (args.Has("--by")) {
-    WriteFileAtomic(path, PeriodTotalsCsv(periods));
   } else {
-    WriteFileAtomic(path, LedgerEntriesCsv(entries));
+    const std::string csv = args.Has("--by") ? PeriodTotalsCsv(periods) : LedgerEntriesCsv(entries);
+    // A file is for a spreadsheet, which needs the mark to read UTF-8; a pipe is for a script.
+    WriteFileAtomic(path, toFile ? WithByteOrderMark(csv) : csv);
+  }
+  if (toFile) {
+    const bool totals = args.Has("--by") && extension != ".xlsx" && extension != ".XLSX";
+    PrintText("exported " +
+              (totals ? std::to_string(periods.size()) + " periods"
+                      : std::to_string(entries.size()) + " entries") +
+              " to " + path + "\n");
   }
 }
 
@@ -485,21 +588,26 @@ void Backup(const ParsedArgs& args, const Context& context) {
 
 constexpr Command kCommands[] = {
     {"add", "record buying a document's list for one or more draws",
-     "usage: plimora-cli ledger add FILE.plm --draw N [--draws K] [--date YYYY-MM-DD]\n"
-     "                              [--note TEXT] [--json] [--store FILE]\n"
+     "usage: plimora-cli ledger add FILE.plm --draw N [--draws K] [--units U]\n"
+     "                              [--date YYYY-MM-DD] [--note TEXT] [--json] [--store FILE]\n"
      "\n"
-     "Records buying the document's active list (its bet type, patterns and units: the mark\n"
-     "sheet's units when the document prints them, else 1) for draws N to N+K-1 (K 1-20,\n"
-     "default 1), bought on --date (default today). Costs 200 yen a unit a draw. Prints the\n"
-     "entry's id, or {\"id\":n,\"cost\":n}. Spending past the monthly budget is warned about on\n"
-     "standard error, never refused.\n",
+     "Records buying the document's active list (its bet type and patterns; --units U units\n"
+     "per pattern, 1-10, default the mark sheet's units when the document prints them, else\n"
+     "1) for draws N to N+K-1 (K 1-20, default 1), bought on --date (default today). Costs 200\n"
+     "yen a unit a draw. A date after draw N's date (when the store holds it) is refused.\n"
+     "Prints the entry's id; the draws already in the database are judged at once and\n"
+     "printed as ledger judge prints them. --json: {\"id\":n,\"cost\":n,\"judged\":[...],\n"
+     "\"notices\":[...]}. Spending past the monthly budget, and a list that buys one bet twice\n"
+     "(a box list without K削減: every order of a combination is the same bet), are warned\n"
+     "about on standard error, never refused.\n",
      kAddOptions, Guarded<Add>},
     {"list", "every entry with its state, winnings and claim deadline",
-     "usage: plimora-cli ledger list [--json]\n"
+     "usage: plimora-cli ledger list [--long] [--json]\n"
      "\n"
      "Every entry: id, bought, draws, bet, units, cost, state (pending, prize unknown, judged),\n"
-     "won and the deadline of an unclaimed win.\n",
-     kJsonOnly, Guarded<List>},
+     "won and the deadline of an unclaimed win (\"expired\" once it has passed). --long adds\n"
+     "each entry's patterns and note on lines of their own.\n",
+     kListOptions, Guarded<List>},
     {"judge", "judge the entries whose draws are in the database",
      "usage: plimora-cli ledger judge [--payouts FILE.csv] [--json] [--db FILE] [--store FILE]\n"
      "\n"
@@ -512,8 +620,10 @@ constexpr Command kCommands[] = {
      "usage: plimora-cli ledger summary [--by month|year] [--json]\n"
      "\n"
      "The purchases' totals: spent (every entry), won, net (won - spent), return rate (won /\n"
-     "spent of the judged entries), the entries pending, the unclaimed wins with their\n"
-     "deadlines, and the totals per month (default) or year bought.\n",
+     "spent of the judged entries), the entries pending, this month's budget with what was\n"
+     "spent and what is left (when a budget is set), the unclaimed wins with their\n"
+     "deadlines, and the totals per month (default) or year bought, each with its return rate\n"
+     "counted as the total's.\n",
      kSummaryOptions, Guarded<Summary>},
     {"claim",
      "mark an entry's wins as collected",
@@ -558,8 +668,11 @@ constexpr Command kCommands[] = {
     {"export", "the ledger for a spreadsheet (CSV or .xlsx)",
      "usage: plimora-cli ledger export FILE.csv|FILE.xlsx [--by month|year]\n"
      "\n"
-     "FILE.xlsx: a workbook with the entries and the totals per month (default) or year.\n"
-     "FILE.csv: the entries, or with --by the totals per period (UTF-8, LF).\n",
+     "FILE.xlsx: a workbook with the entries (days as dates; 点数, 1点の口数 and 口数（1回）:\n"
+     "the patterns, units per pattern and tickets a draw) and the totals per month (default)\n"
+     "or year. FILE.csv: the entries, or with --by the totals per period (UTF-8 with a\n"
+     "byte-order mark so that a spreadsheet reads it, LF; '-' writes to standard output\n"
+     "without the mark). Prints what it wrote.\n",
      kExportOptions, Guarded<Export>},
     {"backup",
      "a consistent copy of the store",

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,8 +48,20 @@ namespace plimora {
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Json = nlohmann::json;
+
+/// Today's local date as the tool reads it, "YYYY-MM-DD".
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[16] = {};
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
 
 struct RunResult {
   int status = -1;
@@ -1072,6 +1085,12 @@ TEST_F(CliTest, AnUpdateFromThePagesPricesTheRecordedWin) {
             "第1035回 ボックス 221：15,000 円\n");
   EXPECT_EQ(Store(Path("plimora.sqlite").string()).DrawDate(1035), "2018-01-08");
   EXPECT_EQ(Json::parse(Ok({"ledger", "summary", "--json"}))["won"], 45000);
+  // The summary a player reads: 3 draws of one pattern cost 600 yen; all judged, so the month
+  // has its return rate as the total has.
+  EXPECT_THAT(Ok({"ledger", "summary"}),
+              AllOf(HasSubstr("spent        600 yen\nwon          45,000 yen\n"),
+                    HasSubstr("return rate  7500.0% (judged entries)\n"),
+                    HasSubstr("2018-01      spent 600 yen, won 45,000 yen, return rate 7500.0%\n")));
 
   // judge --draw: the stored prizes first, then the page's, then a payouts file; each said.
   const RunResult stored = Run({"judge", "b.plm", "--draw", "1034", "--json"});
@@ -2366,14 +2385,24 @@ TEST_F(CliTest, LedgerJudgesSavedListsAgainstTheStoredPrizes) {
   Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
   Ok({"generate", "-o", "b.plm", "--hundreds", "13", "--tens", "7", "--ones", "9", "--bet", "box"});
   // Draws 6870-6873 (156, 973, 835, 412): 156 wins the straight prize of 6870, 82,900 yen;
-  // 4 draws x 4 patterns x 200 = 3,200 yen.
+  // 4 draws x 4 patterns x 200 = 3,200 yen. The draws are in the database: judged at once.
   EXPECT_EQ(Ok({"ledger", "add", "s.plm", "--draw", "6870", "--draws", "4", "--date", "2025-12-01",
                 "--note", "=誕生日"}),
-            "1\n");
+            "1\nentry 1  draw 6870  156  won 82,900 yen\nentry 1  draw 6871  973  no win\n"
+            "entry 1  draw 6872  835  no win\nentry 1  draw 6873  412  no win\n"
+            "第6870回 ストレート 156：82,900 円\n");
+  // Bought after draw 6870 was drawn (2025-12-03): refused, both dates named, nothing kept.
+  const RunResult late =
+      Run({"ledger", "add", "s.plm", "--draw", "6870", "--date", "2025-12-04"});
+  EXPECT_EQ(late.status, 1);
+  EXPECT_THAT(late.err, HasSubstr("購入日 2025-12-04 は第 6870 回の抽選日 2025-12-03 より後です"));
   // Draws 6871-6872: 379 boxes 973 at 6871, 6,000 yen; 2 x 2 x 200 = 800 yen.
   EXPECT_EQ(Json::parse(Ok({"ledger", "add", "b.plm", "--draw", "6871", "--draws", "2", "--date",
                             "2025-12-04", "--json"})),
-            Json::parse(R"({"id":2,"cost":800})"));
+            Json::parse(R"({"id":2,"cost":800,"judged":[
+                {"id":2,"draw":"6871","winningNumber":"973","won":6000},
+                {"id":2,"draw":"6872","winningNumber":"835","won":0}],
+                "notices":["第6871回 ボックス 379：6,000 円"]})"));
   Ok({"ledger", "budget", "--monthly", "1000"});
   // Not drawn yet: 800 yen pending, and over the month's budget: warned, not refused.
   const RunResult over = Run({"ledger", "add", "s.plm", "--draw", "7200", "--date", "2026-11-30"});
@@ -2383,23 +2412,33 @@ TEST_F(CliTest, LedgerJudgesSavedListsAgainstTheStoredPrizes) {
             "plimora-cli: 2026-11 の購入額 1,600 円が月の予算 1,000 円を超えました。\n");
   Ok({"ledger", "remove", "4"});
 
-  const Json judged = Json::parse(Ok({"ledger", "judge", "--json"}));
-  EXPECT_EQ(judged["judged"].size(), 6u);
-  EXPECT_EQ(judged["judged"][0], Json::parse(R"({"id":1,"draw":"6870","winningNumber":"156",
-                                                 "won":82900})"));
-  EXPECT_EQ(judged["wins"], 2);
+  // Everything drawn was judged when recorded.
   EXPECT_EQ(Ok({"ledger", "judge"}), "judged 0 draws, 0 new wins\n");
 
+  // The budget is this month's: the purchases above were bought in other months.
   const Json expected = Json::parse(R"({"entries":3,"spent":4800,"won":88900,"net":84100,
       "returnRate":22.225,"pending":1,
+      "budget":{"month":"MONTH","monthly":1000,"spent":0,"left":1000},
       "unclaimed":[{"id":1,"draw":"6870","won":82900,"deadline":"2026-12-03"},
                    {"id":2,"draw":"6871","won":6000,"deadline":"2026-12-04"}],
-      "periods":[{"period":"2025-12","spent":4000,"won":88900},
-                 {"period":"2026-11","spent":800,"won":0}]})");
-  EXPECT_EQ(Json::parse(Ok({"ledger", "summary", "--json"})), expected);
+      "periods":[{"period":"2025-12","spent":4000,"won":88900,"returnRate":22.225},
+                 {"period":"2026-11","spent":800,"won":0,"returnRate":null}]})");
+  Json summary = Json::parse(Ok({"ledger", "summary", "--json"}));
+  const std::string month = summary["budget"]["month"];
+  EXPECT_EQ(month, Today().substr(0, 7));
+  Json withMonth = expected;
+  withMonth["budget"]["month"] = month;
+  // The purchases of November 2026 count when that is this month.
+  if (month == "2026-11") withMonth["budget"].update({{"spent", 800}, {"left", 200}});
+  EXPECT_EQ(summary, withMonth);
   EXPECT_EQ(Json::parse(Ok({"ledger", "summary", "--by", "year", "--json"}))["periods"],
-            Json::parse(R"([{"period":"2025","spent":4000,"won":88900},
-                            {"period":"2026","spent":800,"won":0}])"));
+            Json::parse(R"([{"period":"2025","spent":4000,"won":88900,"returnRate":22.225},
+                            {"period":"2026","spent":800,"won":0,"returnRate":null}])"));
+  const std::string summaryText = Ok({"ledger", "summary"});
+  EXPECT_THAT(summaryText, HasSubstr("budget       " + month + ": 1,000 yen, spent "));
+  EXPECT_THAT(summaryText, HasSubstr("2025-12      spent 4,000 yen, won 88,900 yen, return rate "
+                                     "2222.5%\n2026-11      spent 800 yen, won 0 yen, return "
+                                     "rate -\n"));
 
   Ok({"ledger", "claim", "1"});
   const Json claimed = Json::parse(Ok({"ledger", "summary", "--json"}));
@@ -2415,18 +2454,32 @@ TEST_F(CliTest, LedgerJudgesSavedListsAgainstTheStoredPrizes) {
   EXPECT_EQ(list["entries"][1]["bet"], "box");
   EXPECT_EQ(list["entries"][1]["patterns"], Json::parse(R"(["179","379"])"));
   EXPECT_EQ(list["entries"][2]["state"], "pending");
+  // The deadline 2026-12-04 of entry 2's win: passed or not, as of today.
+  const bool expired = Today() > "2026-12-04";
+  EXPECT_EQ(list["entries"][1]["expired"], expired);
+  const std::string listed = Ok({"ledger", "list", "--long"});
+  EXPECT_THAT(listed, HasSubstr(expired ? "2026-12-04 expired\n" : "2026-12-04 unclaimed\n"));
+  EXPECT_THAT(listed, HasSubstr("judged         82,900       \n"
+                                "      patterns 156 157 158 159\n      note     =誕生日\n"));
+  EXPECT_THAT(Ok({"ledger", "list"}), Not(HasSubstr("patterns")));
 
-  // The entries for a spreadsheet: the note's formula kept inert.
-  Ok({"ledger", "export", "out.csv"});
+  // The entries for a spreadsheet: marked as UTF-8, the note's formula kept inert.
+  EXPECT_EQ(Ok({"ledger", "export", "out.csv"}), "exported 3 entries to out.csv\n");
   const std::string csv = ReadAll(Path("out.csv"));
-  EXPECT_THAT(csv, ::testing::StartsWith("番号,種類,購入日,開始回,回数,申込タイプ,買い目,口数,"
-                                         "購入額,状態,当せん額,未受取額,受取期限,メモ\n"));
+  EXPECT_THAT(csv, ::testing::StartsWith("\xEF\xBB\xBF番号,種類,購入日,開始回,回数,申込タイプ,"
+                                         "買い目,口数,購入額,状態,当せん額,未受取額,受取期限,"
+                                         "メモ\n"));
   EXPECT_THAT(csv,
               HasSubstr("\n1,購入,2025-12-01,6870,4,ストレート,156 157 158 159,1,3200,判定済み,"
                         "82900,0,,'=誕生日\n"));
+  // Standard output goes to a script: no mark.
   EXPECT_EQ(Ok({"ledger", "export", "-", "--by", "year"}),
             "期間,購入額,当せん額,収支\n2025,4000,88900,84900\n2026,800,0,-800\n");
-  Ok({"ledger", "export", "out.xlsx"});
+  EXPECT_EQ(Ok({"ledger", "export", "totals.csv", "--by", "year"}),
+            "exported 2 periods to totals.csv\n");
+  EXPECT_EQ(ReadAll(Path("totals.csv")),
+            "\xEF\xBB\xBF期間,購入額,当せん額,収支\n2025,4000,88900,84900\n2026,800,0,-800\n");
+  EXPECT_EQ(Ok({"ledger", "export", "out.xlsx"}), "exported 3 entries to out.xlsx\n");
   // A zip holding the workbook's two sheets.
   const std::string xlsx = ReadAll(Path("out.xlsx"));
   EXPECT_THAT(xlsx, ::testing::StartsWith("PK"));
@@ -2472,6 +2525,37 @@ TEST_F(CliTest, SealedForecastsAreRefusedForKnownDrawsAndVerified) {
 // A mistyped draw number records nothing and says the bound; an add or a seal prints the entry
 // it wrote, even when another entry was written after it in the same moment (a trigger stands
 // in for another program here).
+// A box list without K削減 (112 122 212: 122 and 212 are one bet) bought with units of its
+// own, for a draw already typed with its prizes: priced at once, and the repeat told.
+TEST_F(CliTest, LedgerAddTakesUnitsJudgesAKnownDrawAndWarnsOfABetBoughtTwice) {
+  Ok({"generate", "-o", "bx.plm", "--hundreds", "12", "--tens", "12", "--ones", "2", "--bet",
+      "box"});
+  Ok({"db", "add", "100", "122", "--date", "2026-01-05", "--prizes",
+      "90000,30000,60000,15000,9000"});
+  const RunResult added = Run({"ledger", "add", "bx.plm", "--draw", "100", "--units", "3",
+                               "--date", "2026-01-05", "--note", "三口"});
+  EXPECT_EQ(added.status, 0) << added.err;
+  // Two patterns hit the box of 122, 3 units each: 6 × 30,000.
+  EXPECT_EQ(added.out,
+            "1\nentry 1  draw 100  122  won 180,000 yen\n第100回 ボックス 122 212：180,000 円\n");
+  EXPECT_EQ(added.err,
+            "plimora-cli: 同じ買い目を重ねて買っています：122（122 212）。重複 1 点で、600 円が"
+            "余分です（ボックスは K削減で同じ組合せを除けます）。\n");
+  const Json entry = Json::parse(Ok({"ledger", "list", "--json"}))["entries"][0];
+  EXPECT_EQ(entry["units"], 3);
+  EXPECT_EQ(entry["cost"], 3 * 3 * 200);
+  EXPECT_EQ(entry["state"], "judged");
+  EXPECT_THAT(Ok({"ledger", "list", "--long"}),
+              HasSubstr("\n      patterns 112 122 212\n      note     三口\n"));
+  for (const char* units : {"0", "11"}) {
+    const RunResult refused =
+        Run({"ledger", "add", "bx.plm", "--draw", "101", "--units", units});
+    EXPECT_EQ(refused.status, 1) << units;
+    EXPECT_THAT(refused.err, HasSubstr("口数は 1〜10")) << units;
+  }
+  EXPECT_EQ(Json::parse(Ok({"ledger", "list", "--json"}))["entries"].size(), 1u);
+}
+
 TEST_F(CliTest, LedgerAddIsAllOrNothingAndReceiptsAreTheEntryWritten) {
   Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
   Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
@@ -2497,7 +2581,7 @@ TEST_F(CliTest, LedgerAddIsAllOrNothingAndReceiptsAreTheEntryWritten) {
         "note) VALUES (0, '2026-12-01', 7300, 1, 0, 1, '999', 'other'); END");
   }
   EXPECT_EQ(Json::parse(Ok({"ledger", "add", "s.plm", "--draw", "7201", "--draws", "2", "--json"})),
-            Json::parse(R"({"id":2,"cost":1600})"));
+            Json::parse(R"({"id":2,"cost":1600,"judged":[],"notices":[]})"));
   const Json sealed = Json::parse(Ok({"ledger", "seal", "s.plm", "--draw", "9001", "--json"}));
   EXPECT_EQ(sealed["id"], 4);
   EXPECT_EQ(sealed["hash"].get<std::string>().size(), 64u);
