@@ -104,7 +104,7 @@ bool LedgerCommands::refuseEmptyList() {
 
 void LedgerCommands::recordPurchase() {
   if (refuseEmptyList()) return;
-  const plimora::LedgerList list = plimora::ActiveLedgerList(document_);
+  plimora::LedgerList list = plimora::ActiveLedgerList(document_);
   // The mark sheet's continuation mark, when the document prints it, is how many draws it buys.
   const int draws = document_.BKE ? document_.NKE : 1;
   const int draft = plimora::DrawValue(draftDraw_().toStdString());
@@ -112,9 +112,13 @@ void LedgerCommands::recordPurchase() {
                             draft > 0 ? draft : NextDraw(ReadWinningNumbers(paths_.database)),
                             draws, QDate::currentDate(), window_);
   if (dialog.exec() != QDialog::Accepted) return;
+  list.units = dialog.units();
+  // Draws already in the database are judged with the purchase, not left 未抽選 until 判定.
+  const std::map<int, std::string> winning = ReadWinningNumbers(paths_.database);
   int64_t id = 0;
   int64_t budget = 0;
   int64_t spent = 0;
+  std::optional<plimora::LedgerJudgeReport> judged;
   const std::string bought = dialog.bought().toString(Qt::ISODate).toStdString();
   if (!WithLedger(paths_, boxes_, window_, [&](plimora::Store&, plimora::Ledger& ledger) {
         id = ledger.Add(list, dialog.firstDraw(), dialog.draws(), bought,
@@ -127,17 +131,26 @@ void LedgerCommands::recordPurchase() {
         } catch (const std::exception&) {
           budget = 0;
         }
+        try {
+          judged = ledger.JudgeEntry(id, winning);
+        } catch (const std::exception&) {
+          judged.reset();  // 判定 in 購入記録 judges it later
+        }
       })) {
     return;
   }
   emit ledgerChanged();
   if (dialog_) dialog_->reload();
   QString message = T(t::kRecordedFmt).arg(id);
+  if (judged && !judged->judged.empty()) message += QLatin1Char('\n') + JudgeReportText(*judged);
   if (budget > 0 && spent > budget) {
     // Warned about, never refused: the money is the player's.
     message += QLatin1Char('\n') + T(t::kBudgetOverFmt)
                                        .arg(QString::fromStdString(plimora::FormatAmount(budget)),
                                             QString::fromStdString(plimora::FormatAmount(spent)));
+  }
+  if (const std::optional<std::string> repeats = plimora::RepeatsWarning(list, dialog.draws())) {
+    message += QLatin1Char('\n') + QString::fromStdString(*repeats);
   }
   boxes_.information(window_, message);
 }

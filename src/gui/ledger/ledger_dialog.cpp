@@ -2,7 +2,10 @@
 
 #include <QAreaSeries>
 #include <QButtonGroup>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -18,12 +21,14 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
 #include <limits>
 
 #include "core/common/file_io.h"
+#include "core/common/message_format.h"
+#include "core/ledger/chain_head.h"
 #include "core/ledger/ledger_export.h"
+#include "core/ledger/messages.h"
 #include "core/store/output_target.h"
 #include "core/store/store.h"
 #include "gui/common/file_dialogs.h"
@@ -104,6 +109,32 @@ LedgerDialog::LedgerDialog(LedgerPaths paths, MessageBoxes& boxes, FileDialogs& 
   forecastsLine_->setObjectName(QStringLiteral("forecastsLabel"));
   forecastsLine_->setWordWrap(true);
   layout->addWidget(forecastsLine_);
+  forecastDetail_ = new QLabel(this);
+  forecastDetail_->setObjectName(QStringLiteral("forecastDetailLabel"));
+  forecastDetail_->setWordWrap(true);
+  forecastDetail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(forecastDetail_);
+  auto* chainRow = new QHBoxLayout;
+  chainHead_ = new QLabel(this);
+  chainHead_->setObjectName(QStringLiteral("chainHeadLabel"));
+  chainHead_->setWordWrap(true);
+  chainHead_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  chainRow->addWidget(chainHead_, 1);
+  copyHead_ = new QPushButton(T(t::kCopyHead), this);
+  copyHead_->setObjectName(QStringLiteral("copyHeadButton"));
+  copyHead_->setAutoDefault(false);
+  connect(copyHead_, &QPushButton::clicked, this, &LedgerDialog::copyChainHead);
+  chainRow->addWidget(copyHead_);
+  verify_ = new QPushButton(T(t::kVerify), this);
+  verify_->setObjectName(QStringLiteral("verifyButton"));
+  verify_->setAutoDefault(false);
+  connect(verify_, &QPushButton::clicked, this, &LedgerDialog::verifyChain);
+  chainRow->addWidget(verify_);
+  layout->addLayout(chainRow);
+  // Shown once there is a forecast to show.
+  for (QWidget* w : std::initializer_list<QWidget*>{forecastDetail_, chainHead_, copyHead_, verify_}) {
+    w->setVisible(false);
+  }
 
   auto* buttons = new QHBoxLayout;
   auto addButton = [&](const char* label, const char* name, void (LedgerDialog::*run)()) {
@@ -116,6 +147,7 @@ LedgerDialog::LedgerDialog(LedgerPaths paths, MessageBoxes& boxes, FileDialogs& 
   };
   addButton(t::kJudge, "judgeButton", &LedgerDialog::judge);
   claim_ = addButton(t::kClaim, "claimButton", &LedgerDialog::claimSelected);
+  unclaim_ = addButton(t::kUnclaim, "unclaimButton", &LedgerDialog::unclaimSelected);
   remove_ = addButton(t::kRemove, "removeButton", &LedgerDialog::removeSelected);
   addButton(t::kBudget, "budgetButton", &LedgerDialog::editBudget);
   addButton(t::kExport, "exportButton", &LedgerDialog::exportLedger);
@@ -210,11 +242,14 @@ void LedgerDialog::showTotals() {
     budgetLine_->setStyleSheet(QString());
     return;
   }
-  const int64_t spent = plimora::SpentInMonth(loaded_, today_.toString(Qt::ISODate).toStdString());
-  const bool over = spent > budget_;
-  budgetLine_->setText(T(over ? t::kBudgetOverFmt : t::kBudgetFmt)
-                           .arg(QString::fromStdString(plimora::FormatAmount(budget_)),
-                                QString::fromStdString(plimora::FormatAmount(spent))));
+  const plimora::MonthBudget month = *plimora::BudgetOfMonth(
+      loaded_, budget_, today_.toString(Qt::ISODate).toStdString());
+  const bool over = month.left < 0;
+  budgetLine_->setText(T(over ? t::kBudgetExceededFmt : t::kBudgetFmt)
+                           .arg(QString::fromStdString(plimora::FormatAmount(month.budget)),
+                                QString::fromStdString(plimora::FormatAmount(month.spent)),
+                                QString::fromStdString(plimora::FormatAmount(
+                                    over ? -month.left : month.left))));
   // A warning only: the ledger never refuses a purchase over the budget.
   const QColor alert = alertText(budgetLine_->palette().color(QPalette::Window));
   budgetLine_->setStyleSheet(over ? QStringLiteral("color: %1;").arg(alert.name()) : QString());
@@ -223,6 +258,11 @@ void LedgerDialog::showTotals() {
 void LedgerDialog::showForecasts() {
   const plimora::ForecastReport report = plimora::JudgeForecasts(loaded_);
   forecastsLine_->setVisible(!report.forecasts.empty());
+  const std::string head = plimora::ChainHead(loaded_);
+  chainHead_->setText(T(t::kChainHeadFmt).arg(QString::fromStdString(head)));
+  for (QWidget* w : std::initializer_list<QWidget*>{chainHead_, copyHead_, verify_}) {
+    w->setVisible(!head.empty());
+  }
   if (!report.pValue) {
     forecastsLine_->setText(
         T(t::kForecastsPendingFmt).arg(static_cast<qsizetype>(report.forecasts.size())));
@@ -235,6 +275,61 @@ void LedgerDialog::showForecasts() {
           .arg(report.hits)
           .arg(report.expectedHits, 0, 'f', 2)
           .arg(p < 1e-4 ? QString::number(p, 'g', 3) : QString::number(p, 'f', 4)));
+}
+
+void LedgerDialog::showSelectedForecast() {
+  const std::optional<int64_t> id = selectedId();
+  const plimora::LedgerEntry* entry = nullptr;
+  for (const plimora::LedgerEntry& e : loaded_) {
+    if (id && e.id == *id && e.kind == plimora::EntryKind::Forecast) entry = &e;
+  }
+  forecastDetail_->setVisible(entry != nullptr);
+  if (!entry) return;
+  // The same judgement as the line over all forecasts: hit or not, and the list's own chance.
+  const plimora::ForecastReport report = plimora::JudgeForecasts({*entry});
+  const plimora::ForecastResult& f = report.forecasts.front();
+  const QString result =
+      !f.winningNumber
+          ? T(t::kForecastNotDrawn)
+          : T(f.hit ? t::kForecastHitFmt : t::kForecastMissFmt)
+                .arg(QString::fromStdString(*f.winningNumber));
+  forecastDetail_->setText(T(t::kForecastDetailFmt)
+                               .arg(entry->id)
+                               .arg(entry->firstDraw)
+                               .arg(result)
+                               .arg(f.chance * 100, 0, 'f', 1)
+                               .arg(QString::fromStdString(entry->sealedAt),
+                                    QString::fromStdString(entry->hash)));
+}
+
+void LedgerDialog::verifyChain() {
+  const std::map<int, std::string> winning = ReadWinningNumbers(paths_.database);
+  plimora::ChainCheck check;
+  if (!WithLedger(paths_, boxes_, this, [&](plimora::Store&, plimora::Ledger& ledger) {
+        check = ledger.Verify(winning);
+      })) {
+    return;
+  }
+  namespace m = plimora::msg::ledger;
+  QStringList problems;
+  if (!check.intact) {
+    problems << QString::fromStdString(
+        plimora::FillMessage(m::kChainBrokenFmt, {std::to_string(*check.firstBroken)}));
+  }
+  if (const std::optional<plimora::ResultMismatch>& bad = check.firstMismatch) {
+    problems << QString::fromStdString(plimora::FillMessage(
+        m::kResultMismatchFmt,
+        {std::to_string(bad->id), std::to_string(bad->draw), bad->winningNumber}));
+  }
+  if (problems.isEmpty()) {
+    boxes_.information(this, T(t::kChainIntactFmt).arg(check.forecasts));
+  } else {
+    boxes_.warning(this, problems.join(QLatin1Char('\n')));
+  }
+}
+
+void LedgerDialog::copyChainHead() {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(plimora::ChainHead(loaded_)));
 }
 
 void LedgerDialog::showChart(const std::vector<plimora::LedgerEntry>& entries,
@@ -253,14 +348,15 @@ void LedgerDialog::showChart(const std::vector<plimora::LedgerEntry>& entries,
     mean->setName(T(t::kMeanSeries));
     mean->setObjectName(QStringLiteral("meanSeries"));
   }
-  const std::vector<plimora::LedgerPoint> points = plimora::CumulativeByDay(entries);
-  double top = 1;
+  // Steps: the totals change on the day of a purchase or a draw and stay flat in between.
+  const std::vector<plimora::LedgerPoint> points = plimora::CumulativeSteps(entries);
+  int64_t top = 1;
   for (const plimora::LedgerPoint& point : points) {
     const auto x = static_cast<double>(msecsOf(point.day));
     spent->append(x, static_cast<double>(point.spent));
     won->append(x, static_cast<double>(point.won));
     if (mean) mean->append(x, static_cast<double>(point.spent) * *meanReturn);
-    top = std::max({top, static_cast<double>(point.spent), static_cast<double>(point.won)});
+    top = std::max({top, point.spent, point.won});
   }
   chart->addSeries(spent);
   chart->addSeries(won);
@@ -273,9 +369,17 @@ void LedgerDialog::showChart(const std::vector<plimora::LedgerEntry>& entries,
   auto* x = new QDateTimeAxis(chart);
   x->setFormat(QStringLiteral("yyyy-MM-dd"));
   x->setTitleText(T(t::kDayAxis));
-  auto* y = new QValueAxis(chart);
-  y->setTitleText(T(t::kYenAxis));
-  y->setLabelFormat(QStringLiteral("%.0f"));
+  // Round amounts with separators and the unit on each label: a title on this axis would be
+  // turned sideways, which no one reads in Japanese.
+  auto* y = new QCategoryAxis(chart);
+  y->setObjectName(QStringLiteral("yenAxis"));
+  y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  y->setStartValue(0);
+  const std::vector<int64_t> ticks = plimora::YenAxisTicks(top);
+  for (const int64_t tick : ticks) {
+    y->append(T(t::kYenTickFmt).arg(QString::fromStdString(plimora::FormatAmount(tick))),
+              static_cast<double>(tick));
+  }
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   for (QAbstractSeries* series : chart->series()) {
@@ -288,8 +392,7 @@ void LedgerDialog::showChart(const std::vector<plimora::LedgerEntry>& entries,
     x->setRange(first, std::max(last, first.addDays(1)));
     x->setTickCount(std::clamp(static_cast<int>(points.size()), 2, 6));
   }
-  y->setRange(0, top * 1.05);
-  y->applyNiceNumbers();
+  y->setRange(0, static_cast<double>(ticks.back()));
   chart->legend()->setAlignment(Qt::AlignBottom);
   QChart* old = chart_->chart();
   chart_->setChart(chart);
@@ -320,7 +423,10 @@ void LedgerDialog::updateButtons() {
     if (id && e.id == *id) entry = &e;
   }
   claim_->setEnabled(entry && entry->HasUnclaimedWin());
+  unclaim_->setEnabled(entry && std::any_of(entry->results.begin(), entry->results.end(),
+                                            [](const plimora::EntryDraw& d) { return d.claimed; }));
   remove_->setEnabled(entry && entry->kind == plimora::EntryKind::Purchase);
+  showSelectedForecast();
 }
 
 void LedgerDialog::judge() {
@@ -341,6 +447,16 @@ void LedgerDialog::claimSelected() {
   if (!id) return;
   if (WithLedger(paths_, boxes_, this,
                  [&](plimora::Store&, plimora::Ledger& ledger) { ledger.Claim(*id); })) {
+    reload(today_);
+    emit ledgerChanged();
+  }
+}
+
+void LedgerDialog::unclaimSelected() {
+  const std::optional<int64_t> id = selectedId();
+  if (!id) return;
+  if (WithLedger(paths_, boxes_, this,
+                 [&](plimora::Store&, plimora::Ledger& ledger) { ledger.Unclaim(*id); })) {
     reload(today_);
     emit ledgerChanged();
   }
@@ -387,9 +503,11 @@ void LedgerDialog::exportLedger() {
       plimora::WriteFileAtomic(nativePath(path),
                                plimora::LedgerXlsx(loaded_, summary.periods, period(), &shortened));
     } else {
-      // One CSV holds one table: the entries, then after a blank line the period totals.
-      plimora::WriteFileAtomic(nativePath(path), plimora::LedgerEntriesCsv(loaded_) + "\n" +
-                                                     plimora::PeriodTotalsCsv(summary.periods));
+      // One CSV holds one table: the entries, then after a blank line the period totals;
+      // marked as UTF-8, which a Japanese spreadsheet needs to read it.
+      plimora::WriteFileAtomic(
+          nativePath(path), plimora::WithByteOrderMark(plimora::LedgerEntriesCsv(loaded_) + "\n" +
+                                                       plimora::PeriodTotalsCsv(summary.periods)));
     }
   } catch (const std::exception& e) {
     boxes_.critical(this, QString::fromUtf8(e.what()));

@@ -1,7 +1,8 @@
 #pragma once
 // 「購入記録」: the entries of the ledger (state, draws, bet, units, cost, won, claim deadline;
-// unclaimed wins highlighted), the totals by month or year, and a chart of the cumulative
-// spending and winnings beside what the game returns on average. The window may stay open
+// unclaimed wins highlighted), the totals by month or year, a chart of the cumulative
+// spending and winnings beside what the game returns on average, and the sealed forecasts:
+// the selected one's result, chance, seal time and hash, the chain's head and its check. The window may stay open
 // beside the workbench; it reads the store again after every change made through it and when
 // the main window reports one.
 
@@ -39,6 +40,12 @@ class LedgerDialog : public QDialog {
   void judge();
   /// Marks the selected entry's wins collected / removes it (after asking).
   void claimSelected();
+  /// Takes the collected mark off the selected entry's wins (marked by mistake).
+  void unclaimSelected();
+  /// Recomputes the chain of sealed forecasts (the 検証 button) and says what it found.
+  void verifyChain();
+  /// Puts the chain's head on the clipboard (the コピー button).
+  void copyChainHead();
   void removeSelected();
   void editBudget();
   /// Writes the entries and the shown totals to a CSV file or an .xlsx workbook.
@@ -59,6 +66,7 @@ class LedgerDialog : public QDialog {
   void showChart(const std::vector<plimora::LedgerEntry>& entries,
                  std::optional<double> meanReturn);
   void showForecasts();
+  void showSelectedForecast();
   void updateButtons();
   std::optional<int64_t> selectedId() const;
   plimora::SummaryPeriod period() const;
@@ -77,8 +85,13 @@ class LedgerDialog : public QDialog {
   QLabel* budgetLine_ = nullptr;
   QLabel* meanLine_ = nullptr;
   QLabel* forecastsLine_ = nullptr;
+  QLabel* forecastDetail_ = nullptr;
+  QLabel* chainHead_ = nullptr;
+  QPushButton* copyHead_ = nullptr;
+  QPushButton* verify_ = nullptr;
   QChartView* chart_ = nullptr;
   QPushButton* claim_ = nullptr;
+  QPushButton* unclaim_ = nullptr;
   QPushButton* remove_ = nullptr;
   std::vector<plimora::LedgerEntry> loaded_;
   plimora::LedgerSummary summary_;

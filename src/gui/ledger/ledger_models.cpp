@@ -220,10 +220,11 @@ QVariant PeriodTotalsModel::data(const QModelIndex& index, int role) const {
       return yenText(totals.won);
     case Net:
       return yenText(totals.won - totals.spent);
-    case Rate:
-      return totals.spent > 0
-                 ? rateText(static_cast<double>(totals.won) / static_cast<double>(totals.spent))
-                 : T(t::kNoRate);
+    case Rate: {
+      // As the total counts it: the judged entries only, so pending spending lowers nothing.
+      const std::optional<double> rate = totals.ReturnRate();
+      return rate ? rateText(*rate) : T(t::kNoRate);
+    }
     default:
       return {};
   }

@@ -46,6 +46,13 @@ LedgerRecordDialog::LedgerRecordDialog(Mode mode, plimora::LedgerList list, int 
     draws_->setSuffix(T(text::kDrawSuffix));
     form->addRow(T(t::kDraws), draws_);
 
+    units_ = new QSpinBox(this);
+    units_->setObjectName(QStringLiteral("unitsSpin"));
+    units_->setRange(1, plimora::kMaxUnits);
+    units_->setValue(std::clamp(list_.units, 1, plimora::kMaxUnits));
+    units_->setSuffix(T(t::kUnitsSuffix));
+    form->addRow(T(t::kUnits), units_);
+
     bought_ = new QDateEdit(today, this);
     bought_->setObjectName(QStringLiteral("boughtDate"));
     bought_->setCalendarPopup(true);
@@ -60,6 +67,7 @@ LedgerRecordDialog::LedgerRecordDialog(Mode mode, plimora::LedgerList list, int 
     cost_->setObjectName(QStringLiteral("costLabel"));
     form->addRow(T(t::kEntriesHeaders[6]), cost_);
     connect(draws_, &QSpinBox::valueChanged, this, &LedgerRecordDialog::updateCost);
+    connect(units_, &QSpinBox::valueChanged, this, &LedgerRecordDialog::updateCost);
     updateCost();
   } else {
     auto* explanation = new QLabel(T(t::kSealExplanation), this);
@@ -78,18 +86,20 @@ LedgerRecordDialog::LedgerRecordDialog(Mode mode, plimora::LedgerList list, int 
 
 int LedgerRecordDialog::firstDraw() const { return firstDraw_->value(); }
 int LedgerRecordDialog::draws() const { return draws_ ? draws_->value() : 1; }
+int LedgerRecordDialog::units() const { return units_ ? units_->value() : list_.units; }
 QDate LedgerRecordDialog::bought() const { return bought_ ? bought_->date() : QDate(); }
 QString LedgerRecordDialog::note() const { return note_ ? note_->text() : QString(); }
 
 QString LedgerRecordDialog::costText() const {
   plimora::LedgerEntry entry;
   entry.list = list_;
+  entry.list.units = units();
   entry.draws = draws();
   const auto patterns = static_cast<qulonglong>(list_.Length());
   const int64_t cost = entry.Cost();
   return T(t::kCostFmt)
       .arg(plimora::kUnitPrice)
-      .arg(list_.units)
+      .arg(units())
       .arg(patterns)
       .arg(draws())
       .arg(QString::fromStdString(plimora::FormatAmount(cost)));

@@ -1,6 +1,7 @@
 #pragma once
 // 「この買い目を記録」 and 「予想として封印」: the draw (and for a purchase the consecutive draws,
-// the day bought and a note) of the active list about to be recorded, with its cost.
+// the units per pattern, the day bought and a note) of the active list about to be recorded,
+// with its cost.
 
 #include <QDate>
 #include <QDialog>
@@ -25,6 +26,8 @@ class LedgerRecordDialog : public QDialog {
 
   int firstDraw() const;
   int draws() const;
+  /// Units per pattern: the document's, as the player may change them for this purchase.
+  int units() const;
   QDate bought() const;
   QString note() const;
   /// "200 円 × 2 口 × 15 点 × 3 回 ＝ 18,000 円" for the values shown.
@@ -37,6 +40,7 @@ class LedgerRecordDialog : public QDialog {
   plimora::LedgerList list_;
   QSpinBox* firstDraw_ = nullptr;
   QSpinBox* draws_ = nullptr;
+  QSpinBox* units_ = nullptr;
   QDateEdit* bought_ = nullptr;
   QLineEdit* note_ = nullptr;
   QLabel* cost_ = nullptr;

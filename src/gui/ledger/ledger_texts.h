@@ -44,7 +44,11 @@ inline constexpr const char* kForecastsFmt =
 /// Sealed forecasts none of whose draws is judged yet; %1 how many.
 inline constexpr const char* kForecastsPendingFmt =
     "封印予想 %1 件：まだ判定された回はありません。";
-inline constexpr const char* kBudgetFmt = "月の予算 %1 円：今月 %2 円使いました。";
+/// The budget, spent this month, left.
+inline constexpr const char* kBudgetFmt = "月の予算 %1 円：今月 %2 円使い、残りは %3 円です。";
+/// The budget, spent this month, how much over.
+inline constexpr const char* kBudgetExceededFmt =
+    "月の予算 %1 円を超えています：今月 %2 円使い、%3 円超過しています。";
 inline constexpr const char* kBudgetOverFmt =
     "月の予算 %1 円を超えています：今月 %2 円使いました。";
 inline constexpr const char* kNoBudget = "月の予算：なし";
@@ -53,11 +57,29 @@ inline constexpr const char* kChartTitle = "購入金額と当選金の累計";
 inline constexpr const char* kSpentSeries = "購入金額の累計";
 inline constexpr const char* kWonSeries = "当選金の累計";
 inline constexpr const char* kMeanSeries = "平均的な払戻し";
-inline constexpr const char* kYenAxis = "円";
+/// An amount on the chart's axis: the unit on each label, so that no title is turned sideways.
+inline constexpr const char* kYenTickFmt = "%1 円";
 inline constexpr const char* kDayAxis = "日付";
 
 inline constexpr const char* kJudge = "判定";
 inline constexpr const char* kClaim = "受取済みにする";
+inline constexpr const char* kUnclaim = "受取済みを取り消す";
+inline constexpr const char* kVerify = "検証";
+inline constexpr const char* kCopyHead = "コピー";
+/// %1 the hash of the last sealed forecast.
+inline constexpr const char* kChainHeadFmt =
+    "鎖の先頭：%1（この値を他の人に渡しておくと、封印のあとで予想を消したり封印し直したりして"
+    "いないことを示せます）";
+/// The selected forecast: entry, draw, result, chance in %, seal time, hash.
+inline constexpr const char* kForecastDetailFmt =
+    "封印予想（記録 %1）第%2回：%3。偶然で当たる確率 %4 %。封印 %5、ハッシュ %6";
+/// %1 the winning number.
+inline constexpr const char* kForecastHitFmt = "的中（当せん番号 %1）";
+inline constexpr const char* kForecastMissFmt = "外れ（当せん番号 %1）";
+inline constexpr const char* kForecastNotDrawn = "未抽選";
+/// %1 how many forecasts were checked.
+inline constexpr const char* kChainIntactFmt =
+    "封印予想 %1 件の鎖を検証しました。どの予想も封印したときのままです。";
 inline constexpr const char* kRemove = "削除";
 inline constexpr const char* kBudget = "予算...";
 inline constexpr const char* kExport = "書き出し...";
@@ -78,6 +100,8 @@ inline constexpr const char* kRecordCaption = "この買い目を記録";
 inline constexpr const char* kSealCaption = "予想として封印";
 inline constexpr const char* kFirstDraw = "最初の開催回　第";
 inline constexpr const char* kDraws = "継続回数";
+inline constexpr const char* kUnits = "1点の口数";
+inline constexpr const char* kUnitsSuffix = " 口";
 inline constexpr const char* kBought = "購入日";
 inline constexpr const char* kNote = "メモ";
 /// Price × units × patterns × draws = cost.
