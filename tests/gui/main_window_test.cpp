@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/common/cp932.h"
 #include "core/common/settings_file.h"
 #include "core/common/version.h"
 #include "core/database/draw_database.h"
@@ -43,9 +44,12 @@
 #include "gui/common/app_settings.h"
 #include "gui/common/common_texts.h"
 #include "gui/common/document_controller.h"
+#include "gui/ledger/ledger_dialog.h"
+#include "gui/ledger/ledger_models.h"
 #include "gui/workbench/workbench_form.h"
 #include "helpers/recording_message_boxes.h"
 #include "helpers/release_on_exit.h"
+#include "helpers/result_server.h"
 #include "helpers/scripted_file_dialogs.h"
 
 using plimora::gui::AnalysisSession;
@@ -166,6 +170,7 @@ class MainWindowTest : public QObject {
   void closedAnalysisEnablesThePredictions();
   void documentWithBadPrintSettingsOpensOnTheDefaults();
   void settingsFileProblemIsSaidOnceAtStart();
+  void aDownloadedDrawPricesTheRecordedWinInTheLedgerWindow();
 };
 
 void MainWindowTest::titleSizeAndFrame() {
@@ -1042,6 +1047,57 @@ void MainWindowTest::settingsFileProblemIsSaidOnceAtStart() {
   // Read again for a new document: nothing more is said.
   frame.findChild<QAction*>(QStringLiteral("newAction"))->trigger();
   QCOMPARE(boxes.shown.size(), size_t(1));
+}
+
+// The player's loop in the window: a purchase waits for its draw; 結果判定 downloads the draw
+// from the results page with its prizes, the main window keeps both and judges, and 購入記録
+// shows the win priced.
+void MainWindowTest::aDownloadedDrawPricesTheRecordedWinInTheLedgerWindow() {
+  QTemporaryDir start;
+  plimora::DrawDatabase db;
+  db.InsertDraw("1746", "111");
+  plimora::SaveDatabase(db, plimora::DatabasePath(start.path().toStdString()));
+  {
+    plimora::Store store(plimora::StorePath(start.path().toStdString()));
+    plimora::LedgerList box;
+    box.betType = plimora::BET_BOX;
+    box.patterns = {{3, 2, 1}, {9, 9, 8}};
+    plimora::Ledger(store).Add(box, 1747, 1, "2003-12-20", "");
+  }
+  const std::string page = plimora::Utf8ToCp932(
+      "<html><body>\n<table>\n<tr><td><B>第1747回</b></td></tr>\n<tr><td>H16.1.20</td></tr>\n"
+      "<tr><td><b>321</b></td></tr>\n<tr><td>ストレート</td></tr>\n<tr><td>90,000円</td></tr>\n"
+      "<tr><td>10,000円</td></tr>\n<tr><td>50,000円</td></tr>\n<tr><td>5,000円</td></tr>\n"
+      "<tr><td>該当なし</td></tr>\n</table></body></html>\n");
+  plimora::gui::test::ResultServer server({{"/numbers/num3-h1512.html", page}});
+  const QString previous = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(start.path()));
+  Shell s;
+  QDir::setCurrent(previous);
+  s.settings.setResultsHost(server.host());
+  auto* form = s.frame->findChild<plimora::gui::WorkbenchForm*>();
+  QVERIFY(form);
+  form->setClock([] { return plimora::LocalDate{2004, 1, 20}; });
+  QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("drawNumberEdit")),
+                   QStringLiteral("1747"));
+  form->downloadResult();
+  QVERIFY(QTest::qWaitFor([form] { return !form->isBusy(); }, 20000));
+
+  // Kept: the draw in the database, its prizes and date in the store; the win told.
+  QVERIFY2(s.boxes.last().contains(QStringLiteral("第1747回（321）　10,000 円")),
+           qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+  s.trigger(QStringLiteral("ledgerAction"));
+  auto* ledger = s.frame->findChild<plimora::gui::LedgerDialog*>();
+  QVERIFY(ledger);
+  const plimora::gui::LedgerEntriesModel& model = ledger->entriesModel();
+  using Column = plimora::gui::LedgerEntriesModel::Column;
+  QCOMPARE(model.rowCount(), 1);
+  QCOMPARE(model.data(model.index(0, Column::State), Qt::DisplayRole).toString(),
+           QString::fromUtf8(plimora::EntryStateLabel(plimora::EntryState::Judged)));
+  QCOMPARE(model.data(model.index(0, Column::Won), Qt::DisplayRole).toString(),
+           QStringLiteral("10,000円"));
+  QCOMPARE(ledger->summary().won, 10000);
+  ledger->close();
 }
 
 QTEST_MAIN(MainWindowTest)
