@@ -202,7 +202,9 @@ void Add(const ParsedArgs& args, const Context& context) {
                e.what());
   }
   if (args.Has("--json")) {
-    PrintJson({{"id", id}, {"cost", cost}, {"judged", JudgedJson(report.judged)},
+    PrintJson({{"id", id},
+               {"cost", cost},
+               {"judged", JudgedJson(report.judged)},
                {"notices", notes.notices}});
   } else {
     // The id stays the first line, alone, for scripts that read it.

@@ -1087,10 +1087,11 @@ TEST_F(CliTest, AnUpdateFromThePagesPricesTheRecordedWin) {
   EXPECT_EQ(Json::parse(Ok({"ledger", "summary", "--json"}))["won"], 45000);
   // The summary a player reads: 3 draws of one pattern cost 600 yen; all judged, so the month
   // has its return rate as the total has.
-  EXPECT_THAT(Ok({"ledger", "summary"}),
-              AllOf(HasSubstr("spent        600 yen\nwon          45,000 yen\n"),
-                    HasSubstr("return rate  7500.0% (judged entries)\n"),
-                    HasSubstr("2018-01      spent 600 yen, won 45,000 yen, return rate 7500.0%\n")));
+  EXPECT_THAT(
+      Ok({"ledger", "summary"}),
+      AllOf(HasSubstr("spent        600 yen\nwon          45,000 yen\n"),
+            HasSubstr("return rate  7500.0% (judged entries)\n"),
+            HasSubstr("2018-01      spent 600 yen, won 45,000 yen, return rate 7500.0%\n")));
 
   // judge --draw: the stored prizes first, then the page's, then a payouts file; each said.
   const RunResult stored = Run({"judge", "b.plm", "--draw", "1034", "--json"});
@@ -2392,8 +2393,7 @@ TEST_F(CliTest, LedgerJudgesSavedListsAgainstTheStoredPrizes) {
             "entry 1  draw 6872  835  no win\nentry 1  draw 6873  412  no win\n"
             "第6870回 ストレート 156：82,900 円\n");
   // Bought after draw 6870 was drawn (2025-12-03): refused, both dates named, nothing kept.
-  const RunResult late =
-      Run({"ledger", "add", "s.plm", "--draw", "6870", "--date", "2025-12-04"});
+  const RunResult late = Run({"ledger", "add", "s.plm", "--draw", "6870", "--date", "2025-12-04"});
   EXPECT_EQ(late.status, 1);
   EXPECT_THAT(late.err, HasSubstr("購入日 2025-12-04 は第 6870 回の抽選日 2025-12-03 より後です"));
   // Draws 6871-6872: 379 boxes 973 at 6871, 6,000 yen; 2 x 2 x 200 = 800 yen.
@@ -2532,8 +2532,8 @@ TEST_F(CliTest, LedgerAddTakesUnitsJudgesAKnownDrawAndWarnsOfABetBoughtTwice) {
       "box"});
   Ok({"db", "add", "100", "122", "--date", "2026-01-05", "--prizes",
       "90000,30000,60000,15000,9000"});
-  const RunResult added = Run({"ledger", "add", "bx.plm", "--draw", "100", "--units", "3",
-                               "--date", "2026-01-05", "--note", "三口"});
+  const RunResult added = Run({"ledger", "add", "bx.plm", "--draw", "100", "--units", "3", "--date",
+                               "2026-01-05", "--note", "三口"});
   EXPECT_EQ(added.status, 0) << added.err;
   // Two patterns hit the box of 122, 3 units each: 6 × 30,000.
   EXPECT_EQ(added.out,
@@ -2548,8 +2548,7 @@ TEST_F(CliTest, LedgerAddTakesUnitsJudgesAKnownDrawAndWarnsOfABetBoughtTwice) {
   EXPECT_THAT(Ok({"ledger", "list", "--long"}),
               HasSubstr("\n      patterns 112 122 212\n      note     三口\n"));
   for (const char* units : {"0", "11"}) {
-    const RunResult refused =
-        Run({"ledger", "add", "bx.plm", "--draw", "101", "--units", units});
+    const RunResult refused = Run({"ledger", "add", "bx.plm", "--draw", "101", "--units", units});
     EXPECT_EQ(refused.status, 1) << units;
     EXPECT_THAT(refused.err, HasSubstr("口数は 1〜10")) << units;
   }

@@ -275,14 +275,26 @@ TEST(LedgerRepeats, ABetBoughtTwiceIsNamedWithWhatItCostsMore) {
        {{"221", {"221", "212", "122"}}, {"345", {"345", "543"}}},
        // 3 extra patterns × 2 units × 200 yen × 3 draws
        "221（221 212 122）、345（345 543）。重複 3 点で、3,600 円が余分です"},
-      {"straight orders are different bets", List3(BET_STRAIGHT, {{1, 2, 3}, {3, 2, 1}}), 1, {}, ""},
+      {"straight orders are different bets",
+       List3(BET_STRAIGHT, {{1, 2, 3}, {3, 2, 1}}),
+       1,
+       {},
+       ""},
       {"a straight key twice",
        List3(BET_STRAIGHT, {{1, 2, 3}, {1, 2, 3}}),
        1,
        {{"123", {"123", "123"}}},
        "重複 1 点で、200 円"},
-      {"set orders differ in their straight half", List3(BET_SET, {{1, 2, 3}, {1, 3, 2}}), 1, {}, ""},
-      {"a mini ending twice", Mini({{2, 3}, {4, 5}, {2, 3}}), 1, {{"23", {"23", "23"}}}, "23（23 23）"},
+      {"set orders differ in their straight half",
+       List3(BET_SET, {{1, 2, 3}, {1, 3, 2}}),
+       1,
+       {},
+       ""},
+      {"a mini ending twice",
+       Mini({{2, 3}, {4, 5}, {2, 3}}),
+       1,
+       {{"23", {"23", "23"}}},
+       "23（23 23）"},
   };
   for (const auto& c : cases) {
     const ListRepeats found = RepeatedBets(c.list);
@@ -574,14 +586,13 @@ TEST_F(LedgerTest, ChartPointsAndMeanReturn) {
                   LedgerPoint{"2026-11-07", 800, 2 * 90100},
                   LedgerPoint{"2026-11-09", 800, 2 * 90100}));  // drawn, nothing won
   // Steps: each day first at the totals before it, so nothing ramps between days.
-  EXPECT_THAT(CumulativeSteps(ledger.Entries()),
-              ElementsAre(LedgerPoint{"2026-11-02", 0, 0}, LedgerPoint{"2026-11-02", 600, 0},
-                          LedgerPoint{"2026-11-05", 600, 0},
-                          LedgerPoint{"2026-11-05", 600, 2 * 90100},
-                          LedgerPoint{"2026-11-07", 600, 2 * 90100},
-                          LedgerPoint{"2026-11-07", 800, 2 * 90100},
-                          LedgerPoint{"2026-11-09", 800, 2 * 90100},
-                          LedgerPoint{"2026-11-09", 800, 2 * 90100}));
+  EXPECT_THAT(
+      CumulativeSteps(ledger.Entries()),
+      ElementsAre(
+          LedgerPoint{"2026-11-02", 0, 0}, LedgerPoint{"2026-11-02", 600, 0},
+          LedgerPoint{"2026-11-05", 600, 0}, LedgerPoint{"2026-11-05", 600, 2 * 90100},
+          LedgerPoint{"2026-11-07", 600, 2 * 90100}, LedgerPoint{"2026-11-07", 800, 2 * 90100},
+          LedgerPoint{"2026-11-09", 800, 2 * 90100}, LedgerPoint{"2026-11-09", 800, 2 * 90100}));
   const struct {
     int64_t top;
     int most;
@@ -591,8 +602,10 @@ TEST_F(LedgerTest, ChartPointsAndMeanReturn) {
               {1000, 5, {0, 200, 400, 600, 800, 1000}},
               {180200, 5, {0, 50000, 100000, 150000, 200000}},
               {7, 3, {0, 5, 10}},
-              {INT64_MAX, 5, {0, 2000000000000000000, 4000000000000000000, 6000000000000000000,
-                              8000000000000000000, INT64_MAX}}};
+              {INT64_MAX,
+               5,
+               {0, 2000000000000000000, 4000000000000000000, 6000000000000000000,
+                8000000000000000000, INT64_MAX}}};
   for (const auto& axis : axes) {
     EXPECT_EQ(YenAxisTicks(axis.top, axis.most), axis.ticks) << axis.top;
   }
@@ -934,7 +947,9 @@ TEST_F(LedgerTest, NotesAreUtf8AndALongCellIsShortenedVisibly) {
   // The CSV keeps its columns and its text dates.
   EXPECT_THAT(LedgerEntriesCsv(ledger.Entries()),
               AllOf(HasSubstr(",買い目,口数,購入額,"), HasSubstr(",2026-12-15,")));
-  EXPECT_EQ(WithByteOrderMark("a\n"), "\xEF\xBB\xBF" "a\n");
+  EXPECT_EQ(WithByteOrderMark("a\n"),
+            "\xEF\xBB\xBF"
+            "a\n");
 }
 
 }  // namespace

@@ -1,24 +1,24 @@
 // The ledger's windows and commands through their real widgets: the 購入記録 window shows what the
 // store holds with its totals, highlights and chart; judging after a database change lists the
 // new wins; recording and sealing from the workbench write the store and refuse what they must.
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QPushButton>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <SQLiteCpp/SQLiteCpp.h>
-
 #include <functional>
 
 #include "core/database/draw_database.h"
@@ -179,8 +179,8 @@ void LedgerWindowTest::windowShowsEntriesTotalsHighlightsAndChart() {
   // The axis reads in yen with separators, the unit on each label and no sideways title.
   auto* yen = chart->findChild<QCategoryAxis*>(QStringLiteral("yenAxis"));
   QVERIFY(yen);
-  QCOMPARE(yen->categoriesLabels(), (QStringList{U("0 円"), U("100,000 円"), U("200,000 円"),
-                                                 U("300,000 円")}));
+  QCOMPARE(yen->categoriesLabels(),
+           (QStringList{U("0 円"), U("100,000 円"), U("200,000 円"), U("300,000 円")}));
   QVERIFY(yen->titleText().isEmpty());
   // A month's return rate counts its judged entries only, as the total does: 180,000 / 800.
   const plimora::gui::PeriodTotalsModel& periods = dialog.totalsModel();
@@ -386,8 +386,9 @@ void LedgerWindowTest::sealedForecastsAreShownBesideTheirListsOwnChance() {
                text.contains(QString::fromStdString(entries[0].hash)),
            qPrintable(text));
   dialog.selectEntry(entries[1].id);
-  QVERIFY2(detail->text().contains(U("外れ（当せん番号 456）")) && detail->text().contains(U("0.1 %")),
-           qPrintable(detail->text()));
+  QVERIFY2(
+      detail->text().contains(U("外れ（当せん番号 456）")) && detail->text().contains(U("0.1 %")),
+      qPrintable(detail->text()));
 
   // The chain's head, copied whole, and its check.
   auto* head = dialog.findChild<QLabel*>(QStringLiteral("chainHeadLabel"));

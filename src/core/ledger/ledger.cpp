@@ -300,8 +300,9 @@ LedgerJudgeReport JudgeWith(Store& store, const std::map<int, std::string>& winn
                              "hits_straight, hits_box, hits_set_straight, hits_set_box, "
                              "hits_mini, won) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     SQLite::Statement price(db, "UPDATE ledger_results SET won = ? WHERE entry = ? AND draw = ?");
-    SQLite::Statement entries(db, std::string("SELECT ") + kEntryColumns +
-                                      " FROM ledger_entries WHERE ?1 IS NULL OR id = ?1 ORDER BY id");
+    SQLite::Statement entries(db,
+                              std::string("SELECT ") + kEntryColumns +
+                                  " FROM ledger_entries WHERE ?1 IS NULL OR id = ?1 ORDER BY id");
     if (only) entries.bind(1, *only);
     while (entries.executeStep()) {
       const LedgerEntry entry = ReadEntryRow(store, entries);
@@ -590,8 +591,7 @@ LedgerJudgeReport Ledger::Judge(const std::map<int, std::string>& winningNumbers
   return JudgeWith(store_, winningNumbers, &prizes);
 }
 
-LedgerJudgeReport Ledger::JudgeEntry(int64_t id,
-                                     const std::map<int, std::string>& winningNumbers) {
+LedgerJudgeReport Ledger::JudgeEntry(int64_t id, const std::map<int, std::string>& winningNumbers) {
   return JudgeWith(store_, winningNumbers, nullptr, id);
 }
 
@@ -615,8 +615,8 @@ void Ledger::Unclaim(int64_t id) {
     SQLite::Statement kind(db, "SELECT kind FROM ledger_entries WHERE id = ?");
     kind.bind(1, id);
     if (!kind.executeStep()) throw LedgerError(FillMessage(m::kNoEntryFmt, {std::to_string(id)}));
-    SQLite::Statement unclaim(db,
-                              "UPDATE ledger_results SET claimed = 0 WHERE entry = ? AND claimed = 1");
+    SQLite::Statement unclaim(
+        db, "UPDATE ledger_results SET claimed = 0 WHERE entry = ? AND claimed = 1");
     unclaim.bind(1, id);
     if (kind.getColumn(0).getInt() != 0 || unclaim.exec() == 0) {
       throw LedgerError(FillMessage(m::kNothingToUnclaimFmt, {std::to_string(id)}));
@@ -769,7 +769,7 @@ ListRepeats RepeatedBets(const LedgerList& list) {
     }
   }
   ListRepeats result;
-  std::map<std::string, size_t> at;  // bet → its place in `result.repeats` or in `seen`
+  std::map<std::string, size_t> at;  // bet → its place in `seen`
   std::vector<RepeatedBet> seen;
   for (const auto& [bet, pattern] : bets) {
     const auto [it, first] = at.emplace(bet, seen.size());
@@ -800,7 +800,8 @@ std::optional<std::string> RepeatsWarning(const LedgerList& list, int draws) {
     named += r.bet + "（" + patterns + "）";
   }
   if (found.repeats.size() > kNamed) {
-    named += "、" + FillMessage(m::kMoreRepeatsFmt, {std::to_string(found.repeats.size() - kNamed)});
+    named +=
+        "、" + FillMessage(m::kMoreRepeatsFmt, {std::to_string(found.repeats.size() - kNamed)});
   }
   const int64_t extra =
       MulYen(MulYen(kUnitPrice * list.units, found.extraPatterns), std::max(draws, 1));

@@ -26,10 +26,10 @@ std::string PeriodTotalsCsv(const std::vector<PeriodTotals>& periods);
 
 /// The workbook's bytes: the sheet 「購入記録」 with the rows of LedgerEntriesCsv (amounts as
 /// numbers, days as dates, and in place of 口数 the columns 点数, 1点の口数 and 口数（1回）: the
-/// patterns, the units per pattern and the tickets a draw) and 「月別集計」 or 「年別集計」 with the period totals. A text longer than a cell
-/// holds (kMaxCellUnits) is shortened and ends in kCellCutMark; each such cell is described in
-/// `shortened` (Japanese, for the user) when given. Throws std::runtime_error when the library
-/// cannot write it.
+/// patterns, the units per pattern and the tickets a draw) and 「月別集計」 or 「年別集計」 with
+/// the period totals. A text longer than a cell holds (kMaxCellUnits) is shortened and ends in
+/// kCellCutMark; each such cell is described in `shortened` (Japanese, for the user) when given.
+/// Throws std::runtime_error when the library cannot write it.
 std::vector<uint8_t> LedgerXlsx(const std::vector<LedgerEntry>& entries,
                                 const std::vector<PeriodTotals>& periods, SummaryPeriod by,
                                 std::vector<std::string>* shortened = nullptr);

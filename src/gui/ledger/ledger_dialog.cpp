@@ -4,12 +4,12 @@
 #include <QButtonGroup>
 #include <QCategoryAxis>
 #include <QChart>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QChartView>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -132,7 +132,8 @@ LedgerDialog::LedgerDialog(LedgerPaths paths, MessageBoxes& boxes, FileDialogs& 
   chainRow->addWidget(verify_);
   layout->addLayout(chainRow);
   // Shown once there is a forecast to show.
-  for (QWidget* w : std::initializer_list<QWidget*>{forecastDetail_, chainHead_, copyHead_, verify_}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{forecastDetail_, chainHead_, copyHead_, verify_}) {
     w->setVisible(false);
   }
 
@@ -242,14 +243,14 @@ void LedgerDialog::showTotals() {
     budgetLine_->setStyleSheet(QString());
     return;
   }
-  const plimora::MonthBudget month = *plimora::BudgetOfMonth(
-      loaded_, budget_, today_.toString(Qt::ISODate).toStdString());
+  const plimora::MonthBudget month =
+      *plimora::BudgetOfMonth(loaded_, budget_, today_.toString(Qt::ISODate).toStdString());
   const bool over = month.left < 0;
-  budgetLine_->setText(T(over ? t::kBudgetExceededFmt : t::kBudgetFmt)
-                           .arg(QString::fromStdString(plimora::FormatAmount(month.budget)),
-                                QString::fromStdString(plimora::FormatAmount(month.spent)),
-                                QString::fromStdString(plimora::FormatAmount(
-                                    over ? -month.left : month.left))));
+  budgetLine_->setText(
+      T(over ? t::kBudgetExceededFmt : t::kBudgetFmt)
+          .arg(QString::fromStdString(plimora::FormatAmount(month.budget)),
+               QString::fromStdString(plimora::FormatAmount(month.spent)),
+               QString::fromStdString(plimora::FormatAmount(over ? -month.left : month.left))));
   // A warning only: the ledger never refuses a purchase over the budget.
   const QColor alert = alertText(budgetLine_->palette().color(QPalette::Window));
   budgetLine_->setStyleSheet(over ? QStringLiteral("color: %1;").arg(alert.name()) : QString());
@@ -288,18 +289,16 @@ void LedgerDialog::showSelectedForecast() {
   // The same judgement as the line over all forecasts: hit or not, and the list's own chance.
   const plimora::ForecastReport report = plimora::JudgeForecasts({*entry});
   const plimora::ForecastResult& f = report.forecasts.front();
-  const QString result =
-      !f.winningNumber
-          ? T(t::kForecastNotDrawn)
-          : T(f.hit ? t::kForecastHitFmt : t::kForecastMissFmt)
-                .arg(QString::fromStdString(*f.winningNumber));
-  forecastDetail_->setText(T(t::kForecastDetailFmt)
-                               .arg(entry->id)
-                               .arg(entry->firstDraw)
-                               .arg(result)
-                               .arg(f.chance * 100, 0, 'f', 1)
-                               .arg(QString::fromStdString(entry->sealedAt),
-                                    QString::fromStdString(entry->hash)));
+  const QString result = !f.winningNumber ? T(t::kForecastNotDrawn)
+                                          : T(f.hit ? t::kForecastHitFmt : t::kForecastMissFmt)
+                                                .arg(QString::fromStdString(*f.winningNumber));
+  forecastDetail_->setText(
+      T(t::kForecastDetailFmt)
+          .arg(entry->id)
+          .arg(entry->firstDraw)
+          .arg(result)
+          .arg(f.chance * 100, 0, 'f', 1)
+          .arg(QString::fromStdString(entry->sealedAt), QString::fromStdString(entry->hash)));
 }
 
 void LedgerDialog::verifyChain() {

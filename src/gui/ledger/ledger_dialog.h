@@ -2,9 +2,9 @@
 // 「購入記録」: the entries of the ledger (state, draws, bet, units, cost, won, claim deadline;
 // unclaimed wins highlighted), the totals by month or year, a chart of the cumulative
 // spending and winnings beside what the game returns on average, and the sealed forecasts:
-// the selected one's result, chance, seal time and hash, the chain's head and its check. The window may stay open
-// beside the workbench; it reads the store again after every change made through it and when
-// the main window reports one.
+// the selected one's result, chance, seal time and hash, the chain's head and its check. The window
+// may stay open beside the workbench; it reads the store again after every change made through it
+// and when the main window reports one.
 
 #include <QDate>
 #include <QDialog>
