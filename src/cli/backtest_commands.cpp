@@ -1,6 +1,7 @@
 // The backtest commands: the number prediction or the pattern prediction replayed for each
 // target draw on the draws before it, with the hits beside what chance gives.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +21,34 @@
 #include "core/store/store.h"
 
 namespace plimora::cli {
+namespace {
+inline constexpr const char* kBadAvoidIndex =
+    "人気度の上限は 0.05 から 20 までの数にしてください。";
+}  // namespace
+
+double ParseAvoidIndex(const std::string& text, int32_t betType) {
+  char* end = nullptr;
+  const double index = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(index >= 0.05 && index <= 20.0)) {
+    RefuseOption(kBadAvoidIndex, "--avoid-popular", text, "0.05-20");
+  }
+  if (betType == BET_MINI) {
+    RefuseOption(msg::popularity::kNotForMini, "--avoid-popular", text, "straight, box, set");
+  }
+  return index;
+}
 
 std::array<int, 2> ParseTargets(const std::string& text) {
+  // Draw numbers are whole numbers from 1: a leading minus is a mistyped range, not a value.
+  const auto draw = [&text](const std::string& part) {
+    const bool digits = !part.empty() && part.size() <= 9 && part[0] >= '1' && part[0] <= '9' &&
+                        std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) throw UsageError(FillMessage(text::kTargetsAllowed, {text}));
+    return std::stoi(part);
+  };
   const size_t dash = text.find('-');
-  const int low = ParseInt32(text.substr(0, dash), "--targets");
-  const int high = dash == std::string::npos ? low : ParseInt32(text.substr(dash + 1), "--targets");
+  const int low = draw(text.substr(0, dash));
+  const int high = dash == std::string::npos ? low : draw(text.substr(dash + 1));
   return {low, high};
 }
 
@@ -67,8 +91,6 @@ BacktestRequest CommonRequest(const ParsedArgs& args, const Context& context) {
   return request;
 }
 
-inline constexpr const char* kBadAvoidIndex =
-    "人気度の上限は 0.05 から 20 までの数にしてください。";
 
 std::string Percent(double value) { return std::isnan(value) ? "-" : Fixed(value, 1) + "%"; }
 
@@ -90,6 +112,7 @@ void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed, 
               {"won", money(s.won)},
               {"net", money(s.net)},
               {"returnRate", priced ? Number(s.returnRate) : Json(nullptr)},
+              {"returnRatio", priced ? Number(s.returnRate / 100.0) : Json(nullptr)},
               {"randomWon", money(s.randomWon)},
               {"randomHits", s.randomHits},
               {"pricedTargets", s.pricedTargets},
@@ -104,7 +127,9 @@ void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed, 
                              {"expectedHits", s.narrowedExpectedHits},
                              {"cost", money(s.narrowedCost)},
                              {"won", money(s.narrowedWon)},
-                             {"returnRate", priced ? Number(s.narrowedReturnRate) : Json(nullptr)}};
+                             {"returnRate", priced ? Number(s.narrowedReturnRate) : Json(nullptr)},
+                             {"returnRatio",
+                              priced ? Number(s.narrowedReturnRate / 100.0) : Json(nullptr)}};
     }
     PrintJson(out);
     return;
@@ -201,14 +226,7 @@ void Patterns(const ParsedArgs& args, const Context& context) {
   request.betType = ParseBetType(args.Get("--bet").value_or("straight"));
   double avoidIndex = 0;
   if (const auto text = args.Get("--avoid-popular")) {
-    char* end = nullptr;
-    avoidIndex = std::strtod(text->c_str(), &end);
-    if (text->empty() || *end != '\0' || !(avoidIndex >= 0.05 && avoidIndex <= 20.0)) {
-      RefuseOption(kBadAvoidIndex, "--avoid-popular", *text, "0.05-20");
-    }
-    if (request.betType == BET_MINI) {
-      RefuseOption(msg::popularity::kNotForMini, "--avoid-popular", *text, "straight, box, set");
-    }
+    avoidIndex = ParseAvoidIndex(*text, request.betType);
     request.narrowing = AvoidPopularNarrowing(ReadPopularityDraws(args, context), avoidIndex);
   }
   Run(args, context, std::move(request), avoidIndex);

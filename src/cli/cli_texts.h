@@ -61,12 +61,39 @@ inline constexpr const char* kInternalError =
     "plimora-cli: 内部エラーです（%1）。プログラムの不具合です。実行したコマンドとこの行を添えて"
     "報告してください。";
 
+/// --targets given something other than a draw range (%1 the value).
+inline constexpr const char* kTargetsAllowed =
+    "--targets %1: 開催回の範囲 A-B（例：7000-7114）か 1 回だけの A を、1 以上の整数で指定してください。";
+
+// db add's winning number.
+inline constexpr const char* kWinAllowed = "3桁の数字（000から999、例：012）";
+/// db add's line on success: %1 the draw, %2 the winning number, %3 the database.
+inline constexpr const char* kDrawAdded = "追加しました：第 %1 回 %2（%3）";
+/// db add of a draw held with the same number: only its prizes or date were kept (%1 the draw,
+/// %2 the store).
+inline constexpr const char* kDrawExtrasKept = "第 %1 回の賞金・日付を保存しました（%2）";
+
+/// generate of a box list without K reduction: %1 patterns repeating a combination held earlier,
+/// %2 what they cost.
+inline constexpr const char* kBoxRepeats =
+    "K削減なし：同じ組合せの並べ替えが %1 口あり、その代金 %2 円では当選確率は上がりません"
+    "（--k-reduce で組合せごとに 1 口になります）。";
+
+/// filter --avoid-popular / --least-popular: %1 patterns before, %2 after, %3 / %4 the expected
+/// prize back per yen before and after.
+inline constexpr const char* kAvoidedPopular =
+    "人気の番号を除きました：%1 パターン → %2 パターン　1 円あたりの期待払戻し %3 円 → %4 円"
+    "（各番号の当選確率は変わりません）";
+
 // The axis texts of extract --axis.
 inline constexpr const char* kAxisAllowed = "桁ごとに数字を1個ずつ（例：1,2,3）";
 
 // print-settings: the files it wrote (%1 the file).
 inline constexpr const char* kWroteDocument = "保存しました：%1（文書）";
 inline constexpr const char* kWroteSettings = "保存しました：%1（新しい文書の印刷設定）";
+/// Said before the second file is written (%1 the settings file).
+inline constexpr const char* kWritingSettings =
+    "新しい文書の印刷設定として設定ファイル %1 も書き換えます。";
 
 /// --settings naming a file in a folder that does not exist (%1 the path).
 inline constexpr const char* kSettingsFolderMissing = "%1: 設定ファイルのフォルダがありません。";

@@ -97,8 +97,12 @@ ExclusionOptions ParseExclusions(const ParsedArgs& args);
 Conditions ParseConditions(const ParsedArgs& args);
 /// True when any CONDITIONS option was given.
 bool HasConditions(const ParsedArgs& args);
-/// --targets "A-B" (or "A" for one draw) → the draw values.
+/// --targets "A-B" (or "A" for one draw) → the draw values; anything else is a UsageError that
+/// says what the option takes.
 std::array<int, 2> ParseTargets(const std::string& text);
+/// --avoid-popular X: the popularity index above which patterns are dropped (0.05-20), refused
+/// under the mini bet, whose prize is not modelled.
+double ParseAvoidIndex(const std::string& text, int32_t betType);
 
 }  // namespace plimora::cli
 

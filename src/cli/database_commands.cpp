@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/common/calendar_date.h"
 #include "core/common/csv_reader.h"
 #include "core/common/draw_value.h"
+#include "core/common/file_io.h"
 #include "core/common/message_format.h"
 #include "core/common/messages.h"
 #include "core/database/auto_update.h"
@@ -59,15 +62,28 @@ void KeepLast(DrawDatabase& db, const std::string& last) {
   db.winningNumbers.erase(db.winningNumbers.begin(), db.winningNumbers.begin() + drop);
 }
 
+/// The dates the store holds (draw → yyyymmdd); none when there is no store, which is never
+/// created here.
+std::map<int, int> StoredDates(const Context& context) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(context.storePath, ec)) return {};
+  try {
+    return Store(context.storePath, StoreAccess::ReadOnly).DrawDates();
+  } catch (const StoreError& e) {
+    throw FileError(e.what());
+  }
+}
+
 void List(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
   DrawDatabase db = LoadDrawDatabase(context);
   NoteEmptyDatabase(db);
   if (const auto last = args.Get("--last")) KeepLast(db, *last);
+  const std::map<int, int> dates = db.size() > 0 ? StoredDates(context) : std::map<int, int>{};
   if (args.Has("--json")) {
-    PrintJson(DrawListJson(db));
+    PrintJson(DrawListJson(db, dates));
   } else {
-    PrintText(DrawListText(db));
+    PrintText(DrawListText(db, dates));
   }
 }
 
@@ -112,6 +128,9 @@ void Add(const ParsedArgs& args, const Context& context) {
   if (!IsWholeFromOne(draw)) {
     RefuseOption(text::kDrawNumberWhole, "DRAW", draw, text::kWholeFromOne);
   }
+  if (const auto refusal = ValidateWinningNumber(winning)) {
+    RefuseOption(*refusal, "WIN", winning, text::kWinAllowed);
+  }
   // Checked whole before the draw file is touched.
   std::optional<std::array<int64_t, kPrizeKinds>> prizes;
   if (const auto value = args.Get("--prizes")) prizes = TypedPrizes(*value);
@@ -137,6 +156,10 @@ void Add(const ParsedArgs& args, const Context& context) {
   }
   if (args.Has("--json")) {
     PrintJson({{"drawNumber", draw}, {"winningNumber", winning}, {"added", added}});
+  } else if (added) {
+    PrintText(FillMessage(text::kDrawAdded, {draw, winning, context.databasePath}) + "\n");
+  } else {
+    PrintText(FillMessage(text::kDrawExtrasKept, {draw, context.storePath}) + "\n");
   }
 }
 

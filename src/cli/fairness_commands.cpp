@@ -2,15 +2,19 @@
 // the winning numbers and the theory beside them, on the database named by --db (read only).
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "core/fairness/audit.h"
 #include "core/fairness/fairness.h"
 #include "core/fairness/theory.h"
+#include "core/backtest/proposal_summary.h"
+#include "core/workbench/messages.h"
 
 namespace plimora::cli {
 namespace {
@@ -215,8 +219,14 @@ constexpr OptionDef kAuditOptions[] = {{"--targets", true},
 
 /// Would the conditions have kept the winners more often than chance keeps them?
 void Audit(const ParsedArgs& args, const Context& context) {
-  args.ExpectPositionals(0, "");
+  if (args.positionals.size() > 1) args.ExpectPositionals(1, "[FILE.plm]");
   const Conditions conditions = ParseConditions(args);
+  // The player's own list: how much of it the conditions keep, patterns and combinations.
+  std::optional<Document> doc;
+  if (!args.positionals.empty()) {
+    doc = LoadDocument(args.positionals[0]);
+    if (doc->IsMiniActive()) throw Refusal(msg::kFilterNotForMini);
+  }
   std::optional<int> from;
   std::optional<int> to;
   if (const auto targets = args.Get("--targets")) {
@@ -237,6 +247,26 @@ void Audit(const ParsedArgs& args, const Context& context) {
   const ConditionAudit audit = AuditConditions(conditions, run.numbers);
   // With nothing kept nothing is expected, and a ratio has no value.
   const bool hasRatio = audit.expected > 0.0;
+  Json listJson;
+  std::string listText;
+  if (doc) {
+    const PatternList3 kept = KeepMeeting(doc->m_patterns, conditions);
+    const size_t length = doc->m_patterns.size();
+    const double share =
+        length == 0 ? std::nan("") : static_cast<double>(kept.size()) / static_cast<double>(length);
+    const int combinations = DistinctBets(doc->m_patterns, doc->m_nBetType);
+    const int combinationsKept = DistinctBets(kept, doc->m_nBetType);
+    listJson = {{"file", args.positionals[0]},
+                {"patterns", length},
+                {"kept", kept.size()},
+                {"share", length == 0 ? Json(nullptr) : Json(share)},
+                {"combinations", combinations},
+                {"combinationsKept", combinationsKept}};
+    listText = "your list       " + std::to_string(kept.size()) + " / " + std::to_string(length) +
+               " patterns (" + (length == 0 ? std::string("-") : Fixed(share * 100, 1) + "%") +
+               "), " + std::to_string(combinationsKept) + " / " + std::to_string(combinations) +
+               " combinations kept\n";
+  }
   if (args.Has("--json")) {
     PrintJson({{"targets", audit.targets},
                {"kept", audit.kept},
@@ -247,12 +277,13 @@ void Audit(const ParsedArgs& args, const Context& context) {
                {"pValue", audit.pValue},
                {"holdout", holdout ? Json(*holdout) : Json()},
                {"firstDraw", run.drawValues.front()},
-               {"lastDraw", run.drawValues.back()}});
+               {"lastDraw", run.drawValues.back()},
+               {"list", listJson}});
     return;
   }
   PrintText("targets         " + RangeText(run) + "\nkept numbers    " +
             std::to_string(audit.kept) + " / 1000 (" + Fixed(audit.share * 100, 1) +
-            "%)\nwinners kept    " + std::to_string(audit.winnersKept) + " (chance keeps " +
+            "%)\n" + listText + "winners kept    " + std::to_string(audit.winnersKept) + " (chance keeps " +
             Fixed(audit.expected, 1) + ")\nratio           " +
             (hasRatio ? Fixed(audit.ratio, 3) : std::string("-")) + "\np-value         " +
             PValueText(audit.pValue) + " (P of keeping as many or more by chance)\n" +
@@ -288,8 +319,8 @@ constexpr Command kCommands[] = {
      "the 67 over the whole history, fewer over short runs). The database is only read.\n",
      kOptions, Theory},
     {"audit", "would the conditions have kept the winners more often than chance?",
-     "usage: plimora-cli audit [CONDITIONS] [--targets A-B] [--holdout DRAW] [--json]\n"
-     "                         [--db FILE]\n"
+     "usage: plimora-cli audit [FILE.plm] [CONDITIONS] [--targets A-B] [--holdout DRAW]\n"
+     "                         [--json] [--db FILE]\n"
      "\n"
      "How many of the 1,000 numbers the conditions keep (their share), how many winning\n"
      "numbers of draws A to B (default all) they kept, how many chance keeps with that share,\n"
@@ -297,9 +328,12 @@ constexpr Command kCommands[] = {
      "holds only for a rule fixed before the draws counted: a rule picked by looking at them\n"
      "(theory shows some category outside its band by chance alone) must be tested on later\n"
      "draws. --holdout DRAW counts only the draws after DRAW, for a rule chosen before it.\n"
-     "The database is only read. JSON {\"targets\",\"kept\",\"share\",\"winnersKept\",\n"
-     "\"expectedWinnersKept\",\"ratio\",\"pValue\",\"holdout\",\"firstDraw\",\"lastDraw\"}."
-     "\n" PLIMORA_CONDITIONS_HELP,
+     "With FILE.plm, also how much of that document's own 3-digit list the conditions keep:\n"
+     "its patterns and its distinct combinations (the list's share, beside the share of all\n"
+     "1,000 numbers). The database is only read. JSON {\"targets\",\"kept\",\"share\",\n"
+     "\"winnersKept\",\"expectedWinnersKept\",\"ratio\",\"pValue\",\"holdout\",\"firstDraw\",\n"
+     "\"lastDraw\",\"list\"}; \"list\" is null without FILE.plm, else {\"file\",\"patterns\",\n"
+     "\"kept\",\"share\",\"combinations\",\"combinationsKept\"}.\n" PLIMORA_CONDITIONS_HELP,
      kAuditOptions, Audit},
 };
 

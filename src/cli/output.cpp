@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/common/calendar_date.h"
+#include "core/common/draw_value.h"
+
 namespace plimora::cli {
 const std::array<const char*, kPrizeKinds> kPrizeKindNames = {"straight", "box", "set-straight",
                                                               "set-box", "mini"};
@@ -98,11 +101,14 @@ std::string DocumentText(const Document& doc) {
   out += std::string("bet: ") + BetTypeLabel(doc.m_nBetType) + "\n";
   out += "count before reduction: " + std::to_string(doc.m_nCountBefore) + "\n";
   out += "count after reduction: " + std::to_string(doc.m_nCountAfter) + "\n";
+  const ProposalSummary summary = SummariseDocumentList(doc);
+  out += "distinct combinations: " + std::to_string(summary.bets) + "\n";
   out += "draw number: " + doc.m_strDrawNumber + "\n";
   out += "winning number: " + doc.m_strWinNumber + "\n";
   out += "patterns:\n" + ToLf(doc.m_strPatternText);
   if (!doc.m_hitList.empty()) out += "result:" + ToLf(doc.m_strResultText);
   out += AmountLines(doc);
+  out += FormatListSummary(summary) + "\n";
   return out;
 }
 
@@ -127,7 +133,16 @@ Json ListJson(const Document& doc) {
       doc.IsMiniActive() ? PatternKeys(doc.m_miniPatterns) : PatternKeys(doc.m_patterns);
   j["countBefore"] = doc.m_nCountBefore;
   j["countAfter"] = doc.m_nCountAfter;
+  const ProposalSummary summary = SummariseDocumentList(doc);
+  j["combinations"] = summary.bets;
+  j["proposal"] = ProposalJson(summary);
   return j;
+}
+
+Json ProposalJson(const ProposalSummary& summary) {
+  return Json{{"patterns", summary.patterns}, {"bets", summary.bets},
+              {"chance", summary.chance},     {"randomChance", summary.randomChance},
+              {"units", summary.units},       {"cost", summary.cost}};
 }
 
 Json JudgementJson(const Document& doc, const char* winningFrom) {
@@ -160,20 +175,33 @@ Json DownloadJson(const ResultRequest& result, bool withPrizes) {
   return j;
 }
 
-std::string DrawListText(const DrawDatabase& db) {
+namespace {
+std::optional<std::string> DateOf(const std::map<int, int>& dates, const std::string& draw) {
+  const auto it = dates.find(DrawValue(draw));
+  if (it == dates.end()) return std::nullopt;
+  return CalendarDateText(it->second);
+}
+}  // namespace
+
+std::string DrawListText(const DrawDatabase& db, const std::map<int, int>& dates) {
   std::string out;
   for (size_t i = 0; i < db.size(); ++i) {
-    out += db.drawNumbers[i] + " " + db.winningNumbers[i] + "\n";
+    out += db.drawNumbers[i] + " " + db.winningNumbers[i];
+    if (const auto date = DateOf(dates, db.drawNumbers[i])) out += " " + *date;
+    out += "\n";
   }
   return out;
 }
 
-Json DrawListJson(const DrawDatabase& db) {
+Json DrawListJson(const DrawDatabase& db, const std::map<int, int>& dates) {
   Json draws = Json::array();
+  Json days = Json::array();
   for (size_t i = 0; i < db.size(); ++i) {
     draws.push_back(Json::array({db.drawNumbers[i], db.winningNumbers[i]}));
+    const auto date = DateOf(dates, db.drawNumbers[i]);
+    days.push_back(date ? Json(*date) : Json(nullptr));
   }
-  return Json{{"draws", draws}};
+  return Json{{"draws", draws}, {"dates", days}};
 }
 
 Json ImportJson(const DrawImport& import) {

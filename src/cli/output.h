@@ -3,6 +3,7 @@
 // the judgement's amount lines, download results and draw lists.
 
 #include <array>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
+#include "core/backtest/proposal_summary.h"
 #include "core/database/result_download.h"
 #include "core/workbench/document.h"
 #include "core/workbench/lottery.h"
@@ -56,9 +58,15 @@ std::string DocumentText(const Document& doc);
 std::string AmountLines(const Document& doc);
 
 /// What generate, extract, delete and bet leave in the document: the bet type's name, the
-/// active list's keys, the counts before and after reduction.
-/// {"betType":"box","patterns":["045",...],"countBefore":n,"countAfter":n}
+/// active list's keys, the counts before and after reduction (patterns, as the form counts
+/// them), the distinct combinations the list buys and its proposal summary.
+/// {"betType":"box","patterns":["045",...],"countBefore":n,"countAfter":n,"combinations":n,
+/// "proposal":{…}}
 Json ListJson(const Document& doc);
+/// What a list buys, as predict and every command that prints or changes a list give it:
+/// {"patterns":n,"bets":n,"chance":x,"randomChance":x,"units":n,"cost":n}.
+Json ProposalJson(const ProposalSummary& summary);
+
 /// What judge found: {"drawNumber":…,"winningNumber":…,"winningFrom":"typed"|"document"|
 /// "database"|"download","hits":[5],"prizes":[5],"amounts":[5],"total":…,"resultText":…}.
 Json JudgementJson(const Document& doc, const char* winningFrom);
@@ -67,9 +75,11 @@ Json JudgementJson(const Document& doc, const char* winningFrom);
 std::string DownloadText(const ResultRequest& result);
 Json DownloadJson(const ResultRequest& result, bool withPrizes);
 
-/// "draw winning" per line.
-std::string DrawListText(const DrawDatabase& db);
-Json DrawListJson(const DrawDatabase& db);
+/// "draw winning" per line, followed by " YYYY-MM-DD" where `dates` (draw → yyyymmdd, as the
+/// store holds them) knows the draw's date.
+std::string DrawListText(const DrawDatabase& db, const std::map<int, int>& dates = {});
+/// {"draws":[["1745","123"],...],"dates":["2002-01-07"|null,...]} (one date per draw).
+Json DrawListJson(const DrawDatabase& db, const std::map<int, int>& dates = {});
 
 /// {"added":n,"skipped":n,"conflicts":[["DRAW","HELD","FILE"],...],"refused":[[ROW,"reason"],
 /// ...],"applied":b}; the counts say what the file brings, "applied" whether it was stored.

@@ -98,10 +98,7 @@ void RefusePrediction(const std::optional<std::string>& error, const ParsedArgs&
 /// The proposal's distinct bets and chance beside random ones, as one line or as JSON.
 void PrintProposal(const ProposalSummary& summary, Json* json) {
   if (json != nullptr) {
-    (*json)["proposal"] = {{"patterns", summary.patterns},
-                           {"bets", summary.bets},
-                           {"chance", summary.chance},
-                           {"randomChance", summary.randomChance}};
+    (*json)["proposal"] = ProposalJson(summary);
   } else {
     PrintText(FormatProposalSummary(summary) + "\n");
   }

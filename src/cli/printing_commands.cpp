@@ -140,18 +140,22 @@ void PrintSettingsCommand(const ParsedArgs& args, const Context& context) {
   const std::string documentPath = args.Get("-o").value_or(args.positionals[0]);
   CheckOutput(documentPath, OutputKind::Document);
   doc.SaveFile(documentPath);
+  // Each file is named as soon as it is written, and the settings file before it is changed:
+  // a settings file that cannot be written then leaves the saved document said.
   std::string out;
   for (const PrintField* field : kPrintFields) {
     out += std::string(field->key) + "=" + std::to_string(print.*(field->field)) + "\n";
   }
   out += FillMessage(text::kWroteDocument, {documentPath}) + "\n";
-  if (settings.writable) {
-    SettingsFile updated = settings.file;
-    WritePrintSettings(updated, print);
-    updated.Save(context.settingsPath);
-    out += FillMessage(text::kWroteSettings, {context.settingsPath}) + "\n";
+  if (!settings.writable) {
+    PrintText(out);
+    return;
   }
-  PrintText(out);
+  PrintText(out + FillMessage(text::kWritingSettings, {context.settingsPath}) + "\n");
+  SettingsFile updated = settings.file;
+  WritePrintSettings(updated, print);
+  updated.Save(context.settingsPath);
+  PrintText(FillMessage(text::kWroteSettings, {context.settingsPath}) + "\n");
 }
 
 constexpr Command kCommands[] = {

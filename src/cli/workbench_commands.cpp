@@ -12,12 +12,15 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "core/backtest/payouts.h"
+#include "core/backtest/proposal_summary.h"
 #include "core/common/csv_reader.h"
 #include "core/common/draw_value.h"
 #include "core/common/message_format.h"
 #include "core/database/auto_update.h"
 #include "core/database/draw_database.h"
 #include "core/database/messages.h"
+#include "core/popularity/messages.h"
+#include "core/popularity/popularity.h"
 #include "core/store/downloaded_results.h"
 #include "core/store/store.h"
 #include "core/workbench/conditions.h"
@@ -35,13 +38,30 @@ void SaveDocument(const Document& doc, const ParsedArgs& args, const std::string
   doc.SaveFile(args.Get("-o").value_or(inputPath));
 }
 
-/// The pattern lines, or with --json the list as JSON.
-void PrintList(const Document& doc, const ParsedArgs& args) {
+/// What a command says beside the list it leaves: the list before a cut, lines of its own (text
+/// and JSON) and what it adds to the JSON.
+struct ListNotes {
+  std::optional<ProposalSummary> before;
+  std::string lines;
+  Json json = Json::object();
+};
+
+/// The pattern lines, the notes, the cut before → after and last the proposal line with what the
+/// list costs; or with --json the list as JSON with the same values.
+void PrintList(const Document& doc, const ParsedArgs& args, const ListNotes& notes = {}) {
   if (args.Has("--json")) {
-    PrintJson(ListJson(doc));
-  } else {
-    PrintText(doc.m_strPatternText);
+    Json json = ListJson(doc);
+    if (notes.before) json["proposalBefore"] = ProposalJson(*notes.before);
+    for (const auto& [key, value] : notes.json.items()) json[key] = value;
+    PrintJson(json);
+    return;
   }
+  const ProposalSummary after = SummariseDocumentList(doc);
+  std::string text = doc.m_strPatternText;
+  text += notes.lines;
+  if (notes.before) text += FormatCutSummary(*notes.before, after) + "\n";
+  text += FormatListSummary(after) + "\n";
+  PrintText(text);
 }
 
 /// "0123456789", "135" or "" for none → the ticks of one position.
@@ -111,7 +131,17 @@ void Generate(const ParsedArgs& args, const Context& context) {
   ApplyGeneration(doc, start.input, result);
   CheckOutput(out, OutputKind::Document);
   doc.SaveFile(out);
-  PrintList(doc, args);
+  // Without K reduction a box list buys some combinations several times over.
+  ListNotes notes;
+  if (doc.m_nBetType == BET_BOX && doc.m_bKReduceBox == 0) {
+    const int repeats = RepeatedCombinations(doc.m_patterns);
+    const int64_t cost = kUnitPrice * doc.UnitsPerPattern() * repeats;
+    if (repeats > 0) {
+      notes.lines = FillMessage(text::kBoxRepeats, {std::to_string(repeats), FormatAmount(cost)}) + "\n";
+    }
+    notes.json["repeats"] = {{"patterns", repeats}, {"cost", cost}};
+  }
+  PrintList(doc, args, notes);
 }
 
 // ---- show ----
@@ -122,7 +152,9 @@ void Show(const ParsedArgs& args, const Context&) {
   args.ExpectPositionals(1, "FILE.plm");
   const Document doc = LoadDocument(args.positionals[0]);
   if (args.Has("--json")) {
-    PrintJson(DocumentJson(doc));
+    Json json = DocumentJson(doc);
+    json["proposal"] = ProposalJson(SummariseDocumentList(doc));
+    PrintJson(json);
   } else {
     PrintText(DocumentText(doc));
   }
@@ -181,22 +213,79 @@ void Extract(const ParsedArgs& args, const Context& context) {
   RefuseCount(start.error, count, listLength);
   RandomEngine random = context.MakeRandom();
   Progress progress;
+  const ProposalSummary before = SummariseDocumentList(doc);
   ApplyExtraction(doc, ExtractPatterns(start.input, random, progress));
   SaveDocument(doc, args, args.positionals[0]);
-  PrintList(doc, args);
+  PrintList(doc, args, ListNotes{before, {}, Json::object()});
 }
 
 // ---- filter ----
 
-constexpr OptionDef kFilterOptions[] = {{"-o", true}, {"--json", false}, PLIMORA_CONDITION_OPTIONS};
+constexpr OptionDef kFilterOptions[] = {{"-o", true},
+                                        {"--json", false},
+                                        {"--avoid-popular", true},
+                                        {"--least-popular", true, false, ValueType::Int32},
+                                        {"--payouts", true},
+                                        PLIMORA_CONDITION_OPTIONS};
 
-void Filter(const ParsedArgs& args, const Context&) {
+/// 「人気の番号を除く」 on the document's list, as the window applies it; what a yen of the list
+/// returns before and after goes into `notes`.
+void AvoidPopularNumbers(Document& doc, const ParsedArgs& args, const Context& context,
+                         ListNotes& notes) {
+  const auto indexText = args.Get("--avoid-popular");
+  const auto countText = args.Get("--least-popular");
+  if (indexText && countText) throw UsageError("give one of --avoid-popular and --least-popular");
+  const int32_t bet = doc.m_nBetType;
+  double maxIndex = 0;
+  int32_t count = 0;
+  if (indexText) {
+    maxIndex = ParseAvoidIndex(*indexText, bet);
+  } else {
+    count = ParseInt32(*countText, "--least-popular");
+    if (bet == BET_MINI) {
+      RefuseOption(msg::popularity::kNotForMini, "--least-popular", *countText,
+                   "straight, box, set");
+    }
+  }
+  PopularityReport report;
+  try {
+    report = EstimatePopularity(ReadPopularityDraws(args, context), false);
+  } catch (const PopularityError& e) {
+    throw Refusal(e.what());
+  }
+  const AvoidPopularResult result =
+      AvoidPopular(report, bet, doc.m_patterns,
+                   indexText ? AvoidPopularMode::DropAboveIndex : AvoidPopularMode::KeepLeastPopular,
+                   count, maxIndex);
+  if (result.error && countText && doc.m_patterns.size() >= 2 &&
+      *result.error != msg::popularity::kNothingLeft) {
+    RefuseOption(*result.error, "--least-popular", *countText,
+                 AllowedRange(1, static_cast<int64_t>(doc.m_patterns.size()) - 1));
+  }
+  Refuse(result.error);
+  const size_t length = doc.m_patterns.size();
+  const std::optional<double> before = ListReturn(report, bet, doc.m_patterns);
+  const std::optional<double> after = ListReturn(report, bet, result.kept);
+  ApplyExtraction(doc, result.kept);
+  notes.lines += FillMessage(text::kAvoidedPopular,
+                             {std::to_string(length), std::to_string(doc.m_patterns.size()),
+                              Fixed(before.value_or(0), 3), Fixed(after.value_or(0), 3)}) +
+                 "\n";
+  notes.json["returnPerYen"] = {{"before", before ? Json(*before) : Json(nullptr)},
+                                {"after", after ? Json(*after) : Json(nullptr)}};
+}
+
+void Filter(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(1, "FILE.plm");
   const Conditions conditions = ParseConditions(args);
+  const bool avoid = args.Has("--avoid-popular") || args.Has("--least-popular");
   Document doc = LoadDocument(args.positionals[0]);
-  Refuse(FilterDocument(doc, conditions));
+  ListNotes notes{SummariseDocumentList(doc), {}, Json::object()};
+  // Popularity alone leaves the conditions out; with both, the conditions cut first.
+  if (!avoid || HasConditions(args)) Refuse(FilterDocument(doc, conditions));
+  if (avoid) AvoidPopularNumbers(doc, args, context, notes);
   SaveDocument(doc, args, args.positionals[0]);
-  PrintList(doc, args);
+  PrintList(doc, args, notes);
 }
 
 // ---- delete ----
@@ -210,13 +299,14 @@ void Delete(const ParsedArgs& args, const Context&) {
   const int32_t number = ParseInt32(text, "--number");
   Document doc = LoadDocument(args.positionals[0]);
   const size_t listLength = ExtractionList(doc).size();
+  const ProposalSummary before = SummariseDocumentList(doc);
   const auto error = DeleteByNumber(doc, number);
   if (error && *error == msg::kInvalidNumber) {
     RefuseOption(*error, "--number", text, AllowedRange(1, static_cast<int64_t>(listLength)));
   }
   Refuse(error);
   SaveDocument(doc, args, args.positionals[0]);
-  PrintList(doc, args);
+  PrintList(doc, args, ListNotes{before, {}, Json::object()});
 }
 
 // ---- bet ----

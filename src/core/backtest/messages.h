@@ -39,5 +39,13 @@ inline constexpr const char* kProposalSummaryAsRandom =
     "%1 口 = %2 組合せ：当選確率 %3 %（無作為の %2 組合せと同じ）";
 inline constexpr const char* kProposalSummaryBesideRandom =
     "%1 口 = %2 組合せ：当選確率 %3 %（無作為の %2 組合せなら %4 %）";
+/// What the list costs for one draw (%1 yen), after the proposal line; %1 of the units text the
+/// units bought of each pattern.
+inline constexpr const char* kListCostFmt = "、代金 %1 円";
+inline constexpr const char* kListUnitsFmt = "（各 %1 口）";
+/// A list cut: %1 / %2 lines and combinations before, %3 / %4 after, %5 / %6 the chance in
+/// percent before and after, %7 / %8 the cost in yen before and after.
+inline constexpr const char* kCutSummaryFmt =
+    "%1 口 = %2 組合せ → %3 口 = %4 組合せ：当選確率 %5 % → %6 %、代金 %7 円 → %8 円";
 
 }  // namespace plimora::msg::backtest

@@ -5,7 +5,9 @@
 
 #include "core/backtest/chance.h"
 #include "core/backtest/messages.h"
+#include "core/backtest/payouts.h"
 #include "core/common/message_format.h"
+#include "core/workbench/document.h"
 
 namespace plimora {
 namespace {
@@ -87,7 +89,39 @@ ProposalSummary SummariseProposal(const PatternList3& patterns, int32_t betType)
   }
   summary.chance = static_cast<double>(winningNumbers) / kNumbers;
   summary.randomChance = randomChance / kNumbers;
+  summary.cost = kUnitPrice * summary.patterns;
   return summary;
+}
+
+ProposalSummary SummariseDocumentList(const Document& doc) {
+  ProposalSummary summary;
+  if (doc.IsMiniActive()) {
+    // An ending as the hundreds-less number: its class under mini is the ending itself.
+    PatternList3 endings;
+    endings.reserve(doc.m_miniPatterns.size());
+    for (const Pattern2& p : doc.m_miniPatterns) endings.push_back({0, p.tens, p.ones});
+    summary = SummariseProposal(endings, BET_MINI);
+  } else {
+    summary = SummariseProposal(doc.m_patterns, doc.m_nBetType);
+  }
+  summary.units = doc.UnitsPerPattern();
+  summary.cost = kUnitPrice * summary.units * summary.patterns;
+  return summary;
+}
+
+int RepeatedCombinations(const PatternList3& patterns) {
+  std::array<bool, kNumbers> seen{};
+  int repeats = 0;
+  for (const Pattern3& p : patterns) {
+    if (!InRange(p)) continue;
+    const auto combination = static_cast<size_t>(SortedDigits(p.hundreds, p.tens, p.ones));
+    if (seen[combination]) {
+      ++repeats;
+    } else {
+      seen[combination] = true;
+    }
+  }
+  return repeats;
 }
 
 PatternList3 StraightPatterns(const std::vector<int>& predictedDigits) {
@@ -111,6 +145,23 @@ std::string FormatProposalSummary(const ProposalSummary& summary) {
       chance == random ? msg::backtest::kProposalSummaryAsRandom
                        : msg::backtest::kProposalSummaryBesideRandom,
       {std::to_string(summary.patterns), std::to_string(summary.bets), chance, random});
+}
+
+std::string FormatListSummary(const ProposalSummary& summary) {
+  std::string line = FormatProposalSummary(summary) +
+                     FillMessage(msg::backtest::kListCostFmt, {FormatAmount(summary.cost)});
+  if (summary.units > 1) {
+    line += FillMessage(msg::backtest::kListUnitsFmt, {std::to_string(summary.units)});
+  }
+  return line;
+}
+
+std::string FormatCutSummary(const ProposalSummary& before, const ProposalSummary& after) {
+  return FillMessage(msg::backtest::kCutSummaryFmt,
+                     {std::to_string(before.patterns), std::to_string(before.bets),
+                      std::to_string(after.patterns), std::to_string(after.bets),
+                      Percent(before.chance), Percent(after.chance), FormatAmount(before.cost),
+                      FormatAmount(after.cost)});
 }
 
 }  // namespace plimora

@@ -379,7 +379,7 @@ LedgerList ActiveLedgerList(const Document& document) {
   } else {
     list.patterns = document.m_patterns;
   }
-  list.units = document.BKU != 0 ? document.NKU : 1;
+  list.units = document.UnitsPerPattern();
   return list;
 }
 

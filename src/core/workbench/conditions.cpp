@@ -58,6 +58,8 @@ std::optional<uint32_t> ParseSet(const std::string& text, NumberFeature feature)
   for (std::string item : SplitCommas(text)) {
     if (feature == NumberFeature::OddEven || feature == NumberFeature::HighLow) {
       for (char& c : item) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    } else if (feature == NumberFeature::Kind) {
+      for (char& c : item) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     size_t index = 0;
     while (index < categories.size() && categories[index] != item) ++index;

@@ -57,6 +57,9 @@ class Document {
   /// True under the mini bet; the mini list is then the active list.
   bool IsMiniActive() const { return m_nBetType == BET_MINI; }
   size_t ActiveListLength() const;
+  /// Units (口) bought of each pattern: the mark sheet's units when it prints them (BKU set:
+  /// NKU), otherwise 1.
+  int32_t UnitsPerPattern() const { return BKU != 0 ? NKU : 1; }
 
   /// Serialises every field in file order (texts UTF-8 → CP932). Throws EncodingError when a
   /// text cannot be held in CP932.
