@@ -241,7 +241,8 @@ void Patterns(const ParsedArgs& args, const Context& context) {
   "  --threads N       worker threads (default: one per core; the result is the same)\n"       \
   "  --json            print "                                                                 \
   "{\"targets\",\"hits\",\"expectedHits\",\"ratio\",\"pValue\",\"cost\",\n"                    \
-  "                    \"won\",\"net\",\"returnRate\",\"randomWon\",\"pricedTargets\",...}\n"  \
+  "                    \"won\",\"net\",\"returnRate\",\"returnRatio\",\"randomWon\",\n"          \
+  "                    \"pricedTargets\",...}; returnRate in percent, returnRatio won/cost\n"   \
   "  --csv OUT.csv     one row per target draw (UTF-8, LF)\n"
 
 constexpr Command kCommands[] = {

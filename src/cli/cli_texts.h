@@ -65,8 +65,6 @@ inline constexpr const char* kInternalError =
 inline constexpr const char* kTargetsAllowed =
     "--targets %1: 開催回の範囲 A-B（例：7000-7114）か 1 回だけの A を、1 以上の整数で指定してください。";
 
-// db add's winning number.
-inline constexpr const char* kWinAllowed = "3桁の数字（000から999、例：012）";
 /// db add's line on success: %1 the draw, %2 the winning number, %3 the database.
 inline constexpr const char* kDrawAdded = "追加しました：第 %1 回 %2（%3）";
 /// db add of a draw held with the same number: only its prizes or date were kept (%1 the draw,

@@ -129,7 +129,7 @@ void Add(const ParsedArgs& args, const Context& context) {
     RefuseOption(text::kDrawNumberWhole, "DRAW", draw, text::kWholeFromOne);
   }
   if (const auto refusal = ValidateWinningNumber(winning)) {
-    RefuseOption(*refusal, "WIN", winning, text::kWinAllowed);
+    RefuseOption(*refusal, "WIN", winning, text::kWinningAllowed);
   }
   // Checked whole before the draw file is touched.
   std::optional<std::array<int64_t, kPrizeKinds>> prizes;
@@ -321,19 +321,21 @@ constexpr Command kCommands[] = {
     {"list", "print every draw (or the latest N)",
      "usage: plimora-cli db list [--last N] [--json] [--db FILE]\n"
      "\n"
-     "Prints \"draw winning\" per line in stored order, or {\"draws\":[[\"1745\",\"123\"],...]}.\n"
-     "--last N (1 or more) prints only the last N rows. A database that is missing or empty\n"
+     "Prints \"draw winning\" per line in stored order, with the draw's date where the store\n"
+     "beside the database holds it (\"7105 110 2026-11-02\"), or {\"draws\":[[\"1745\",\"123\"],\n"
+     "...],\"dates\":[\"2002-01-07\"|null,...]}. --last N (1 or more) prints only the last N rows. A database that is missing or empty\n"
      "is named on standard error with the commands that fill it; nothing is created.\n",
      kListOptions, List},
     {"add", "add a draw",
      "usage: plimora-cli db add DRAW WIN [--prizes S,B,SS,SB,M] [--date YYYY-MM-DD] [--json]\n"
      "                         [--db FILE]\n"
      "\n"
-     "DRAW is a whole number from 1, WIN three digits. --prizes keeps the draw's five prizes\n"
-     "per unit in yen (straight, box, set-straight, set-box, mini; - or empty for a kind not\n"
-     "sold) and --date its date in the store beside the database, replacing what it held; for\n"
-     "a draw already held with WIN only these are kept. --json prints\n"
-     "{\"drawNumber\":…,\"winningNumber\":…,\"added\":b}.\n",
+     "DRAW is a whole number from 1, WIN three digits (000-999, e.g. 012). --prizes keeps the\n"
+     "draw's five prizes per unit in yen (straight, box, set-straight, set-box, mini; - or\n"
+     "empty for a kind not sold) and --date its date in the store beside the database,\n"
+     "replacing what it held; for a draw already held with WIN only these are kept. Prints the draw added (or that only\n"
+     "its prizes and date were kept); --json prints {\"drawNumber\":…,\"winningNumber\":…,\n"
+     "\"added\":b}.\n",
      kAddOptions, Add},
     {"delete",
      "delete a draw",

@@ -181,8 +181,20 @@ constexpr Command kCommands[] = {
      "The print settings dialog's OK: --defaults restores the defaults (the two pitch\n"
      "adjustments included), the options set single values; the ranges are checked in the\n"
      "dialog's order (PTY 0-1, PPX -2000-2000, PPY -3000-3000, BKU, BKE 0-1, NKU, NKE 2-10,\n"
-     "BIN 0-1). The settings go into the document and, for new documents, into the settings\n"
-     "file. Prints the eight values.\n",
+     "BIN 0-1). The keys:\n"
+     "  PTY  the sheet's orientation on the page: 0 縦 (portrait), 1 横 (landscape)\n"
+     "  PPX  shifts every mark sideways, in 0.1 mm (10 = 1 mm)\n"
+     "  PPY  shifts every mark up or down, in 0.1 mm\n"
+     "  BKU  1 marks the units (口数) of each pattern, NKU; 0 leaves them unmarked (1 unit)\n"
+     "  NKU  the units bought of each pattern when BKU is 1 (2-10); the cost shown beside a\n"
+     "       list counts them\n"
+     "  BKE  1 marks the continuation (継続回数: the same sheet for NKE draws in a row)\n"
+     "  NKE  the draws in a row when BKE is 1 (2-10)\n"
+     "  BIN  1 prints the index (page number and pattern numbers) beside each sheet\n"
+     "Two files are written: first the document (FILE.plm, or -o), then the settings file\n"
+     "(--settings, else the application's plimorasys.ini), whose section PS new documents take\n"
+     "their print settings from. Prints the eight values, names the document once it is\n"
+     "saved and the settings file before it is changed, then once it is.\n",
      kPrintSettingsOptions, PrintSettingsCommand},
 };
 

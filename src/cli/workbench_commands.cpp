@@ -549,17 +549,21 @@ constexpr Command kCommands[] = {
      "\n"
      "Ticks the digits D of each position (e.g. 0123456789, 135, or \"\" for none), generates the\n"
      "patterns of the bet and writes a new document to OUT.plm (print settings from the settings\n"
-     "file). --k-reduce is the K reduction of the bet (off where the bet forces it off).\n"
+     "file). --k-reduce is K削減 (K reduction) of the bet: under box and set it keeps one\n"
+     "ordering of each digit combination (123, 132, 213, ... are one box bet: the other\n"
+     "orderings only buy it again); off under straight and mini. A box list without it says\n"
+     "how many patterns repeat a combination and what they cost.\n"
      "--add-to continues IN.plm in add mode: its lists and count before reduction are kept and\n"
      "the new patterns appended. CONDITIONS (as filter's) keep only the new patterns that meet\n"
-     "them. Prints the numbered pattern lines, or with --json\n"
-     "{\"betType\":…,\"patterns\":[\"012\",…],\"countBefore\":n,\"countAfter\":n}.\n",
+     "them.\n" PLIMORA_LIST_OUTPUT_HELP
+     "generate's JSON adds, for a box list without K削減, \"repeats\":{\"patterns\":n,\"cost\":n}.\n",
      kGenerateOptions, Generate},
     {"show", "print a document",
      "usage: plimora-cli show FILE.plm [--json]\n"
      "\n"
-     "Prints the document; --json prints one JSON object with one key per document member\n"
-     "(patterns as their keys such as \"012\", texts as stored with their CR LF).\n",
+     "Prints the document, its distinct combinations and last the proposal line (see\n"
+     "generate); --json prints one JSON object with one key per document member (patterns as\n"
+     "their keys such as \"012\", texts as stored with their CR LF) and \"proposal\".\n",
      kShowOptions, Show},
     {"extract", "keep N patterns, at random or by axis digits",
      "usage: plimora-cli extract FILE.plm --count N [--axis H,T,O] [--seed N] [-o OUT.plm]\n"
@@ -567,22 +571,38 @@ constexpr Command kCommands[] = {
      "\n"
      "Keeps N patterns chosen at random; with --axis, prefers the patterns holding the axis\n"
      "digits (the three texts of the axis dialog, one digit for each position, e.g. 1,2,3).\n"
-     "Prints the numbered pattern lines (--json: as generate's).\n",
+     "Prints the numbered pattern lines, the cut before -> after and the proposal line\n"
+     "(--json: as generate's, with \"proposalBefore\").\n",
      kExtractOptions, Extract},
-    {"filter", "keep the patterns that meet every condition",
-     "usage: plimora-cli filter FILE.plm [CONDITIONS] [-o OUT.plm] [--json]\n"
+    {"filter", "keep the patterns that meet every condition, or drop popular numbers",
+     "usage: plimora-cli filter FILE.plm [CONDITIONS] [--avoid-popular INDEX | --least-popular N]\n"
+     "         [--payouts FILE.csv] [--store FILE] [-o OUT.plm] [--json]\n"
      "\n"
      "Keeps the patterns of the 3-digit list that meet every condition, in their order; the\n"
      "judgement is cleared as an extraction clears it (refused under the mini bet, and when no\n"
      "pattern would remain).\n" PLIMORA_CONDITIONS_HELP
-     "Prints the numbered pattern lines (--json: as generate's).\n",
+     "人気の番号を除く (drop popular numbers), as the window does, after the conditions:\n"
+     "  --avoid-popular INDEX  drop every pattern whose popularity index is above INDEX\n"
+     "                         (0.05-20; 1.0 = bought as often as the average number)\n"
+     "  --least-popular N      keep the N least popular patterns (1 to the list's length - 1)\n"
+     "The popularity comes from the winner counts in the store (db import of a payouts file)\n"
+     "or from --payouts FILE.csv (see popularity). It never changes the chance of a number; a\n"
+     "less popular number pays more when it wins: the expected prize back per yen of the list\n"
+     "is said before -> after (--json: \"returnPerYen\":{\"before\":x,\"after\":x}).\n"
+     "Prints the numbered pattern lines, the cut before -> after and the proposal line\n"
+     "(--json: as generate's, with \"proposalBefore\").\n",
      kFilterOptions, Filter},
     {"delete", "delete pattern number M",
-     "usage: plimora-cli delete FILE.plm --number M [-o OUT.plm] [--json]\n", kDeleteOptions,
-     Delete},
+     "usage: plimora-cli delete FILE.plm --number M [-o OUT.plm] [--json]\n"
+     "\n"
+     "Prints the numbered pattern lines, the cut before -> after and the proposal line\n"
+     "(--json: as generate's, with \"proposalBefore\").\n",
+     kDeleteOptions, Delete},
     {"bet", "switch the bet type (mini derives the mini list)",
-     "usage: plimora-cli bet FILE.plm straight|box|set|mini [-o OUT.plm] [--json]\n", kBetOptions,
-     Bet},
+     "usage: plimora-cli bet FILE.plm straight|box|set|mini [-o OUT.plm] [--json]\n"
+     "\n"
+     "Prints the numbered pattern lines and the proposal line (--json: as generate's).\n",
+     kBetOptions, Bet},
     {"judge", "judge the patterns against a draw",
      "usage: plimora-cli judge FILE.plm [--winning NNN] [--draw N] [--prize KIND=TEXT]...\n"
      "         [--prizes-from FILE.csv] [-o OUT.plm] [--json] [--host HOST[:PORT]]\n"

@@ -203,7 +203,10 @@ constexpr const char* kAll = "0123456789";
 TEST_F(CliTest, BoxWithKReductionKeepsOneOrderingOfEachCombination) {
   const std::string text = Ok({"generate", "-o", "a.plm", "--hundreds", kAll, "--tens", kAll,
                                "--ones", kAll, "--bet", "box", "--k-reduce"});
-  EXPECT_EQ(CountLines(text), 210u);
+  // The 210 pattern lines, then what they buy.
+  EXPECT_EQ(CountLines(text), 211u);
+  EXPECT_THAT(text, ::testing::EndsWith("\n210 口 = 210 組合せ：当選確率 99.0 %（無作為の 210 組合せと同じ）、"
+                                        "代金 42,000 円\n"));
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_THAT(text, ::testing::StartsWith("00001:   [ "));
 
@@ -239,7 +242,9 @@ TEST_F(CliTest, BoxWithKReductionKeepsOneOrderingOfEachCombination) {
                                          "m_miniPatterns",
                                          "m_hitList"};
   std::vector<std::string> seen;
-  for (const auto& [key, value] : doc.items()) seen.push_back(key);
+  for (const auto& [key, value] : doc.items()) {
+    if (key != "proposal") seen.push_back(key);  // what the list buys, beside the members
+  }
   EXPECT_THAT(seen, ::testing::UnorderedElementsAreArray(keys));
 
   ASSERT_EQ(doc["m_patterns"].size(), 210u);
@@ -314,13 +319,13 @@ TEST_F(CliTest, SeedsReproduceRandomChoices) {
   EXPECT_EQ(first, extract({"--count", "20", "--seed", "7"}, "e2.plm"));
   EXPECT_EQ(ReadAll(Path("e1.plm")), ReadAll(Path("e2.plm")));
   EXPECT_NE(first, extract({"--count", "20", "--seed", "8"}, "e3.plm"));
-  EXPECT_EQ(CountLines(first), 20u);
+  EXPECT_EQ(CountLines(first), 22u) << "20 patterns, the cut and the proposal line";
   EXPECT_EQ(ReadAll(Path("s1.plm")), input) << "-o leaves the input alone";
 
   // Axis digits 1, 2, 3 on every number, one pattern to keep: one holding at least two of them.
   Ok({"generate", "-o", "s1.plm", "--hundreds", kAll, "--tens", kAll, "--ones", kAll});
   const std::string axis = extract({"--axis", "1,2,3", "--seed", "3", "--count", "1"}, "x.plm");
-  ASSERT_EQ(CountLines(axis), 1u);
+  ASSERT_EQ(CountLines(axis), 3u) << "1 pattern, the cut and the proposal line";
   const Pattern3 kept = LoadDoc("x.plm").m_patterns.at(0);
   EXPECT_GE((kept.hundreds == 1) + (kept.tens == 2) + (kept.ones == 3), 2) << axis;
 }
@@ -329,13 +334,18 @@ TEST_F(CliTest, DeleteAndBetSwitchKeepNumbering) {
   Ok({"generate", "-o", "a.plm", "--hundreds", "1", "--tens", "23", "--ones", "45"});
   // 124 125 134 135 → deleting number 1 renumbers the rest.
   EXPECT_EQ(Ok({"delete", "a.plm", "--number", "1"}),
-            "00001:   [ 125 ]\n00002:   [ 134 ]\n00003:   [ 135 ]\n");
-  EXPECT_EQ(Ok({"bet", "a.plm", "mini"}), "00001:   [ 25 ]\n00002:   [ 34 ]\n00003:   [ 35 ]\n");
+            "00001:   [ 125 ]\n00002:   [ 134 ]\n00003:   [ 135 ]\n"
+            "4 口 = 4 組合せ → 3 口 = 3 組合せ：当選確率 0.4 % → 0.3 %、代金 800 円 → 600 円\n"
+            "3 口 = 3 組合せ：当選確率 0.3 %（無作為の 3 組合せと同じ）、代金 600 円\n");
+  EXPECT_EQ(Ok({"bet", "a.plm", "mini"}),
+            "00001:   [ 25 ]\n00002:   [ 34 ]\n00003:   [ 35 ]\n"
+            "3 口 = 3 組合せ：当選確率 3.0 %（無作為の 3 組合せと同じ）、代金 600 円\n");
   const Document doc = LoadDoc("a.plm");
   EXPECT_EQ(doc.m_nBetType, BET_MINI);
   EXPECT_EQ(doc.m_patterns.size(), 3u) << "the 3-digit list stays";
   EXPECT_EQ(Ok({"bet", "a.plm", "straight", "-o", "b.plm"}),
-            "00001:   [ 125 ]\n00002:   [ 134 ]\n00003:   [ 135 ]\n");
+            "00001:   [ 125 ]\n00002:   [ 134 ]\n00003:   [ 135 ]\n"
+            "3 口 = 3 組合せ：当選確率 0.3 %（無作為の 3 組合せと同じ）、代金 600 円\n");
   EXPECT_EQ(LoadDoc("a.plm").m_nBetType, BET_MINI);
 }
 
@@ -461,8 +471,12 @@ TEST_F(CliTest, RefusalsAndUsageErrors) {
       {{"download", ""}, 1, "開催回を入力してください。"},
       {{"download", "abc"}, 1, "入力された値は正しくありません。"},
       {{"db", "download", ""}, 1, "開催回を入力してください。"},
-      {{"db", "add", "1746", "12"}, 1, "数字が正しく入力されていません。"},
-      {{"db", "add", "1746", "1234"}, 1, "数字が正しく入力されていません。"},
+      {{"db", "add", "1746", "12"},
+       1,
+       "数字が正しく入力されていません。\nplimora-cli: WIN 12: 3桁の数字（000から999）"},
+      {{"db", "add", "1746", "1234"},
+       1,
+       "数字が正しく入力されていません。\nplimora-cli: WIN 1234: 3桁の数字（000から999）"},
       {{"db", "add", "1745", "999"}, 1, "開催回が重複しています。"},
       {{"db", "add", "abc", "999"},
        1,
@@ -688,14 +702,16 @@ TEST_F(CliTest, DatabaseAddChangeListRoundTrip) {
   // A row changed to its own draw number is allowed; the order is not restored.
   Ok({"db", "change", "2", "1746", "007"});
   Ok({"db", "change", "1", "1750", "999"});
-  EXPECT_EQ(Ok({"db", "list", "--json"}), "{\"draws\":[[\"1750\",\"999\"],[\"1746\",\"007\"]]}\n");
+  EXPECT_EQ(Ok({"db", "list", "--json"}),
+            "{\"draws\":[[\"1750\",\"999\"],[\"1746\",\"007\"]],\"dates\":[null,null]}\n");
   EXPECT_EQ(Run({"db", "change", "1", "1746", "111"}).err, "開催回が重複しています。\n");
 
   // The latest rows only, and a draw deleted by its number.
   Ok({"db", "add", "1751", "555"});
   EXPECT_EQ(Ok({"db", "list", "--last", "2"}), "1746 007\n1751 555\n");
   EXPECT_EQ(Ok({"db", "list", "--last", "9", "--json"}),
-            "{\"draws\":[[\"1750\",\"999\"],[\"1746\",\"007\"],[\"1751\",\"555\"]]}\n");
+            "{\"draws\":[[\"1750\",\"999\"],[\"1746\",\"007\"],[\"1751\",\"555\"]],"
+            "\"dates\":[null,null,null]}\n");
   EXPECT_EQ(Run({"db", "list", "--last", "0"}).status, 2);
   Ok({"db", "delete", "1746"});
   EXPECT_EQ(Ok({"db", "list"}), "1750 999\n1751 555\n");
@@ -1011,12 +1027,14 @@ TEST_F(CliTest, AutomaticUpdateFillsTheMissingDraws) {
   Ok({"db", "add", "1031", "222"});
 
   EXPECT_EQ(Ok({"db", "update", "--host", server.Host()}), "1032 518\n1033 045\n更新完了。\n");
-  EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518\n1033 045\n");
+  // The draws downloaded come with the dates their pages gave.
+  EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518 2018-01-05\n1033 045 2018-01-05\n");
   EXPECT_EQ(Run({"db", "download", "1034", "--host", server.Host()}).err,
             "ダウンロードに失敗しました。\n");
   // Nothing new: the file is saved as it was.
   EXPECT_EQ(Ok({"db", "update", "--host", server.Host()}), "更新完了。\n");
-  EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518\n1033 045\n");
+  // The draws downloaded come with the dates their pages gave.
+  EXPECT_EQ(Ok({"db", "list"}), "1030 111\n1031 222\n1032 518 2018-01-05\n1033 045 2018-01-05\n");
 }
 
 // The player's loop: a purchase recorded, the draws and their prizes brought by the update,
@@ -1104,7 +1122,7 @@ TEST_F(CliTest, AnUpdateFromThePagesPricesTheRecordedWin) {
   EXPECT_EQ(Json::parse(downloaded.out)["prizesFrom"], "download");
   EXPECT_EQ(Json::parse(downloaded.out)["total"], "31,400");
   // The draw it downloaded is kept with its prizes.
-  EXPECT_THAT(Ok({"db", "list", "--last", "1"}), "1036 212\n");
+  EXPECT_THAT(Ok({"db", "list", "--last", "1"}), "1036 212 2018-01-05\n");
   EXPECT_EQ(Store(Path("plimora.sqlite").string()).Payouts().back().draw, 1036);
   // Neither stored nor downloaded: the payouts file's.
   Ok({"db", "add", "1037", "122"});
@@ -1191,8 +1209,8 @@ TEST_F(CliTest, AutomaticUpdateSavesEveryHundredDrawsAndStopsAtItsBound) {
   EXPECT_EQ(server.Requests(), 1000) << "no request after the bound";
   const std::string listed = Ok({"db", "list"});
   EXPECT_EQ(CountLines(listed), 1000u);
-  EXPECT_THAT(listed, ::testing::StartsWith("1030 030\n"));
-  EXPECT_THAT(listed, ::testing::EndsWith("2029 029\n"));
+  EXPECT_THAT(listed, ::testing::StartsWith("1030 030 2018-01-05\n"));
+  EXPECT_THAT(listed, ::testing::EndsWith("2029 029 2018-01-05\n"));
   // The next update goes on from there.
   EXPECT_THAT(Run({"db", "update", "--host", server.Host()}).out,
               ::testing::StartsWith("2030 030\n"));
@@ -1613,7 +1631,9 @@ TEST_F(CliTest, PrintSettingsAreCheckedInFieldOrderAndStored) {
   EXPECT_EQ(Ok({"print-settings", "a.plm", "--settings", "s.ini", "--PTY", "1", "--PPX", "-2000",
                 "--PPY", "3000", "--NKU", "10", "--BKE", "1"}),
             "PTY=1\nPPX=-2000\nPPY=3000\nBKU=0\nBKE=1\nNKU=10\nNKE=2\nBIN=1\n"
-            "保存しました：a.plm（文書）\n保存しました：s.ini（新しい文書の印刷設定）\n");
+            "保存しました：a.plm（文書）\n"
+            "新しい文書の印刷設定として設定ファイル s.ini も書き換えます。\n"
+            "保存しました：s.ini（新しい文書の印刷設定）\n");
   const PrintSettings stored{1, -2000, 3000, 0, 1, 10, 2, 1};
   EXPECT_EQ(LoadDoc("a.plm").GetPrintSettings(), stored);
   EXPECT_EQ(LoadDoc("a.plm").m_nPrintAdjustX, 5);
@@ -2114,7 +2134,9 @@ TEST_F(CliTest, FilterAndGenerateCutByConditions) {
   EXPECT_TRUE(doc.m_hitList.empty());
   EXPECT_TRUE(doc.m_strWinNumber.empty());
   EXPECT_EQ(Ok({"filter", "a.plm", "--sum", "0-6", "--odd-even", "eee", "-o", "b.plm"}),
-            "00001:   [ 000 ]\n00002:   [ 222 ]\n");
+            "00001:   [ 000 ]\n00002:   [ 222 ]\n"
+            "10 口 = 10 組合せ → 2 口 = 2 組合せ：当選確率 1.0 % → 0.2 %、代金 2,000 円 → 400 円\n"
+            "2 口 = 2 組合せ：当選確率 0.2 %（無作為の 2 組合せと同じ）、代金 400 円\n");
   EXPECT_EQ(LoadDoc("a.plm").m_patterns.size(), 10u) << "-o leaves the input as it was";
 
   // Generation keeps only the new patterns that meet the conditions.
