@@ -2317,6 +2317,14 @@ TEST_F(CliTest, BacktestAvoidingPopularNumbersBesideThePlainProposal) {
   EXPECT_LT(a["expectedHits"].get<double>(), plain["expectedHits"].get<double>());
   EXPECT_GE(a["cost"].get<int64_t>(), 0);
   for (const char* key : {"hits", "won", "returnRate"}) EXPECT_TRUE(a.contains(key)) << key;
+  // returnRate is in percent, returnRatio the ratio won / cost that ledger summary also gives.
+  for (const Json* report : {&plain, &a}) {
+    EXPECT_DOUBLE_EQ((*report)["returnRatio"].get<double>(),
+                     (*report)["returnRate"].get<double>() / 100.0);
+    EXPECT_DOUBLE_EQ((*report)["returnRatio"].get<double>(),
+                     static_cast<double>((*report)["won"].get<int64_t>()) /
+                         static_cast<double>((*report)["cost"].get<int64_t>()));
+  }
 
   const RunResult mini = Run({"backtest", "patterns", "--count", "5", "--bet", "mini", "--payouts",
                               payouts, "--avoid-popular", "1"});
@@ -2737,6 +2745,320 @@ TEST_F(CliTest, AKeptHeadFindsTheLastForecastsRemoved) {
   EXPECT_THAT(cut.err, HasSubstr("を持つ封印済みの予想がありません"));
   EXPECT_EQ(Json::parse(Run({"ledger", "verify", "--head", head, "--json"}).out)["headFound"], false);
   EXPECT_THAT(Run({"ledger", "verify", "--head", "xyz"}).err, HasSubstr("64 桁の 16 進数"));
+}
+
+// ---- what a list buys, told beside it ----
+
+// Every command that prints or changes a list ends with the proposal line of the list it left
+// (patterns, distinct combinations, chance, cost for the document's units), gives the same in
+// its JSON, and a command that cuts the list says it before -> after.
+TEST_F(CliTest, EveryCommandThatPrintsOrChangesAListSaysWhatItBuys) {
+  // Two units of each pattern, as the mark sheet prints them: the cost counts both.
+  fs::create_directories(Path("config/plimora"));
+  WriteAll(Path("config/plimora/plimorasys.ini"), "[PS]\nBKU=1\nNKU=2\n");
+  Ok({"generate", "-o", "a.plm", "--hundreds", "1234", "--tens", "1234", "--ones", "1234", "--bet",
+      "box"});
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool cuts;
+  } cases[] = {
+      {"generate", {"generate", "-o", "a.plm", "--hundreds", "1234", "--tens", "1234", "--ones",
+                    "1234", "--bet", "box"}, false},
+      {"show", {"show", "a.plm"}, false},
+      {"filter", {"filter", "a.plm", "--sum", "5-8"}, true},
+      {"extract", {"extract", "a.plm", "--count", "9", "--seed", "2"}, true},
+      {"delete", {"delete", "a.plm", "--number", "1"}, true},
+      {"bet", {"bet", "a.plm", "straight"}, false},
+  };
+  for (const Case& c : cases) {
+    // The same step as JSON on a copy, then as text on the document itself.
+    fs::copy_file(Path("a.plm"), Path("j.plm"), fs::copy_options::overwrite_existing);
+    const Document before = LoadDoc("a.plm");
+    std::vector<std::string> asJson = c.args;
+    std::replace(asJson.begin(), asJson.end(), std::string("a.plm"), std::string("j.plm"));
+    asJson.push_back("--json");
+    const Json json = Json::parse(Ok(asJson));
+    const std::string text = Ok(c.args);
+    const Document after = LoadDoc("a.plm");
+    const ProposalSummary was = SummariseDocumentList(before);
+    const ProposalSummary is = SummariseDocumentList(after);
+    EXPECT_EQ(is.units, 2) << c.name;
+    EXPECT_EQ(is.cost, 200 * 2 * static_cast<int64_t>(after.ActiveListLength())) << c.name;
+    EXPECT_TRUE(text.ends_with("\n" + FormatListSummary(is) + "\n")) << c.name << "\n" << text;
+    EXPECT_THAT(text, ::testing::EndsWith("円（各 2 口）\n")) << c.name;
+    EXPECT_EQ(json["proposal"]["patterns"], is.patterns) << c.name;
+    EXPECT_EQ(json["proposal"]["bets"], is.bets) << c.name;
+    EXPECT_DOUBLE_EQ(json["proposal"]["chance"].get<double>(), is.chance) << c.name;
+    EXPECT_EQ(json["proposal"]["units"], 2) << c.name;
+    EXPECT_EQ(json["proposal"]["cost"], is.cost) << c.name;
+    if (c.name != std::string("show")) {
+      // Patterns and distinct combinations side by side: the counts are patterns.
+      EXPECT_EQ(json["countAfter"], is.patterns) << c.name;
+      EXPECT_EQ(json["combinations"], is.bets) << c.name;
+    }
+    EXPECT_EQ(text.find(FormatCutSummary(was, is)) != std::string::npos, c.cuts) << c.name;
+    EXPECT_EQ(json.contains("proposalBefore"), c.cuts) << c.name;
+    if (c.cuts) {
+      EXPECT_EQ(json["proposalBefore"]["patterns"], was.patterns) << c.name;
+      EXPECT_EQ(json["proposalBefore"]["bets"], was.bets) << c.name;
+      EXPECT_LE(is.chance, was.chance) << c.name;
+      EXPECT_LT(is.cost, was.cost) << c.name;
+    }
+  }
+}
+
+// A box list without K reduction buys combinations again: generate says how many patterns
+// repeat one and what they cost; with K reduction there is nothing to say.
+TEST_F(CliTest, ABoxListWithoutKReductionSaysWhatItsRepeatsCost) {
+  const std::vector<std::string> args = {"generate", "-o",     "a.plm", "--hundreds", "123",
+                                         "--tens",   "123",    "--ones", "123",      "--bet",
+                                         "box",      "--json"};
+  const Json json = Json::parse(Ok(args));
+  // 123 in six orders, 112 … 332 in three each: 24 patterns, 7 combinations.
+  EXPECT_EQ(json["countAfter"], 24);
+  EXPECT_EQ(json["combinations"], 7);
+  EXPECT_EQ(json["repeats"], Json::parse(R"({"patterns":17,"cost":3400})"));
+  const std::string text = Ok(std::vector<std::string>(args.begin(), args.end() - 1));
+  EXPECT_THAT(text, HasSubstr("同じ組合せの並べ替えが 17 口あり、その代金 3,400 円"));
+  // 123 wins on six numbers, each double on three.
+  EXPECT_THAT(text, HasSubstr("\n24 口 = 7 組合せ：当選確率 2.4 %"));
+  EXPECT_THAT(text, ::testing::EndsWith("、代金 4,800 円\n"));
+
+  const std::string reduced = Ok({"generate", "-o", "k.plm", "--hundreds", "123", "--tens", "123",
+                                  "--ones", "123", "--bet", "box", "--k-reduce", "--seed", "1"});
+  EXPECT_THAT(reduced, ::testing::Not(HasSubstr("並べ替え")));
+  EXPECT_THAT(reduced, HasSubstr("\n7 口 = 7 組合せ：当選確率 2.4 %"));
+  EXPECT_THAT(reduced, ::testing::EndsWith("、代金 1,400 円\n"));
+}
+
+// 「人気の番号を除く」 on the command line: the least popular patterns (by the index popularity
+// gives), or those up to an index, kept in their order; the return per yen before and after.
+TEST_F(CliTest, FilterDropsPopularNumbersAsTheWindowDoes) {
+  const std::string payouts = std::string(PLIMORA_DATA_DIR) + "/numbers3-payouts.csv";
+  const Json popularity = Json::parse(Ok({"popularity", "--payouts", payouts, "--json"}));
+  std::map<std::string, double> index;
+  for (const auto& n : popularity["numbers"]) index[n["number"]] = n["index"].get<double>();
+
+  Ok({"generate", "-o", "a.plm", "--hundreds", "01", "--tens", "0123456789", "--ones", "7"});
+  const PatternList3 list = LoadDoc("a.plm").m_patterns;
+  ASSERT_EQ(list.size(), 20u);
+  const auto keys = [](const PatternList3& patterns) {
+    std::vector<std::string> out;
+    for (const Pattern3& p : patterns) out.push_back(PatternKey(p));
+    return out;
+  };
+  // By hand: the 5 smallest indexes, and every index up to 1.0, in list order.
+  std::vector<std::string> byIndex = keys(list);
+  std::stable_sort(byIndex.begin(), byIndex.end(),
+                   [&](const std::string& a, const std::string& b) { return index[a] < index[b]; });
+  const std::set<std::string> least(byIndex.begin(), byIndex.begin() + 5);
+  std::vector<std::string> leastInOrder;
+  std::vector<std::string> upToOne;
+  for (const std::string& k : keys(list)) {
+    if (least.contains(k)) leastInOrder.push_back(k);
+    if (index[k] <= 1.0) upToOne.push_back(k);
+  }
+  ASSERT_FALSE(upToOne.empty());
+  ASSERT_LT(upToOne.size(), list.size());
+
+  const Json kept = Json::parse(Ok({"filter", "a.plm", "--least-popular", "5", "--payouts",
+                                    payouts, "-o", "l.plm", "--json"}));
+  EXPECT_EQ(kept["patterns"], Json(leastInOrder));
+  EXPECT_GT(kept["returnPerYen"]["after"].get<double>(),
+            kept["returnPerYen"]["before"].get<double>());
+  EXPECT_EQ(kept["proposalBefore"]["patterns"], 20);
+  const Json dropped = Json::parse(Ok({"filter", "a.plm", "--avoid-popular", "1.0", "--payouts",
+                                       payouts, "-o", "d.plm", "--json"}));
+  EXPECT_EQ(dropped["patterns"], Json(upToOne));
+  const std::string text =
+      Ok({"filter", "a.plm", "--least-popular", "5", "--payouts", payouts, "-o", "t.plm"});
+  EXPECT_THAT(text, HasSubstr("人気の番号を除きました：20 パターン → 5 パターン　1 円あたりの期待払戻し "));
+  EXPECT_THAT(text, HasSubstr("20 口 = 20 組合せ → 5 口 = 5 組合せ：当選確率 2.0 % → 0.5 %"));
+  EXPECT_EQ(LoadDoc("a.plm").m_patterns, list) << "-o leaves the input alone";
+
+  // From the store once the payouts are imported; conditions cut first.
+  Ok({"db", "import", payouts});
+  const Json both = Json::parse(
+      Ok({"filter", "a.plm", "--sum", "8-10", "--least-popular", "1", "-o", "b.plm", "--json"}));
+  ASSERT_EQ(both["patterns"].size(), 1u);
+  const std::string k = both["patterns"][0];
+  EXPECT_THAT(k, ::testing::AnyOf("017", "027", "037", "107", "117", "127"));
+
+  Ok({"generate", "-o", "m.plm", "--tens", "12", "--ones", "3", "--bet", "mini"});
+  struct Refused {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } refused[] = {
+      {{"filter", "a.plm", "--least-popular", "20"}, 1, "plimora-cli: --least-popular 20: 1から19まで"},
+      {{"filter", "a.plm", "--avoid-popular", "0.01"}, 1, "plimora-cli: --avoid-popular 0.01: 0.05-20"},
+      {{"filter", "a.plm", "--avoid-popular", "0.1"}, 1, "すべてのパターンが除かれてしまいます。"},
+      {{"filter", "a.plm", "--avoid-popular", "1", "--least-popular", "3"}, 2, "--least-popular"},
+      {{"filter", "m.plm", "--least-popular", "1"}, 1, "ミニ"},
+      {{"--store", "none.sqlite", "filter", "a.plm", "--least-popular", "3"}, 1, "賞金と当選口数"},
+  };
+  const std::string before = ReadAll(Path("a.plm"));
+  for (const Refused& r : refused) {
+    const RunResult run = Run(r.args);
+    EXPECT_EQ(run.status, r.status) << ::testing::PrintToString(r.args) << run.err;
+    EXPECT_THAT(run.err, HasSubstr(r.message)) << ::testing::PrintToString(r.args);
+  }
+  EXPECT_EQ(ReadAll(Path("a.plm")), before);
+  EXPECT_FALSE(fs::exists(Path("none.sqlite")));
+}
+
+// audit with a document: how much of the player's own list the conditions keep, in patterns and
+// distinct combinations, beside the share of all 1,000 numbers.
+TEST_F(CliTest, AuditGivesTheListsOwnShare) {
+  Ok({"db", "import", std::string(PLIMORA_DATA_DIR) + "/numbers3-history.csv"});
+  Ok({"generate", "-o", "a.plm", "--hundreds", "123", "--tens", "123", "--ones", "123", "--bet",
+      "box"});
+  // Sums 4-5 keep 112 121 211 113 131 311 122 212 221: 9 of 24 patterns, 3 of 7 combinations.
+  const Json json = Json::parse(Ok({"audit", "a.plm", "--sum", "4-5", "--json"}));
+  EXPECT_EQ(json["list"], Json::parse(R"({"file":"a.plm","patterns":24,"kept":9,"share":0.375,
+                                          "combinations":7,"combinationsKept":3})"));
+  EXPECT_EQ(json["kept"], Json::parse(Ok({"audit", "--sum", "4-5", "--json"}))["kept"])
+      << "the share of all numbers stays";
+  EXPECT_THAT(Ok({"audit", "a.plm", "--sum", "4-5"}),
+              HasSubstr("\nyour list       9 / 24 patterns (37.5%), 3 / 7 combinations kept\n"));
+  EXPECT_TRUE(Json::parse(Ok({"audit", "--sum", "4-5", "--json"}))["list"].is_null());
+  Ok({"bet", "a.plm", "mini"});
+  const RunResult mini = Run({"audit", "a.plm", "--sum", "4-5"});
+  EXPECT_EQ(mini.status, 1);
+  EXPECT_THAT(mini.err, HasSubstr(msg::kFilterNotForMini));
+}
+
+// What a newcomer met: quiet commands, values refused without saying what is allowed, a
+// documented spelling refused.
+TEST_F(CliTest, CommandsSayWhatTheyDidAndWhatIsAllowed) {
+  // db add says what it added; a draw held with the same number only gains its prizes or date.
+  EXPECT_EQ(Ok({"db", "add", "7114", "123", "--date", "2026-11-13"}),
+            "追加しました：第 7114 回 123（Numbers3DB.dat）\n");
+  EXPECT_EQ(Ok({"db", "add", "7114", "123", "--date", "2026-11-14"}),
+            "第 7114 回の賞金・日付を保存しました（./plimora.sqlite）\n");
+  Ok({"db", "add", "7115", "456"});
+  // db list shows the dates the store holds.
+  EXPECT_EQ(Ok({"db", "list", "--last", "2"}), "7114 123 2026-11-14\n7115 456\n");
+  EXPECT_EQ(Json::parse(Ok({"db", "list", "--last", "2", "--json"}))["dates"],
+            Json::parse(R"(["2026-11-14",null])"));
+
+  // --kind in either case, as for the other letters.
+  Ok({"generate", "-o", "a.plm", "--hundreds", "12", "--tens", "12", "--ones", "3"});
+  EXPECT_EQ(Json::parse(Ok({"filter", "a.plm", "--kind", "SINGLE", "-o", "b.plm",
+                            "--json"}))["patterns"],
+            Json::parse(R"(["123","213"])"));
+  EXPECT_EQ(Json::parse(Ok({"generate", "-o", "t.plm", "--hundreds", "12", "--tens", "12", "--ones",
+                            "12", "--kind", "Triple", "--json"}))["patterns"],
+            Json::parse(R"(["111","222"])"));
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"db", "add", "7116", "12"},
+       1,
+       "数字が正しく入力されていません。\nplimora-cli: WIN 12: 3桁の数字（000から999）\n"},
+      {{"backtest", "patterns", "--count", "5", "--targets", "-5"},
+       2,
+       "--targets -5: 開催回の範囲 A-B（例：7000-7114）か 1 回だけの A を、1 以上の整数で"},
+      {{"audit", "--sum", "9", "--targets", "7000-x"}, 2, "--targets 7000-x: 開催回の範囲 A-B"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args);
+    EXPECT_THAT(r.err, HasSubstr(c.message)) << ::testing::PrintToString(c.args);
+    EXPECT_THAT(r.err, ::testing::Not(HasSubstr("not a valid number")));
+  }
+  EXPECT_EQ(CountLines(Ok({"db", "list"})), 2u);
+}
+
+// print-settings writes two files: it names the document once saved and the settings file
+// before changing it, so a settings file that cannot be written leaves both said.
+TEST_F(CliTest, PrintSettingsNamesEachFileItChanges) {
+  SheetDocument(0, 3).SaveFile(Path("a.plm").string());
+  WriteAll(Path("s.ini"), "[PS]\nNKU=5\n");
+  fs::permissions(Path("s.ini"), fs::perms::owner_read | fs::perms::group_read);
+  const RunResult r = Run({"print-settings", "a.plm", "--settings", "s.ini", "--NKU", "9"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_THAT(r.out, HasSubstr("保存しました：a.plm（文書）\n"
+                               "新しい文書の印刷設定として設定ファイル s.ini も書き換えます。\n"));
+  EXPECT_THAT(r.err, HasSubstr("s.ini"));
+  EXPECT_EQ(LoadDoc("a.plm").NKU, 9);
+  EXPECT_EQ(ReadAll(Path("s.ini")), "[PS]\nNKU=5\n");
+
+  // Every key the command takes is defined in its help, and K reduction in generate's.
+  const std::string help = Ok({"print-settings", "--help"});
+  for (const char* key : {"PTY", "PPX", "PPY", "BKU", "NKU", "BKE", "NKE", "BIN"}) {
+    EXPECT_THAT(help, ::testing::ContainsRegex(std::string("\n  ") + key + "  [a-z0-9]")) << key;
+  }
+  EXPECT_THAT(Ok({"generate", "--help"}), HasSubstr("K削減 (K reduction)"));
+}
+
+// The README's week of play, run line by line as written from a folder holding the shipped
+// files in data/: the results host in the settings file is a server on 127.0.0.1 that gives the
+// two draws recorded, the first won by the list.
+TEST_F(CliTest, TheReadmeWeekOfPlayRunsAsWritten) {
+  const std::string readme = ReadAll(fs::path(PLIMORA_DATA_DIR) / ".." / "README.md");
+  const size_t section = readme.find("\n### A week of play\n");
+  ASSERT_NE(section, std::string::npos);
+  const size_t open = readme.find("```sh\n", section);
+  const size_t close = readme.find("```\n", open + 6);
+  ASSERT_NE(close, std::string::npos);
+  std::vector<std::vector<std::string>> commands;
+  std::istringstream lines(readme.substr(open + 6, close - open - 6));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+    ASSERT_EQ(args.front(), "plimora-cli") << line;
+    args.erase(args.begin());
+    commands.push_back(args);
+  }
+  ASSERT_GE(commands.size(), 8u);
+
+  fs::create_directories(Path("data"));
+  for (const char* name : {"numbers3-history.csv", "numbers3-payouts.csv"}) {
+    fs::copy_file(fs::path(PLIMORA_DATA_DIR) / name, Path("data") / name);
+  }
+  ResultServer server;
+  fs::create_directories(Path("config/plimora"));
+  WriteAll(Path("config/plimora/plimorasys.ini"), "[DL]\nresultsHost=" + server.Host() + "\n");
+
+  std::map<std::string, std::string> said;  // the output of each command word pair
+  std::set<std::string> steps;
+  for (const auto& args : commands) {
+    const std::string step = args[0] + (args.size() > 1 && args[0] == "db" ? " " + args[1] : "") +
+                             (args[0] == "ledger" ? " " + args[1] : "");
+    if (step == "db update") {
+      // The draws come out: the first one is a number of the list recorded.
+      const Document bought = LoadDoc("week.plm");
+      ASSERT_FALSE(bought.m_patterns.empty());
+      server.AddDraw("7114", PatternKey(bought.m_patterns.front()),
+                     {"90,000円", "15,000円", "52,500円", "7,500円", "9,000円"});
+      server.AddDraw("7115", "000", {"90,000円", "該当なし", "該当なし", "該当なし", "9,000円"});
+    }
+    const RunResult r = Run(args);
+    ASSERT_EQ(r.status, 0) << ::testing::PrintToString(args) << "\n" << r.err;
+    said[step] += r.out;
+    steps.insert(step);
+  }
+  // import → list → cut → avoid popular → record → update → judge → claim.
+  for (const char* step : {"db import", "generate", "filter", "ledger add", "db update",
+                           "ledger judge", "ledger claim"}) {
+    EXPECT_TRUE(steps.contains(step)) << step;
+  }
+  EXPECT_THAT(said["generate"], HasSubstr("口 = "));
+  EXPECT_THAT(said["filter"], HasSubstr(" → "));
+  EXPECT_THAT(said["filter"], HasSubstr("人気の番号を除きました"));
+  EXPECT_EQ(said["db update"].substr(0, 8),
+            "7114 " + PatternKey(LoadDoc("week.plm").m_patterns.front()));
+  EXPECT_THAT(said["ledger judge"], HasSubstr("第7114回 ボックス"));
+  const Json summary = Json::parse(Ok({"ledger", "summary", "--json"}));
+  EXPECT_EQ(summary["won"], 15000);
+  EXPECT_TRUE(summary["unclaimed"].empty()) << "claimed";
 }
 
 }  // namespace
