@@ -2778,7 +2778,7 @@ TEST_F(CliTest, EveryCommandThatPrintsOrChangesAListSaysWhatItBuys) {
     std::vector<std::string> asJson = c.args;
     std::replace(asJson.begin(), asJson.end(), std::string("a.plm"), std::string("j.plm"));
     asJson.push_back("--json");
-    const Json json = Json::parse(Ok(asJson));
+    Json json = Json::parse(Ok(asJson));
     const std::string text = Ok(c.args);
     const Document after = LoadDoc("a.plm");
     const ProposalSummary was = SummariseDocumentList(before);
@@ -2814,7 +2814,7 @@ TEST_F(CliTest, ABoxListWithoutKReductionSaysWhatItsRepeatsCost) {
   const std::vector<std::string> args = {"generate", "-o",     "a.plm", "--hundreds", "123",
                                          "--tens",   "123",    "--ones", "123",      "--bet",
                                          "box",      "--json"};
-  const Json json = Json::parse(Ok(args));
+  Json json = Json::parse(Ok(args));
   // 123 in six orders, 112 … 332 in three each: 24 patterns, 7 combinations.
   EXPECT_EQ(json["countAfter"], 24);
   EXPECT_EQ(json["combinations"], 7);
@@ -2836,7 +2836,7 @@ TEST_F(CliTest, ABoxListWithoutKReductionSaysWhatItsRepeatsCost) {
 // gives), or those up to an index, kept in their order; the return per yen before and after.
 TEST_F(CliTest, FilterDropsPopularNumbersAsTheWindowDoes) {
   const std::string payouts = std::string(PLIMORA_DATA_DIR) + "/numbers3-payouts.csv";
-  const Json popularity = Json::parse(Ok({"popularity", "--payouts", payouts, "--json"}));
+  Json popularity = Json::parse(Ok({"popularity", "--payouts", payouts, "--json"}));
   std::map<std::string, double> index;
   for (const auto& n : popularity["numbers"]) index[n["number"]] = n["index"].get<double>();
 
@@ -2862,13 +2862,13 @@ TEST_F(CliTest, FilterDropsPopularNumbersAsTheWindowDoes) {
   ASSERT_FALSE(upToOne.empty());
   ASSERT_LT(upToOne.size(), list.size());
 
-  const Json kept = Json::parse(Ok({"filter", "a.plm", "--least-popular", "5", "--payouts",
+  Json kept = Json::parse(Ok({"filter", "a.plm", "--least-popular", "5", "--payouts",
                                     payouts, "-o", "l.plm", "--json"}));
   EXPECT_EQ(kept["patterns"], Json(leastInOrder));
   EXPECT_GT(kept["returnPerYen"]["after"].get<double>(),
             kept["returnPerYen"]["before"].get<double>());
   EXPECT_EQ(kept["proposalBefore"]["patterns"], 20);
-  const Json dropped = Json::parse(Ok({"filter", "a.plm", "--avoid-popular", "1.0", "--payouts",
+  Json dropped = Json::parse(Ok({"filter", "a.plm", "--avoid-popular", "1.0", "--payouts",
                                        payouts, "-o", "d.plm", "--json"}));
   EXPECT_EQ(dropped["patterns"], Json(upToOne));
   const std::string text =
@@ -2879,7 +2879,7 @@ TEST_F(CliTest, FilterDropsPopularNumbersAsTheWindowDoes) {
 
   // From the store once the payouts are imported; conditions cut first.
   Ok({"db", "import", payouts});
-  const Json both = Json::parse(
+  Json both = Json::parse(
       Ok({"filter", "a.plm", "--sum", "8-10", "--least-popular", "1", "-o", "b.plm", "--json"}));
   ASSERT_EQ(both["patterns"].size(), 1u);
   const std::string k = both["patterns"][0];
@@ -2915,7 +2915,7 @@ TEST_F(CliTest, AuditGivesTheListsOwnShare) {
   Ok({"generate", "-o", "a.plm", "--hundreds", "123", "--tens", "123", "--ones", "123", "--bet",
       "box"});
   // Sums 4-5 keep 112 121 211 113 131 311 122 212 221: 9 of 24 patterns, 3 of 7 combinations.
-  const Json json = Json::parse(Ok({"audit", "a.plm", "--sum", "4-5", "--json"}));
+  Json json = Json::parse(Ok({"audit", "a.plm", "--sum", "4-5", "--json"}));
   EXPECT_EQ(json["list"], Json::parse(R"({"file":"a.plm","patterns":24,"kept":9,"share":0.375,
                                           "combinations":7,"combinationsKept":3})"));
   EXPECT_EQ(json["kept"], Json::parse(Ok({"audit", "--sum", "4-5", "--json"}))["kept"])
@@ -3056,7 +3056,7 @@ TEST_F(CliTest, TheReadmeWeekOfPlayRunsAsWritten) {
   EXPECT_EQ(said["db update"].substr(0, 8),
             "7114 " + PatternKey(LoadDoc("week.plm").m_patterns.front()));
   EXPECT_THAT(said["ledger judge"], HasSubstr("第7114回 ボックス"));
-  const Json summary = Json::parse(Ok({"ledger", "summary", "--json"}));
+  Json summary = Json::parse(Ok({"ledger", "summary", "--json"}));
   EXPECT_EQ(summary["won"], 15000);
   EXPECT_TRUE(summary["unclaimed"].empty()) << "claimed";
 }
