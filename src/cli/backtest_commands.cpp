@@ -41,8 +41,9 @@ double ParseAvoidIndex(const std::string& text, int32_t betType) {
 std::array<int, 2> ParseTargets(const std::string& text) {
   // Draw numbers are whole numbers from 1: a leading minus is a mistyped range, not a value.
   const auto draw = [&text](const std::string& part) {
-    const bool digits = !part.empty() && part.size() <= 9 && part[0] >= '1' && part[0] <= '9' &&
-                        std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !part.empty() && part.size() <= 9 && part[0] >= '1' && part[0] <= '9' &&
+        std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits) throw UsageError(FillMessage(text::kTargetsAllowed, {text}));
     return std::stoi(part);
   };
@@ -91,7 +92,6 @@ BacktestRequest CommonRequest(const ParsedArgs& args, const Context& context) {
   return request;
 }
 
-
 std::string Percent(double value) { return std::isnan(value) ? "-" : Fixed(value, 1) + "%"; }
 
 Json Number(double value) { return std::isnan(value) ? Json(nullptr) : Json(value); }
@@ -122,14 +122,14 @@ void Print(const BacktestReport& report, bool json, bool priced, uint64_t seed, 
               {"lastTarget", report.targets.empty() ? "" : report.targets.back().drawNumber},
               {"seed", seed}});
     if (s.narrowed) {
-      out["avoidPopular"] = {{"maxIndex", avoidIndex},
-                             {"hits", s.narrowedHits},
-                             {"expectedHits", s.narrowedExpectedHits},
-                             {"cost", money(s.narrowedCost)},
-                             {"won", money(s.narrowedWon)},
-                             {"returnRate", priced ? Number(s.narrowedReturnRate) : Json(nullptr)},
-                             {"returnRatio",
-                              priced ? Number(s.narrowedReturnRate / 100.0) : Json(nullptr)}};
+      out["avoidPopular"] = {
+          {"maxIndex", avoidIndex},
+          {"hits", s.narrowedHits},
+          {"expectedHits", s.narrowedExpectedHits},
+          {"cost", money(s.narrowedCost)},
+          {"won", money(s.narrowedWon)},
+          {"returnRate", priced ? Number(s.narrowedReturnRate) : Json(nullptr)},
+          {"returnRatio", priced ? Number(s.narrowedReturnRate / 100.0) : Json(nullptr)}};
     }
     PrintJson(out);
     return;
@@ -241,8 +241,8 @@ void Patterns(const ParsedArgs& args, const Context& context) {
   "  --threads N       worker threads (default: one per core; the result is the same)\n"       \
   "  --json            print "                                                                 \
   "{\"targets\",\"hits\",\"expectedHits\",\"ratio\",\"pValue\",\"cost\",\n"                    \
-  "                    \"won\",\"net\",\"returnRate\",\"returnRatio\",\"randomWon\",\n"          \
-  "                    \"pricedTargets\",...}; returnRate in percent, returnRatio won/cost\n"   \
+  "                    \"won\",\"net\",\"returnRate\",\"returnRatio\",\"randomWon\",\n"        \
+  "                    \"pricedTargets\",...}; returnRate in percent, returnRatio won/cost\n"  \
   "  --csv OUT.csv     one row per target draw (UTF-8, LF)\n"
 
 constexpr Command kCommands[] = {

@@ -63,7 +63,8 @@ inline constexpr const char* kInternalError =
 
 /// --targets given something other than a draw range (%1 the value).
 inline constexpr const char* kTargetsAllowed =
-    "--targets %1: 開催回の範囲 A-B（例：7000-7114）か 1 回だけの A を、1 以上の整数で指定してください。";
+    "--targets %1: 開催回の範囲 A-B（例：7000-7114）か 1 回だけの A を、1 "
+    "以上の整数で指定してください。";
 
 /// db add's line on success: %1 the draw, %2 the winning number, %3 the database.
 inline constexpr const char* kDrawAdded = "追加しました：第 %1 回 %2（%3）";

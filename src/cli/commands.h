@@ -94,17 +94,17 @@ ExclusionOptions ParseExclusions(const ParsedArgs& args);
   "  --spread A-B       largest digit minus smallest, from A to B (0-9)\n"         \
   "  --kind LIST        single (all different), double, triple\n"
 /// What every command that prints or changes a list says after it, in its help text.
-#define PLIMORA_LIST_OUTPUT_HELP                                                                 \
-  "Prints the numbered pattern lines, then the proposal line: the patterns (口) and the\n"         \
-  "distinct combinations they buy (a box list may buy one combination several times), the\n"     \
-  "chance that one of them wins in the next draw beside as many random combinations, and\n"      \
-  "the cost in yen (200 yen a unit, times the units per pattern the document prints: NKU\n"      \
-  "when BKU is 1, see print-settings), e.g.\n"                                                  \
-  "  20 口 = 20 組合せ：当選確率 2.0 %（無作為の 20 組合せと同じ）、代金 4,000 円\n"              \
-  "With --json {\"betType\":…,\"patterns\":[\"012\",…],\"countBefore\":n,\"countAfter\":n,\n"     \
-  "\"combinations\":n,\"proposal\":{\"patterns\":n,\"bets\":n,\"chance\":x,\"randomChance\":x,\n"  \
-  "\"units\":n,\"cost\":n}}: countBefore and countAfter count patterns, combinations the\n"        \
-  "distinct combinations. A command that cuts the list also says it before -> after, e.g.\n"     \
+#define PLIMORA_LIST_OUTPUT_HELP                                                                              \
+  "Prints the numbered pattern lines, then the proposal line: the patterns (口) and the\n"                   \
+  "distinct combinations they buy (a box list may buy one combination several times), the\n"                  \
+  "chance that one of them wins in the next draw beside as many random combinations, and\n"                   \
+  "the cost in yen (200 yen a unit, times the units per pattern the document prints: NKU\n"                   \
+  "when BKU is 1, see print-settings), e.g.\n"                                                                \
+  "  20 口 = 20 組合せ：当選確率 2.0 %（無作為の 20 組合せと同じ）、代金 4,000 円\n" \
+  "With --json {\"betType\":…,\"patterns\":[\"012\",…],\"countBefore\":n,\"countAfter\":n,\n"             \
+  "\"combinations\":n,\"proposal\":{\"patterns\":n,\"bets\":n,\"chance\":x,\"randomChance\":x,\n"             \
+  "\"units\":n,\"cost\":n}}: countBefore and countAfter count patterns, combinations the\n"                   \
+  "distinct combinations. A command that cuts the list also says it before -> after, e.g.\n"                  \
   "  62 口 = 38 組合せ → 27 口 = 15 組合せ：当選確率 17.4 % → 6.9 %、代金 12,400 円 → 5,400 円\n"
 /// The CONDITIONS options given; a bad value is refused naming its option and what it takes.
 Conditions ParseConditions(const ParsedArgs& args);

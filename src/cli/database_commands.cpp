@@ -323,7 +323,8 @@ constexpr Command kCommands[] = {
      "\n"
      "Prints \"draw winning\" per line in stored order, with the draw's date where the store\n"
      "beside the database holds it (\"7105 110 2026-11-02\"), or {\"draws\":[[\"1745\",\"123\"],\n"
-     "...],\"dates\":[\"2002-01-07\"|null,...]}. --last N (1 or more) prints only the last N rows. A database that is missing or empty\n"
+     "...],\"dates\":[\"2002-01-07\"|null,...]}. --last N (1 or more) prints only the last N rows. "
+     "A database that is missing or empty\n"
      "is named on standard error with the commands that fill it; nothing is created.\n",
      kListOptions, List},
     {"add", "add a draw",
@@ -333,7 +334,8 @@ constexpr Command kCommands[] = {
      "DRAW is a whole number from 1, WIN three digits (000-999, e.g. 012). --prizes keeps the\n"
      "draw's five prizes per unit in yen (straight, box, set-straight, set-box, mini; - or\n"
      "empty for a kind not sold) and --date its date in the store beside the database,\n"
-     "replacing what it held; for a draw already held with WIN only these are kept. Prints the draw added (or that only\n"
+     "replacing what it held; for a draw already held with WIN only these are kept. Prints the "
+     "draw added (or that only\n"
      "its prizes and date were kept); --json prints {\"drawNumber\":…,\"winningNumber\":…,\n"
      "\"added\":b}.\n",
      kAddOptions, Add},

@@ -10,10 +10,10 @@
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "core/backtest/proposal_summary.h"
 #include "core/fairness/audit.h"
 #include "core/fairness/fairness.h"
 #include "core/fairness/theory.h"
-#include "core/backtest/proposal_summary.h"
 #include "core/workbench/messages.h"
 
 namespace plimora::cli {
@@ -256,12 +256,10 @@ void Audit(const ParsedArgs& args, const Context& context) {
         length == 0 ? std::nan("") : static_cast<double>(kept.size()) / static_cast<double>(length);
     const int combinations = DistinctBets(doc->m_patterns, doc->m_nBetType);
     const int combinationsKept = DistinctBets(kept, doc->m_nBetType);
-    listJson = {{"file", args.positionals[0]},
-                {"patterns", length},
-                {"kept", kept.size()},
-                {"share", length == 0 ? Json(nullptr) : Json(share)},
-                {"combinations", combinations},
-                {"combinationsKept", combinationsKept}};
+    listJson = {
+        {"file", args.positionals[0]},  {"patterns", length},
+        {"kept", kept.size()},          {"share", length == 0 ? Json(nullptr) : Json(share)},
+        {"combinations", combinations}, {"combinationsKept", combinationsKept}};
     listText = "your list       " + std::to_string(kept.size()) + " / " + std::to_string(length) +
                " patterns (" + (length == 0 ? std::string("-") : Fixed(share * 100, 1) + "%") +
                "), " + std::to_string(combinationsKept) + " / " + std::to_string(combinations) +
@@ -282,8 +280,8 @@ void Audit(const ParsedArgs& args, const Context& context) {
     return;
   }
   PrintText("targets         " + RangeText(run) + "\nkept numbers    " +
-            std::to_string(audit.kept) + " / 1000 (" + Fixed(audit.share * 100, 1) +
-            "%)\n" + listText + "winners kept    " + std::to_string(audit.winnersKept) + " (chance keeps " +
+            std::to_string(audit.kept) + " / 1000 (" + Fixed(audit.share * 100, 1) + "%)\n" +
+            listText + "winners kept    " + std::to_string(audit.winnersKept) + " (chance keeps " +
             Fixed(audit.expected, 1) + ")\nratio           " +
             (hasRatio ? Fixed(audit.ratio, 3) : std::string("-")) + "\np-value         " +
             PValueText(audit.pValue) + " (P of keeping as many or more by chance)\n" +

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/backtest/proposal_summary.h"
 #include "core/database/draw_csv.h"
 #include "core/database/draw_database.h"
-#include "core/backtest/proposal_summary.h"
 #include "core/database/result_download.h"
 #include "core/workbench/document.h"
 #include "core/workbench/lottery.h"

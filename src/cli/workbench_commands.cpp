@@ -137,7 +137,8 @@ void Generate(const ParsedArgs& args, const Context& context) {
     const int repeats = RepeatedCombinations(doc.m_patterns);
     const int64_t cost = kUnitPrice * doc.UnitsPerPattern() * repeats;
     if (repeats > 0) {
-      notes.lines = FillMessage(text::kBoxRepeats, {std::to_string(repeats), FormatAmount(cost)}) + "\n";
+      notes.lines =
+          FillMessage(text::kBoxRepeats, {std::to_string(repeats), FormatAmount(cost)}) + "\n";
     }
     notes.json["repeats"] = {{"patterns", repeats}, {"cost", cost}};
   }
@@ -253,10 +254,10 @@ void AvoidPopularNumbers(Document& doc, const ParsedArgs& args, const Context& c
   } catch (const PopularityError& e) {
     throw Refusal(e.what());
   }
-  const AvoidPopularResult result =
-      AvoidPopular(report, bet, doc.m_patterns,
-                   indexText ? AvoidPopularMode::DropAboveIndex : AvoidPopularMode::KeepLeastPopular,
-                   count, maxIndex);
+  const AvoidPopularResult result = AvoidPopular(
+      report, bet, doc.m_patterns,
+      indexText ? AvoidPopularMode::DropAboveIndex : AvoidPopularMode::KeepLeastPopular, count,
+      maxIndex);
   if (result.error && countText && doc.m_patterns.size() >= 2 &&
       *result.error != msg::popularity::kNothingLeft) {
     RefuseOption(*result.error, "--least-popular", *countText,
@@ -555,8 +556,8 @@ constexpr Command kCommands[] = {
      "how many patterns repeat a combination and what they cost.\n"
      "--add-to continues IN.plm in add mode: its lists and count before reduction are kept and\n"
      "the new patterns appended. CONDITIONS (as filter's) keep only the new patterns that meet\n"
-     "them.\n" PLIMORA_LIST_OUTPUT_HELP
-     "generate's JSON adds, for a box list without K削減, \"repeats\":{\"patterns\":n,\"cost\":n}.\n",
+     "them.\n" PLIMORA_LIST_OUTPUT_HELP "generate's JSON adds, for a box list without K削減, "
+                                        "\"repeats\":{\"patterns\":n,\"cost\":n}.\n",
      kGenerateOptions, Generate},
     {"show", "print a document",
      "usage: plimora-cli show FILE.plm [--json]\n"

@@ -205,8 +205,9 @@ TEST_F(CliTest, BoxWithKReductionKeepsOneOrderingOfEachCombination) {
                                "--ones", kAll, "--bet", "box", "--k-reduce"});
   // The 210 pattern lines, then what they buy.
   EXPECT_EQ(CountLines(text), 211u);
-  EXPECT_THAT(text, ::testing::EndsWith("\n210 口 = 210 組合せ：当選確率 99.0 %（無作為の 210 組合せと同じ）、"
-                                        "代金 42,000 円\n"));
+  EXPECT_THAT(text, ::testing::EndsWith(
+                        "\n210 口 = 210 組合せ：当選確率 99.0 %（無作為の 210 組合せと同じ）、"
+                        "代金 42,000 円\n"));
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_THAT(text, ::testing::StartsWith("00001:   [ "));
 
@@ -2763,8 +2764,10 @@ TEST_F(CliTest, EveryCommandThatPrintsOrChangesAListSaysWhatItBuys) {
     std::vector<std::string> args;
     bool cuts;
   } cases[] = {
-      {"generate", {"generate", "-o", "a.plm", "--hundreds", "1234", "--tens", "1234", "--ones",
-                    "1234", "--bet", "box"}, false},
+      {"generate",
+       {"generate", "-o", "a.plm", "--hundreds", "1234", "--tens", "1234", "--ones", "1234",
+        "--bet", "box"},
+       false},
       {"show", {"show", "a.plm"}, false},
       {"filter", {"filter", "a.plm", "--sum", "5-8"}, true},
       {"extract", {"extract", "a.plm", "--count", "9", "--seed", "2"}, true},
@@ -2811,9 +2814,9 @@ TEST_F(CliTest, EveryCommandThatPrintsOrChangesAListSaysWhatItBuys) {
 // A box list without K reduction buys combinations again: generate says how many patterns
 // repeat one and what they cost; with K reduction there is nothing to say.
 TEST_F(CliTest, ABoxListWithoutKReductionSaysWhatItsRepeatsCost) {
-  const std::vector<std::string> args = {"generate", "-o",     "a.plm", "--hundreds", "123",
-                                         "--tens",   "123",    "--ones", "123",      "--bet",
-                                         "box",      "--json"};
+  const std::vector<std::string> args = {"generate", "-o",     "a.plm", "--hundreds",
+                                         "123",      "--tens", "123",   "--ones",
+                                         "123",      "--bet",  "box",   "--json"};
   Json json = Json::parse(Ok(args));
   // 123 in six orders, 112 … 332 in three each: 24 patterns, 7 combinations.
   EXPECT_EQ(json["countAfter"], 24);
@@ -2862,18 +2865,19 @@ TEST_F(CliTest, FilterDropsPopularNumbersAsTheWindowDoes) {
   ASSERT_FALSE(upToOne.empty());
   ASSERT_LT(upToOne.size(), list.size());
 
-  Json kept = Json::parse(Ok({"filter", "a.plm", "--least-popular", "5", "--payouts",
-                                    payouts, "-o", "l.plm", "--json"}));
+  Json kept = Json::parse(Ok(
+      {"filter", "a.plm", "--least-popular", "5", "--payouts", payouts, "-o", "l.plm", "--json"}));
   EXPECT_EQ(kept["patterns"], Json(leastInOrder));
   EXPECT_GT(kept["returnPerYen"]["after"].get<double>(),
             kept["returnPerYen"]["before"].get<double>());
   EXPECT_EQ(kept["proposalBefore"]["patterns"], 20);
-  Json dropped = Json::parse(Ok({"filter", "a.plm", "--avoid-popular", "1.0", "--payouts",
-                                       payouts, "-o", "d.plm", "--json"}));
+  Json dropped = Json::parse(Ok({"filter", "a.plm", "--avoid-popular", "1.0", "--payouts", payouts,
+                                 "-o", "d.plm", "--json"}));
   EXPECT_EQ(dropped["patterns"], Json(upToOne));
   const std::string text =
       Ok({"filter", "a.plm", "--least-popular", "5", "--payouts", payouts, "-o", "t.plm"});
-  EXPECT_THAT(text, HasSubstr("人気の番号を除きました：20 パターン → 5 パターン　1 円あたりの期待払戻し "));
+  EXPECT_THAT(
+      text, HasSubstr("人気の番号を除きました：20 パターン → 5 パターン　1 円あたりの期待払戻し "));
   EXPECT_THAT(text, HasSubstr("20 口 = 20 組合せ → 5 口 = 5 組合せ：当選確率 2.0 % → 0.5 %"));
   EXPECT_EQ(LoadDoc("a.plm").m_patterns, list) << "-o leaves the input alone";
 
@@ -2891,8 +2895,12 @@ TEST_F(CliTest, FilterDropsPopularNumbersAsTheWindowDoes) {
     int status;
     const char* message;
   } refused[] = {
-      {{"filter", "a.plm", "--least-popular", "20"}, 1, "plimora-cli: --least-popular 20: 1から19まで"},
-      {{"filter", "a.plm", "--avoid-popular", "0.01"}, 1, "plimora-cli: --avoid-popular 0.01: 0.05-20"},
+      {{"filter", "a.plm", "--least-popular", "20"},
+       1,
+       "plimora-cli: --least-popular 20: 1から19まで"},
+      {{"filter", "a.plm", "--avoid-popular", "0.01"},
+       1,
+       "plimora-cli: --avoid-popular 0.01: 0.05-20"},
       {{"filter", "a.plm", "--avoid-popular", "0.1"}, 1, "すべてのパターンが除かれてしまいます。"},
       {{"filter", "a.plm", "--avoid-popular", "1", "--least-popular", "3"}, 2, "--least-popular"},
       {{"filter", "m.plm", "--least-popular", "1"}, 1, "ミニ"},
@@ -2945,9 +2953,9 @@ TEST_F(CliTest, CommandsSayWhatTheyDidAndWhatIsAllowed) {
 
   // --kind in either case, as for the other letters.
   Ok({"generate", "-o", "a.plm", "--hundreds", "12", "--tens", "12", "--ones", "3"});
-  EXPECT_EQ(Json::parse(Ok({"filter", "a.plm", "--kind", "SINGLE", "-o", "b.plm",
-                            "--json"}))["patterns"],
-            Json::parse(R"(["123","213"])"));
+  EXPECT_EQ(
+      Json::parse(Ok({"filter", "a.plm", "--kind", "SINGLE", "-o", "b.plm", "--json"}))["patterns"],
+      Json::parse(R"(["123","213"])"));
   EXPECT_EQ(Json::parse(Ok({"generate", "-o", "t.plm", "--hundreds", "12", "--tens", "12", "--ones",
                             "12", "--kind", "Triple", "--json"}))["patterns"],
             Json::parse(R"(["111","222"])"));

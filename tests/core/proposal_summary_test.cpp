@@ -1,11 +1,13 @@
 #include "core/backtest/proposal_summary.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/backtest/chance.h"
+#include "core/workbench/document.h"
 
 namespace plimora {
 namespace {
@@ -83,6 +85,51 @@ TEST(ProposalSummaryTest, StraightPatternsCombineTheDigitsOfEachPosition) {
   // hundreds 1 and 2, tens 3, ones 4 and 5 (10 × position + digit, in any order)
   EXPECT_EQ(StraightPatterns({1, 24, 13, 25, 2}), Patterns({134, 135, 234, 235}));
   EXPECT_TRUE(StraightPatterns({1, 13}).empty()) << "no ones digit, no pattern";
+}
+
+// A document's active list: the mini list under mini, the units its mark sheet prints, and the
+// cost of every unit of every pattern.
+TEST(ProposalSummaryTest, DocumentListCountsItsUnitsAndCost) {
+  Document doc;
+  doc.m_nBetType = BET_BOX;
+  doc.m_patterns = Patterns({123, 132, 456});
+  ProposalSummary s = SummariseDocumentList(doc);
+  EXPECT_EQ(s.patterns, 3);
+  EXPECT_EQ(s.bets, 2);
+  EXPECT_EQ(s.units, 1);
+  EXPECT_EQ(s.cost, 600);
+  EXPECT_EQ(FormatListSummary(s),
+            "3 口 = 2 組合せ：当選確率 1.2 %（無作為の 2 組合せなら 0.9 %）、代金 600 円");
+  doc.BKU = 1;
+  doc.NKU = 3;
+  s = SummariseDocumentList(doc);
+  EXPECT_EQ(s.units, 3);
+  EXPECT_EQ(s.cost, 1800);
+  EXPECT_THAT(FormatListSummary(s), testing::EndsWith("、代金 1,800 円（各 3 口）"));
+  doc.NKU = 5;
+  doc.BKU = 0;
+  EXPECT_EQ(SummariseDocumentList(doc).units, 1) << "units only while the sheet prints them";
+
+  // Under mini the mini list is what is bought: two endings, the 3-digit list left aside.
+  doc.m_nBetType = BET_MINI;
+  doc.m_miniPatterns = {{2, 3}, {5, 6}};
+  s = SummariseDocumentList(doc);
+  EXPECT_EQ(s.patterns, 2);
+  EXPECT_EQ(s.bets, 2);
+  EXPECT_DOUBLE_EQ(s.chance, 0.02);
+  EXPECT_EQ(s.cost, 400);
+}
+
+TEST(ProposalSummaryTest, RepeatedCombinationsAndTheCutBeforeAfter) {
+  // 123 in three orders, 112 twice, 456 once: three patterns only buy a combination again.
+  EXPECT_EQ(RepeatedCombinations(Patterns({123, 321, 112, 456, 121, 213})), 3);
+  EXPECT_EQ(RepeatedCombinations(Patterns({123, 456})), 0);
+  EXPECT_EQ(RepeatedCombinations({}), 0);
+
+  const ProposalSummary before = SummariseProposal(Patterns({123, 321, 456, 789}), BET_BOX);
+  const ProposalSummary after = SummariseProposal(Patterns({123}), BET_BOX);
+  EXPECT_EQ(FormatCutSummary(before, after),
+            "4 口 = 3 組合せ → 1 口 = 1 組合せ：当選確率 1.8 % → 0.6 %、代金 800 円 → 200 円");
 }
 
 }  // namespace

@@ -157,11 +157,11 @@ std::string FormatListSummary(const ProposalSummary& summary) {
 }
 
 std::string FormatCutSummary(const ProposalSummary& before, const ProposalSummary& after) {
-  return FillMessage(msg::backtest::kCutSummaryFmt,
-                     {std::to_string(before.patterns), std::to_string(before.bets),
-                      std::to_string(after.patterns), std::to_string(after.bets),
-                      Percent(before.chance), Percent(after.chance), FormatAmount(before.cost),
-                      FormatAmount(after.cost)});
+  return FillMessage(
+      msg::backtest::kCutSummaryFmt,
+      {std::to_string(before.patterns), std::to_string(before.bets), std::to_string(after.patterns),
+       std::to_string(after.bets), Percent(before.chance), Percent(after.chance),
+       FormatAmount(before.cost), FormatAmount(after.cost)});
 }
 
 }  // namespace plimora
