@@ -176,13 +176,8 @@ void Add(const ParsedArgs& args, const Context& context) {
   const int64_t cost = written.Cost();
   // Warned, never refused: the player decides what to spend.
   try {
-    if (const int64_t budget = ledger.MonthlyBudget(); budget > 0) {
-      const int64_t spent = SpentInMonth(ledger.Entries(), day);
-      if (spent > budget) {
-        PrintError("plimora-cli: " +
-                   FillMessage(m::kOverBudgetFmt,
-                               {day.substr(0, 7), FormatAmount(spent), FormatAmount(budget)}));
-      }
+    if (const auto over = OverBudgetWarning(ledger.Entries(), ledger.MonthlyBudget(), day)) {
+      PrintError("plimora-cli: " + *over);
     }
   } catch (const std::exception& e) {
     PrintError("plimora-cli: " + FillMessage(m::kBudgetNotCheckedFmt, {std::to_string(id)}) + "\n" +

@@ -200,6 +200,11 @@ TEST_F(LedgerTest, SummaryCountsSpendingWinsReturnAndUnclaimedWinsUntilClaimed) 
   EXPECT_EQ(budget->spent, 1400);
   EXPECT_EQ(budget->left, -400);
   EXPECT_EQ(BudgetOfMonth(ledger.Entries(), 0, "2024-03-31"), std::nullopt);
+  // The warning names the month of the purchase, not the current one; at the budget it is quiet.
+  EXPECT_EQ(OverBudgetWarning(ledger.Entries(), 1000, "2024-03-31"),
+            "2024-03 の購入額 1,400 円が月の予算 1,000 円を超えました。");
+  EXPECT_EQ(OverBudgetWarning(ledger.Entries(), 1400, "2024-03-31"), std::nullopt);
+  EXPECT_EQ(OverBudgetWarning(ledger.Entries(), 0, "2024-03-31"), std::nullopt);
 
   ledger.Claim(a);
   s = Summarise(ledger.Entries(), SummaryPeriod::Month);

@@ -754,6 +754,14 @@ std::optional<MonthBudget> BudgetOfMonth(const std::vector<LedgerEntry>& entries
   return month;
 }
 
+std::optional<std::string> OverBudgetWarning(const std::vector<LedgerEntry>& entries,
+                                             int64_t budget, const std::string& day) {
+  const std::optional<MonthBudget> month = BudgetOfMonth(entries, budget, day);
+  if (!month || month->spent <= month->budget) return std::nullopt;
+  return FillMessage(m::kOverBudgetFmt,
+                     {month->month, FormatAmount(month->spent), FormatAmount(month->budget)});
+}
+
 ListRepeats RepeatedBets(const LedgerList& list) {
   // The bet each pattern buys, as DistinctBets counts bets.
   std::vector<std::pair<std::string, std::string>> bets;  // bet, pattern

@@ -235,6 +235,11 @@ struct MonthBudget {
 };
 std::optional<MonthBudget> BudgetOfMonth(const std::vector<LedgerEntry>& entries, int64_t budget,
                                          const std::string& day);
+/// The warning after a purchase bought on `day` takes the month's spending past `budget`, naming
+/// the month, what was spent and the budget; absent within the budget or without one. Never a
+/// refusal: the money is the player's.
+std::optional<std::string> OverBudgetWarning(const std::vector<LedgerEntry>& entries,
+                                             int64_t budget, const std::string& day);
 
 /// A list that buys one bet more than once: box one per digit combination (every order of it
 /// is the same bet), straight and set one per key, mini one per ending, as DistinctBets counts.

@@ -116,8 +116,7 @@ void LedgerCommands::recordPurchase() {
   // Draws already in the database are judged with the purchase, not left 未抽選 until 判定.
   const std::map<int, std::string> winning = ReadWinningNumbers(paths_.database);
   int64_t id = 0;
-  int64_t budget = 0;
-  int64_t spent = 0;
+  std::optional<std::string> overBudget;
   std::optional<plimora::LedgerJudgeReport> judged;
   const std::string bought = dialog.bought().toString(Qt::ISODate).toStdString();
   if (!WithLedger(paths_, boxes_, window_, [&](plimora::Store&, plimora::Ledger& ledger) {
@@ -126,10 +125,9 @@ void LedgerCommands::recordPurchase() {
         // Recorded: what follows only warns, so the purchase is never shown as failed (and
         // recorded twice by a retry).
         try {
-          budget = ledger.MonthlyBudget();
-          spent = plimora::SpentInMonth(ledger.Entries(), bought);
+          overBudget = plimora::OverBudgetWarning(ledger.Entries(), ledger.MonthlyBudget(), bought);
         } catch (const std::exception&) {
-          budget = 0;
+          overBudget.reset();
         }
         try {
           judged = ledger.JudgeEntry(id, winning);
@@ -143,12 +141,7 @@ void LedgerCommands::recordPurchase() {
   if (dialog_) dialog_->reload();
   QString message = T(t::kRecordedFmt).arg(id);
   if (judged && !judged->judged.empty()) message += QLatin1Char('\n') + JudgeReportText(*judged);
-  if (budget > 0 && spent > budget) {
-    // Warned about, never refused: the money is the player's.
-    message += QLatin1Char('\n') + T(t::kBudgetOverFmt)
-                                       .arg(QString::fromStdString(plimora::FormatAmount(budget)),
-                                            QString::fromStdString(plimora::FormatAmount(spent)));
-  }
+  if (overBudget) message += QLatin1Char('\n') + QString::fromStdString(*overBudget);
   if (const std::optional<std::string> repeats = plimora::RepeatsWarning(list, dialog.draws())) {
     message += QLatin1Char('\n') + QString::fromStdString(*repeats);
   }

@@ -49,8 +49,6 @@ inline constexpr const char* kBudgetFmt = "月の予算 %1 円：今月 %2 円�
 /// The budget, spent this month, how much over.
 inline constexpr const char* kBudgetExceededFmt =
     "月の予算 %1 円を超えています：今月 %2 円使い、%3 円超過しています。";
-inline constexpr const char* kBudgetOverFmt =
-    "月の予算 %1 円を超えています：今月 %2 円使いました。";
 inline constexpr const char* kNoBudget = "月の予算：なし";
 
 inline constexpr const char* kChartTitle = "購入金額と当選金の累計";
