@@ -141,17 +141,23 @@ void Fairness(const ParsedArgs& args, const Context& context) {
             BiasText(t.bias) + "\n";
   }
   text += std::string("verdict    ") + Verdict(report.suspicious) + "\n\n" +
-          "eras (ten blocks; each block's digits at the three positions, df 27; Holm with the "
-          "tests)\n" +
-          Padded("draws", 21) + Aligned("chi-square", 11) + Aligned("p-value", 15) +
-          Aligned("adjusted", 10) + "  method\n";
+          (report.eras.empty()
+               ? "eras       none: an era holds at least " + std::to_string(kMinimumEraDraws) +
+                     " draws and a scan needs two\n"
+               : "eras (" + std::to_string(report.eras.size()) +
+                     " blocks; each block's digits at the three positions, df 27; Holm with the "
+                     "tests)\n" +
+                     Padded("draws", 21) + Aligned("chi-square", 11) + Aligned("p-value", 15) +
+                     Aligned("adjusted", 10) + "  method\n");
   for (const EraTest& e : report.eras) {
     text += Padded(std::to_string(e.firstDraw) + "-" + std::to_string(e.lastDraw), 21) +
             Aligned(Fixed(e.chiSquare.statistic, 2), 11) +
             Aligned(PValueText(e.chiSquare.pValue), 15) +
             Aligned(PValueText(e.adjustedPValue), 10) + "  " + MethodText(e.chiSquare) + "\n";
   }
-  text += std::string("eras       ") + Verdict(report.erasSuspicious) + "\n";
+  if (!report.eras.empty()) {
+    text += std::string("eras       ") + Verdict(report.erasSuspicious) + "\n";
+  }
   PrintText(text);
 }
 

@@ -2004,8 +2004,11 @@ TEST_F(CliTest, FairnessAndTheoryOnTheShippedHistory) {
   const Json recent = Json::parse(Ok({"fairness", "--from", "7100", "--json"}));
   EXPECT_EQ(recent["tests"][3]["method"], "monte-carlo");
   EXPECT_GE(recent["tests"][3]["simulations"].get<int>(), 10);
-  EXPECT_EQ(recent["eras"][0]["method"], "monte-carlo");
+  // 14 draws are too few for eras of 50: no era scan, and the family is the tests alone.
+  EXPECT_TRUE(recent["eras"].empty());
+  EXPECT_EQ(recent["family"], 12);
   EXPECT_THAT(Ok({"fairness", "--from", "7100"}), HasSubstr("  simulated "));
+  EXPECT_THAT(Ok({"fairness", "--from", "7100"}), HasSubstr("\neras       none: "));
   EXPECT_THAT(Ok({"fairness"}), HasSubstr("\nverdict    "));
 
   const Json theory = Json::parse(Ok({"theory", "--from", "7014", "--json"}));

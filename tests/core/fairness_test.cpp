@@ -206,7 +206,7 @@ TEST(FairnessTest, SparseCellsAreSimulatedAndTheRepeatTestIsExact) {
   EXPECT_GE(numbersTest.chiSquare.simulations, kSimulationExceedances);
   EXPECT_LE(numbersTest.chiSquare.simulations, kMaxSimulations);
   EXPECT_EQ(numbersTest.chiSquare.pValue, Named(b, "uniformity-numbers").chiSquare.pValue);
-  EXPECT_EQ(a.family, 22u);
+  EXPECT_EQ(a.family, 12u);  // too short for eras: the tests alone
   // 39 pairs: the repeat count is binomial(39, 0.1); count the two-sided tail by hand.
   const FairnessTest& repeat = Named(a, "repeat-hundreds");
   EXPECT_EQ(repeat.chiSquare.method, PValueMethod::Exact);
@@ -294,23 +294,36 @@ TEST(FairnessTest, SerialStatisticHasTheVarianceOfItsDegreesOfFreedom) {
   EXPECT_LT(variance, 205.0);
 }
 
-TEST(FairnessTest, ErasSplitTheRunIntoTenBlocksNamedByTheirDraws) {
-  const std::vector<NumberDigits> numbers = FairHistory(5, 25);
-  std::vector<int> draws(numbers.size());
-  std::iota(draws.begin(), draws.end(), 101);
-  const FairnessReport report = TestFairness(numbers, draws);
-  ASSERT_EQ(report.eras.size(), 10u);
-  EXPECT_EQ(report.eras.front().begin, 0u);
-  EXPECT_EQ(report.eras.back().end, 25u);
-  for (size_t e = 0; e < report.eras.size(); ++e) {
-    const EraTest& era = report.eras[e];
-    if (e > 0) {
-      EXPECT_EQ(era.begin, report.eras[e - 1].end);
+// Ten eras where the run allows, fewer when ten would hold under 50 draws each, none when not
+// even two would: a 14-draw range is not split into eras of one or two draws. The eras tile the
+// run, are named by their draws, and count in the Holm family.
+TEST(FairnessTest, ErasTileTheRunInBlocksOfAtLeastFiftyDraws) {
+  struct Case {
+    size_t draws;
+    size_t eras;
+  };
+  for (const Case c : {Case{10, 0}, Case{14, 0}, Case{99, 0}, Case{100, 2}, Case{149, 2},
+                       Case{150, 3}, Case{499, 9}, Case{500, 10}, Case{1234, 10}}) {
+    const std::vector<NumberDigits> numbers = FairHistory(5, c.draws);
+    std::vector<int> draws(numbers.size());
+    std::iota(draws.begin(), draws.end(), 101);
+    const FairnessReport report = TestFairness(numbers, draws);
+    ASSERT_EQ(report.eras.size(), c.eras) << c.draws;
+    EXPECT_EQ(EraCount(c.draws), c.eras);
+    EXPECT_EQ(report.family, std::size(kFairnessTestNames) + c.eras) << c.draws;
+    EXPECT_FALSE(report.erasSuspicious);
+    for (size_t e = 0; e < report.eras.size(); ++e) {
+      const EraTest& era = report.eras[e];
+      EXPECT_EQ(era.begin, e == 0 ? 0u : report.eras[e - 1].end);
+      EXPECT_GE(era.end - era.begin, kMinimumEraDraws);
+      EXPECT_EQ(era.firstDraw, draws[era.begin]);
+      EXPECT_EQ(era.lastDraw, draws[era.end - 1]);
+      EXPECT_EQ(era.chiSquare.df, 27);
+      EXPECT_EQ(era.chiSquare.method, PValueMethod::ChiSquare);
     }
-    EXPECT_GE(era.end - era.begin, 2u);
-    EXPECT_EQ(era.firstDraw, draws[era.begin]);
-    EXPECT_EQ(era.lastDraw, draws[era.end - 1]);
-    EXPECT_EQ(era.chiSquare.df, 27);
+    if (!report.eras.empty()) {
+      EXPECT_EQ(report.eras.back().end, c.draws);
+    }
   }
 }
 

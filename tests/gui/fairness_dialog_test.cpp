@@ -131,6 +131,18 @@ void FairnessDialogTest::shortRangesShowHowEachPValueWasObtained() {
   QVERIFY2(Cell(dialog, "testTable", 3, 3).endsWith(U(t::kSimulatedFmt).arg(numbers.simulations)),
            qPrintable(Cell(dialog, "testTable", 3, 3)));
   QVERIFY(Cell(dialog, "testTable", 9, 3).endsWith(U(t::kExact)));
+  // 34 draws make no eras of 50: the chart goes and the window says why; 150 draws make three.
+  QVERIFY(dialog.report()->eras.empty());
+  QVERIFY(Find<QChartView>(dialog, "eraChart")->isHidden());
+  QCOMPARE(Find<QLabel>(dialog, "eraLabel")->text(),
+           U(t::kErasTooShortFmt).arg(34).arg(50).arg(100));
+  Find<QSpinBox>(dialog, "fromSpin")->setValue(6964);
+  Find<QPushButton>(dialog, "runButton")->click();
+  QCOMPARE(dialog.report()->draws, size_t(150));
+  QVERIFY(!Find<QChartView>(dialog, "eraChart")->isHidden());
+  auto* eras = Find<QChartView>(dialog, "eraChart")->chart()->findChild<QBarSeries*>();
+  QVERIFY(eras);
+  QCOMPARE(eras->barSets().front()->count(), 3);
 }
 
 void FairnessDialogTest::rangeAndRiggedHistory() {

@@ -19,10 +19,7 @@ namespace plimora {
 namespace {
 
 constexpr size_t kTests = std::size(kFairnessTestNames);
-constexpr size_t kFamily = kTests + static_cast<size_t>(kEras);
 constexpr double kDigitChance = 0.1;
-// What a lone deviating test of the family must reach under Holm.
-constexpr double kLoneLevel = kFairnessAlpha / static_cast<double>(kFamily);
 
 std::vector<double> Uniform(size_t cells) {
   return std::vector<double>(cells, 1.0 / static_cast<double>(cells));
@@ -202,19 +199,16 @@ FairnessTest MakeTest(size_t index, ChiSquare chiSquare, DetectableBias bias) {
   return {kFairnessTestNames[index], chiSquare, 1.0, bias};
 }
 
-/// The bias a test of df degrees of freedom finds over `trials` at the level of a lone test of
-/// the family, for a cell of fair probability `cellFair` (per trial) whose noncentrality per
-/// trial is weightPerTrial × δ²; `fair` is the probability the bias is stated in.
-DetectableBias Bias(const char* cell, double fair, double trials, double weightPerTrial, int df,
-                    double cellFair) {
+/// The bias a test of df degrees of freedom finds over `trials` at `loneLevel`, what a lone
+/// deviating test of the family must reach under Holm, for a cell of fair probability `fair` (per
+/// trial) whose noncentrality per trial is weightPerTrial × δ².
+DetectableBias Bias(double loneLevel, const char* cell, double fair, double trials,
+                    double weightPerTrial, int df) {
   DetectableBias bias{cell, fair, std::nullopt};
-  if (const auto shift = DetectableCellShift(trials * weightPerTrial, cellFair, df, kLoneLevel)) {
+  if (const auto shift = DetectableCellShift(trials * weightPerTrial, fair, df, loneLevel)) {
     if (fair + *shift <= 1.0) bias.detectable = fair + *shift;
   }
   return bias;
-}
-DetectableBias Bias(const char* cell, double fair, double trials, double weightPerTrial, int df) {
-  return Bias(cell, fair, trials, weightPerTrial, df, fair);
 }
 
 /// Good's serial statistic at one position: the chi-square of the overlapping pairs (digit,
@@ -298,7 +292,7 @@ std::vector<double> DigitCounts(std::span<const NumberDigits> numbers, size_t po
 
 /// The test of a feature's counts against its exact probabilities; its bias is the cell `biased`.
 FairnessTest FeatureTest(size_t index, std::span<const NumberDigits> numbers, NumberFeature feature,
-                         size_t biased, const char* cell, uint64_t seed) {
+                         size_t biased, const char* cell, uint64_t seed, double loneLevel) {
   const CellTable table = FeatureCells(feature);
   std::vector<double> counts(table.probabilities.size(), 0.0);
   for (const NumberDigits& d : numbers) {
@@ -308,18 +302,20 @@ FairnessTest FeatureTest(size_t index, std::span<const NumberDigits> numbers, Nu
   const int df = static_cast<int>(table.probabilities.size()) - 1;
   const double fair = table.probabilities[biased];
   return MakeTest(index, FitTest(counts, table, numbers.size(), df, seed),
-                  Bias(cell, fair, n, CellWeight(fair), df));
+                  Bias(loneLevel, cell, fair, n, CellWeight(fair), df));
 }
 
+/// The eras, each read from the chi-square distribution: every era is long enough for it.
 std::vector<EraTest> ScanEras(std::span<const NumberDigits> numbers,
-                              std::span<const int> drawValues, uint64_t seed) {
+                              std::span<const int> drawValues) {
   std::vector<EraTest> eras;
   const size_t n = numbers.size();
+  const size_t count = EraCount(n);
   const CellTable digits = DigitCells();
-  for (size_t e = 0; e < static_cast<size_t>(kEras); ++e) {
+  for (size_t e = 0; e < count; ++e) {
     EraTest era;
-    era.begin = e * n / kEras;
-    era.end = (e + 1) * n / kEras;
+    era.begin = e * n / count;
+    era.end = (e + 1) * n / count;
     const auto block = numbers.subspan(era.begin, era.end - era.begin);
     const auto m = static_cast<double>(block.size());
     double statistic = 0.0;
@@ -327,21 +323,8 @@ std::vector<EraTest> ScanEras(std::span<const NumberDigits> numbers,
       statistic += Statistic(DigitCounts(block, position), digits.probabilities, m);
     }
     constexpr int df = 27;
-    if (m * kDigitChance >= kMinimumExpectedCount) {
-      era.chiSquare = {statistic, df, ChiSquareUpperTail(statistic, df)};
-    } else if (const auto far = FarOut(statistic, df, [&] {
-                 // Three independent positions: three times one position's moments.
-                 const Moments one = FitMoments(digits.probabilities, m);
-                 return Moments{3.0 * one.mean, 3.0 * one.variance};
-               }())) {
-      era.chiSquare = *far;
-    } else {
-      FitSimulator position(digits, block.size());
-      era.chiSquare =
-          Simulated(statistic, df, StreamSeed(seed, kTests + e),
-                    [&](SimulationRandom& r) { return position(r) + position(r) + position(r); });
-    }
-    if (drawValues.size() == n && era.end > era.begin) {
+    era.chiSquare = {statistic, df, ChiSquareUpperTail(statistic, df)};
+    if (drawValues.size() == n) {
       era.firstDraw = drawValues[era.begin];
       era.lastDraw = drawValues[era.end - 1];
     }
@@ -370,6 +353,11 @@ const char* PValueMethodKey(PValueMethod method) {
       return "bound";
   }
   return "";
+}
+
+size_t EraCount(size_t draws) {
+  const size_t count = std::min(static_cast<size_t>(kEras), draws / kMinimumEraDraws);
+  return count < 2 ? 0 : count;
 }
 
 WinningRunSelection SelectWinningRun(const DrawHistory& draws, std::optional<int> from,
@@ -490,15 +478,17 @@ FairnessReport TestFairness(std::span<const NumberDigits> numbers, std::span<con
   FairnessReport report;
   report.draws = numbers.size();
   report.seed = seed;
-  report.family = kFamily;
+  // One family: the verdict and the era scan together keep a fair draw's false alarms at α.
+  report.family = kTests + EraCount(numbers.size());
+  const double loneLevel = report.alpha / static_cast<double>(report.family);
   const auto n = static_cast<double>(numbers.size());
   const double pairs = numbers.empty() ? 0.0 : n - 1.0;
   const double digitWeight = CellWeight(kDigitChance);
   const CellTable digits = DigitCells();
   // The three positions share one bias of each kind.
-  const DetectableBias digitBias = Bias("digit", kDigitChance, n, digitWeight, 9);
-  const DetectableBias transitionBias = Bias("transition", kDigitChance, pairs, 1.0, 90);
-  const DetectableBias repeatBias = Bias("repeat", kDigitChance, pairs, digitWeight, 1);
+  const DetectableBias digitBias = Bias(loneLevel, "digit", kDigitChance, n, digitWeight, 9);
+  const DetectableBias transitionBias = Bias(loneLevel, "transition", kDigitChance, pairs, 1.0, 90);
+  const DetectableBias repeatBias = Bias(loneLevel, "repeat", kDigitChance, pairs, digitWeight, 1);
   size_t index = 0;
   for (size_t position = 0; position < 3; ++position) {
     report.tests.push_back(MakeTest(
@@ -513,10 +503,10 @@ FairnessReport TestFairness(std::span<const NumberDigits> numbers, std::span<con
   }
   report.tests.push_back(MakeTest(
       index, FitTest(numberCounts, NumberCells(), numbers.size(), 999, StreamSeed(seed, index)),
-      Bias("number", 0.001, n, CellWeight(0.001), 999)));
+      Bias(loneLevel, "number", 0.001, n, CellWeight(0.001), 999)));
   ++index;
-  report.tests.push_back(
-      FeatureTest(index, numbers, NumberFeature::Kind, 2, "allAlike", StreamSeed(seed, index)));
+  report.tests.push_back(FeatureTest(index, numbers, NumberFeature::Kind, 2, "allAlike",
+                                     StreamSeed(seed, index), loneLevel));
   ++index;
   // A transition's shift δ moves the pairs' chi-square by n δ² (10/9) and their first digits'
   // by n δ² (1/9): Good's difference moves by n δ². The shifted cell is the next digit after one
@@ -526,16 +516,15 @@ FairnessReport TestFairness(std::span<const NumberDigits> numbers, std::span<con
         MakeTest(index, SerialTest(numbers, position, StreamSeed(seed, index)), transitionBias));
     ++index;
   }
-  report.tests.push_back(
-      FeatureTest(index, numbers, NumberFeature::Sum, 13, "sum13", StreamSeed(seed, index)));
+  report.tests.push_back(FeatureTest(index, numbers, NumberFeature::Sum, 13, "sum13",
+                                     StreamSeed(seed, index), loneLevel));
   ++index;
   for (size_t position = 0; position < 3; ++position) {
     report.tests.push_back(MakeTest(index, RepeatTest(numbers, position), repeatBias));
     ++index;
   }
 
-  report.eras = ScanEras(numbers, drawValues, seed);
-  // One family: the verdict and the era scan together keep a fair draw's false alarms at α.
+  report.eras = ScanEras(numbers, drawValues);
   std::vector<double> pValues;
   for (const FairnessTest& t : report.tests) pValues.push_back(t.chiSquare.pValue);
   for (const EraTest& era : report.eras) pValues.push_back(era.chiSquare.pValue);
@@ -549,7 +538,7 @@ FairnessReport TestFairness(std::span<const NumberDigits> numbers, std::span<con
     report.erasSuspicious = report.erasSuspicious || report.eras[e].adjustedPValue < report.alpha;
   }
   report.eraCriticalStatistic = boost::math::quantile(
-      boost::math::complement(boost::math::chi_squared_distribution<double>(27), kLoneLevel));
+      boost::math::complement(boost::math::chi_squared_distribution<double>(27), loneLevel));
   return report;
 }
 

@@ -127,8 +127,8 @@ struct FairnessTest {
   DetectableBias bias;
 };
 
-/// One of the ten eras: its draws and the chi-square of its three positions' digit counts
-/// together (df 27), Holm-adjusted with the tests.
+/// One era: its draws and the chi-square of its three positions' digit counts together (df 27),
+/// Holm-adjusted with the tests.
 struct EraTest {
   size_t begin = 0;  // index into the run
   size_t end = 0;
@@ -137,7 +137,16 @@ struct EraTest {
   ChiSquare chiSquare;
   double adjustedPValue = 1.0;
 };
+/// The most eras a run is cut into, and the fewest draws an era holds: from 50 draws every digit
+/// of a position expects 5, so an era is read from the chi-square distribution and a period that
+/// differed can show at all. A run too short for two such eras gets no era scan: its one era would
+/// be the run the tests already cover.
 inline constexpr int kEras = 10;
+inline constexpr size_t kMinimumEraDraws = 50;
+
+/// How many eras a run of `draws` is cut into: ten, fewer when ten would hold fewer than
+/// kMinimumEraDraws each, none when not even two would.
+size_t EraCount(size_t draws);
 
 struct FairnessReport {
   size_t draws = 0;
@@ -148,7 +157,7 @@ struct FairnessReport {
   std::vector<EraTest> eras;
   bool erasSuspicious = false;
   /// The χ² an era must exceed to be flagged on its own under Holm (p = α / family), read from
-  /// the chi-square distribution (eras of fewer than 50 draws are simulated instead).
+  /// the chi-square distribution.
   double eraCriticalStatistic = 0.0;
   /// The tests and eras Holm's correction counts together: the chance that a fair draw makes
   /// either verdict "suspicious" is at most alpha.

@@ -27,6 +27,7 @@
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
 #include "gui/common/panel_colour.h"
+#include "gui/common/whole_text.h"
 #include "gui/fairness/fairness_texts.h"
 
 namespace plimora::gui {
@@ -161,6 +162,7 @@ FairnessDialog::FairnessDialog(plimora::DrawHistory draws, MessageBoxes& boxes, 
   toSpin_->setValue(last);
   runTests(false);
   resize(1060, 860);
+  KeepWrappedTextsWhole(this);
 }
 
 plimora::DrawHistory FairnessDialog::ReadDraws(const QString& databaseDir, MessageBoxes& boxes,
@@ -324,6 +326,15 @@ void FairnessDialog::showTests(const plimora::WinningRun& run) {
 
 void FairnessDialog::showEras() {
   const plimora::FairnessReport& report = *report_;
+  // A range too short for two eras of the least size has no scan: no empty chart, but why.
+  eraChart_->setVisible(!report.eras.empty());
+  if (report.eras.empty()) {
+    eraLabel_->setText(T(t::kErasTooShortFmt)
+                           .arg(report.draws)
+                           .arg(plimora::kMinimumEraDraws)
+                           .arg(2 * plimora::kMinimumEraDraws));
+    return;
+  }
   auto* chart = new QChart;
   auto* statistics = new QBarSet(T(t::kEraSeries), chart);
   statistics->setColor(QColor(90, 130, 200));

@@ -65,11 +65,14 @@ inline constexpr const char* kDetectableFmt =
     "80 % の確率で「偏りあり」と判定されます。これより小さい偏りは見逃すことがあります。";
 
 inline constexpr const char* kEraGroup =
-    "時期ごとの検定（履歴を 10 等分し、各期間の 3 つの位の数字の出方を検定、上の 12 "
-    "の検定と合わせて"
-    " Holm の補正）";
+    "時期ごとの検定（範囲を 50 回以上ずつ最大 10 の時期に分け、各時期の 3 つの位の数字の出方を"
+    "検定、上の 12 の検定と合わせて Holm の補正）";
 inline constexpr const char* kEraSeries = "各期間の χ²（自由度 27）";
 inline constexpr const char* kEraCritical = "この線を超えると「偏りあり」";
+/// %1 the draws of the range, %2 the fewest draws an era holds, %3 twice that.
+inline constexpr const char* kErasTooShortFmt =
+    "この範囲は %1 回分のため、時期ごとの検定は行いません（1 つの時期に %2 回以上、2 つの時期から"
+    "なので、%3 回以上の範囲で行います）。";
 inline constexpr const char* kErasConsistent = "どの時期にも偏りは見つかりませんでした。";
 /// %1 the eras flagged, "第A回〜第B回" joined by "、".
 inline constexpr const char* kErasSuspiciousFmt = "偏りが見つかった時期：%1";
@@ -80,7 +83,7 @@ inline constexpr const char* kExplanation =
     "「公平な抽選と矛盾しない」とは、この範囲の当選数字に、上の検定で見つかる大きさの偏りが"
     "なかったということです。抽選が公平だと証明するものではなく、右端の列より小さい偏りは見逃す"
     "ことがあります。逆に、公平な抽選でも 100 回に 1 回ほどは「偏りあり」と出ます"
-    "（12 の検定と 10 の時期をまとめて 1 % 以下になるよう Holm の方法で補正しています）。"
+    "（12 の検定と各時期をまとめて 1 % 以下になるよう Holm の方法で補正しています）。"
     "どちらの結果も、次の当選数字を当てる手がかりにはなりません。";
 
 // The theory tab.
