@@ -162,6 +162,62 @@ QStringList UnreadableTexts(QWidget* window) {
   return found;
 }
 
+// Whether `w` is placed by `layout` or a layout nested in it.
+bool InLayout(QLayout* layout, QWidget* w) {
+  if (layout->indexOf(w) >= 0) return true;
+  for (int i = 0; i < layout->count(); ++i) {
+    if (QLayout* inner = layout->itemAt(i)->layout(); inner != nullptr && InLayout(inner, w)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every wrapped text of `window` drawn shorter than its lines need, and every two widgets of one
+// layout drawn over each other, at the window's present size.
+QStringList CutOrOverlapping(QWidget* window) {
+  QStringList found;
+  QList<QWidget*> widgets = window->findChildren<QWidget*>();
+  widgets.prepend(window);
+  for (QWidget* w : widgets) {
+    if (!w->isVisibleTo(window)) continue;
+    if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && label->wordWrap()) {
+      const int needed = label->heightForWidth(label->width());
+      if (!label->text().isEmpty() && label->height() + 1 < needed) {
+        found << QStringLiteral("%1 \"%2…\" %3 px high of %4")
+                     .arg(NameOf(w), label->text().left(12))
+                     .arg(label->height())
+                     .arg(needed);
+      }
+    }
+    QLayout* layout = w->layout();
+    if (layout == nullptr) continue;
+    QList<QWidget*> laid;
+    for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isVisibleTo(window) && !child->isWindow() && InLayout(layout, child)) {
+        laid << child;
+      }
+    }
+    for (qsizetype i = 0; i < laid.size(); ++i) {
+      const int least = laid[i]->minimumSizeHint().height();
+      // A spin box's arrows are half-height tool buttons by design.
+      if (laid[i]->height() + 1 < least && !laid[i]->inherits("QLabel") &&
+          !laid[i]->inherits("QToolButton")) {
+        found << QStringLiteral("%1 squeezed to %2 px of %3")
+                     .arg(NameOf(laid[i]))
+                     .arg(laid[i]->height())
+                     .arg(least);
+      }
+      for (qsizetype j = i + 1; j < laid.size(); ++j) {
+        if (laid[i]->geometry().intersects(laid[j]->geometry())) {
+          found << QStringLiteral("%1 over %2").arg(NameOf(laid[i]), NameOf(laid[j]));
+        }
+      }
+    }
+  }
+  return found;
+}
+
 std::shared_ptr<const plimora::AnalysedHistory> Analysed() {
   static const auto analysed = [] {
     plimora::Progress progress;
@@ -335,11 +391,40 @@ class EveryWindowTest : public QObject {
 
   // A window the player may resize must fit a small screen; the windows of fixed size are laid
   // out by hand and stay as they are.
+  // Qt sizes a window's least height for its wrapped texts at no particular width: at the least
+  // size, and on a 1,024 × 700 screen, a wrapped paragraph lost its last line or took the height
+  // of the chart below it.
+  void wrappedTextsStayWholeAtTheLeastSizeAndOnASmallScreen() {
+    QStringList found;
+    for (const Window& window : windows()) {
+      QWidget* w = show(window);
+      if (w->minimumSize() == w->maximumSize()) continue;
+      for (const QSize size : {QSize(0, 0), QSize(1024, 700)}) {
+        w->resize(size.expandedTo(w->minimumSize()));
+        QCoreApplication::processEvents();
+        const QStringList cut = CutOrOverlapping(w);
+        if (!cut.isEmpty()) {
+          found << QStringLiteral("%1 at %2 × %3: %4")
+                       .arg(QString::fromLatin1(window.name))
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(cut.join(QStringLiteral("; ")));
+        }
+      }
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+  }
+
   void resizableWindowsFitASmallScreen() {
     for (const Window& window : windows()) {
       QWidget* w = show(window);
       if (w->minimumSize() == w->maximumSize()) continue;
       if (w->layout() != nullptr) w->layout()->activate();
+      // At its least width a window's wrapped texts take the most lines, and the most height.
+      for (int i = 0; i < 2; ++i) {
+        w->resize(w->minimumSize());
+        QCoreApplication::processEvents();
+      }
       const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
       QVERIFY2(least.width() <= 1024 && least.height() <= 700,
                qPrintable(QStringLiteral("%1 needs %2 × %3")

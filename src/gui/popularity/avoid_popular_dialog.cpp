@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/common/whole_text.h"
 #include "gui/popularity/popularity_texts.h"
 
 namespace plimora::gui {
@@ -65,6 +66,7 @@ AvoidPopularDialog::AvoidPopularDialog(const plimora::PopularityReport& report, 
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+  KeepWrappedTextsWhole(this);
 
   for (QRadioButton* radio : {keepLeast_, dropAbove_}) {
     connect(radio, &QRadioButton::toggled, this, &AvoidPopularDialog::update);

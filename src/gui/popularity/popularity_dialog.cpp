@@ -11,6 +11,7 @@
 
 #include "core/store/store.h"
 #include "gui/common/native_path.h"
+#include "gui/common/whole_text.h"
 #include "gui/popularity/popularity_map.h"
 #include "gui/popularity/popularity_texts.h"
 
@@ -124,6 +125,7 @@ PopularityDialog::PopularityDialog(plimora::PopularityReport report, QWidget* pa
   close->setObjectName(QStringLiteral("closeButton"));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+  KeepWrappedTextsWhole(this);
 }
 
 }  // namespace plimora::gui

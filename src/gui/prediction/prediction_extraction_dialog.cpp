@@ -11,6 +11,7 @@
 #include "core/prediction/messages.h"
 #include "core/prediction/pattern_prediction.h"
 #include "gui/common/typed_number_spin_box.h"
+#include "gui/common/whole_text.h"
 #include "gui/prediction/pattern_prediction_dialog.h"
 #include "gui/prediction/prediction_texts.h"
 
@@ -53,6 +54,7 @@ PredictionExtractionDialog::PredictionExtractionDialog(
   layout->addLayout(buttonRow(text::kExtract, t::kApplyExtractionButton));
   connect(startButton_, &QPushButton::clicked, this, &PredictionExtractionDialog::onExtract);
   showList();
+  KeepWrappedTextsWhole(this);
 }
 
 void PredictionExtractionDialog::showList() {
