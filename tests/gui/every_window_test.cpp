@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -34,6 +35,7 @@
 #include "gui/common/analysis_session.h"
 #include "gui/common/app_settings.h"
 #include "gui/common/download_settings_dialog.h"
+#include "gui/common/visible_focus.h"
 #include "gui/conditions/conditions_dialog.h"
 #include "gui/database/database_dialog.h"
 #include "gui/fairness/fairness_dialog.h"
@@ -218,6 +220,61 @@ QStringList CutOrOverlapping(QWidget* window) {
   return found;
 }
 
+// Qt's own parts of a compound control (a spin box's edit, a scroll area's viewport, a combo box's
+// list) are named through the control.
+bool PartOfAControl(const QWidget* w) {
+  for (const QWidget* p = w; p != nullptr && !p->isWindow(); p = p->parentWidget()) {
+    if (p->objectName().startsWith(QLatin1String("qt_")) || p->inherits("QTableCornerButton")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What a player can operate (whatever takes the keyboard's focus, and every button) and the
+// pictures read without a text (the charts and the popularity maps).
+bool Operable(const QWidget* w) {
+  return w->focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractButton*>(w) != nullptr ||
+         w->inherits("QChartView") || w->inherits("plimora::gui::PopularityMap");
+}
+
+// Every control of `window` a player can operate that assistive technology would read out
+// without a name.
+QStringList Unnamed(QWidget* window) {
+  QStringList found;
+  QList<QWidget*> widgets = window->findChildren<QWidget*>();
+  for (QWidget* w : widgets) {
+    if (!w->isVisibleTo(window) || !Operable(w) || PartOfAControl(w)) continue;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (a == nullptr || a->text(QAccessible::Name).trimmed().isEmpty()) found << NameOf(w);
+  }
+  return found;
+}
+
+// Every control of `window` that looks the same with the keyboard's focus as without it.
+QStringList FocusUnseen(QWidget* window) {
+  QStringList found;
+  QApplication::setActiveWindow(window);
+  // As after the Tab key: styles draw the focus of a keyboard's user only.
+  window->setAttribute(Qt::WA_KeyboardFocusChange);
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) ||
+        PartOfAControl(w) || w->focusProxy() != nullptr) {
+      continue;
+    }
+    const QRect around = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(-3, -3, 3, 3);
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    QCoreApplication::processEvents();
+    const QImage without = window->grab(around).toImage();
+    w->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage with = window->grab(around).toImage();
+    if (!w->hasFocus()) continue;  // handed on elsewhere
+    if (with == without) found << NameOf(w);
+  }
+  return found;
+}
+
 std::shared_ptr<const plimora::AnalysedHistory> Analysed() {
   static const auto analysed = [] {
     plimora::Progress progress;
@@ -340,6 +397,7 @@ class EveryWindowTest : public QObject {
  private slots:
   void initTestCase() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    gui::useVisibleFocus();  // as the program does
     QApplication::setPalette(DarkPalette());
     settings_ = std::make_unique<gui::AppSettings>(dir_.filePath(QStringLiteral("sys.ini")));
     plimora::SaveDatabase(gui::test::ShippedHistory(),
@@ -413,6 +471,30 @@ class EveryWindowTest : public QObject {
       }
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+  }
+
+  // A player who works by keyboard sees where the focus is, and a screen reader names every
+  // control: the digit buttons, the maps, the charts and the spin boxes beside their labels.
+  void everyControlShowsItsFocusAndHasAName() {
+    QStringList found;
+    for (const Window& window : windows()) {
+      QWidget* w = show(window);
+      const QStringList unnamed = Unnamed(w);
+      if (!unnamed.isEmpty()) {
+        found << QStringLiteral("%1, no name: %2")
+                     .arg(QString::fromLatin1(window.name), unnamed.join(QStringLiteral(", ")));
+      }
+      const QStringList unseen = FocusUnseen(w);
+      if (!unseen.isEmpty()) {
+        found << QStringLiteral("%1, focus not seen: %2")
+                     .arg(QString::fromLatin1(window.name), unseen.join(QStringLiteral(", ")));
+      }
+    }
+    // The whole list, beyond what a failure's message holds.
+    for (const QString& line : found) qWarning().noquote() << line;
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 windows:\n%2")
+                                             .arg(found.size())
+                                             .arg(found.join(QStringLiteral("\n")))));
   }
 
   void resizableWindowsFitASmallScreen() {

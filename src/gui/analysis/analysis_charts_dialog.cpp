@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "gui/analysis/analysis_texts.h"
+#include "gui/common/accessible.h"
 
 namespace plimora::gui {
 namespace {
@@ -65,10 +66,12 @@ AnalysisChartsDialog::AnalysisChartsDialog(QWidget* parent) : QDialog(parent) {
   occurrence_->setObjectName(QStringLiteral("occurrenceChart"));
   occurrence_->setRenderHint(QPainter::Antialiasing);
   occurrence_->setMinimumSize(640, 320);
+  nameChart(occurrence_, U(t::kChartsTitle));
   layout->addWidget(occurrence_, 1);
   layout->addWidget(new QLabel(U(t::kMiniHeatTitle), this));
   heatMap_ = new QTableWidget(10, 10, this);
   heatMap_->setObjectName(QStringLiteral("miniHeatMap"));
+  heatMap_->setAccessibleName(U(t::kMiniHeatName));
   heatMap_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   heatMap_->setSelectionMode(QAbstractItemView::NoSelection);
   QStringList digits;
@@ -137,6 +140,7 @@ void AnalysisChartsDialog::showStatistics(const plimora::DigitStatistics& s,
   chart->legend()->setAlignment(Qt::AlignBottom);
   QChart* old = occurrence_->chart();
   occurrence_->setChart(chart);
+  describeChart(occurrence_);
   delete old;
 
   double lowest = 0.0;

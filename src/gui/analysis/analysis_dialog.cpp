@@ -122,6 +122,7 @@ void AnalysisDialog::buildWidgets() {
     lists_[i] = i < 3 ? MakeList(this, listNames[i], listModels_[i], t::kPositionWidths, 15)
                       : MakeList(this, listNames[i], listModels_[i], t::kMiniWidths, 6);
     lists_[i]->setMinimumSize(540, 120);
+    lists_[i]->setAccessibleName(U(t::kListNames[i]));
     left->addWidget(lists_[i], 1);
   }
   connect(lists_[0]->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -134,6 +135,7 @@ void AnalysisDialog::buildWidgets() {
   const int drawWidths[2] = {55, 70};
   drawsView_ = MakeList(this, "winningNumberList", drawsModel_, drawWidths, 2);
   drawsView_->horizontalHeader()->setSectionsClickable(false);
+  drawsView_->setAccessibleName(U(t::kDrawsListName));
   // The column's width beyond the two columns goes to the winning numbers, not to a blank strip.
   drawsView_->horizontalHeader()->setStretchLastSection(true);
   drawsView_->setMinimumWidth(drawsView_->columnWidth(0) + drawsView_->columnWidth(1) + 24);
@@ -146,6 +148,7 @@ void AnalysisDialog::buildWidgets() {
   startRow->addWidget(new QLabel(U(text::kDrawPrefix), this));
   startDrawSpin_ = new StartDrawSpinBox(this);
   startDrawSpin_->setObjectName(QStringLiteral("startDrawSpin"));
+  startDrawSpin_->setAccessibleName(U(t::kStartDrawName));
   startDrawSpin_->setRange(0, INT_MAX);
   startDrawSpin_->setAlignment(Qt::AlignRight);
   startDrawSpin_->setGroupSeparatorShown(false);

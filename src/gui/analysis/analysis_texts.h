@@ -56,4 +56,12 @@ inline constexpr const char* kMiniTipFmt = "出現回数 %1 回";
 // Frequency table.
 inline constexpr const char* kGridLabels[4] = {"百の位：", "十の位：", "一の位：", "ミニ："};
 
+// What a screen reader calls the lists and tables.
+inline constexpr const char* kListNames[4] = {"百の位の分析結果", "十の位の分析結果",
+                                              "一の位の分析結果", "ミニの分析結果"};
+inline constexpr const char* kDrawsListName = "当選数字の一覧";
+inline constexpr const char* kStartDrawName = "分析を始める開催回";
+inline constexpr const char* kGridNames[4] = {"百の位の出現表", "十の位の出現表", "一の位の出現表",
+                                              "ミニの出現表"};
+inline constexpr const char* kMiniHeatName = "ミニの出現率";
 }  // namespace plimora::gui::text::analysis

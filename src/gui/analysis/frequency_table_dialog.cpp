@@ -31,6 +31,7 @@ FrequencyTableDialog::FrequencyTableDialog(QWidget* parent) : QDialog(parent) {
     // The draw column stays in view while the digit columns scroll sideways.
     QTableView* view = MakeReportView(this, names[i], new FrozenColumnView(this));
     view->horizontalHeader()->setSectionsClickable(false);
+    view->setAccessibleName(QString::fromUtf8(t::kGridNames[i]));
     // The digit columns are narrower than a header section may be by default: at that width
     // only seven of the ten would fit in the opening size.
     view->horizontalHeader()->setMinimumSectionSize(kDigitColumnWidth);

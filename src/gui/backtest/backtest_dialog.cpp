@@ -35,6 +35,7 @@
 #include "core/store/store.h"
 #include "core/workbench/messages.h"
 #include "gui/backtest/backtest_texts.h"
+#include "gui/common/accessible.h"
 #include "gui/common/file_dialogs.h"
 #include "gui/common/job_runner.h"
 #include "gui/common/message_box.h"
@@ -261,6 +262,7 @@ QWidget* BacktestDialog::buildResults() {
   column->setContentsMargins(0, 0, 0, 0);
   summary_ = new QTableWidget(0, 2, panel);
   summary_->setObjectName(QStringLiteral("summaryTable"));
+  summary_->setAccessibleName(T(t::kSummaryName));
   summary_->setHorizontalHeaderLabels({T(t::kSummaryHeaders[0]), T(t::kSummaryHeaders[1])});
   summary_->verticalHeader()->hide();
   summary_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -278,6 +280,7 @@ QWidget* BacktestDialog::buildResults() {
   chart_->setObjectName(QStringLiteral("hitChart"));
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setMinimumSize(520, 240);
+  nameChart(chart_, T(t::kChartTitle));
   auto* split = new QSplitter(Qt::Vertical, panel);
   split->setObjectName(QStringLiteral("resultsSplitter"));
   split->setChildrenCollapsible(false);
@@ -565,6 +568,7 @@ void BacktestDialog::showChart(const plimora::BacktestReport& report) {
   chart->legend()->setAlignment(Qt::AlignBottom);
   QChart* old = chart_->chart();
   chart_->setChart(chart);
+  describeChart(chart_);
   delete old;
 }
 

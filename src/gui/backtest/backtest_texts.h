@@ -94,4 +94,5 @@ inline constexpr const char* kChartTitle = "累積的中回数と偶然の期待
 inline constexpr const char* kHitSeries = "的中（累積）";
 inline constexpr const char* kExpectedSeries = "偶然の期待値";
 
+inline constexpr const char* kSummaryName = "検証結果の一覧";
 }  // namespace plimora::gui::text::backtest

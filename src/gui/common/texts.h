@@ -44,4 +44,11 @@ inline constexpr const char* kFileOpenFailedFmt = "ファイルオープン失�
 inline constexpr const char* kRetryWhenDone =
     "処理が終わってから（パターン作成は「中止」で止めてから）、もう一度操作してください。";
 
+// What a screen reader says of a chart: %1 its series' names joined by kListSeparator.
+inline constexpr const char* kChartSeriesFmt = "系列：%1";
+inline constexpr const char* kListSeparator = "、";
+
+// What a screen reader calls the draw number and winning number edits.
+inline constexpr const char* kDrawNumberName = "開催回";
+inline constexpr const char* kWinningNumberName = "当選数字";
 }  // namespace plimora::gui::text

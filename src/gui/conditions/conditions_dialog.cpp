@@ -89,6 +89,8 @@ void ConditionsDialog::buildUi(const plimora::Conditions& initial, bool forGener
     auto* cells = new QHBoxLayout;
     low = Spin(this, (std::string(name) + "Low").c_str(), max, value.low);
     high = Spin(this, (std::string(name) + "High").c_str(), max, value.high);
+    low->setAccessibleName(T(t::kRangeLowNameFmt).arg(T(label)));
+    high->setAccessibleName(T(t::kRangeHighNameFmt).arg(T(label)));
     cells->addWidget(low);
     cells->addWidget(new QLabel(T(t::kRangeTilde), this));
     cells->addWidget(high);
@@ -123,6 +125,7 @@ void ConditionsDialog::buildUi(const plimora::Conditions& initial, bool forGener
   auto* auditRow = new QHBoxLayout;
   auditDraws_ = new QSpinBox(this);
   auditDraws_->setObjectName(QStringLiteral("auditDraws"));
+  auditDraws_->setAccessibleName(T(t::kAuditDrawsName));
   const int available = static_cast<int>(winners_.size());
   auditDraws_->setRange(std::min(1, available), available);
   auditDraws_->setValue(std::min(1000, available));

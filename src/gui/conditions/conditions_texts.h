@@ -52,4 +52,8 @@ inline constexpr const char* kAuditFixedBefore =
 inline constexpr const char* kNoChance =
     "条件は数字の当たりやすさを変えません。過去に偶然より多く残したかどうかを示すだけです。";
 
+// What a screen reader calls a range's two spin boxes: %1 the condition (合計).
+inline constexpr const char* kRangeLowNameFmt = "%1 の下限";
+inline constexpr const char* kRangeHighNameFmt = "%1 の上限";
+inline constexpr const char* kAuditDrawsName = "確かめる直近の回数";
 }  // namespace plimora::gui::text::conditions

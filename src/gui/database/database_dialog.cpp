@@ -235,6 +235,7 @@ void DatabaseDialog::buildWidgets() {
   model_ = new DrawListModel(this);
   list_ = new QTableView(this);
   list_->setObjectName(QStringLiteral("drawList"));
+  list_->setAccessibleName(QString::fromUtf8(t::kDrawListName));
   list_->setModel(model_);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -256,6 +257,7 @@ void DatabaseDialog::buildWidgets() {
 
   // Draw number: "第" [edit] "回".
   drawNumberEdit_ = placeDigitsEdit(this, "drawNumberEdit", dlu(36, 174, 30, 14));
+  drawNumberEdit_->setAccessibleName(QString::fromUtf8(text::kDrawNumberName));
   const int labelY = drawNumberEdit_->y();
   const int labelH = drawNumberEdit_->height();
   placeLabel(this, text::kDrawPrefix,
@@ -267,6 +269,7 @@ void DatabaseDialog::buildWidgets() {
 
   // Winning number: "当選数字：" [edit], the label ending where the edit begins.
   winningNumberEdit_ = placeDigitsEdit(this, "winningNumberEdit", dlu(129, 174, 24, 14));
+  winningNumberEdit_->setAccessibleName(QString::fromUtf8(text::kWinningNumberName));
   const int labelLeft = qRound(93 * kPixelsPerUnitX);
   placeLabel(this, text::kWinningNumberLabel,
              QRect(labelLeft, labelY, winningNumberEdit_->x() - 2 - labelLeft, labelH),
@@ -309,6 +312,7 @@ void DatabaseDialog::buildWidgets() {
   auto* path = new QLineEdit(
       QDir::toNativeSeparators(QDir(fromNativePath(databasePath_)).absolutePath()), this);
   path->setObjectName(QStringLiteral("databasePathEdit"));
+  path->setAccessibleName(QString::fromUtf8(t::kDatabaseFileName));
   path->setReadOnly(true);
   path->setToolTip(path->text());
   const QRect pathRect = dlu(12, 244, 158, 12);

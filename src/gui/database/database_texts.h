@@ -68,4 +68,6 @@ inline constexpr const char* kAskSaveExtras =
 /// "%1" is how many draws were written.
 inline constexpr const char* kExportedFmt = "%1 件の当選データを書き出しました。";
 
+inline constexpr const char* kDrawListName = "開催回と当選数字の一覧";
+inline constexpr const char* kDatabaseFileName = "使用中のデータベース";
 }  // namespace plimora::gui::text::database

@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "core/database/draw_database.h"
+#include "gui/common/accessible.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
 #include "gui/common/panel_colour.h"
@@ -124,6 +125,7 @@ void ShowChart(QChartView* view, QChart* chart) {
   chart->legend()->setAlignment(Qt::AlignBottom);
   QChart* old = view->chart();
   view->setChart(chart);
+  describeChart(view);
   delete old;
 }
 
@@ -186,8 +188,10 @@ void FairnessDialog::buildUi() {
   auto* range = new QHBoxLayout;
   fromSpin_ = new QSpinBox(this);
   fromSpin_->setObjectName(QStringLiteral("fromSpin"));
+  fromSpin_->setAccessibleName(T(t::kFromName));
   toSpin_ = new QSpinBox(this);
   toSpin_->setObjectName(QStringLiteral("toSpin"));
+  toSpin_->setAccessibleName(T(t::kToName));
   runButton_ = new QPushButton(T(t::kRun), this);
   runButton_->setObjectName(QStringLiteral("runButton"));
   range->addWidget(new QLabel(T(t::kRangeFrom), this));
@@ -206,6 +210,7 @@ void FairnessDialog::buildUi() {
 
   auto* tabs = new QTabWidget(this);
   tabs->setObjectName(QStringLiteral("tabs"));
+  tabs->setAccessibleName(T(t::kTabsName));
   tabs->addTab(buildTestsTab(), T(t::kTestsTab));
   tabs->addTab(buildTheoryTab(), T(t::kTheoryTab));
   layout->addWidget(tabs, 1);
@@ -235,6 +240,7 @@ QWidget* FairnessDialog::buildTestsTab() {
   eraChart_->setObjectName(QStringLiteral("eraChart"));
   eraChart_->setRenderHint(QPainter::Antialiasing);
   eraChart_->setMinimumHeight(210);
+  nameChart(eraChart_, T(t::kEraChartName));
   eraLayout->addWidget(eraChart_);
   eraLabel_ = WrappedLabel(eras, "eraLabel");
   eraLayout->addWidget(eraLabel_);
@@ -262,6 +268,7 @@ QWidget* FairnessDialog::buildTheoryTab() {
   theoryChart_->setObjectName(QStringLiteral("theoryChart"));
   theoryChart_->setRenderHint(QPainter::Antialiasing);
   theoryChart_->setMinimumHeight(300);
+  nameChart(theoryChart_, T(t::kTheoryChartName));
   layout->addWidget(theoryChart_, 3);
   theoryTable_ = MakeTable(page, "theoryTable", t::kTheoryHeaders, 5);
   theoryTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -118,4 +118,10 @@ inline constexpr const char* kOutsideFmt =
     "（公平な抽選でも平均 %4 区分）。いくつかの区分が外れるのは偶然でも起こることで、"
     "それを見て選んだ条件は、その後の抽選で確かめる必要があります。";
 
+// What a screen reader calls the range, the tabs and the charts.
+inline constexpr const char* kFromName = "開始の開催回";
+inline constexpr const char* kToName = "終了の開催回";
+inline constexpr const char* kTabsName = "表示する結果";
+inline constexpr const char* kEraChartName = "時期ごとの χ²";
+inline constexpr const char* kTheoryChartName = "実際の回数と理論値";
 }  // namespace plimora::gui::text::fairness

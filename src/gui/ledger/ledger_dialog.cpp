@@ -31,6 +31,7 @@
 #include "core/ledger/messages.h"
 #include "core/store/output_target.h"
 #include "core/store/store.h"
+#include "gui/common/accessible.h"
 #include "gui/common/file_dialogs.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
@@ -81,6 +82,7 @@ LedgerDialog::LedgerDialog(LedgerPaths paths, MessageBoxes& boxes, FileDialogs& 
   // Ids and money sort as numbers: the display texts carry commas and the yen sign.
   sorted_->setSortRole(Qt::UserRole);
   entriesView_ = makeTable(sorted_, this, "ledgerEntries");
+  entriesView_->setAccessibleName(T(t::kEntriesName));
   entriesView_->setSortingEnabled(true);
   entriesView_->sortByColumn(LedgerEntriesModel::Id, Qt::AscendingOrder);
   entriesView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -97,6 +99,7 @@ LedgerDialog::LedgerDialog(LedgerPaths paths, MessageBoxes& boxes, FileDialogs& 
   chart_->setObjectName(QStringLiteral("ledgerChart"));
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setMinimumSize(480, 280);
+  nameChart(chart_, T(t::kChartTitle));
   lowerRow->addWidget(chart_, 1);
   split->addWidget(lower);
   layout->addWidget(split, 1);
@@ -185,6 +188,7 @@ QWidget* LedgerDialog::buildTotals() {
   totals_ = new PeriodTotalsModel(this);
   totalsView_ = makeTable(totals_, group, "ledgerTotals");
   totalsView_->setSelectionMode(QAbstractItemView::NoSelection);
+  totalsView_->setAccessibleName(T(t::kTotalsName));
   totalsView_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   column->addWidget(totalsView_, 1);
   totalsLine_ = new QLabel(group);
@@ -395,6 +399,7 @@ void LedgerDialog::showChart(const std::vector<plimora::LedgerEntry>& entries,
   chart->legend()->setAlignment(Qt::AlignBottom);
   QChart* old = chart_->chart();
   chart_->setChart(chart);
+  describeChart(chart_);
   delete old;
 }
 

@@ -111,4 +111,6 @@ inline constexpr const char* kSealDrawKnownFmt =
     "第%1回の当選数字はすでにデータベースにあります。まだ抽選されていない回を指定してください。";
 inline constexpr const char* kRecordedFmt = "記録 %1 として保存しました。";
 
+inline constexpr const char* kEntriesName = "購入と予想の記録";
+inline constexpr const char* kTotalsName = "期間ごとの集計";
 }  // namespace plimora::gui::text::ledger

@@ -38,11 +38,13 @@ AvoidPopularDialog::AvoidPopularDialog(const plimora::PopularityReport& report, 
   keepLeast_->setChecked(true);
   count_ = new QSpinBox(this);
   count_->setObjectName(QStringLiteral("keepCountSpin"));
+  count_->setAccessibleName(T(t::kKeepCountName));
   const int length = static_cast<int>(patterns_.size());
   count_->setRange(1, std::max(1, length - 1));
   count_->setValue(std::max(1, length * 7 / 10));  // the least popular 70 % by default
   maxIndex_ = new QDoubleSpinBox(this);
   maxIndex_->setObjectName(QStringLiteral("maxIndexSpin"));
+  maxIndex_->setAccessibleName(T(t::kMaxIndexName));
   maxIndex_->setRange(0.05, 20.0);
   maxIndex_->setSingleStep(0.05);
   maxIndex_->setDecimals(2);

@@ -91,6 +91,7 @@ PopularityDialog::PopularityDialog(plimora::PopularityReport report, QWidget* pa
     lists->addWidget(new QLabel(T(header), this));
     auto* list = new QListWidget(this);
     list->setObjectName(QString::fromLatin1(name));
+    list->setAccessibleName(T(header));
     for (int i = 0; i < 10; ++i) {
       const int number = order[static_cast<size_t>(most ? i : 999 - i)];
       const plimora::NumberPopularity& p = report_.numbers[static_cast<size_t>(number)];

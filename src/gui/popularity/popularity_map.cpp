@@ -28,6 +28,8 @@ QString Number3(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('
 PopularityMap::PopularityMap(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("popularityMap"));
   setMouseTracking(true);
+  setAccessibleName(T(t::kMapName));
+  setAccessibleDescription(T(t::kMapDescription));
   titleHeight_ = fontMetrics().height() + 2;
 }
 

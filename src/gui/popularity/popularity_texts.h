@@ -67,4 +67,11 @@ inline constexpr const char* kPreviewFmt =
 inline constexpr const char* kAppliedFmt =
     "人気の番号を除きました：%1 パターン（払戻し %2 → %3 円/円）";
 
+// What a screen reader calls the maps and how it reads them.
+inline constexpr const char* kMapName = "人気度マップ";
+inline constexpr const char* kMapDescription =
+    "百の位ごとの 10 × 10 のマップ。行が十の位、列が一の位。青は買う人が少なく、赤は多い数字です。"
+    "右の一覧に人気の高い数字と低い数字があります。";
+inline constexpr const char* kKeepCountName = "残す口数";
+inline constexpr const char* kMaxIndexName = "人気度の上限";
 }  // namespace plimora::gui::text::popularity

@@ -26,6 +26,7 @@ DigitPredictionDialog::DigitPredictionDialog(
 
   marks_ = new QTableWidget(10, 4, this);
   marks_->setObjectName(QStringLiteral("marksList"));
+  marks_->setAccessibleName(QString::fromUtf8(t::kMarksName));
   marks_->setSelectionBehavior(QAbstractItemView::SelectRows);
   marks_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   marks_->setShowGrid(true);

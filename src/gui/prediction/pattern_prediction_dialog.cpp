@@ -49,6 +49,7 @@ PatternPredictionDialog::PatternPredictionDialog(
 
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("resultText"));
+  text_->setAccessibleName(QString::fromUtf8(t::kResultName));
   text_->setReadOnly(true);
   text_->setMinimumHeight(160);
 

@@ -113,6 +113,7 @@ PredictionDialog::PredictionDialog(const char* caption,
 
   drawNumber_ = new QLineEdit(drawNumber, this);
   drawNumber_->setObjectName(QStringLiteral("drawNumberEdit"));
+  drawNumber_->setAccessibleName(T(t::kPredictedDrawName));
   drawNumber_->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), drawNumber_));
   drawNumber_->setAlignment(Qt::AlignRight);

@@ -32,6 +32,7 @@ PredictionExtractionDialog::PredictionExtractionDialog(
   // not shorten the list is refused with its message.
   extractCount_ = new TypedNumberSpinBox(this, 1, 1, 999999);
   extractCount_->setObjectName(QStringLiteral("extractCountSpin"));
+  extractCount_->setAccessibleName(QString::fromUtf8(t::kExtractCountName));
   extractCount_->setMinimum(0);
   extractCount_->setValue(1);
   extractCount_->setAlignment(Qt::AlignRight);
@@ -41,6 +42,7 @@ PredictionExtractionDialog::PredictionExtractionDialog(
 
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("patternText"));
+  text_->setAccessibleName(QString::fromUtf8(t::kPatternsName));
   text_->setReadOnly(true);
   text_->setMinimumHeight(200);
 

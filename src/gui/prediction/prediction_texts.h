@@ -37,4 +37,10 @@ inline constexpr const char* kStopPredictionButton = "予想停止";
 inline constexpr const char* kApplyPredictionButton = "予想を適用して終了";
 inline constexpr const char* kApplyExtractionButton = "適用して終了";
 
+// What a screen reader calls the controls without a text of their own.
+inline constexpr const char* kPredictedDrawName = "予想する開催回";
+inline constexpr const char* kMarksName = "数字の予想";
+inline constexpr const char* kResultName = "予想結果";
+inline constexpr const char* kExtractCountName = "抽出する口数";
+inline constexpr const char* kPatternsName = "パターン";
 }  // namespace plimora::gui::text::prediction

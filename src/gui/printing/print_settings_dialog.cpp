@@ -64,8 +64,8 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintValues& values, MessageBoxes
 
   auto* positionBox = new QGroupBox(q(t::kPositionGroup), this);
   auto* position = new QGridLayout(positionBox);
-  shiftX_ = addSpinEdit("shiftXEdit", "PPX", true);
-  shiftY_ = addSpinEdit("shiftYEdit", "PPY", true);
+  shiftX_ = addSpinEdit("shiftXEdit", "PPX", true, t::kShiftXName);
+  shiftY_ = addSpinEdit("shiftYEdit", "PPY", true, t::kShiftYName);
   position->addWidget(new QLabel(q(t::kShiftX), positionBox), 0, 0);
   position->addWidget(shiftX_->parentWidget(), 0, 1);
   position->addWidget(new QLabel(q(t::kShiftXHint), positionBox), 1, 0);
@@ -80,8 +80,9 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintValues& values, MessageBoxes
   units_->setObjectName(QStringLiteral("unitsCheck"));
   continuation_ = new QCheckBox(q(t::kPrintContinuation), optionsBox);
   continuation_->setObjectName(QStringLiteral("continuationCheck"));
-  unitCount_ = addSpinEdit("unitCountEdit", "NKU", false);
-  continuationCount_ = addSpinEdit("continuationCountEdit", "NKE", false);
+  unitCount_ = addSpinEdit("unitCountEdit", "NKU", false, t::kUnitCountName);
+  continuationCount_ =
+      addSpinEdit("continuationCountEdit", "NKE", false, t::kContinuationCountName);
   index_ = new QCheckBox(q(t::kPrintIndex), optionsBox);
   index_->setObjectName(QStringLiteral("indexCheck"));
   options->addWidget(units_, 0, 0);
@@ -111,7 +112,8 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintValues& values, MessageBoxes
   showValues();
 }
 
-QLineEdit* PrintSettingsDialog::addSpinEdit(const char* name, const char* key, bool signedValue) {
+QLineEdit* PrintSettingsDialog::addSpinEdit(const char* name, const char* key, bool signedValue,
+                                            const char* spokenName) {
   // An edit with up and down buttons beside it: the buttons move within the setting's range,
   // while the edit takes any integer so that OK can refuse one outside it.
   const PrintField* field = FindPrintField(key);
@@ -124,6 +126,7 @@ QLineEdit* PrintSettingsDialog::addSpinEdit(const char* name, const char* key, b
   row->setSpacing(0);
   auto* edit = new QLineEdit(box);
   edit->setObjectName(QString::fromLatin1(name));
+  edit->setAccessibleName(q(spokenName));
   edit->setAlignment(Qt::AlignRight);
   edit->setFixedWidth(70);
   edit->setValidator(new QRegularExpressionValidator(
@@ -137,6 +140,7 @@ QLineEdit* PrintSettingsDialog::addSpinEdit(const char* name, const char* key, b
     button->setObjectName(QString::fromLatin1(name) +
                           (step > 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
     button->setFixedSize(16, 11);
+    button->setAccessibleName(q(step > 0 ? t::kUpNameFmt : t::kDownNameFmt).arg(q(spokenName)));
     button->setAutoRepeat(true);
     connect(button, &QToolButton::clicked, edit, [edit, step, minimum, maximum] {
       bool ok = false;

@@ -43,7 +43,8 @@ class PrintSettingsDialog : public QDialog {
  private:
   void restoreDefaults();
   void showValues();
-  QLineEdit* addSpinEdit(const char* name, const char* key, bool signedValue);
+  QLineEdit* addSpinEdit(const char* name, const char* key, bool signedValue,
+                         const char* spokenName);
   void refuse(QLineEdit* edit, const QString& message);
 
   MessageBoxes& boxes_;

@@ -21,4 +21,11 @@ inline constexpr const char* kPrintContinuation = "継続回数を印刷する";
 inline constexpr const char* kPrintIndex = "インデックス（ページ番号とパターン番号）を印刷する";
 inline constexpr const char* kRestoreDefaults = "デフォルトに戻す";
 
+// What a screen reader calls the settings typed with arrows, and the arrows: %1 the setting.
+inline constexpr const char* kShiftXName = "左右のずれ";
+inline constexpr const char* kShiftYName = "上下のずれ";
+inline constexpr const char* kUnitCountName = "印刷する口数";
+inline constexpr const char* kContinuationCountName = "印刷する継続回数";
+inline constexpr const char* kUpNameFmt = "%1 を増やす";
+inline constexpr const char* kDownNameFmt = "%1 を減らす";
 }  // namespace plimora::gui::text::printing

@@ -15,6 +15,7 @@
 #include "gui/common/dialog_units.h"
 #include "gui/common/file_dialogs.h"
 #include "gui/common/message_box.h"
+#include "gui/common/visible_focus.h"
 #include "gui/shell/first_start.h"
 #include "gui/shell/icons.h"
 #include "gui/shell/main_window.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
 
   QGuiApplication::setWindowIcon(plimora::gui::appIcon());
   plimora::gui::useApplicationFont();
+  plimora::gui::useVisibleFocus();
 
   plimora::gui::AppSettings settings;
   plimora::gui::QtMessageBoxes boxes;

@@ -29,6 +29,8 @@ AxisDigitsDialog::AxisDigitsDialog(const std::array<QString, 3>& texts, QWidget*
   for (int position = 0; position < 3; ++position) {
     auto* edit = new QLineEdit(texts[position], this);
     edit->setObjectName(QString::fromLatin1(kEditNames[position]));
+    edit->setAccessibleName(QString::fromUtf8(t::kAxisEditNameFmt)
+                                .arg(QString::fromUtf8(text::kPositionNames[position])));
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     edit->setAlignment(Qt::AlignRight);

@@ -166,6 +166,9 @@ void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
       button->setCheckable(true);
       button->setAutoDefault(false);
       button->setStyleSheet(QString::fromLatin1(kDigitStyle));
+      button->setAccessibleName(QString::fromUtf8(t::kDigitNameFmt)
+                                    .arg(QString::fromUtf8(text::kPositionNames[position]))
+                                    .arg(digit));
       place(button, dlu(kColumnLeft[position], 36 + 18 * digit, 26, 14));
       ui.digits[position * 10 + digit] = button;
     }
@@ -193,6 +196,9 @@ void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
     b.label(text::kPositionNames[position], dlu(left, 124, 20, 8));
     ui.randomCounts[position] =
         b.spin(QStringLiteral("randomCount%1").arg(position), dlu(left, 136, 22, 14), 0, 9, 0);
+    ui.randomCounts[position]->setAccessibleName(
+        QString::fromUtf8(t::kRandomCountNameFmt)
+            .arg(QString::fromUtf8(text::kPositionNames[position])));
     b.label(text::kPieces, dlu(left + 25, 139, 8, 8));
     ui.randomButtons[position] = b.button("", t::kRandom, dlu(left, 154, 32, 14));
     ui.randomButtons[position]->setObjectName(QStringLiteral("randomButton%1").arg(position));
@@ -201,6 +207,7 @@ void buildGenerationPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
 
   ui.status = b.edit(QStringLiteral("statusEdit"), dlu(155, 192, 78, 12), Qt::AlignHCenter, true);
   useSmallFont(ui.status);
+  ui.status->setAccessibleName(QString::fromUtf8(t::kStatusName));
   ui.progress = new QProgressBar(form);
   ui.progress->setObjectName(QStringLiteral("progressBar"));
   ui.progress->setRange(0, 100);
@@ -222,9 +229,11 @@ void buildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   const auto right = Qt::AlignRight;
   ui.countBefore = b.edit(QStringLiteral("countBeforeEdit"), dlu(320, 20, 22, 14), right, true);
   b.label(t::kCountBeforeUnit, dlu(344, 23, 44, 8));
+  ui.countBefore->setAccessibleName(QString::fromUtf8(t::kCountBeforeName));
   b.label(t::kArrow, dlu(328, 43, 8, 8));
   ui.countAfter = b.edit(QStringLiteral("countAfterEdit"), dlu(340, 40, 22, 14), right, true);
   b.label(t::kCountAfterUnit, dlu(366, 43, 13, 8));
+  ui.countAfter->setAccessibleName(QString::fromUtf8(t::kCountAfterName));
 
   ui.displayGroup = new QButtonGroup(form);
   ui.showPatterns =
@@ -236,6 +245,7 @@ void buildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   ui.text = new QPlainTextEdit(form);
   ui.text->setObjectName(QStringLiteral("patternText"));
   ui.text->setReadOnly(true);
+  ui.text->setAccessibleName(QString::fromUtf8(t::kPatternTextName));
   ui.text->setLineWrapMode(QPlainTextEdit::NoWrap);
   ui.text->setContextMenuPolicy(Qt::NoContextMenu);  // the form's own menu serves it
   QFont mono(QStringLiteral("Noto Sans Mono CJK JP"));
@@ -248,10 +258,12 @@ void buildPatternPanel(QWidget* form, Builder& b, WorkbenchUi& ui) {
   ui.deleteNumber = b.spin(QStringLiteral("deleteNumberSpin"), dlu(316, 176, 34, 14), 0, kTypedMax,
                            1, new TypedNumberSpinBox(form, kArrowMin, kArrowMax));
   b.label(t::kUnitNumber, dlu(352, 179, 8, 8));
+  ui.deleteNumber->setAccessibleName(QString::fromUtf8(t::kDeleteNumberName));
   ui.deleteButton = b.button("deleteButton", t::kDelete, dlu(364, 176, 24, 14));
   ui.wanted = b.spin(QStringLiteral("wantedSpin"), dlu(316, 192, 34, 14), 0, kTypedMax, 1,
                      new TypedNumberSpinBox(form, kArrowMin, kArrowMax));
   b.label(t::kUnitUnits, dlu(352, 195, 8, 8));
+  ui.wanted->setAccessibleName(QString::fromUtf8(t::kWantedName));
   ui.extract = b.button("extractButton", text::kExtract, dlu(320, 208, 24, 14));
   ui.axisExtract = b.button("axisExtractButton", t::kAxisExtract, dlu(348, 208, 40, 14));
 }
@@ -276,18 +288,25 @@ void buildJudgementPanel(Builder& b, WorkbenchUi& ui) {
     ui.amounts[kind] =
         b.edit(QStringLiteral("amountEdit%1").arg(kind), dlu(186, top, 49, 14), right, true);
     b.label(text::kYen, dlu(237, top + 3, 8, 8));
+    const QString kindName = QString::fromUtf8(kindLabels[kind]);
+    ui.prizes[kind]->setAccessibleName(QString::fromUtf8(t::kPrizeNameFmt).arg(kindName));
+    ui.hits[kind]->setAccessibleName(QString::fromUtf8(t::kHitCountNameFmt).arg(kindName));
+    ui.amounts[kind]->setAccessibleName(QString::fromUtf8(t::kAmountNameFmt).arg(kindName));
   }
 
   b.label(text::kDrawPrefix, dlu(256, 261, 8, 8));
   ui.drawNumber =
       b.edit(QStringLiteral("drawNumberEdit"), dlu(266, 258, 28, 14), right, false, true);
   b.label(text::kDrawSuffix, dlu(297, 261, 8, 8));
+  ui.drawNumber->setAccessibleName(QString::fromUtf8(text::kDrawNumberName));
   b.label(text::kWinningNumberLabel, dlu(312, 261, 42, 8), true);
   ui.winningNumber =
       b.edit(QStringLiteral("winningNumberEdit"), dlu(356, 258, 24, 14), right, false, true);
+  ui.winningNumber->setAccessibleName(QString::fromUtf8(text::kWinningNumberName));
 
   b.label(t::kTotal, dlu(250, 309, 15, 8));
   ui.total = b.edit(QStringLiteral("totalEdit"), dlu(266, 306, 56, 14), right, true);
+  ui.total->setAccessibleName(QString::fromUtf8(t::kTotalName));
   b.label(text::kYen, dlu(324, 309, 8, 8));
   ui.judge = b.button("judgeButton", t::kJudge, dlu(344, 286, 42, 14));
   ui.judgeReset = b.button("judgeResetButton", t::kReset, dlu(344, 306, 42, 14));

@@ -63,4 +63,23 @@ inline constexpr const char* kGeneratedWithConditionsFmt = "%1（条件で絞り
 /// The status after OK: %1 patterns left.
 inline constexpr const char* kFilteredFmt = "条件で%1口に絞り込みました";
 
+// Names a screen reader gives the form's controls that carry no text of their own.
+/// %1 the position (百の位), %2 the digit.
+inline constexpr const char* kDigitNameFmt = "%1 %2";
+/// %1 the position.
+inline constexpr const char* kRandomCountNameFmt = "%1 ランダムの個数";
+inline constexpr const char* kStatusName = "状態";
+inline constexpr const char* kCountBeforeName = "削減前の通り数";
+inline constexpr const char* kCountAfterName = "削減後の通り数";
+inline constexpr const char* kPatternTextName = "パターン";
+inline constexpr const char* kDeleteNumberName = "削除する番号";
+inline constexpr const char* kWantedName = "抽出する口数";
+/// %1 the kind of prize (ストレート, ボックス...).
+inline constexpr const char* kPrizeNameFmt = "%1 賞金";
+inline constexpr const char* kHitCountNameFmt = "%1 当選口数";
+inline constexpr const char* kAmountNameFmt = "%1 金額";
+inline constexpr const char* kTotalName = "合計金額";
+
+/// What a screen reader calls an axis digit's edit: %1 the position.
+inline constexpr const char* kAxisEditNameFmt = "%1の軸数字";
 }  // namespace plimora::gui::text::workbench
