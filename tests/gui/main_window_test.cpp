@@ -1111,9 +1111,12 @@ void MainWindowTest::closedAnalysisEnablesThePredictions() {
   Shell s;
   QDir::setCurrent(previous);
   const AnalysisSession& session = s.frame->analysisSession();
-  plimora::gui::AnalysisDialog& analysis = s.frame->analysisDialog();
+  // The start makes only what the first window needs: the analysis window waits for its command.
+  QVERIFY(s.frame->findChild<plimora::gui::AnalysisDialog*>() == nullptr);
 
   s.trigger(QStringLiteral("analysisAction"));
+  plimora::gui::AnalysisDialog& analysis = s.frame->analysisDialog();
+  QCOMPARE(s.frame->findChildren<plimora::gui::AnalysisDialog*>().size(), 1);
   QVERIFY(analysis.isVisible());
   s.trigger(QStringLiteral("analysisAction"));  // an open window is only raised
   QSignalSpy finished(&analysis, &plimora::gui::AnalysisDialog::analysisFinished);

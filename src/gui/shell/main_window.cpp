@@ -93,7 +93,6 @@ MainWindow::MainWindow(AppSettings& settings, MessageBoxes& boxes, FileDialogs& 
   analysis_ = new AnalysisSession(this);
   // The prediction and backtest commands follow the current analysis.
   connect(analysis_, &AnalysisSession::changed, this, &MainWindow::updateCommands);
-  analysisDialog_ = new AnalysisDialog(*analysis_, boxes_, dialogs, this);
   setCentralWidget(form_);
   printCommands_ = new PrintCommands(this, *controller_, settings_, boxes_, dialogs);
   ledger_ = new LedgerCommands(this, controller_->document(), boxes_, dialogs,
@@ -515,7 +514,15 @@ void MainWindow::keepDownloadedDraw(const plimora::ResultRequest& request) {
   ledger_->judgeAfterDatabaseChange();
 }
 
-void MainWindow::onAnalysis() { analysisDialog_->openWindow(startupDirectory_); }
+AnalysisDialog& MainWindow::analysisDialog() {
+  // Made when first opened: the first window needs only the form.
+  if (analysisDialog_ == nullptr) {
+    analysisDialog_ = new AnalysisDialog(*analysis_, boxes_, fileDialogs_, this);
+  }
+  return *analysisDialog_;
+}
+
+void MainWindow::onAnalysis() { analysisDialog().openWindow(startupDirectory_); }
 
 void MainWindow::onBacktest() {
   const std::shared_ptr<const AnalysedHistory> analysed = analysis_->usableAnalysis();

@@ -84,9 +84,9 @@ class MainWindow : public QMainWindow {
   DocumentController& controller() { return *controller_; }
   /// The three prediction commands (their windows take the analysed draws from here).
   PredictionCommands& predictions() { return *predictions_; }
-  /// The analysis window, one object for the whole run: its database keeps the draws and the
-  /// statistics of the last analysis.
-  AnalysisDialog& analysisDialog() { return *analysisDialog_; }
+  /// The analysis window, one object for the whole run from its first opening: its database
+  /// keeps the draws and the statistics of the last analysis.
+  AnalysisDialog& analysisDialog();
   /// The current analysis the predictions and the backtest read.
   AnalysisSession& analysisSession() { return *analysis_; }
   QString startupDirectory() const { return startupDirectory_; }
