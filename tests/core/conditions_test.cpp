@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/common/calendar_date.h"
 #include "core/fairness/audit.h"
 #include "core/workbench/messages.h"
 
@@ -99,6 +102,37 @@ TEST(Conditions, BadTextsAreRefusedAndChangeNothing) {
   }
 }
 
+// A seal compares condition sets by their text: one set, one text, read back as the same set.
+TEST(Conditions, OneTextPerSetReadBackAsTheSameSet) {
+  using O = ConditionOption;
+  const struct {
+    std::vector<Typed> typed;
+    const char* text;
+  } cases[] = {
+      {{}, ""},
+      {{{O::Sum, "16"}}, "--sum 16-16"},
+      {{{O::Kind, "triple,single"}, {O::Sum, "10-17"}}, "--sum 10-17 --kind single,triple"},
+      {{{O::Spread, "0-9"}, {O::RootSum, "9,1,5"}}, "--root-sum 1,5,9"},
+      {{{O::OddEven, "eee,OOE"}, {O::HighLow, "HLL"}, {O::Spread, "3-9"}},
+       "--odd-even OOE,EEE --high-low HLL --spread 3-9"},
+  };
+  for (const auto& c : cases) {
+    const Conditions conditions = Parse(c.typed);
+    EXPECT_EQ(ConditionsText(conditions), c.text);
+    EXPECT_EQ(ReadConditionsText(c.text), conditions) << c.text;
+  }
+  // Anything but the one form is not read: order, case, repeats, defaults, spacing.
+  for (const char* other :
+       {"--kind single --sum 10-17", "--odd-even ooe", "--sum 16", "--sum 10-17 --sum 10-17",
+        "--sum 0-27", "--sum  10-17", "--sum 10-17 ", "--kind", "--spread 3-9 extra", "sum 1-2"}) {
+    EXPECT_EQ(ReadConditionsText(other), std::nullopt) << other;
+  }
+  // A set keeping no category keeps no number and has no text.
+  Conditions none;
+  none.kinds = 0;
+  EXPECT_EQ(ConditionsText(none), std::nullopt);
+}
+
 Document ListOf(const PatternList3& patterns) {
   Document doc;
   doc.m_patterns = patterns;
@@ -188,6 +222,48 @@ TEST(ConditionAudit, TailEdges) {
   EXPECT_EQ(none.kept, 1);
   EXPECT_EQ(none.winnersKept, 0u);
   EXPECT_EQ(none.pValue, 1.0);
+}
+
+// A rule sealed at some moment is tested on the draws of later days in Japan only: the seal's
+// own day is left out, and so is a draw without a date that may be later than the seal.
+TEST(ConditionAudit, ASealedRuleCountsOnlyTheDrawsOfLaterDaysInJapan) {
+  const struct {
+    const char* utc;
+    std::optional<int> day;
+  } days[] = {
+      {"2026-12-18T14:59:59Z", 20261218}, {"2026-12-18T15:00:00Z", 20261219},
+      {"2026-12-31T20:00:00Z", 20270101}, {"2024-02-28T15:00:00Z", 20240229},
+      {"2023-02-28T23:00:00Z", 20230301}, {"2026-12-18T24:00:00Z", std::nullopt},
+      {"2026-12-18 09:00:00", std::nullopt},
+  };
+  for (const auto& d : days) EXPECT_EQ(JapanDayOf(d.utc), d.day) << d.utc;
+
+  WinningRun run;
+  for (int draw = 10; draw <= 16; ++draw) {
+    run.drawValues.push_back(draw);
+    run.numbers.push_back({draw % 10, 9, 7});  // sums 16 (draw 10) to 22
+  }
+  // Draw 11 has no date but came before draw 12 of the seal's day; draw 13 has none after it.
+  const std::map<int, int> dates = {
+      {10, 20261217}, {12, 20261218}, {14, 20261219}, {15, 20261221}, {16, 20261222}};
+  const DrawsAfterSeal after = SelectDrawsAfterSeal(run, dates, 20261218);
+  EXPECT_EQ(after.run.drawValues, (std::vector<int>{14, 15, 16}));
+  EXPECT_EQ(after.run.numbers.front(), (NumberDigits{4, 9, 7}));
+  EXPECT_EQ(after.onSealDay, 1u);
+  EXPECT_EQ(after.undated, 1u);
+  // Chance is counted over the same draws: the 3 after the seal, not the 7.
+  const ConditionAudit audit =
+      AuditConditions(Parse({{ConditionOption::Sum, "20-21"}}), after.run.numbers);
+  EXPECT_EQ(audit.targets, 3u);
+  EXPECT_EQ(audit.winnersKept, 2u);  // 497 and 597; 697 sums 22
+  EXPECT_DOUBLE_EQ(audit.expected, 3 * audit.share);
+  // Nothing yet after the seal: the message names the rule, the day and the undated draws.
+  EXPECT_TRUE(SelectDrawsAfterSeal(run, dates, 20261222).run.numbers.empty());
+  const std::string none = NoDrawsAfterSealMessage(4, 20261222, 2);
+  EXPECT_NE(none.find("封印した条件 4"), std::string::npos);
+  EXPECT_NE(none.find("2026-12-22"), std::string::npos);
+  EXPECT_NE(none.find("ない 2 回"), std::string::npos);
+  EXPECT_EQ(NoDrawsAfterSealMessage(4, 20261222, 0).find("ない 0 回"), std::string::npos);
 }
 
 }  // namespace

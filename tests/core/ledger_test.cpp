@@ -622,7 +622,7 @@ TEST_F(LedgerTest, MigratedFromAnEmptyFileAndFromTheFirstSchemaKeepingItsPrizes)
   std::ofstream(path_).close();
   {
     Store store(path_);
-    EXPECT_EQ(store.SchemaVersion(), 2);
+    EXPECT_EQ(store.SchemaVersion(), Store::kSchemaVersion);
     EXPECT_EQ(Ledger(store).Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 1, 1, "2026-12-15", ""), 1);
   }
   const std::string first = (dir_ / "first.sqlite").string();
@@ -651,7 +651,7 @@ TEST_F(LedgerTest, MigratedFromAnEmptyFileAndFromTheFirstSchemaKeepingItsPrizes)
     )sql");
   }
   Store store(first);
-  EXPECT_EQ(store.SchemaVersion(), 2);
+  EXPECT_EQ(store.SchemaVersion(), Store::kSchemaVersion);
   EXPECT_EQ(store.Payouts(), std::vector<StoredPayout>{PayoutAt(100, "123")});
   Ledger ledger(store);
   ledger.Add(List3(BET_STRAIGHT, {{1, 2, 3}}), 100, 1, "2026-11-02", "");

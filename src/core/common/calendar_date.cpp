@@ -46,4 +46,22 @@ std::string CalendarDateText(int yyyymmdd) {
   return out;
 }
 
+std::optional<int> JapanDayOf(const std::string& utc) {
+  if (utc.size() != 20 || utc[10] != 'T' || utc[19] != 'Z') return std::nullopt;
+  const std::optional<int> day = ReadCalendarDate(utc.substr(0, 10));
+  const char a = utc[11], b = utc[12];
+  if (!day || a < '0' || a > '2' || b < '0' || b > '9') return std::nullopt;
+  const int hour = (a - '0') * 10 + (b - '0');
+  if (hour > 23) return std::nullopt;
+  if (hour + 9 < 24) return *day;
+  // Past 15:00 UTC it is already the next day in Japan.
+  using namespace std::chrono;
+  const year_month_day next{
+      sys_days{year_month_day{year(*day / 10000), month(static_cast<unsigned>(*day / 100 % 100)),
+                              std::chrono::day(static_cast<unsigned>(*day % 100))}} +
+      days{1}};
+  return static_cast<int>(next.year()) * 10000 + static_cast<int>(unsigned(next.month())) * 100 +
+         static_cast<int>(unsigned(next.day()));
+}
+
 }  // namespace plimora

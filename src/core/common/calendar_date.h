@@ -16,4 +16,8 @@ std::optional<int> ReadCalendarDate(std::string_view text);
 /// "YYYY-MM-DD" of a date ReadCalendarDate returned.
 std::string CalendarDateText(int yyyymmdd);
 
+/// The day in Japan (UTC+9, the calendar the draws are dated in) of a moment written
+/// "YYYY-MM-DDTHH:MM:SSZ" in UTC, as yyyymmdd; nullopt when the text is no such moment.
+std::optional<int> JapanDayOf(const std::string& utc);
+
 }  // namespace plimora

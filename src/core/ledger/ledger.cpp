@@ -1,7 +1,6 @@
 #include "core/ledger/ledger.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,8 @@
 #include "core/common/message_format.h"
 #include "core/database/draw_database.h"
 #include "core/ledger/messages.h"
+#include "core/ledger/seal_hash.h"
+#include "core/ledger/sealed_rule.h"
 #include "core/store/store.h"
 #include "core/workbench/document.h"
 #include "core/workbench/judgement.h"
@@ -30,23 +31,6 @@ constexpr int kLedgerSchema = 2;
 bool IsDay(const std::string& text) {
   const std::optional<int> date = ReadCalendarDate(text);
   return date && CalendarDateText(*date) == text;
-}
-
-// "YYYY-MM-DDTHH:MM:SSZ" with a real date and time.
-bool IsSealTime(const std::string& text) {
-  if (text.size() != 20 || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
-      text[19] != 'Z' || !IsDay(text.substr(0, 10))) {
-    return false;
-  }
-  int hour = 0, minute = 0, second = 0;
-  for (const auto& [at, value, limit] :
-       {std::tuple{11, &hour, 23}, std::tuple{14, &minute, 59}, std::tuple{17, &second, 60}}) {
-    const char a = text[static_cast<size_t>(at)], b = text[static_cast<size_t>(at) + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9') return false;
-    *value = (a - '0') * 10 + (b - '0');
-    if (*value > limit) return false;
-  }
-  return true;
 }
 
 bool DigitsInRange(const LedgerList& list) {
@@ -213,17 +197,6 @@ ResultRow ReadResultRow(const Store& store, const SQLite::Statement& q) {
   return r;
 }
 
-std::string Hex(const unsigned char* bytes, unsigned length) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned i = 0; i < length; ++i) {
-    hex += kDigits[bytes[i] >> 4];
-    hex += kDigits[bytes[i] & 0xF];
-  }
-  return hex;
-}
-
 // The forecast's hash: SHA-256 over one line per field of its content, then the previous
 // forecast's hash, so that changing either content or order changes every later link.
 std::string ForecastHash(int draw, const LedgerList& list, const std::string& sealedAt,
@@ -232,12 +205,7 @@ std::string ForecastHash(int draw, const LedgerList& list, const std::string& se
                            std::to_string(list.betType) + "\nunits " + std::to_string(list.units) +
                            "\npatterns " + PatternKeysText(list) + "\nsealed " + sealedAt +
                            "\nprevious " + previousHash + "\n";
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("SHA-256 failed");
-  }
-  return Hex(digest, length);
+  return Sha256Hex(text);
 }
 
 using Prizes = std::array<int64_t, kPrizeKinds>;
@@ -510,8 +478,7 @@ int64_t Ledger::Seal(const LedgerList& list, int draw, const std::string& sealed
       throw LedgerError(FillMessage(m::kDrawHeldInStoreFmt, {std::to_string(draw)}));
     }
     // The chain's last link, read inside the write lock so two sealing programs make a chain.
-    SQLite::Statement last(db, "SELECT hash FROM ledger_entries WHERE kind = 1 ORDER BY id DESC");
-    const std::string previous = last.executeStep() ? last.getColumn(0).getString() : "";
+    const std::string previous = LastSealHash(db);
     SQLite::Statement insert(db,
                              "INSERT INTO ledger_entries (kind, bought, first_draw, draws, "
                              "bet_type, units, patterns, sealed_at, previous_hash, hash) "
@@ -662,8 +629,15 @@ void Ledger::SetMonthlyBudget(int64_t yen) {
 ChainCheck Ledger::Verify(const std::map<int, std::string>& winningNumbers) const {
   ChainCheck check;
   std::string previous;
-  for (const LedgerEntry& e : Entries()) {
-    if (e.kind != EntryKind::Forecast) continue;
+  const auto rule = [&](const SealedRule& r) {
+    ++check.rules;
+    if (check.intact && (r.previousHash != previous || RuleHash(r) != r.hash)) {
+      check.intact = false;
+      check.firstBrokenRule = r.id;
+    }
+    previous = r.hash;
+  };
+  const auto forecast = [&](const LedgerEntry& e) {
     ++check.forecasts;
     if (check.intact && (e.previousHash != previous ||
                          ForecastHash(e.firstDraw, e.list, e.sealedAt, e.previousHash) != e.hash)) {
@@ -681,7 +655,8 @@ ChainCheck Ledger::Verify(const std::map<int, std::string>& winningNumbers) cons
         check.firstMismatch = ResultMismatch{e.id, d.draw, winning->second};
       }
     }
-  }
+  };
+  ForEachSeal(Entries(), SealedRules(store_), forecast, rule);
   return check;
 }
 

@@ -131,11 +131,14 @@ struct ResultMismatch {
   std::string winningNumber;  // the database's
 };
 
-/// The first sealed forecast whose content or place in the chain changed.
+/// The first seal (a forecast, or a rule: see sealed_rule.h) whose content or place in the
+/// chain changed.
 struct ChainCheck {
   bool intact = true;
-  std::optional<int64_t> firstBroken;  // the entry's id
-  int forecasts = 0;                   // how many were checked
+  std::optional<int64_t> firstBroken;      // the forecast's entry id
+  std::optional<int64_t> firstBrokenRule;  // the rule's id, when a rule breaks the chain first
+  int forecasts = 0;                       // how many were checked
+  int rules = 0;
   /// The first forecast whose stored judgement differs from judging it again.
   std::optional<ResultMismatch> firstMismatch;
 };
@@ -180,8 +183,8 @@ class Ledger {
   int64_t MonthlyBudget() const;
   void SetMonthlyBudget(int64_t yen);
 
-  /// Recomputes the chain of sealed forecasts, and judges again each judged forecast whose draw
-  /// is in `winningNumbers` (draw → 3 digits).
+  /// Recomputes the chain of sealed forecasts and sealed rules, and judges again each judged
+  /// forecast whose draw is in `winningNumbers` (draw → 3 digits).
   ChainCheck Verify(const std::map<int, std::string>& winningNumbers = {}) const;
 
  private:

@@ -70,6 +70,29 @@ inline constexpr const char* kOverBudgetFmt = "%1 の購入額 %2 円が月の�
 inline constexpr const char* kChainBrokenFmt =
     "封印した予想（記録 %1）が封印したときと違います。内容か順序が変更されています。";
 
+/// %1 the rule's id.
+inline constexpr const char* kRuleChainBrokenFmt =
+    "封印した条件 %1 が封印したときと違います。内容か順序が変更されています。";
+
+// Sealed rules (condition sets).
+inline constexpr const char* kNoConditionsToSeal =
+    "封印する条件がありません。数字を絞り込む条件を 1 つ以上指定してください。";
+inline constexpr const char* kRuleKeepsNothing =
+    "条件に合う数字が 1 つもないため、封印できません。条件をゆるめてください。";
+/// %1 the rule's id.
+inline constexpr const char* kNoRuleFmt = "封印した条件 %1 はありません。";
+/// %1 the rule's id.
+inline constexpr const char* kRuleChangedFmt =
+    "封印した条件 %1 の内容が封印したときのハッシュと合いません。封印の後に変更されているため、"
+    "この封印では確かめられません。";
+/// %1 the rule's id, %2 the conditions given, %3 the sealed ones (both as the command line
+/// writes them).
+inline constexpr const char* kRuleMismatchFmt =
+    "指定した条件（%2）は封印した条件 %1（%3）と違います（ハッシュが一致しません）。"
+    "封印した条件のまま確かめるか、新しい条件を封印して、その後の抽選で確かめてください。";
+/// Stands for the conditions in kRuleMismatchFmt when none narrows anything.
+inline constexpr const char* kNoConditionsGiven = "絞り込みなし";
+
 /// %1 the forecast's id, %2 the draw, %3 the database's winning number.
 inline constexpr const char* kResultMismatchFmt =
     "封印した予想（記録 %1）の判定結果が第 %2 回の当せん番号 %3 と合いません。"
@@ -86,6 +109,8 @@ inline constexpr const char* kStoredBadPatterns = "買い目が正しくあり�
 inline constexpr const char* kStoredBadText =
     "文字列の列に文字列以外の値か UTF-8 でない文字があります";
 inline constexpr const char* kStoredBadSealTime = "封印日時が日時ではありません";
+inline constexpr const char* kStoredBadConditions = "条件がコマンドラインの形で書かれていません";
+inline constexpr const char* kStoredBadPlace = "封印の順番が正しくありません";
 inline constexpr const char* kStoredBadResult =
     "当せん番号・当たり数・当せん額のいずれかが範囲外です";
 
@@ -98,6 +123,7 @@ inline constexpr const char* kCellShortenedFmt =
 /// What Store::Change was saving, for its error message.
 inline constexpr const char* kWhatEntry = "購入記録";
 inline constexpr const char* kWhatForecast = "封印した予想";
+inline constexpr const char* kWhatRule = "封印した条件";
 inline constexpr const char* kWhatJudgement = "判定結果";
 inline constexpr const char* kWhatClaim = "受取済みの印";
 inline constexpr const char* kWhatUnclaim = "受取済みの取り消し";

@@ -82,6 +82,18 @@ constexpr std::string_view kMigrations[] = {
         PRIMARY KEY (entry, draw)) WITHOUT ROWID;
       CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
     )sql",
+    // 2 → 3: condition sets sealed in the chain of sealed forecasts. A rule follows the ledger
+    // entry that was last when it was sealed (entries never reuse an id), which places it
+    // among the forecasts.
+    R"sql(
+      CREATE TABLE sealed_rules (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        after_entry INTEGER NOT NULL CHECK (typeof(after_entry) = 'integer' AND after_entry >= 0),
+        conditions TEXT NOT NULL CHECK (conditions GLOB '--*'),  -- as the command line takes them
+        sealed_at TEXT NOT NULL,
+        previous_hash TEXT NOT NULL,
+        hash TEXT NOT NULL);
+    )sql",
 };
 static_assert(std::size(kMigrations) == Store::kSchemaVersion);
 

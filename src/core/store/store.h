@@ -78,7 +78,7 @@ struct PayoutDisagreement {
 class Store {
  public:
   /// The schema this program writes; a file of a later schema is refused, never changed.
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
   /// How long a write waits for another program's transaction before StoreBusy.
   static constexpr int kBusyTimeoutMs = 5000;
 

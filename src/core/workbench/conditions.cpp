@@ -1,5 +1,6 @@
 #include "core/workbench/conditions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -167,6 +168,72 @@ std::optional<std::string> SetCondition(Conditions& conditions, ConditionOption 
   }
   if (range || mask) return std::nullopt;
   return std::string(msg::kConditionInvalid);
+}
+
+namespace {
+
+std::string RangeText(const DigitRange& range) {
+  return std::to_string(range.low) + "-" + std::to_string(range.high);
+}
+
+std::string SetText(uint32_t mask, NumberFeature feature) {
+  const std::vector<std::string> categories = FeatureCategories(feature);
+  std::string text;
+  for (size_t i = 0; i < categories.size(); ++i) {
+    if (!InSet(mask, static_cast<int>(i))) continue;
+    if (!text.empty()) text += ',';
+    text += categories[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> ConditionsText(const Conditions& conditions) {
+  const Conditions all;
+  std::string text;
+  bool empty = false;
+  const auto add = [&](ConditionOption option, bool narrows, const std::string& value) {
+    if (!narrows) return;
+    empty = empty || value.empty();
+    if (!text.empty()) text += ' ';
+    text += std::string(ConditionOptionName(option)) + " " + value;
+  };
+  using O = ConditionOption;
+  using F = NumberFeature;
+  add(O::Sum, conditions.sum != all.sum, RangeText(conditions.sum));
+  add(O::RootSum, conditions.rootSums != all.rootSums, SetText(conditions.rootSums, F::RootSum));
+  add(O::OddEven, conditions.oddEven != all.oddEven, SetText(conditions.oddEven, F::OddEven));
+  add(O::HighLow, conditions.highLow != all.highLow, SetText(conditions.highLow, F::HighLow));
+  add(O::Spread, conditions.spread != all.spread, RangeText(conditions.spread));
+  add(O::Kind, conditions.kinds != all.kinds, SetText(conditions.kinds, F::Kind));
+  if (empty) return std::nullopt;
+  return text;
+}
+
+std::optional<Conditions> ReadConditionsText(const std::string& text) {
+  Conditions conditions;
+  std::vector<std::string> words(1);
+  for (const char c : text) {
+    if (c == ' ') {
+      words.emplace_back();
+    } else {
+      words.back() += c;
+    }
+  }
+  if (text.empty()) words.clear();
+  if (words.size() % 2 != 0) return std::nullopt;
+  for (size_t i = 0; i < words.size(); i += 2) {
+    const auto option =
+        std::find_if(kConditionOptions.begin(), kConditionOptions.end(),
+                     [&](ConditionOption o) { return words[i] == ConditionOptionName(o); });
+    if (option == kConditionOptions.end() || SetCondition(conditions, *option, words[i + 1])) {
+      return std::nullopt;
+    }
+  }
+  // Only the one form: options in order, each once, nothing that narrows nothing.
+  if (ConditionsText(conditions) != text) return std::nullopt;
+  return conditions;
 }
 
 std::optional<std::string> CheckFilter(const Document& doc, const Conditions& conditions) {

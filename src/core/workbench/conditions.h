@@ -60,6 +60,15 @@ const char* ConditionOptionAllowed(ConditionOption option);
 std::optional<std::string> SetCondition(Conditions& conditions, ConditionOption option,
                                         const std::string& text);
 
+/// The conditions in the one form the command line takes them: each option that narrows
+/// anything, in kConditionOptions order, a range as "A-B" and a set as its categories in their
+/// order ("--sum 16-17 --kind single,double"); "" when nothing is narrowed. A set that keeps no
+/// category has no such form (it keeps no number) and gives nullopt.
+std::optional<std::string> ConditionsText(const Conditions& conditions);
+/// Reads ConditionsText's form back; nullopt for any other text, so that one condition set
+/// has one text (a seal compares them).
+std::optional<Conditions> ReadConditionsText(const std::string& text);
+
 // ---- "条件で絞り込み" on the document ----
 
 /// The checks before cutting the active list: a 3-digit list exists (refused under the mini
