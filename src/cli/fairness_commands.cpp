@@ -3,17 +3,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_errors.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "core/backtest/proposal_summary.h"
+#include "core/common/calendar_date.h"
 #include "core/fairness/audit.h"
 #include "core/fairness/fairness.h"
 #include "core/fairness/theory.h"
+#include "core/ledger/sealed_rule.h"
+#include "core/store/store.h"
 #include "core/workbench/messages.h"
 
 namespace plimora::cli {
@@ -220,13 +226,46 @@ void Theory(const ParsedArgs& args, const Context& context) {
 
 constexpr OptionDef kAuditOptions[] = {{"--targets", true},
                                        {"--holdout", true, false, ValueType::Int32},
+                                       {"--sealed", true, false, ValueType::UInt64},
                                        {"--json", false},
                                        PLIMORA_CONDITION_OPTIONS};
+
+/// The rule --sealed names, checked against the conditions given, with the draw dates the
+/// store holds; refused (exit 1) as the core refuses it.
+struct SealedAudit {
+  RuleToAudit rule;
+  std::map<int, int> dates;
+};
+SealedAudit ReadSealedRule(const ParsedArgs& args, const Context& context, uint64_t id) {
+  SealedAudit sealed;
+  std::vector<SealedRule> rules;
+  std::error_code ec;
+  if (std::filesystem::exists(context.storePath, ec)) {  // a missing store holds no rule
+    const Store store(context.storePath, StoreAccess::ReadOnly);
+    rules = SealedRules(store);
+    sealed.dates = store.DrawDates();
+  }
+  try {
+    sealed.rule = RuleForAudit(rules, static_cast<int64_t>(std::min<uint64_t>(id, INT64_MAX)),
+                               HasConditions(args) ? std::optional(ParseConditions(args))
+                                                   : std::nullopt);
+  } catch (const LedgerError& e) {
+    throw Refusal(e.what());
+  }
+  return sealed;
+}
 
 /// Would the conditions have kept the winners more often than chance keeps them?
 void Audit(const ParsedArgs& args, const Context& context) {
   if (args.positionals.size() > 1) args.ExpectPositionals(1, "[FILE.plm]");
-  const Conditions conditions = ParseConditions(args);
+  if (args.Has("--sealed") && args.Has("--holdout")) {
+    throw UsageError("--sealed and --holdout both choose the draws counted: give one");
+  }
+  std::optional<SealedAudit> sealed;
+  if (const auto value = args.Get("--sealed")) {
+    sealed = ReadSealedRule(args, context, ParseUInt64(*value, "--sealed"));
+  }
+  const Conditions conditions = sealed ? sealed->rule.conditions : ParseConditions(args);
   // The player's own list: how much of it the conditions keep, patterns and combinations.
   std::optional<Document> doc;
   if (!args.positionals.empty()) {
@@ -249,7 +288,16 @@ void Audit(const ParsedArgs& args, const Context& context) {
   WinningRunSelection selection =
       SelectWinningRun(DrawHistory(LoadDrawDatabase(context)), from, to);
   RefuseNamingTheFill(selection.error);
-  const WinningRun& run = selection.run;
+  // A sealed rule counts only the draws of days after its seal.
+  DrawsAfterSeal after;
+  if (sealed) {
+    after = SelectDrawsAfterSeal(selection.run, sealed->dates, sealed->rule.sealDay);
+    if (after.run.numbers.empty()) {
+      throw Refusal(NoDrawsAfterSealMessage(sealed->rule.rule.id, sealed->rule.sealDay,
+                                            after.undated));
+    }
+  }
+  const WinningRun& run = sealed ? after.run : selection.run;
   const ConditionAudit audit = AuditConditions(conditions, run.numbers);
   // With nothing kept nothing is expected, and a ratio has no value.
   const bool hasRatio = audit.expected > 0.0;
@@ -272,32 +320,65 @@ void Audit(const ParsedArgs& args, const Context& context) {
                " combinations kept\n";
   }
   if (args.Has("--json")) {
-    PrintJson({{"targets", audit.targets},
-               {"kept", audit.kept},
-               {"share", audit.share},
-               {"winnersKept", audit.winnersKept},
-               {"expectedWinnersKept", audit.expected},
-               {"ratio", hasRatio ? Json(audit.ratio) : Json()},
-               {"pValue", audit.pValue},
-               {"holdout", holdout ? Json(*holdout) : Json()},
-               {"firstDraw", run.drawValues.front()},
-               {"lastDraw", run.drawValues.back()},
-               {"list", listJson}});
+    Json json = {{"targets", audit.targets},
+                 {"kept", audit.kept},
+                 {"share", audit.share},
+                 {"winnersKept", audit.winnersKept},
+                 {"expectedWinnersKept", audit.expected},
+                 {"ratio", hasRatio ? Json(audit.ratio) : Json()},
+                 {"pValue", audit.pValue},
+                 {"holdout", holdout ? Json(*holdout) : Json()},
+                 {"firstDraw", run.drawValues.front()},
+                 {"lastDraw", run.drawValues.back()},
+                 {"list", listJson},
+                 {"outOfSample", sealed.has_value()},
+                 {"sealed", Json()}};
+    if (sealed) {
+      const SealedRule& rule = sealed->rule.rule;
+      json["sealed"] = {{"id", rule.id},
+                        {"conditions", rule.conditions},
+                        {"sealedAt", rule.sealedAt},
+                        {"sealDay", CalendarDateText(sealed->rule.sealDay)},
+                        {"hash", rule.hash},
+                        {"leftOutOnSealDay", after.onSealDay},
+                        {"leftOutUndated", after.undated}};
+    }
+    PrintJson(json);
     return;
   }
-  PrintText("targets         " + RangeText(run) + "\nkept numbers    " +
-            std::to_string(audit.kept) + " / 1000 (" + Fixed(audit.share * 100, 1) + "%)\n" +
-            listText + "winners kept    " + std::to_string(audit.winnersKept) + " (chance keeps " +
-            Fixed(audit.expected, 1) + ")\nratio           " +
-            (hasRatio ? Fixed(audit.ratio, 3) : std::string("-")) + "\np-value         " +
-            PValueText(audit.pValue) + " (P of keeping as many or more by chance)\n" +
-            "valid only for a rule fixed before draw " + std::to_string(run.drawValues.front()) +
+  std::string text;
+  if (sealed) {
+    const SealedRule& rule = sealed->rule.rule;
+    text = "rule            " + std::to_string(rule.id) + " sealed " + rule.sealedAt + ": " +
+           rule.conditions + "\n";
+  }
+  text += "targets         " + RangeText(run);
+  if (sealed) {
+    text += ", drawn on days after the seal's (" + CalendarDateText(sealed->rule.sealDay) +
+            " in Japan)\nleft out        " + std::to_string(after.onSealDay) +
+            " drawn on the seal's day (the dates hold no hour), " +
+            std::to_string(after.undated) + " without a date in the store";
+  }
+  text += "\nkept numbers    " + std::to_string(audit.kept) + " / 1000 (" +
+          Fixed(audit.share * 100, 1) + "%)\n" + listText + "winners kept    " +
+          std::to_string(audit.winnersKept) + " (chance keeps " + Fixed(audit.expected, 1) +
+          (sealed ? " over the same draws" : "") + ")\nratio           " +
+          (hasRatio ? Fixed(audit.ratio, 3) : std::string("-")) + "\np-value         " +
+          PValueText(audit.pValue) + " (P of keeping as many or more by chance)\n";
+  if (sealed) {
+    text +=
+        "honest          an out-of-sample count: the rule was sealed before every draw counted\n";
+  } else {
+    text += "valid only for a rule fixed before draw " + std::to_string(run.drawValues.front()) +
             (holdout ? std::string(" (chosen before draw ") + std::to_string(*holdout + 1) +
                            ", as --holdout says)"
                      : std::string("; a rule picked by looking at these draws (as theory shows "
-                                   "them) proves nothing here: test it on later draws with "
-                                   "--holdout DRAW")) +
-            "\n");
+                                   "them) proves nothing here: seal it (ledger seal-rule) and "
+                                   "test it on the draws after the seal with --sealed ID, or on "
+                                   "later draws with --holdout DRAW")) +
+            "\n";
+  }
+  PrintText(text);
 }
 
 constexpr Command kCommands[] = {
@@ -323,21 +404,29 @@ constexpr Command kCommands[] = {
      "the 67 over the whole history, fewer over short runs). The database is only read.\n",
      kOptions, Theory},
     {"audit", "would the conditions have kept the winners more often than chance?",
-     "usage: plimora-cli audit [FILE.plm] [CONDITIONS] [--targets A-B] [--holdout DRAW]\n"
-     "                         [--json] [--db FILE]\n"
+     "usage: plimora-cli audit [FILE.plm] [CONDITIONS] [--targets A-B]\n"
+     "                         [--sealed ID | --holdout DRAW] [--json] [--db FILE]\n"
+     "                         [--store FILE]\n"
      "\n"
      "How many of the 1,000 numbers the conditions keep (their share), how many winning\n"
      "numbers of draws A to B (default all) they kept, how many chance keeps with that share,\n"
      "the ratio and the exact one-sided binomial p-value P(X >= kept winners). The p-value\n"
      "holds only for a rule fixed before the draws counted: a rule picked by looking at them\n"
      "(theory shows some category outside its band by chance alone) must be tested on later\n"
-     "draws. --holdout DRAW counts only the draws after DRAW, for a rule chosen before it.\n"
+     "draws. --sealed ID counts only the draws after the seal of rule ID (ledger seal-rule):\n"
+     "those dated on a later day than the seal's day in Japan; a draw of the seal's own day,\n"
+     "and a draw whose date the store does not hold, is left out. Without CONDITIONS the\n"
+     "sealed ones are used; CONDITIONS that differ from them are refused (exit 1). --holdout\n"
+     "DRAW counts only the draws after DRAW, for a rule the player says was chosen before it.\n"
      "With FILE.plm, also how much of that document's own 3-digit list the conditions keep:\n"
      "its patterns and its distinct combinations (the list's share, beside the share of all\n"
-     "1,000 numbers). The database is only read. JSON {\"targets\",\"kept\",\"share\",\n"
-     "\"winnersKept\",\"expectedWinnersKept\",\"ratio\",\"pValue\",\"holdout\",\"firstDraw\",\n"
-     "\"lastDraw\",\"list\"}; \"list\" is null without FILE.plm, else {\"file\",\"patterns\",\n"
-     "\"kept\",\"share\",\"combinations\",\"combinationsKept\"}.\n" PLIMORA_CONDITIONS_HELP,
+     "1,000 numbers). The database and the store are only read. JSON {\"targets\",\"kept\",\n"
+     "\"share\",\"winnersKept\",\"expectedWinnersKept\",\"ratio\",\"pValue\",\"holdout\",\n"
+     "\"firstDraw\",\"lastDraw\",\"list\",\"outOfSample\",\"sealed\"}; \"list\" is null without\n"
+     "FILE.plm, else {\"file\",\"patterns\",\"kept\",\"share\",\"combinations\",\n"
+     "\"combinationsKept\"}; \"sealed\" is null without --sealed, else {\"id\",\"conditions\",\n"
+     "\"sealedAt\",\"sealDay\",\"hash\",\"leftOutOnSealDay\",\"leftOutUndated\"}.\n"
+     PLIMORA_CONDITIONS_HELP,
      kAuditOptions, Audit},
 };
 

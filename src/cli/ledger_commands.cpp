@@ -22,6 +22,7 @@
 #include "core/ledger/ledger.h"
 #include "core/ledger/ledger_export.h"
 #include "core/ledger/messages.h"
+#include "core/ledger/sealed_rule.h"
 #include "core/ledger/win_notice.h"
 #include "core/store/store.h"
 
@@ -450,17 +451,45 @@ void Seal(const ParsedArgs& args, const Context& context) {
   for (LedgerEntry& entry : entries) {
     if (entry.id == id) e = entry;
   }
+  const std::string head = ChainHead(entries, SealedRules(store));
   if (args.Has("--json")) {
     PrintJson({{"id", id},
                {"draw", std::to_string(draw)},
                {"sealedAt", e.sealedAt},
                {"previousHash", e.previousHash},
                {"hash", e.hash},
-               {"head", ChainHead(entries)}});
+               {"head", head}});
   } else {
     // The head to keep elsewhere: only a head given to someone makes the seal prove anything.
     PrintText(std::to_string(id) + "\nsealed " + e.sealedAt + " for draw " + std::to_string(draw) +
-              "\nhash " + e.hash + "\nhead " + ChainHead(entries) + "\n");
+              "\nhash " + e.hash + "\nhead " + head + "\n");
+  }
+}
+
+constexpr OptionDef kSealRuleOptions[] = {{"--json", false}, PLIMORA_CONDITION_OPTIONS};
+
+void SealRuleCommand(const ParsedArgs& args, const Context& context) {
+  args.ExpectPositionals(0, "");
+  const Conditions conditions = ParseConditions(args);
+  Store store(context.storePath);
+  const int64_t id = SealRule(store, conditions, NowUtc());
+  // The receipt is this rule, whatever another program sealed meanwhile.
+  const std::vector<SealedRule> rules = SealedRules(store);
+  SealedRule rule;
+  for (const SealedRule& r : rules) {
+    if (r.id == id) rule = r;
+  }
+  const std::string head = ChainHead(Ledger(store).Entries(), rules);
+  if (args.Has("--json")) {
+    PrintJson({{"id", id},
+               {"conditions", rule.conditions},
+               {"sealedAt", rule.sealedAt},
+               {"previousHash", rule.previousHash},
+               {"hash", rule.hash},
+               {"head", head}});
+  } else {
+    PrintText(std::to_string(id) + "\nsealed " + rule.sealedAt + " rule " + rule.conditions +
+              "\nhash " + rule.hash + "\nhead " + head + "\n");
   }
 }
 
@@ -470,30 +499,39 @@ void Verify(const ParsedArgs& args, const Context& context) {
   args.ExpectPositionals(0, "");
   ChainCheck check;
   std::vector<LedgerEntry> entries;
+  std::vector<SealedRule> rules;
   if (StoreExists(context)) {
     Store store(context.storePath, StoreAccess::ReadOnly);
     Ledger ledger(store);
     check = ledger.Verify(WinningNumbersByDraw(LoadDrawDatabase(context)));
     entries = ledger.Entries();
+    rules = SealedRules(store);
   }
   const std::optional<ResultMismatch>& mismatch = check.firstMismatch;
-  const std::string head = ChainHead(entries);
+  const std::string head = ChainHead(entries, rules);
   std::optional<std::string> headProblem;
-  if (const auto kept = args.Get("--head")) headProblem = KeptHeadProblem(entries, *kept);
+  if (const auto kept = args.Get("--head")) headProblem = KeptHeadProblem(entries, rules, *kept);
   if (args.Has("--json")) {
     PrintJson({{"intact", check.intact},
                {"forecasts", check.forecasts},
+               {"rules", check.rules},
                {"firstBroken", check.firstBroken ? Json(*check.firstBroken) : Json(nullptr)},
+               {"firstBrokenRule",
+                check.firstBrokenRule ? Json(*check.firstBrokenRule) : Json(nullptr)},
                {"firstMismatch", mismatch ? Json(mismatch->id) : Json(nullptr)},
                {"head", head.empty() ? Json(nullptr) : Json(head)},
                {"headFound", args.Has("--head") ? Json(!headProblem) : Json(nullptr)}});
   } else if (check.intact && !mismatch && !headProblem) {
-    PrintText("intact  " + std::to_string(check.forecasts) + " sealed forecasts\n" +
-              (head.empty() ? "" : "head    " + head + "\n"));
+    PrintText("intact  " + std::to_string(check.forecasts) + " sealed forecasts" +
+              (check.rules > 0 ? ", " + std::to_string(check.rules) + " sealed rules" : "") +
+              "\n" + (head.empty() ? "" : "head    " + head + "\n"));
   }
   std::string refusal;
-  if (!check.intact)
+  if (check.firstBroken) {
     refusal = FillMessage(m::kChainBrokenFmt, {std::to_string(*check.firstBroken)});
+  } else if (check.firstBrokenRule) {
+    refusal = FillMessage(m::kRuleChainBrokenFmt, {std::to_string(*check.firstBrokenRule)});
+  }
   if (mismatch) {
     if (!refusal.empty()) refusal += "\n";
     refusal += FillMessage(
@@ -646,13 +684,24 @@ constexpr Command kCommands[] = {
      "SHA-256 hash over its content and the previous forecast's hash. Refused when draw N is\n"
      "already in the database.\n",
      kSealOptions, Guarded<Seal>},
-    {"verify", "recompute the chain of sealed forecasts",
+    {"seal-rule", "seal a condition set in the chain, to test it on later draws",
+     "usage: plimora-cli ledger seal-rule [CONDITIONS] [--json] [--store FILE]\n"
+     "\n"
+     "Seals the condition set (the CONDITIONS audit takes) in the chain of sealed forecasts,\n"
+     "with the time (UTC) and a SHA-256 hash over the conditions, the time and the previous\n"
+     "seal's hash. Prints the rule's id, the time, the conditions, the hash and the chain's\n"
+     "head, or {\"id\",\"conditions\",\"sealedAt\",\"previousHash\",\"hash\",\"head\"}. Then\n"
+     "audit --sealed ID counts only the draws after the seal: an honest test of the rule.\n"
+     "Refused when no condition narrows anything or no number meets them.\n" PLIMORA_CONDITIONS_HELP,
+     kSealRuleOptions, Guarded<SealRuleCommand>},
+    {"verify", "recompute the chain of sealed forecasts and rules",
      "usage: plimora-cli ledger verify [--head HASH] [--json]\n"
      "\n"
-     "Recomputes every sealed forecast's hash. Exit 0 when the chain is intact (prints its head,\n"
-     "the last forecast's hash); exit 1 naming the first forecast whose content or order\n"
-     "changed. --head HASH, a head kept elsewhere, must still be some forecast's hash: exit 1\n"
-     "when it was removed or sealed again.\n",
+     "Recomputes the hash of every sealed forecast and sealed rule. Exit 0 when the chain is\n"
+     "intact (prints its head, the last seal's hash); exit 1 naming the first forecast or rule\n"
+     "whose content or order changed. --head HASH, a head kept elsewhere, must still be some\n"
+     "seal's hash: exit 1 when it was removed or sealed again. JSON {\"intact\",\"forecasts\",\n"
+     "\"rules\",\"firstBroken\",\"firstBrokenRule\",\"firstMismatch\",\"head\",\"headFound\"}.\n",
      kVerifyOptions, Guarded<Verify>},
     {"forecasts", "the sealed forecasts judged beside chance",
      "usage: plimora-cli ledger forecasts [--json]\n"

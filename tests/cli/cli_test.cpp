@@ -31,6 +31,7 @@
 #include "../common/sheet_measure.h"
 #include "core/analysis/messages.h"
 #include "core/backtest/proposal_summary.h"
+#include "core/common/calendar_date.h"
 #include "core/common/cp932.h"
 #include "core/common/file_io.h"
 #include "core/common/settings_file.h"
@@ -2551,9 +2552,89 @@ TEST_F(CliTest, SealedForecastsAreRefusedForKnownDrawsAndVerified) {
   const RunResult broken = Run({"ledger", "verify", "--json"});
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(Json::parse(broken.out),
-            Json::parse(R"({"intact":false,"forecasts":2,"firstBroken":2,"firstMismatch":null,)"
+            Json::parse(R"({"intact":false,"forecasts":2,"rules":0,"firstBroken":2,)"
+                        R"("firstBrokenRule":null,"firstMismatch":null,)"
                         R"("head":")" + head + R"(","headFound":null})"));
   EXPECT_THAT(broken.err, HasSubstr("封印した予想（記録 2）が封印したときと違います。"));
+}
+
+// A rule sealed now is tested on the draws of later days only: the seal's own day and a draw
+// without a date are left out, chance is counted over the same draws, and conditions other
+// than the sealed ones are refused. The rule is a link of the forecasts' chain.
+TEST_F(CliTest, ASealedRuleIsAuditedOnTheDrawsAfterItsSeal) {
+  std::string csv = "No,抽選日,当選数字\n";
+  for (int draw = 1; draw <= 20; ++draw) {
+    csv += std::to_string(draw) + ",2026/11/" + std::to_string(draw) + ",123\n";
+  }
+  WriteAll(Path("h.csv"), csv);
+  Ok({"db", "import", "h.csv"});
+  EXPECT_EQ(Run({"ledger", "seal-rule"}).status, 1);  // nothing to seal
+  const Json rule = Json::parse(Ok({"ledger", "seal-rule", "--sum", "16-17", "--json"}));
+  EXPECT_EQ(rule["conditions"], "--sum 16-17");
+  EXPECT_EQ(rule["previousHash"], "");
+  EXPECT_EQ(rule["head"], rule["hash"]);
+  const std::string id = std::to_string(rule["id"].get<int64_t>());
+  EXPECT_EQ(Run({"audit", "--sealed", id}).status, 1);  // nothing drawn after it yet
+
+  // Draw 21 on the seal's day in Japan; 22-25 on later days (970 and 980 sum 16 and 17); 26
+  // without a date.
+  const std::optional<int> sealDay = JapanDayOf(rule["sealedAt"].get<std::string>());
+  ASSERT_TRUE(sealDay);
+  Ok({"db", "add", "21", "970", "--date", CalendarDateText(*sealDay)});
+  const char* later[] = {"970", "980", "123", "456"};
+  for (int i = 0; i < 4; ++i) {
+    Ok({"db", "add", std::to_string(22 + i), later[i], "--date",
+        "2099-01-0" + std::to_string(i + 1)});
+  }
+  Ok({"db", "add", "26", "880"});
+  const Json audit = Json::parse(Ok({"audit", "--sealed", id, "--json"}));
+  int kept = 0;
+  for (int n = 0; n < 1000; ++n) {
+    const int sum = n / 100 + n / 10 % 10 + n % 10;
+    kept += sum == 16 || sum == 17 ? 1 : 0;
+  }
+  const double share = kept / 1000.0;
+  EXPECT_EQ(audit["targets"], 4);
+  EXPECT_EQ(audit["firstDraw"], 22);
+  EXPECT_EQ(audit["lastDraw"], 25);
+  EXPECT_EQ(audit["winnersKept"], 2);
+  EXPECT_DOUBLE_EQ(audit["expectedWinnersKept"].get<double>(), 4 * share);
+  EXPECT_NEAR(audit["pValue"].get<double>(),
+              1 - std::pow(1 - share, 4) - 4 * share * std::pow(1 - share, 3), 1e-12);
+  EXPECT_EQ(audit["outOfSample"], true);
+  EXPECT_EQ(audit["sealed"]["conditions"], "--sum 16-17");
+  EXPECT_EQ(audit["sealed"]["sealDay"], CalendarDateText(*sealDay));
+  EXPECT_EQ(audit["sealed"]["leftOutOnSealDay"], 1);
+  EXPECT_EQ(audit["sealed"]["leftOutUndated"], 1);
+  // The sealed conditions given again, written otherwise, are the same rule.
+  const std::string text = Ok({"audit", "--sealed", id, "--spread", "0-9", "--sum", "16-17"});
+  EXPECT_THAT(text, HasSubstr("winners kept    2 (chance keeps 0.5 over the same draws)"));
+  EXPECT_THAT(text, HasSubstr("left out        1 drawn on the seal's day"));
+  EXPECT_THAT(text, HasSubstr("an out-of-sample count"));
+  EXPECT_EQ(Json::parse(Ok({"audit", "--sum", "16-17", "--json"}))["outOfSample"], false);
+
+  const RunResult other = Run({"audit", "--sealed", id, "--sum", "10-17"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_THAT(other.err, HasSubstr("（--sum 10-17）は封印した条件 " + id + "（--sum 16-17）と違います"));
+  EXPECT_THAT(Run({"audit", "--sealed", "99"}).err, HasSubstr("封印した条件 99 はありません"));
+  EXPECT_EQ(Run({"audit", "--sealed", id, "--holdout", "20"}).status, 2);
+
+  // A forecast sealed after the rule follows it in the chain; verify counts both.
+  Ok({"generate", "-o", "s.plm", "--hundreds", "1", "--tens", "5", "--ones", "6789"});
+  const Json forecast = Json::parse(Ok({"ledger", "seal", "s.plm", "--draw", "90", "--json"}));
+  EXPECT_EQ(forecast["previousHash"], rule["hash"]);
+  const std::string head = forecast["head"];
+  EXPECT_EQ(Ok({"ledger", "verify"}),
+            "intact  1 sealed forecasts, 1 sealed rules\nhead    " + head + "\n");
+  {
+    SQLite::Database raw(Path("plimora.sqlite").string(), SQLite::OPEN_READWRITE);
+    raw.exec("UPDATE sealed_rules SET conditions = '--sum 15-17'");
+  }
+  const RunResult broken = Run({"ledger", "verify", "--json"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(Json::parse(broken.out)["firstBrokenRule"], rule["id"]);
+  EXPECT_THAT(broken.err, HasSubstr("封印した条件 " + id + " が封印したときと違います"));
+  EXPECT_THAT(Run({"audit", "--sealed", id}).err, HasSubstr("ハッシュと合いません"));
 }
 
 // A mistyped draw number records nothing and says the bound; an add or a seal prints the entry
@@ -2746,7 +2827,7 @@ TEST_F(CliTest, AKeptHeadFindsTheLastForecastsRemoved) {
   EXPECT_EQ(Ok({"ledger", "verify"}), "intact  1 sealed forecasts\nhead    " + first + "\n");
   const RunResult cut = Run({"ledger", "verify", "--head", head});
   EXPECT_EQ(cut.status, 1);
-  EXPECT_THAT(cut.err, HasSubstr("を持つ封印済みの予想がありません"));
+  EXPECT_THAT(cut.err, HasSubstr("を持つ封印済みの予想も条件もありません"));
   EXPECT_EQ(Json::parse(Run({"ledger", "verify", "--head", head, "--json"}).out)["headFound"], false);
   EXPECT_THAT(Run({"ledger", "verify", "--head", "xyz"}).err, HasSubstr("64 桁の 16 進数"));
 }
