@@ -323,12 +323,23 @@ void LedgerWindowTest::recordingAndSealingFromTheWorkbench() {
   QCOMPARE(f.entries().size(), size_t(2));
   document.m_nBetType = plimora::BET_STRAIGHT;
 
-  // A forecast for a drawn draw proves nothing: refused, nothing sealed.
+  // A forecast for a drawn draw proves nothing: refused, nothing sealed, and the dialog stays
+  // open with the draw to correct; cancelled, nothing is sealed either.
   boxes.clear();
-  AnswerNextDialog([](QDialog& dialog) {
-    dialog.findChild<QSpinBox*>(QStringLiteral("firstDrawSpin"))->setValue(100);
+  bool stayedOpen = false;
+  size_t sealedMeanwhile = 0;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->findChild<QSpinBox*>(QStringLiteral("firstDrawSpin"))->setValue(100);
+    dialog->accept();
+    stayedOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+    sealedMeanwhile = f.entries().size() - 1;
+    dialog->reject();
   });
   commands.sealForecast();
+  QVERIFY(stayedOpen);
+  QCOMPARE(sealedMeanwhile, size_t(0));
   QCOMPARE(boxes.shown.size(), size_t(1));
   QCOMPARE(boxes.shown[0].kind, QStringLiteral("warning"));
   QCOMPARE(f.entries().size(), size_t(2));

@@ -155,30 +155,31 @@ void LedgerCommands::sealForecast() {
   const int draft = plimora::DrawValue(draftDraw_().toStdString());
   LedgerRecordDialog dialog(LedgerRecordDialog::Mode::Seal, list,
                             std::max(draft, NextDraw(winning)), 1, QDate::currentDate(), window_);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const int draw = dialog.firstDraw();
-  if (winning.empty()) {
-    // Without the draws nothing shows the draw is still to come.
-    boxes_.warning(window_,
-                   QString::fromUtf8(plimora::FillMessage(plimora::msg::ledger::kNoDrawsToSealFmt,
-                                                          {std::to_string(draw), paths_.database})
-                                         .c_str()));
-    return;
-  }
-  if (winning.count(draw) != 0) {
-    // A forecast sealed after its result is known would prove nothing.
-    boxes_.warning(window_, T(t::kSealDrawKnownFmt).arg(draw));
-    return;
-  }
-  const std::string now = QDateTime::currentDateTimeUtc()
-                              .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"))
-                              .toStdString();
   int64_t id = 0;
-  if (!WithLedger(paths_, boxes_, window_, [&](plimora::Store&, plimora::Ledger& ledger) {
-        id = ledger.Seal(list, draw, now);
-      })) {
-    return;
-  }
+  // Sealed on OK; a refusal is told over the dialog, which stays open with the draw to correct.
+  dialog.setAcceptCheck([&]() -> bool {
+    const int draw = dialog.firstDraw();
+    if (winning.empty()) {
+      // Without the draws nothing shows the draw is still to come.
+      boxes_.warning(&dialog, QString::fromUtf8(
+                                  plimora::FillMessage(plimora::msg::ledger::kNoDrawsToSealFmt,
+                                                       {std::to_string(draw), paths_.database})
+                                      .c_str()));
+      return false;
+    }
+    if (winning.count(draw) != 0) {
+      // A forecast sealed after its result is known would prove nothing.
+      boxes_.warning(&dialog, T(t::kSealDrawKnownFmt).arg(draw));
+      return false;
+    }
+    const std::string now = QDateTime::currentDateTimeUtc()
+                                .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"))
+                                .toStdString();
+    return WithLedger(paths_, boxes_, &dialog, [&](plimora::Store&, plimora::Ledger& ledger) {
+      id = ledger.Seal(list, draw, now);
+    });
+  });
+  if (dialog.exec() != QDialog::Accepted) return;
   emit ledgerChanged();
   if (dialog_) dialog_->reload();
   boxes_.information(window_, T(t::kRecordedFmt).arg(id));

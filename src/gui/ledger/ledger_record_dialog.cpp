@@ -105,6 +105,15 @@ QString LedgerRecordDialog::costText() const {
       .arg(QString::fromStdString(plimora::FormatAmount(cost)));
 }
 
+void LedgerRecordDialog::setAcceptCheck(std::function<bool()> check) {
+  acceptCheck_ = std::move(check);
+}
+
+void LedgerRecordDialog::accept() {
+  if (acceptCheck_ && !acceptCheck_()) return;
+  QDialog::accept();
+}
+
 void LedgerRecordDialog::updateCost() {
   if (cost_) cost_->setText(costText());
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "core/ledger/ledger.h"
 
@@ -33,8 +34,15 @@ class LedgerRecordDialog : public QDialog {
   /// "200 円 × 2 口 × 15 点 × 3 回 ＝ 18,000 円" for the values shown.
   QString costText() const;
 
+  /// Run when OK is pressed: the dialog closes only when it returns true, so that a refusal
+  /// (told by `check` itself) leaves the values there to correct.
+  void setAcceptCheck(std::function<bool()> check);
+  void accept() override;
+
  private:
   void updateCost();
+
+  std::function<bool()> acceptCheck_;
 
   Mode mode_;
   plimora::LedgerList list_;
