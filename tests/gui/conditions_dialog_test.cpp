@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,10 @@
 #include <functional>
 
 #include "core/database/draw_database.h"
+#include "core/fairness/fairness.h"
+#include "core/ledger/ledger.h"
+#include "core/ledger/sealed_rule.h"
+#include "core/store/store.h"
 #include "core/workbench/messages.h"
 #include "gui/common/app_settings.h"
 #include "gui/common/document_controller.h"
@@ -81,6 +86,7 @@ class ConditionsDialogTest : public QObject {
   void auditSaysMoreFewerOrTheSame();
   void okFromTheMenuCutsTheListAsAnExtraction();
   void contextMenuOpensItAndGenerationUsesTheChosenConditions();
+  void sealsTheConditionsAndAuditsAChosenSealOnLaterDraws();
 };
 
 void ConditionsDialogTest::countsFollowTheConditions() {
@@ -269,6 +275,73 @@ void ConditionsDialogTest::contextMenuOpensItAndGenerationUsesTheChosenCondition
   Find<QPushButton>(*form, "generateButton")->click();
   QVERIFY(QTest::qWaitFor([form] { return !form->isBusy(); }, 20000));
   QCOMPARE(doc.m_patterns.size(), size_t{1000});
+}
+
+// Rule 1 (sums 16-17) sealed on 5 November in Japan over draws 1-10 dated 1-10 November: only
+// draws 6-10 count; two of them sum 16 or 17. The controls must hold the sealed conditions.
+void ConditionsDialogTest::sealsTheConditionsAndAuditsAChosenSealOnLaterDraws() {
+  QTemporaryDir dir;
+  const std::string store = dir.filePath(QStringLiteral("plimora.sqlite")).toStdString();
+  plimora::WinningRun run;
+  {
+    plimora::Store s(store);
+    std::vector<std::pair<int, std::string>> dates;
+    for (int draw = 1; draw <= 10; ++draw) {
+      dates.emplace_back(draw, "2026-11-" + std::string(draw < 10 ? "0" : "") +
+                                   std::to_string(draw));
+    }
+    s.SaveDrawDates(dates);
+    plimora::Conditions sums;
+    sums.sum = {16, 17};
+    plimora::SealRule(s, sums, "2026-11-05T01:00:00Z");
+  }
+  const std::vector<plimora::NumberDigits> winners = {
+      {9, 7, 0}, {9, 7, 0}, {9, 7, 0}, {9, 7, 0}, {9, 7, 0},  // 1-5: before or on the seal's day
+      {9, 7, 0}, {9, 8, 0}, {1, 2, 3}, {4, 5, 6}, {8, 8, 9}};  // 6-10: 970 and 980 kept
+  for (int draw = 1; draw <= 10; ++draw) run.drawValues.push_back(draw);
+  run.numbers = winners;
+  plimora::Document doc;
+  RecordingMessageBoxes boxes;
+  ConditionsDialog dialog(doc, winners, {}, false);
+  QVERIFY(Find<QWidget>(dialog, "sealGroup")->isHidden());  // nothing offered without a store
+  dialog.enableSeals(store, run, boxes);
+  QVERIFY(!Find<QWidget>(dialog, "sealGroup")->isHidden());
+  auto* combo = Find<QComboBox>(dialog, "sealCombo");
+  QCOMPARE(combo->count(), 1);
+  QVERIFY(combo->itemText(0).contains(U("--sum 16-17")));
+  // Not the sealed conditions (none narrowed): refused, the two sets named.
+  QVERIFY2(Label(dialog, "sealedAuditLabel").contains(U("ハッシュが一致しません")),
+           qPrintable(Label(dialog, "sealedAuditLabel")));
+  QVERIFY(!Find<QPushButton>(dialog, "sealRuleButton")->isEnabled());  // nothing to seal
+
+  Find<QPushButton>(dialog, "useSealButton")->click();
+  QCOMPARE(dialog.conditions().sum, (plimora::DigitRange{16, 17}));
+  const QString honest = Label(dialog, "sealedAuditLabel");
+  QVERIFY2(honest.contains(U("抽選 5 回で、この条件は当選数字を 2 回残しました")) &&
+               honest.contains(U("平均 0.7 回")) && honest.contains(U("正直な")) &&
+               honest.contains(U("封印日の抽選 1 回")),
+           qPrintable(honest));
+  SetSum(dialog, 10, 17);
+  QVERIFY(Label(dialog, "sealedAuditLabel").contains(U("（--sum 10-17）は封印した条件 1")));
+
+  // Sealing the controls' conditions now: a second link of the chain, chosen; no draw is
+  // dated after today's seal yet.
+  QVERIFY(Find<QPushButton>(dialog, "sealRuleButton")->isEnabled());
+  Find<QPushButton>(dialog, "sealRuleButton")->click();
+  QCOMPARE(boxes.shown.size(), size_t(1));
+  QCOMPARE(boxes.shown[0].kind, QStringLiteral("information"));
+  plimora::Store s(store);
+  const std::vector<plimora::SealedRule> rules = plimora::SealedRules(s);
+  QCOMPARE(rules.size(), size_t(2));
+  QCOMPARE(rules[1].conditions, std::string("--sum 10-17"));
+  QVERIFY(boxes.last().contains(QString::fromStdString(rules[1].hash)));
+  QVERIFY(plimora::Ledger(s).Verify().intact);
+  QCOMPARE(combo->count(), 2);
+  QCOMPARE(combo->currentIndex(), 1);
+  QVERIFY2(Label(dialog, "sealedAuditLabel").contains(U("まだデータベースにありません")),
+           qPrintable(Label(dialog, "sealedAuditLabel")));
+  combo->setCurrentIndex(0);
+  QVERIFY(Label(dialog, "sealedAuditLabel").contains(U("（--sum 10-17）は封印した条件 1")));
 }
 
 QTEST_MAIN(ConditionsDialogTest)

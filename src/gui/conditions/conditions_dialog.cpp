@@ -1,20 +1,33 @@
 #include "gui/conditions/conditions_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
 
+#include "core/common/calendar_date.h"
 #include "core/fairness/audit.h"
+#include "core/ledger/chain_head.h"
+#include "core/ledger/ledger.h"
+#include "core/store/store.h"
+#include "gui/common/message_box.h"
+#include "gui/common/native_path.h"
 #include "gui/conditions/conditions_texts.h"
 
 namespace plimora::gui {
@@ -148,6 +161,44 @@ void ConditionsDialog::buildUi(const plimora::Conditions& initial, bool forGener
   layout->addWidget(auditDetail_);
   layout->addWidget(noChance);
 
+  // The honest test, shown once the dialog knows the store (enableSeals).
+  sealGroup_ = new QGroupBox(T(t::kSealGroup), this);
+  sealGroup_->setObjectName(QStringLiteral("sealGroup"));
+  auto* sealLayout = new QVBoxLayout(sealGroup_);
+  auto* sealRow = new QHBoxLayout;
+  sealButton_ = new QPushButton(T(t::kSealButton), sealGroup_);
+  sealButton_->setObjectName(QStringLiteral("sealRuleButton"));
+  sealRow->addWidget(sealButton_);
+  auto* sealChoice = new QLabel(T(t::kSealChoice), sealGroup_);
+  sealRow->addWidget(sealChoice);
+  sealCombo_ = new QComboBox(sealGroup_);
+  sealCombo_->setObjectName(QStringLiteral("sealCombo"));
+  sealCombo_->setAccessibleName(T(t::kSealChoice));
+  sealCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  sealCombo_->setMinimumContentsLength(24);
+  sealChoice->setBuddy(sealCombo_);
+  sealRow->addWidget(sealCombo_, 1);
+  useSealButton_ = new QPushButton(T(t::kUseSealButton), sealGroup_);
+  useSealButton_->setObjectName(QStringLiteral("useSealButton"));
+  sealRow->addWidget(useSealButton_);
+  sealLayout->addLayout(sealRow);
+  sealedAudit_ = new QLabel(sealGroup_);
+  sealedAudit_->setObjectName(QStringLiteral("sealedAuditLabel"));
+  sealedAudit_->setWordWrap(true);
+  sealLayout->addWidget(sealedAudit_);
+  layout->addWidget(sealGroup_);
+  sealGroup_->hide();
+  connect(sealButton_, &QPushButton::clicked, this, &ConditionsDialog::sealConditions);
+  connect(sealCombo_, &QComboBox::currentIndexChanged, this,
+          &ConditionsDialog::refreshSealedAudit);
+  connect(useSealButton_, &QPushButton::clicked, this, [this] {
+    const int index = sealCombo_->currentIndex();
+    if (index < 0 || static_cast<size_t>(index) >= rules_.size()) return;
+    if (const auto sealed = plimora::ReadConditionsText(rules_[static_cast<size_t>(index)].conditions)) {
+      setControls(*sealed);
+    }
+  });
+
   forGeneration_ = new QCheckBox(T(t::kUseForGeneration), this);
   forGeneration_->setObjectName(QStringLiteral("useForGeneration"));
   forGeneration_->setChecked(forGeneration);
@@ -224,6 +275,9 @@ void ConditionsDialog::refresh() {
   notice_->setText(notes.join(QLatin1Char('\n')));
   notice_->setVisible(!notes.isEmpty());
   if (okButton_ != nullptr) okButton_->setEnabled(kept > 0);
+  // Only a rule that narrows something and keeps some number can be sealed.
+  sealButton_->setEnabled(kept > 0 && !c.KeepsEverything());
+  refreshSealedAudit();
 
   if (winners_.empty()) {
     auditLabel_->setText(T(t::kAuditNoDraws));
@@ -250,6 +304,139 @@ void ConditionsDialog::refresh() {
                             .arg(QString::number(audit.expected, 'f', 1))
                             .arg(QString::number(audit.pValue, 'g', 3)) +
                         QStringLiteral("\n") + T(t::kAuditFixedBefore));
+}
+
+void ConditionsDialog::setControls(const plimora::Conditions& c) {
+  // One refresh for the whole set, not one per control.
+  {
+    std::vector<std::unique_ptr<QSignalBlocker>> blocked;
+    const auto block = [&blocked](QObject* o) {
+      blocked.push_back(std::make_unique<QSignalBlocker>(o));
+    };
+    for (QSpinBox* spin : {sumLow_, sumHigh_, spreadLow_, spreadHigh_}) block(spin);
+    const auto tick = [&block](auto& boxes, uint32_t mask) {
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        block(boxes[i]);
+        boxes[i]->setChecked((mask >> i & 1U) != 0);
+      }
+    };
+    sumLow_->setValue(c.sum.low);
+    sumHigh_->setValue(c.sum.high);
+    spreadLow_->setValue(c.spread.low);
+    spreadHigh_->setValue(c.spread.high);
+    tick(rootSums_, c.rootSums);
+    tick(oddEven_, c.oddEven);
+    tick(highLow_, c.highLow);
+    tick(kinds_, c.kinds);
+  }
+  refresh();
+}
+
+void ConditionsDialog::enableSeals(std::string storePath, plimora::WinningRun run,
+                                   MessageBoxes& boxes) {
+  storePath_ = std::move(storePath);
+  run_ = std::move(run);
+  boxes_ = &boxes;
+  sealGroup_->show();
+  reloadSeals(0);
+}
+
+void ConditionsDialog::reloadSeals(int64_t select) {
+  rules_.clear();
+  dates_.clear();
+  try {
+    // Reading never creates the store; the first seal does.
+    if (QFileInfo::exists(fromNativePath(storePath_))) {
+      const plimora::Store store(storePath_, plimora::StoreAccess::ReadOnly);
+      rules_ = plimora::SealedRules(store);
+      dates_ = store.DrawDates();
+    }
+  } catch (const std::exception& e) {
+    rules_.clear();
+    boxes_->warning(this, QString::fromUtf8(e.what()));
+  }
+  {
+    const QSignalBlocker block(sealCombo_);
+    sealCombo_->clear();
+    int index = static_cast<int>(rules_.size()) - 1;
+    for (size_t i = 0; i < rules_.size(); ++i) {
+      const plimora::SealedRule& rule = rules_[i];
+      sealCombo_->addItem(T(t::kSealItemFmt)
+                              .arg(rule.id)
+                              .arg(QString::fromStdString(rule.sealedAt),
+                                   QString::fromStdString(rule.conditions)));
+      if (rule.id == select) index = static_cast<int>(i);
+    }
+    sealCombo_->setCurrentIndex(index);
+  }
+  sealCombo_->setEnabled(!rules_.empty());
+  useSealButton_->setEnabled(!rules_.empty());
+  refreshSealedAudit();
+}
+
+void ConditionsDialog::sealConditions() {
+  const std::string now = QDateTime::currentDateTimeUtc()
+                              .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"))
+                              .toStdString();
+  QString receipt;
+  int64_t id = 0;
+  try {
+    plimora::Store store(storePath_);
+    id = plimora::SealRule(store, conditions(), now);
+    const std::vector<plimora::SealedRule> rules = plimora::SealedRules(store);
+    const auto rule = std::find_if(rules.begin(), rules.end(),
+                                   [id](const plimora::SealedRule& r) { return r.id == id; });
+    const std::string head = plimora::ChainHead(plimora::Ledger(store).Entries(), rules);
+    if (rule != rules.end()) {
+      receipt = T(t::kSealedFmt)
+                    .arg(id)
+                    .arg(QString::fromStdString(rule->sealedAt),
+                         QString::fromStdString(rule->conditions),
+                         QString::fromStdString(rule->hash), QString::fromStdString(head));
+    }
+  } catch (const std::exception& e) {
+    // A refusal (nothing narrowed) or the store's failure: nothing was sealed.
+    boxes_->warning(this, QString::fromUtf8(e.what()));
+    return;
+  }
+  reloadSeals(id);
+  boxes_->information(this, receipt);
+}
+
+void ConditionsDialog::refreshSealedAudit() {
+  if (boxes_ == nullptr) return;
+  const int index = sealCombo_->currentIndex();
+  if (index < 0 || static_cast<size_t>(index) >= rules_.size()) {
+    sealedAudit_->setText(T(t::kNoSeals));
+    return;
+  }
+  const plimora::SealedRule& rule = rules_[static_cast<size_t>(index)];
+  try {
+    // Refused when the controls hold other conditions than the sealed ones.
+    const plimora::RuleToAudit sealed = plimora::RuleForAudit(rules_, rule.id, conditions());
+    const plimora::DrawsAfterSeal after =
+        plimora::SelectDrawsAfterSeal(run_, dates_, sealed.sealDay);
+    if (after.run.numbers.empty()) {
+      sealedAudit_->setText(QString::fromUtf8(
+          plimora::NoDrawsAfterSealMessage(rule.id, sealed.sealDay, after.undated).c_str()));
+      return;
+    }
+    const plimora::ConditionAudit audit =
+        plimora::AuditConditions(sealed.conditions, after.run.numbers);
+    QString text = T(t::kSealedAuditFmt)
+                       .arg(rule.id)
+                       .arg(QString::fromStdString(plimora::CalendarDateText(sealed.sealDay)))
+                       .arg(audit.targets)
+                       .arg(audit.winnersKept)
+                       .arg(QString::number(audit.expected, 'f', 1),
+                            QString::number(audit.pValue, 'g', 3));
+    if (after.onSealDay > 0 || after.undated > 0) {
+      text += QLatin1Char('\n') + T(t::kSealedLeftOutFmt).arg(after.onSealDay).arg(after.undated);
+    }
+    sealedAudit_->setText(text);
+  } catch (const plimora::LedgerError& e) {
+    sealedAudit_->setText(QString::fromUtf8(e.what()));
+  }
 }
 
 }  // namespace plimora::gui

@@ -4,18 +4,26 @@
 
 #include <QDialog>
 #include <array>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "core/fairness/fairness.h"
+#include "core/ledger/sealed_rule.h"
 #include "core/workbench/conditions.h"
 #include "core/workbench/document.h"
 #include "core/workbench/number_features.h"
 
 class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 
 namespace plimora::gui {
+
+class MessageBoxes;
 
 class ConditionsDialog : public QDialog {
   Q_OBJECT
@@ -31,9 +39,19 @@ class ConditionsDialog : public QDialog {
   /// "パターン作成にもこの条件を使う" is ticked.
   bool useForGeneration() const;
 
+  /// Offers sealing the conditions in the store at `storePath` (created by the first seal) and
+  /// the honest audit of a sealed rule: over the draws of `run` dated after its seal, as the
+  /// store dates them. Without it the dialog offers neither. Refusals are told through `boxes`.
+  void enableSeals(std::string storePath, plimora::WinningRun run, MessageBoxes& boxes);
+
  private:
   void buildUi(const plimora::Conditions& initial, bool forGeneration);
   void refresh();
+  void setControls(const plimora::Conditions& conditions);
+  /// Reads the sealed rules and the draw dates again, choosing rule `select` (0: the last).
+  void reloadSeals(int64_t select);
+  void sealConditions();
+  void refreshSealedAudit();
 
   const plimora::Document& doc_;
   std::vector<plimora::NumberDigits> winners_;
@@ -53,6 +71,18 @@ class ConditionsDialog : public QDialog {
   QCheckBox* forGeneration_ = nullptr;
   QLabel* notice_ = nullptr;  // what the conditions do that the player may not have meant
   QPushButton* okButton_ = nullptr;
+
+  // The sealed rules (shown once enableSeals is called).
+  std::string storePath_;
+  plimora::WinningRun run_;
+  MessageBoxes* boxes_ = nullptr;
+  std::vector<plimora::SealedRule> rules_;
+  std::map<int, int> dates_;
+  QGroupBox* sealGroup_ = nullptr;
+  QPushButton* sealButton_ = nullptr;
+  QComboBox* sealCombo_ = nullptr;
+  QPushButton* useSealButton_ = nullptr;
+  QLabel* sealedAudit_ = nullptr;
 };
 
 }  // namespace plimora::gui

@@ -49,6 +49,29 @@ inline constexpr const char* kAuditFixedBefore =
     "この p 値が意味を持つのは、これらの抽選より前に決めていた条件だけです。理論値との比較などで"
     "これらの抽選を見てから選んだ条件は、偶然の偏りを拾っているかもしれません。その後の抽選で"
     "確かめてください（plimora-cli audit --holdout 開催回）。";
+// The honest test: a rule sealed before the draws it is counted on.
+inline constexpr const char* kSealGroup = "封印した条件で確かめる（その後の抽選だけを数えます）";
+inline constexpr const char* kSealButton = "この条件を封印";
+inline constexpr const char* kSealChoice = "封印：";
+inline constexpr const char* kUseSealButton = "この封印の条件にする";
+/// A rule in the list: %1 its id, %2 when sealed (UTC), %3 its conditions.
+inline constexpr const char* kSealItemFmt = "%1：%2 封印　%3";
+inline constexpr const char* kNoSeals =
+    "封印した条件はまだありません。条件を封印すると、その後の抽選だけで正直に確かめられます。";
+/// Sealed: %1 the rule's id, %2 the time (UTC), %3 the conditions, %4 its hash, %5 the chain's
+/// head.
+inline constexpr const char* kSealedFmt =
+    "条件を封印しました（封印 %1、%2）。\n条件：%3\nハッシュ：%4\n鎖の先頭：%5\n"
+    "鎖の先頭を控えておくと、封印が後から消されていないことを示せます。";
+/// The audit of a sealed rule: %1 its id, %2 the seal's day in Japan, %3 the draws counted,
+/// %4 the winners kept, %5 what chance keeps over the same draws, %6 the p-value.
+inline constexpr const char* kSealedAuditFmt =
+    "封印 %1 の後（封印日 %2 より後の日付）の抽選 %3 回で、この条件は当選数字を %4 回残しました"
+    "（同じ回を偶然で数えると平均 %5 回）。p 値 %6。封印より後の抽選だけを数えた、正直な"
+    "（サンプル外の）検証です。";
+/// After kSealedAuditFmt: %1 draws of the seal's day, %2 draws without a date, left out.
+inline constexpr const char* kSealedLeftOutFmt =
+    "封印日の抽選 %1 回（抽選日に時刻がないため）と、抽選日のない %2 回は数えていません。";
 inline constexpr const char* kNoChance =
     "条件は数字の当たりやすさを変えません。過去に偶然より多く残したかどうかを示すだけです。";
 

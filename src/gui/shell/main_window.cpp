@@ -578,11 +578,12 @@ void MainWindow::onFairness() {
 void MainWindow::onFilterByConditions() {
   if (!commandRuleHolds(Command::FilterByConditions)) return;
   const plimora::DrawHistory draws = FairnessDialog::ReadDraws(startupDirectory_, boxes_, this);
-  std::vector<plimora::NumberDigits> winners;
-  if (!draws.empty()) winners = plimora::SelectWinningRun(draws, {}, {}).run.numbers;
+  plimora::WinningRun run;
+  if (!draws.empty()) run = plimora::SelectWinningRun(draws, {}, {}).run;
   const auto& chosen = form_->generationConditions();
-  ConditionsDialog dialog(controller_->document(), std::move(winners),
+  ConditionsDialog dialog(controller_->document(), run.numbers,
                           chosen.value_or(plimora::Conditions{}), chosen.has_value(), this);
+  dialog.enableSeals(LedgerPaths::inFolder(startupDirectory_).store, std::move(run), boxes_);
   if (dialog.exec() != QDialog::Accepted) return;
   const plimora::Conditions conditions = dialog.conditions();
   lastConditions_ = conditions;
