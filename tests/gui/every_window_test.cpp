@@ -25,6 +25,8 @@
 #include "core/analysis/analysed_history.h"
 #include "core/backtest/payouts.h"
 #include "core/database/draw_database.h"
+#include "core/fairness/fairness.h"
+#include "core/ledger/sealed_rule.h"
 #include "core/popularity/popularity.h"
 #include "core/store/store.h"
 #include "core/workbench/document.h"
@@ -332,7 +334,25 @@ class EveryWindowTest : public QObject {
          }},
         {"backtest", [this] { return new gui::BacktestDialog(Analysed()->draws, boxes_, files_); }},
         {"conditions",
-         [this] { return new gui::ConditionsDialog(doc_, {}, plimora::Conditions{}, false); }},
+         [this, store] {
+           // With the seals offered, one sealed rule of many conditions chosen.
+           plimora::Conditions sealed;
+           sealed.sum = {10, 17};
+           sealed.oddEven = 0x7F;
+           sealed.highLow = 0xFE;
+           sealed.kinds = 0x3;
+           {
+             plimora::Store s(store);
+             if (plimora::SealedRules(s).empty()) {
+               plimora::SealRule(s, sealed, "2026-11-01T09:00:00Z");
+             }
+           }
+           const plimora::WinningRun run =
+               plimora::SelectWinningRun(Analysed()->draws, {}, {}).run;
+           auto* w = new gui::ConditionsDialog(doc_, run.numbers, sealed, false);
+           w->enableSeals(store, run, boxes_);
+           return w;
+         }},
         {"database",
          [this, folder] { return new gui::DatabaseDialog(boxes_, folder, {}, {}, ""); }},
         {"download settings",
