@@ -1,9 +1,9 @@
 // Feeds the store reader what a damaged disk, another program or a hostile hand can leave in
 // plimora.sqlite. Inputs that start as a SQLite file are read as the whole file; any other input
-// edits a valid store (purchases, a sealed forecast, payouts and dates) with its checks off:
-// each 10-byte record picks a table, a column and a row, and a value to put there (an integer,
-// a real, a text, NULL, or a copy of the row). Reading must refuse or succeed, never crash, read
-// out of bounds or overflow.
+// edits a valid store (purchases, a sealed forecast and rule, payouts and dates) with its checks
+// off: each 10-byte record picks a table, a column and a row, and a value to put there (an
+// integer, a real, a text, NULL, or a copy of the row). Reading must refuse or succeed, never
+// crash, read out of bounds or overflow.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -14,10 +14,13 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/ledger/chain_head.h"
 #include "core/ledger/ledger.h"
+#include "core/ledger/sealed_rule.h"
 #include "core/store/store.h"
 
 namespace {
@@ -64,6 +67,10 @@ const Base& MakeBase() {
       list.units = 2;
       ledger.Add(list, 100, 3, "2024-01-04", "note");
       ledger.Seal(list, 102, "2024-01-13T10:00:00Z");
+      plimora::Conditions rule;
+      rule.sum = {10, 17};
+      rule.kinds = 0x3;
+      plimora::SealRule(store, rule, "2024-01-13T10:00:01Z");
     }
     sqlite3* db = nullptr;
     sqlite3_open(b.path.c_str(), &db);
@@ -171,6 +178,15 @@ void ReadEverything(const std::string& path) {
     (void)plimora::Summarise(entries, plimora::SummaryPeriod::Month);
     (void)plimora::JudgeForecasts(entries);
     (void)ledger.Verify({{100, "123"}, {101, "456"}, {102, "789"}});
+    const std::vector<plimora::SealedRule> rules = plimora::SealedRules(store);
+    (void)plimora::ChainHead(entries, rules);
+    for (const plimora::SealedRule& rule : rules) {
+      try {
+        (void)plimora::RuleForAudit(rules, rule.id, std::nullopt);
+      } catch (const plimora::LedgerError&) {
+        // A changed rule is refused.
+      }
+    }
   } catch (const std::exception&) {
     // A refusal is the right answer to a damaged store.
   }

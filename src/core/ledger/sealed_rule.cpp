@@ -101,7 +101,10 @@ RuleToAudit RuleForAudit(const std::vector<SealedRule>& rules, int64_t id,
   if (!IsHash(rule.hash) || RuleHash(rule) != rule.hash) {
     throw LedgerError(FillMessage(m::kRuleChangedFmt, {std::to_string(id)}));
   }
-  RuleToAudit audit{rule, *ReadConditionsText(rule.conditions), *JapanDayOf(rule.sealedAt)};
+  const std::optional<Conditions> conditions = ReadConditionsText(rule.conditions);
+  const std::optional<int> day = JapanDayOf(rule.sealedAt);
+  if (!conditions || !day) throw LedgerError(FillMessage(m::kRuleChangedFmt, {std::to_string(id)}));
+  RuleToAudit audit{rule, *conditions, *day};
   if (given) {
     const std::optional<std::string> text = ConditionsText(*given);
     if (!text || HashOf(*text, rule.sealedAt, rule.previousHash) != rule.hash) {
