@@ -512,19 +512,19 @@ void Verify(const ParsedArgs& args, const Context& context) {
   std::optional<std::string> headProblem;
   if (const auto kept = args.Get("--head")) headProblem = KeptHeadProblem(entries, rules, *kept);
   if (args.Has("--json")) {
-    PrintJson({{"intact", check.intact},
-               {"forecasts", check.forecasts},
-               {"rules", check.rules},
-               {"firstBroken", check.firstBroken ? Json(*check.firstBroken) : Json(nullptr)},
-               {"firstBrokenRule",
-                check.firstBrokenRule ? Json(*check.firstBrokenRule) : Json(nullptr)},
-               {"firstMismatch", mismatch ? Json(mismatch->id) : Json(nullptr)},
-               {"head", head.empty() ? Json(nullptr) : Json(head)},
-               {"headFound", args.Has("--head") ? Json(!headProblem) : Json(nullptr)}});
+    PrintJson(
+        {{"intact", check.intact},
+         {"forecasts", check.forecasts},
+         {"rules", check.rules},
+         {"firstBroken", check.firstBroken ? Json(*check.firstBroken) : Json(nullptr)},
+         {"firstBrokenRule", check.firstBrokenRule ? Json(*check.firstBrokenRule) : Json(nullptr)},
+         {"firstMismatch", mismatch ? Json(mismatch->id) : Json(nullptr)},
+         {"head", head.empty() ? Json(nullptr) : Json(head)},
+         {"headFound", args.Has("--head") ? Json(!headProblem) : Json(nullptr)}});
   } else if (check.intact && !mismatch && !headProblem) {
     PrintText("intact  " + std::to_string(check.forecasts) + " sealed forecasts" +
-              (check.rules > 0 ? ", " + std::to_string(check.rules) + " sealed rules" : "") +
-              "\n" + (head.empty() ? "" : "head    " + head + "\n"));
+              (check.rules > 0 ? ", " + std::to_string(check.rules) + " sealed rules" : "") + "\n" +
+              (head.empty() ? "" : "head    " + head + "\n"));
   }
   std::string refusal;
   if (check.firstBroken) {
@@ -692,7 +692,8 @@ constexpr Command kCommands[] = {
      "seal's hash. Prints the rule's id, the time, the conditions, the hash and the chain's\n"
      "head, or {\"id\",\"conditions\",\"sealedAt\",\"previousHash\",\"hash\",\"head\"}. Then\n"
      "audit --sealed ID counts only the draws after the seal: an honest test of the rule.\n"
-     "Refused when no condition narrows anything or no number meets them.\n" PLIMORA_CONDITIONS_HELP,
+     "Refused when no condition narrows anything or no number meets them.\n"
+     PLIMORA_CONDITIONS_HELP,
      kSealRuleOptions, Guarded<SealRuleCommand>},
     {"verify", "recompute the chain of sealed forecasts and rules",
      "usage: plimora-cli ledger verify [--head HASH] [--json]\n"

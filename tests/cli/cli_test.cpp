@@ -2554,7 +2554,8 @@ TEST_F(CliTest, SealedForecastsAreRefusedForKnownDrawsAndVerified) {
   EXPECT_EQ(Json::parse(broken.out),
             Json::parse(R"({"intact":false,"forecasts":2,"rules":0,"firstBroken":2,)"
                         R"("firstBrokenRule":null,"firstMismatch":null,)"
-                        R"("head":")" + head + R"(","headFound":null})"));
+                        R"("head":")" +
+                        head + R"(","headFound":null})"));
   EXPECT_THAT(broken.err, HasSubstr("封印した予想（記録 2）が封印したときと違います。"));
 }
 
@@ -2615,7 +2616,8 @@ TEST_F(CliTest, ASealedRuleIsAuditedOnTheDrawsAfterItsSeal) {
 
   const RunResult other = Run({"audit", "--sealed", id, "--sum", "10-17"});
   EXPECT_EQ(other.status, 1);
-  EXPECT_THAT(other.err, HasSubstr("（--sum 10-17）は封印した条件 " + id + "（--sum 16-17）と違います"));
+  EXPECT_THAT(other.err,
+              HasSubstr("（--sum 10-17）は封印した条件 " + id + "（--sum 16-17）と違います"));
   EXPECT_THAT(Run({"audit", "--sealed", "99"}).err, HasSubstr("封印した条件 99 はありません"));
   EXPECT_EQ(Run({"audit", "--sealed", id, "--holdout", "20"}).status, 2);
 

@@ -231,9 +231,9 @@ TEST(ConditionAudit, ASealedRuleCountsOnlyTheDrawsOfLaterDaysInJapan) {
     const char* utc;
     std::optional<int> day;
   } days[] = {
-      {"2026-12-18T14:59:59Z", 20261218}, {"2026-12-18T15:00:00Z", 20261219},
-      {"2026-12-31T20:00:00Z", 20270101}, {"2024-02-28T15:00:00Z", 20240229},
-      {"2023-02-28T23:00:00Z", 20230301}, {"2026-12-18T24:00:00Z", std::nullopt},
+      {"2026-12-18T14:59:59Z", 20261218},    {"2026-12-18T15:00:00Z", 20261219},
+      {"2026-12-31T20:00:00Z", 20270101},    {"2024-02-28T15:00:00Z", 20240229},
+      {"2023-02-28T23:00:00Z", 20230301},    {"2026-12-18T24:00:00Z", std::nullopt},
       {"2026-12-18 09:00:00", std::nullopt},
   };
   for (const auto& d : days) EXPECT_EQ(JapanDayOf(d.utc), d.day) << d.utc;

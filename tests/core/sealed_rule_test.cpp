@@ -82,8 +82,8 @@ TEST_F(SealedRuleTest, RulesAreLinksOfTheForecastChainAndVerifyFindsTheirChanges
       {"sealed earlier", "UPDATE sealed_rules SET sealed_at = '2026-11-30T09:00:00Z' WHERE id = 2",
        std::nullopt, ids.rule2},
       {"rule removed", "DELETE FROM sealed_rules WHERE id = 1", ids.forecast3, std::nullopt},
-      {"rule moved before the first forecast", "UPDATE sealed_rules SET after_entry = 0 WHERE id = 1",
-       std::nullopt, ids.rule1},
+      {"rule moved before the first forecast",
+       "UPDATE sealed_rules SET after_entry = 0 WHERE id = 1", std::nullopt, ids.rule1},
       {"forecast under a rule removed", "DELETE FROM ledger_entries WHERE id = 1", std::nullopt,
        ids.rule1},
       {"hash rewritten with the conditions",
@@ -146,8 +146,8 @@ TEST_F(SealedRuleTest, AnAuditTakesTheSealedConditionsAndRefusesOthersOrAChanged
               ThrowsMessage<LedgerError>(HasSubstr("ハッシュと合いません")));
 
   // What cannot be a rule is refused and nothing is stored.
-  const Conditions nothingKept = Typed({{ConditionOption::Sum, "27"}, {ConditionOption::Kind,
-                                                                        "single"}});
+  const Conditions nothingKept =
+      Typed({{ConditionOption::Sum, "27"}, {ConditionOption::Kind, "single"}});
   EXPECT_THAT(Refused([&] { SealRule(store, Conditions{}, "2026-12-19T09:00:00Z"); }),
               ThrowsMessage<LedgerError>(HasSubstr("封印する条件がありません")));
   EXPECT_THAT(Refused([&] { SealRule(store, nothingKept, "2026-12-19T09:00:00Z"); }),

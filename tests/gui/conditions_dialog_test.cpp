@@ -287,8 +287,8 @@ void ConditionsDialogTest::sealsTheConditionsAndAuditsAChosenSealOnLaterDraws() 
     plimora::Store s(store);
     std::vector<std::pair<int, std::string>> dates;
     for (int draw = 1; draw <= 10; ++draw) {
-      dates.emplace_back(draw, "2026-11-" + std::string(draw < 10 ? "0" : "") +
-                                   std::to_string(draw));
+      dates.emplace_back(draw,
+                         "2026-11-" + std::string(draw < 10 ? "0" : "") + std::to_string(draw));
     }
     s.SaveDrawDates(dates);
     plimora::Conditions sums;
@@ -296,7 +296,7 @@ void ConditionsDialogTest::sealsTheConditionsAndAuditsAChosenSealOnLaterDraws() 
     plimora::SealRule(s, sums, "2026-11-05T01:00:00Z");
   }
   const std::vector<plimora::NumberDigits> winners = {
-      {9, 7, 0}, {9, 7, 0}, {9, 7, 0}, {9, 7, 0}, {9, 7, 0},  // 1-5: before or on the seal's day
+      {9, 7, 0}, {9, 7, 0}, {9, 7, 0}, {9, 7, 0}, {9, 7, 0},   // 1-5: before or on the seal's day
       {9, 7, 0}, {9, 8, 0}, {1, 2, 3}, {4, 5, 6}, {8, 8, 9}};  // 6-10: 970 and 980 kept
   for (int draw = 1; draw <= 10; ++draw) run.drawValues.push_back(draw);
   run.numbers = winners;

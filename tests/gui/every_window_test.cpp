@@ -347,8 +347,7 @@ class EveryWindowTest : public QObject {
                plimora::SealRule(s, sealed, "2026-11-01T09:00:00Z");
              }
            }
-           const plimora::WinningRun run =
-               plimora::SelectWinningRun(Analysed()->draws, {}, {}).run;
+           const plimora::WinningRun run = plimora::SelectWinningRun(Analysed()->draws, {}, {}).run;
            auto* w = new gui::ConditionsDialog(doc_, run.numbers, sealed, false);
            w->enableSeals(store, run, boxes_);
            return w;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/common/message_format.h"
 #include "core/common/calendar_date.h"
+#include "core/common/message_format.h"
 #include "core/ledger/messages.h"
 #include "core/ledger/seal_hash.h"
 #include "core/store/store.h"

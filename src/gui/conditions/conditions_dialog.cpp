@@ -182,19 +182,21 @@ void ConditionsDialog::buildUi(const plimora::Conditions& initial, bool forGener
   useSealButton_->setObjectName(QStringLiteral("useSealButton"));
   sealRow->addWidget(useSealButton_);
   sealLayout->addLayout(sealRow);
-  sealedAudit_ = new QLabel(sealGroup_);
+  layout->addWidget(sealGroup_);
+  // Beside the group, not in it: a wrapped label takes its full height only at the top level.
+  sealedAudit_ = new QLabel(this);
   sealedAudit_->setObjectName(QStringLiteral("sealedAuditLabel"));
   sealedAudit_->setWordWrap(true);
-  sealLayout->addWidget(sealedAudit_);
-  layout->addWidget(sealGroup_);
+  layout->addWidget(sealedAudit_);
   sealGroup_->hide();
+  sealedAudit_->hide();
   connect(sealButton_, &QPushButton::clicked, this, &ConditionsDialog::sealConditions);
-  connect(sealCombo_, &QComboBox::currentIndexChanged, this,
-          &ConditionsDialog::refreshSealedAudit);
+  connect(sealCombo_, &QComboBox::currentIndexChanged, this, &ConditionsDialog::refreshSealedAudit);
   connect(useSealButton_, &QPushButton::clicked, this, [this] {
     const int index = sealCombo_->currentIndex();
     if (index < 0 || static_cast<size_t>(index) >= rules_.size()) return;
-    if (const auto sealed = plimora::ReadConditionsText(rules_[static_cast<size_t>(index)].conditions)) {
+    if (const auto sealed =
+            plimora::ReadConditionsText(rules_[static_cast<size_t>(index)].conditions)) {
       setControls(*sealed);
     }
   });
@@ -338,6 +340,7 @@ void ConditionsDialog::enableSeals(std::string storePath, plimora::WinningRun ru
   run_ = std::move(run);
   boxes_ = &boxes;
   sealGroup_->show();
+  sealedAudit_->show();
   reloadSeals(0);
 }
 
@@ -361,10 +364,10 @@ void ConditionsDialog::reloadSeals(int64_t select) {
     int index = static_cast<int>(rules_.size()) - 1;
     for (size_t i = 0; i < rules_.size(); ++i) {
       const plimora::SealedRule& rule = rules_[i];
-      sealCombo_->addItem(T(t::kSealItemFmt)
-                              .arg(rule.id)
-                              .arg(QString::fromStdString(rule.sealedAt),
-                                   QString::fromStdString(rule.conditions)));
+      sealCombo_->addItem(
+          T(t::kSealItemFmt)
+              .arg(rule.id)
+              .arg(QString::fromStdString(rule.sealedAt), QString::fromStdString(rule.conditions)));
       if (rule.id == select) index = static_cast<int>(i);
     }
     sealCombo_->setCurrentIndex(index);
@@ -388,11 +391,11 @@ void ConditionsDialog::sealConditions() {
                                    [id](const plimora::SealedRule& r) { return r.id == id; });
     const std::string head = plimora::ChainHead(plimora::Ledger(store).Entries(), rules);
     if (rule != rules.end()) {
-      receipt = T(t::kSealedFmt)
-                    .arg(id)
-                    .arg(QString::fromStdString(rule->sealedAt),
-                         QString::fromStdString(rule->conditions),
-                         QString::fromStdString(rule->hash), QString::fromStdString(head));
+      receipt =
+          T(t::kSealedFmt)
+              .arg(id)
+              .arg(QString::fromStdString(rule->sealedAt), QString::fromStdString(rule->conditions),
+                   QString::fromStdString(rule->hash), QString::fromStdString(head));
     }
   } catch (const std::exception& e) {
     // A refusal (nothing narrowed) or the store's failure: nothing was sealed.
@@ -423,13 +426,13 @@ void ConditionsDialog::refreshSealedAudit() {
     }
     const plimora::ConditionAudit audit =
         plimora::AuditConditions(sealed.conditions, after.run.numbers);
-    QString text = T(t::kSealedAuditFmt)
-                       .arg(rule.id)
-                       .arg(QString::fromStdString(plimora::CalendarDateText(sealed.sealDay)))
-                       .arg(audit.targets)
-                       .arg(audit.winnersKept)
-                       .arg(QString::number(audit.expected, 'f', 1),
-                            QString::number(audit.pValue, 'g', 3));
+    QString text =
+        T(t::kSealedAuditFmt)
+            .arg(rule.id)
+            .arg(QString::fromStdString(plimora::CalendarDateText(sealed.sealDay)))
+            .arg(audit.targets)
+            .arg(audit.winnersKept)
+            .arg(QString::number(audit.expected, 'f', 1), QString::number(audit.pValue, 'g', 3));
     if (after.onSealDay > 0 || after.undated > 0) {
       text += QLatin1Char('\n') + T(t::kSealedLeftOutFmt).arg(after.onSealDay).arg(after.undated);
     }

@@ -47,8 +47,8 @@ inline constexpr const char* kAuditDetailFmt =
 /// After the audit's detail: what the p-value is worth.
 inline constexpr const char* kAuditFixedBefore =
     "この p 値が意味を持つのは、これらの抽選より前に決めていた条件だけです。理論値との比較などで"
-    "これらの抽選を見てから選んだ条件は、偶然の偏りを拾っているかもしれません。その後の抽選で"
-    "確かめてください（plimora-cli audit --holdout 開催回）。";
+    "これらの抽選を見てから選んだ条件は、偶然の偏りを拾っているかもしれません。下の「この条件を"
+    "封印」で封印し、その後の抽選で確かめてください。";
 // The honest test: a rule sealed before the draws it is counted on.
 inline constexpr const char* kSealGroup = "封印した条件で確かめる（その後の抽選だけを数えます）";
 inline constexpr const char* kSealButton = "この条件を封印";

@@ -161,10 +161,10 @@ void LedgerCommands::sealForecast() {
     const int draw = dialog.firstDraw();
     if (winning.empty()) {
       // Without the draws nothing shows the draw is still to come.
-      boxes_.warning(&dialog, QString::fromUtf8(
-                                  plimora::FillMessage(plimora::msg::ledger::kNoDrawsToSealFmt,
-                                                       {std::to_string(draw), paths_.database})
-                                      .c_str()));
+      boxes_.warning(&dialog,
+                     QString::fromUtf8(plimora::FillMessage(plimora::msg::ledger::kNoDrawsToSealFmt,
+                                                            {std::to_string(draw), paths_.database})
+                                           .c_str()));
       return false;
     }
     if (winning.count(draw) != 0) {
