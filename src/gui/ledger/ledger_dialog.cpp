@@ -210,16 +210,19 @@ plimora::SummaryPeriod LedgerDialog::period() const {
 void LedgerDialog::reload(QDate today) {
   today_ = today;
   std::vector<plimora::LedgerEntry> entries;
+  std::vector<plimora::SealedRule> rules;
   std::optional<double> meanReturn;
   int64_t budget = 0;
   const bool read =
       WithLedger(paths_, boxes_, this, [&](plimora::Store& store, plimora::Ledger& ledger) {
         entries = ledger.Entries();
+        rules = plimora::SealedRules(store);  // links of the same chain: the head may be one
         budget = ledger.MonthlyBudget();
         meanReturn = plimora::MeanReturn(store.Payouts());
       });
   if (!read) return;
   loaded_ = entries;
+  rules_ = std::move(rules);
   budget_ = budget;
   const std::optional<int64_t> selected = selectedId();
   entries_->setEntries(std::move(entries), today_);
@@ -263,7 +266,7 @@ void LedgerDialog::showTotals() {
 void LedgerDialog::showForecasts() {
   const plimora::ForecastReport report = plimora::JudgeForecasts(loaded_);
   forecastsLine_->setVisible(!report.forecasts.empty());
-  const std::string head = plimora::ChainHead(loaded_);
+  const std::string head = plimora::ChainHead(loaded_, rules_);
   chainHead_->setText(T(t::kChainHeadFmt).arg(QString::fromStdString(head)));
   for (QWidget* w : std::initializer_list<QWidget*>{chainHead_, copyHead_, verify_}) {
     w->setVisible(!head.empty());
@@ -315,9 +318,12 @@ void LedgerDialog::verifyChain() {
   }
   namespace m = plimora::msg::ledger;
   QStringList problems;
-  if (!check.intact) {
+  if (check.firstBroken) {
     problems << QString::fromStdString(
         plimora::FillMessage(m::kChainBrokenFmt, {std::to_string(*check.firstBroken)}));
+  } else if (check.firstBrokenRule) {
+    problems << QString::fromStdString(
+        plimora::FillMessage(m::kRuleChainBrokenFmt, {std::to_string(*check.firstBrokenRule)}));
   }
   if (const std::optional<plimora::ResultMismatch>& bad = check.firstMismatch) {
     problems << QString::fromStdString(plimora::FillMessage(
@@ -332,7 +338,8 @@ void LedgerDialog::verifyChain() {
 }
 
 void LedgerDialog::copyChainHead() {
-  QGuiApplication::clipboard()->setText(QString::fromStdString(plimora::ChainHead(loaded_)));
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString(plimora::ChainHead(loaded_, rules_)));
 }
 
 void LedgerDialog::showChart(const std::vector<plimora::LedgerEntry>& entries,

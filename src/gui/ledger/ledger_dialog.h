@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ledger/ledger.h"
+#include "core/ledger/sealed_rule.h"
 #include "gui/ledger/ledger_commands.h"
 
 class QChartView;
@@ -94,6 +95,7 @@ class LedgerDialog : public QDialog {
   QPushButton* unclaim_ = nullptr;
   QPushButton* remove_ = nullptr;
   std::vector<plimora::LedgerEntry> loaded_;
+  std::vector<plimora::SealedRule> rules_;
   plimora::LedgerSummary summary_;
   int64_t budget_ = 0;
   QDate today_;
