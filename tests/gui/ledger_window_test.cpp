@@ -326,6 +326,7 @@ void LedgerWindowTest::recordingAndSealingFromTheWorkbench() {
   // A forecast for a drawn draw proves nothing: refused, nothing sealed, and the dialog stays
   // open with the draw to correct; cancelled, nothing is sealed either.
   boxes.clear();
+  const size_t recorded = f.entries().size();
   bool stayedOpen = false;
   size_t sealedMeanwhile = 0;
   QTimer::singleShot(0, [&] {
@@ -334,7 +335,7 @@ void LedgerWindowTest::recordingAndSealingFromTheWorkbench() {
     dialog->findChild<QSpinBox*>(QStringLiteral("firstDrawSpin"))->setValue(100);
     dialog->accept();
     stayedOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
-    sealedMeanwhile = f.entries().size() - 1;
+    sealedMeanwhile = f.entries().size() - recorded;
     dialog->reject();
   });
   commands.sealForecast();
