@@ -246,9 +246,9 @@ SealedAudit ReadSealedRule(const ParsedArgs& args, const Context& context, uint6
     sealed.dates = store.DrawDates();
   }
   try {
-    sealed.rule = RuleForAudit(rules, static_cast<int64_t>(std::min<uint64_t>(id, INT64_MAX)),
-                               HasConditions(args) ? std::optional(ParseConditions(args))
-                                                   : std::nullopt);
+    sealed.rule =
+        RuleForAudit(rules, static_cast<int64_t>(std::min<uint64_t>(id, INT64_MAX)),
+                     HasConditions(args) ? std::optional(ParseConditions(args)) : std::nullopt);
   } catch (const LedgerError& e) {
     throw Refusal(e.what());
   }
@@ -293,8 +293,8 @@ void Audit(const ParsedArgs& args, const Context& context) {
   if (sealed) {
     after = SelectDrawsAfterSeal(selection.run, sealed->dates, sealed->rule.sealDay);
     if (after.run.numbers.empty()) {
-      throw Refusal(NoDrawsAfterSealMessage(sealed->rule.rule.id, sealed->rule.sealDay,
-                                            after.undated));
+      throw Refusal(
+          NoDrawsAfterSealMessage(sealed->rule.rule.id, sealed->rule.sealDay, after.undated));
     }
   }
   const WinningRun& run = sealed ? after.run : selection.run;
@@ -356,8 +356,8 @@ void Audit(const ParsedArgs& args, const Context& context) {
   if (sealed) {
     text += ", drawn on days after the seal's (" + CalendarDateText(sealed->rule.sealDay) +
             " in Japan)\nleft out        " + std::to_string(after.onSealDay) +
-            " drawn on the seal's day (the dates hold no hour), " +
-            std::to_string(after.undated) + " without a date in the store";
+            " drawn on the seal's day (the dates hold no hour), " + std::to_string(after.undated) +
+            " without a date in the store";
   }
   text += "\nkept numbers    " + std::to_string(audit.kept) + " / 1000 (" +
           Fixed(audit.share * 100, 1) + "%)\n" + listText + "winners kept    " +
@@ -425,8 +425,8 @@ constexpr Command kCommands[] = {
      "\"firstDraw\",\"lastDraw\",\"list\",\"outOfSample\",\"sealed\"}; \"list\" is null without\n"
      "FILE.plm, else {\"file\",\"patterns\",\"kept\",\"share\",\"combinations\",\n"
      "\"combinationsKept\"}; \"sealed\" is null without --sealed, else {\"id\",\"conditions\",\n"
-     "\"sealedAt\",\"sealDay\",\"hash\",\"leftOutOnSealDay\",\"leftOutUndated\"}.\n"
-     PLIMORA_CONDITIONS_HELP,
+     "\"sealedAt\",\"sealDay\",\"hash\",\"leftOutOnSealDay\",\"leftOutUndated\"}."
+     "\n" PLIMORA_CONDITIONS_HELP,
      kAuditOptions, Audit},
 };
 
