@@ -28,6 +28,7 @@
 #include "core/store/store.h"
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
+#include "gui/common/whole_text.h"
 #include "gui/conditions/conditions_texts.h"
 
 namespace plimora::gui {
@@ -91,6 +92,8 @@ ConditionsDialog::ConditionsDialog(const plimora::Document& doc,
   setWindowTitle(T(t::kCaption));
   buildUi(initial, forGeneration);
   refresh();
+  // The sealed rule's count wraps below the checks: at the least size it must not squeeze them.
+  KeepWrappedTextsWhole(this);
 }
 
 void ConditionsDialog::buildUi(const plimora::Conditions& initial, bool forGeneration) {

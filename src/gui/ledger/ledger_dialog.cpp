@@ -36,6 +36,7 @@
 #include "gui/common/message_box.h"
 #include "gui/common/native_path.h"
 #include "gui/common/panel_colour.h"
+#include "gui/common/whole_text.h"
 #include "gui/ledger/ledger_models.h"
 #include "gui/ledger/ledger_texts.h"
 
@@ -164,6 +165,8 @@ LedgerDialog::LedgerDialog(LedgerPaths paths, MessageBoxes& boxes, FileDialogs& 
 
   connect(entriesView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &LedgerDialog::updateButtons);
+  // The forecast lines wrap under the splitter: at the least size they must not squeeze it.
+  KeepWrappedTextsWhole(this);
   resize(1040, 700);
   reload();
 }
