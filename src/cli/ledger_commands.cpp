@@ -434,14 +434,8 @@ void Seal(const ParsedArgs& args, const Context& context) {
   const int draw = ParseInt32(args.Required("--draw"), "--draw");
   // A forecast is worth something only when written down before the draw: without draws to
   // look at, that cannot be known.
-  const DrawDatabase db = LoadDrawDatabase(context);
-  if (db.empty()) {
-    throw LedgerError(
-        FillMessage(m::kNoDrawsToSealFmt, {std::to_string(draw), context.databasePath}));
-  }
-  if (db.FindDrawByValue(draw)) {
-    throw LedgerError(FillMessage(m::kDrawAlreadyKnownFmt, {std::to_string(draw)}));
-  }
+  CheckSealable(draw, WinningNumbersByDraw(LoadDrawDatabase(context)), context.databasePath)
+      .ValueOrThrow();
   Store store(context.storePath);
   Ledger ledger(store);
   const int64_t id = ledger.Seal(list, draw, NowUtc());

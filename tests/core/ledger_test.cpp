@@ -870,6 +870,20 @@ TEST_F(LedgerTest, SealingADrawnDrawIsRefusedAndAChangedResultIsFound) {
         << draw;
   }
   EXPECT_TRUE(ledger.Entries().empty());
+  // The draw database's side of the same rule, which both front ends ask before sealing.
+  const std::map<int, std::string> held = {{100, "123"}};
+  EXPECT_TRUE(CheckSealable(101, held, "db.dat").has_value());
+  const struct {
+    int draw;
+    std::map<int, std::string> winning;
+    const char* says;
+  } refused[] = {{100, held, "すでにデータベースにある"}, {101, {}, "db.dat"}};
+  for (const auto& r : refused) {
+    const Expected<void> check = CheckSealable(r.draw, r.winning, "db.dat");
+    ASSERT_FALSE(check.has_value()) << r.draw;
+    EXPECT_EQ(check.error().kind, ErrorKind::Refused);
+    EXPECT_THAT(check.error().message, HasSubstr(r.says));
+  }
 
   const int64_t id = ledger.Seal(list, 102, "2024-02-28T10:00:00Z");
   ledger.Seal(list, 103, "2024-02-28T10:00:01Z");

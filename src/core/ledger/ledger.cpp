@@ -729,6 +729,17 @@ std::optional<MonthBudget> BudgetOfMonth(const std::vector<LedgerEntry>& entries
   return month;
 }
 
+Expected<void> CheckSealable(int draw, const std::map<int, std::string>& winning,
+                             const std::string& databasePath) {
+  if (winning.empty()) {
+    return Refused(FillMessage(m::kNoDrawsToSealFmt, {std::to_string(draw), databasePath}));
+  }
+  if (winning.count(draw) != 0) {
+    return Refused(FillMessage(m::kDrawAlreadyKnownFmt, {std::to_string(draw)}));
+  }
+  return {};
+}
+
 std::optional<std::string> OverBudgetWarning(const std::vector<LedgerEntry>& entries,
                                              int64_t budget, const std::string& day) {
   const std::optional<MonthBudget> month = BudgetOfMonth(entries, budget, day);

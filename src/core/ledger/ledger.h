@@ -154,8 +154,8 @@ class Ledger {
   int64_t Add(const LedgerList& list, int firstDraw, int draws, const std::string& bought,
               const std::string& note);
   /// Seals the list as a forecast for `draw` at `sealedAt` (UTC, "YYYY-MM-DDTHH:MM:SSZ");
-  /// the caller refuses a draw already in the database, this refuses a draw whose date or
-  /// prizes the store holds (it has been drawn). Returns the id.
+  /// the caller refuses a draw already in the database (CheckSealable), this refuses a draw
+  /// whose date or prizes the store holds (it has been drawn). Returns the id.
   int64_t Seal(const LedgerList& list, int draw, const std::string& sealedAt);
 
   /// Every entry, by id, with the results judged so far.
@@ -227,6 +227,13 @@ LedgerSummary Summarise(const std::vector<LedgerEntry>& entries, SummaryPeriod b
 
 /// Spending bought in the month of `day` ("YYYY-MM-DD"), for the budget warning.
 int64_t SpentInMonth(const std::vector<LedgerEntry>& entries, const std::string& day);
+
+/// Whether `draw` may be sealed as a forecast against the draws of the database at
+/// `databasePath` (`winning`: draw → winning number): refused without any draw (nothing shows
+/// the draw is still to come) and for a draw whose result is held (a forecast written after its
+/// result proves nothing).
+Expected<void> CheckSealable(int draw, const std::map<int, std::string>& winning,
+                             const std::string& databasePath);
 
 /// The monthly budget against the month of `day`: what was spent and what is left (negative
 /// when over). Absent when there is no budget (0).

@@ -159,17 +159,8 @@ void LedgerCommands::sealForecast() {
   // Sealed on OK; a refusal is told over the dialog, which stays open with the draw to correct.
   dialog.setAcceptCheck([&]() -> bool {
     const int draw = dialog.firstDraw();
-    if (winning.empty()) {
-      // Without the draws nothing shows the draw is still to come.
-      boxes_.warning(&dialog,
-                     QString::fromUtf8(plimora::FillMessage(plimora::msg::ledger::kNoDrawsToSealFmt,
-                                                            {std::to_string(draw), paths_.database})
-                                           .c_str()));
-      return false;
-    }
-    if (winning.count(draw) != 0) {
-      // A forecast sealed after its result is known would prove nothing.
-      boxes_.warning(&dialog, T(t::kSealDrawKnownFmt).arg(draw));
+    if (const auto sealable = plimora::CheckSealable(draw, winning, paths_.database); !sealable) {
+      boxes_.error(&dialog, sealable.error());
       return false;
     }
     const std::string now = QDateTime::currentDateTimeUtc()

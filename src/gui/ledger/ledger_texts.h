@@ -107,8 +107,6 @@ inline constexpr const char* kCostFmt = "%1 円 × %2 口 × %3 点 × %4 回 �
 inline constexpr const char* kSealExplanation =
     "封印した予想は、時刻とハッシュ値つきで記録され、あとから変更すると検証で分かります。"
     "抽選後に偶然と比べて判定します。";
-inline constexpr const char* kSealDrawKnownFmt =
-    "第%1回の当選数字はすでにデータベースにあります。まだ抽選されていない回を指定してください。";
 inline constexpr const char* kRecordedFmt = "記録 %1 として保存しました。";
 
 inline constexpr const char* kEntriesName = "購入と予想の記録";
